@@ -1,1 +1,7 @@
-# sources of this area
+target_sources(zelk_shared PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/errors.h ${CMAKE_CURRENT_LIST_DIR}/errors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/json_value.h ${CMAKE_CURRENT_LIST_DIR}/json_value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transport_error.h ${CMAKE_CURRENT_LIST_DIR}/transport_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/http_exchange.h ${CMAKE_CURRENT_LIST_DIR}/http_exchange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/url_encoding.h ${CMAKE_CURRENT_LIST_DIR}/url_encoding.cpp
+)

@@ -1,0 +1,23 @@
+#include "test_environment.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace TestEnvironment {
+
+void isolatePreferences()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+QString uniqueKeychainService()
+{
+    static int counter = 0;
+    return QStringLiteral("zelk_fleet_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+} // namespace TestEnvironment

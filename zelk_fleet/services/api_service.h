@@ -1,0 +1,117 @@
+#pragma once
+// The single client of the main server. It alone builds URLs, headers and bodies and turns
+// answers into values or errors. One instance lives for the whole process.
+
+#include "net/http_exchange.h"
+#include "net/json_value.h"
+#include "services/api_exception.h"
+#include "services/credential_store.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class ApiService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasApiKey READ hasApiKey NOTIFY apiKeyChanged)
+public:
+    static constexpr auto apiKeyName = "api_key";
+
+    explicit ApiService(CredentialStore store = CredentialStore(), QObject *parent = nullptr);
+
+    // Base URL from the loaded environment, the move of a key left in the preferences by
+    // earlier versions, then the key from the protected store. Called once, at start.
+    QCoro::Task<ApiService *> init();
+
+    bool hasApiKey() const { return m_apiKey.has_value() && !m_apiKey->isEmpty(); }
+    QCoro::Task<> setApiKey(QString key);
+    QCoro::Task<> clearApiKey();
+
+    QString baseUrl() const { return m_baseUrl; }
+    const CredentialStore &credentialStore() const { return m_store; }
+
+    // The headers of every request: the content type, and the bearer key when one is held.
+    HttpHeaders headers() const;
+
+    // A 2xx answer gives its JSON object (an empty body gives an empty object; JSON that is
+    // not an object is a JsonTypeError); any other status raises ApiException with the
+    // server's "error" text, "Unknown error", or the raw body.
+    static JsonValue::Object handleResponse(const HttpResponse &response);
+
+    // The endpoint patterns every resource operation follows. Paths are already encoded.
+
+    // GET through handleResponse; the member under key must be an array of objects (absent or
+    // null is an empty list); each element is read by Record::fromJson.
+    template<typename Record>
+    QCoro::Task<std::vector<Record>> exportRead(QByteArray path, QString key);
+    // GET through handleResponse: the whole object.
+    QCoro::Task<JsonValue::Object> objectRead(QByteArray path);
+    // GET answered with exactly 200: the body as JSON (object or array).
+    QCoro::Task<JsonValue> exactRead(QByteArray path);
+    // GET answered with exactly 200: a top-level array (null is empty) read by Record::fromJson.
+    template<typename Record>
+    QCoro::Task<std::vector<Record>> exactReadList(QByteArray path);
+    // GET answered with exactly 200: the raw body.
+    QCoro::Task<QByteArray> exactReadBytes(QByteArray path);
+    // POST answered with exactly 201.
+    QCoro::Task<> create(QByteArray path, JsonValue body);
+    // POST answered with exactly 201, whose answer object carries what the server assigned.
+    QCoro::Task<JsonValue::Object> createReturning(QByteArray path, JsonValue body);
+    // PUT answered with exactly 200.
+    QCoro::Task<> update(QByteArray path, JsonValue body);
+    // DELETE answered with exactly 204.
+    QCoro::Task<> remove(QByteArray path);
+    // POST answered with exactly 200.
+    QCoro::Task<> action(QByteArray path, std::optional<JsonValue> body = std::nullopt);
+
+    // One exchange with the main server: base URL + path, the headers above, a JSON body.
+    QCoro::Task<HttpResponse> send(QByteArray method, QByteArray path, std::optional<JsonValue> body = std::nullopt);
+
+    // Raises ApiException(status, raw body) unless the answer has exactly the expected status.
+    static void expectStatus(const HttpResponse &response, int expected);
+
+Q_SIGNALS:
+    void apiKeyChanged();
+
+private:
+    CredentialStore m_store;
+    QString m_baseUrl;
+    std::optional<QString> m_apiKey;
+    bool m_initialized = false;
+};
+
+// Reads each element of a JSON array as an object with Record::fromJson; one bad element
+// fails the whole list.
+template<typename Record>
+std::vector<Record> readRecords(const JsonValue::Array &array)
+{
+    std::vector<Record> records;
+    records.reserve(array.size());
+    for (const JsonValue &element : array)
+        records.push_back(Record::fromJson(element.asObject()));
+    return records;
+}
+
+template<typename Record>
+QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString key)
+{
+    const HttpResponse response = co_await send("GET", path);
+    const JsonValue::Object object = handleResponse(response);
+    const JsonValue *list = findMember(object, key);
+    if (!list || list->isNull())
+        co_return std::vector<Record>();
+    co_return readRecords<Record>(list->asArray());
+}
+
+template<typename Record>
+QCoro::Task<std::vector<Record>> ApiService::exactReadList(QByteArray path)
+{
+    const JsonValue json = co_await exactRead(path);
+    if (json.isNull())
+        co_return std::vector<Record>();
+    co_return readRecords<Record>(json.asArray());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The percent-encoding forms used to put identifiers into request URLs.
+
+#include <QByteArray>
+#include <QString>
+
+// URI component: everything but ASCII letters, digits and - _ . ! ~ * ' ( ) is encoded,
+// so ":" becomes %3A and a space %20.
+QByteArray encodeUriComponent(const QString &value);
+
+// RFC 3986 path segment: only what may not stand in a segment is encoded ("/", "?", "#", "%",
+// space, non-ASCII, ...); ":" "@" and the sub-delimiters pass unchanged.
+QByteArray encodePathSegment(const QString &value);
+
+// Form value of a query string: UTF-8, reserved characters encoded, a space as "+".
+QByteArray encodeQueryValue(const QString &value);
+
+// Base URL and path joined as text, then parsed as a URL, keeping the path's encoding.
+class QUrl;
+QUrl joinUrl(const QString &base, const QByteArray &encodedPath);
