@@ -1,0 +1,617 @@
+// The catalogues' texts and lookup, plural selection, language resolution, and the switch of
+// language while the application runs (locale change event, systemd-localed, QML bindings).
+
+#include "l10n/app_localizations.h"
+#include "l10n/app_shared_localizations.h"
+#include "l10n/locale1.h"
+#include "l10n/localization.h"
+#include "l10n/plural.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads an entry the way QML does: as a property of the catalogue's meta-object.
+QString entry(const QObject *catalogue, const char *name) {
+    const int index = catalogue->metaObject()->indexOfProperty(name);
+    if (index < 0)
+        return u"<no entry %1>"_s.arg(QString::fromLatin1(name));
+    return catalogue->metaObject()->property(index).read(catalogue).toString();
+}
+
+// Plays systemd-localed on a bus: owns its name and answers Get for its Locale property.
+class FakeLocaled : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.locale1")
+    Q_PROPERTY(QStringList Locale READ locale)
+
+public:
+    QStringList locale() const { return m_locale; }
+    void setLocale(const QStringList &locale) { m_locale = locale; }
+
+private:
+    QStringList m_locale;
+};
+
+// Counts the pings it receives over D-Bus. A ping sent after other signals from the same
+// connection arrives after them, so once it is counted they have all been handled.
+class SyncProbe : public QObject {
+    Q_OBJECT
+
+public:
+    int pings = 0;
+
+public Q_SLOTS:
+    void ping() { ++pings; }
+};
+
+} // namespace
+
+class TestLocalization : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appCatalogueTexts_data();
+    void appCatalogueTexts();
+    void sharedCatalogueTexts_data();
+    void sharedCatalogueTexts();
+    void everyEntryIsTranslated();
+    void textsBuiltFromValues_data();
+    void textsBuiltFromValues();
+
+    void loadBySupportedLocale_data();
+    void loadBySupportedLocale();
+    void loadRefusesUnsupportedLocale_data();
+    void loadRefusesUnsupportedLocale();
+
+    void plural_data();
+    void plural();
+
+    void resolveLanguage_data();
+    void resolveLanguage();
+    void switchLanguage_data();
+    void switchLanguage();
+    void localeChangeEventRereadsSystemLanguages();
+    void locale1Parsing_data();
+    void locale1Parsing();
+    void locale1SignalSwitchesLanguage();
+    void qmlBindingsFollowSwitch();
+};
+
+// ---- catalogue texts
+
+void TestLocalization::appCatalogueTexts_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    const auto row = [](const char *name, const QString &english, const QString &french) {
+        QTest::newRow(name) << QByteArray(name) << english << french;
+    };
+    // Workspace shell, sidebar and logout
+    row("showMenu", u"Show menu"_s, u"Afficher le menu"_s);
+    row("hideMenu", u"Hide menu"_s, u"Masquer le menu"_s);
+    row("refresh", u"Refresh"_s, u"Actualiser"_s);
+    row("deleteAction", u"Delete"_s, u"Supprimer"_s);
+    row("dashboard", u"Dashboard"_s, u"Tableau de bord"_s);
+    row("history", u"History"_s, u"Historique"_s);
+    row("machineTypes", u"Machine Types"_s, u"Types de machines"_s);
+    row("locations", u"Locations"_s, u"Emplacements"_s);
+    row("reportSettings", u"Report Settings"_s, u"Paramètres rapports"_s);
+    row("company", u"Company"_s, u"Société"_s);
+    row("bin", u"Bin"_s, u"Corbeille"_s);
+    row("about", u"About"_s, u"À propos"_s);
+    row("logout", u"Logout"_s, u"Déconnexion"_s);
+    row("confirmLogout", u"Confirm logout"_s, u"Confirmer la déconnexion"_s);
+    row("logoutConfirmMessage", u"Are you sure you want to logout?"_s,
+        u"Voulez-vous vraiment vous déconnecter ?"_s);
+    // Product
+    row("appTagline", u"Machine Fleet Management"_s, u"Gestion du Parc Machines"_s);
+    row("appDescription", u"Desktop application for managing clients, machines and locations."_s,
+        u"Application desktop pour la gestion des clients, machines et emplacements."_s);
+    // Device activation
+    row("deviceActivation", u"Device Activation"_s, u"Activation appareil"_s);
+    row("startingActivation", u"Starting activation..."_s, u"Activation en cours..."_s);
+    row("activationInstruction", u"Give this code to your administrator to activate this device."_s,
+        u"Communiquez ce code à votre administrateur pour activer cet appareil."_s);
+    row("retrievingCredentials", u"Retrieving credentials..."_s, u"Récupération des identifiants..."_s);
+    row("activationSuccessful", u"Activation successful!"_s, u"Activation réussie !"_s);
+    row("activationRejected", u"Activation rejected by administrator."_s,
+        u"Activation refusée par l'administrateur."_s);
+    row("activationExpired", u"Activation code expired."_s, u"Code d'activation expiré."_s);
+    // Connection failures
+    row("noNetworkTitle", u"No network connection"_s, u"Pas de connexion réseau"_s);
+    row("noNetworkMessage", u"Check your internet connection and try again."_s,
+        u"Vérifiez votre connexion internet et réessayez."_s);
+    row("serverUnavailableTitle", u"Server unavailable"_s, u"Serveur indisponible"_s);
+    row("serverUnavailableMessage",
+        u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s,
+        u"Nous sommes désolés, le serveur est temporairement indisponible. Il sera de nouveau accessible "
+        u"très bientôt."_s);
+    row("connectionFailureSnackbar", u"The server is temporarily unavailable. Please try again."_s,
+        u"Le serveur est temporairement indisponible. Veuillez réessayer."_s);
+    // Start-up failure window
+    row("startupFailedTitle", u"Zelk Fleet could not start"_s, u"Zelk Fleet n'a pas pu démarrer"_s);
+    row("configurationMissing", u"The packaged configuration file .env.prod is missing or empty."_s,
+        u"Le fichier de configuration intégré .env.prod est absent ou vide."_s);
+    row("quit", u"Quit"_s, u"Quitter"_s);
+}
+
+void TestLocalization::appCatalogueTexts() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    const auto en = AppLocalizations::load(QLocale(u"en"_s));
+    const auto fr = AppLocalizations::load(QLocale(u"fr"_s));
+    QCOMPARE(entry(en.get(), name.constData()), english);
+    QCOMPARE(entry(fr.get(), name.constData()), french);
+}
+
+void TestLocalization::sharedCatalogueTexts_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("cancel") << "cancel"_ba << u"Cancel"_s << u"Annuler"_s;
+    QTest::newRow("retry") << "retry"_ba << u"Retry"_s << u"Réessayer"_s;
+    QTest::newRow("about") << "about"_ba << u"About"_s << u"À propos"_s;
+    QTest::newRow("showMenu") << "showMenu"_ba << u"Show menu"_s << u"Afficher le menu"_s;
+    QTest::newRow("copy") << "copy"_ba << u"Copy"_s << u"Copier"_s;
+    QTest::newRow("send") << "send"_ba << u"Send"_s << u"Envoyer"_s;
+    QTest::newRow("emailCopied") << "emailCopied"_ba << u"Email copied"_s << u"Email copié"_s;
+}
+
+void TestLocalization::sharedCatalogueTexts() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    const auto en = AppSharedLocalizations::load(QLocale(u"en"_s));
+    const auto fr = AppSharedLocalizations::load(QLocale(u"fr"_s));
+    QCOMPARE(entry(en.get(), name.constData()), english);
+    QCOMPARE(entry(fr.get(), name.constData()), french);
+}
+
+void TestLocalization::everyEntryIsTranslated() {
+    // Texts that read the same in both languages have no entry, so every entry must differ,
+    // and none may be empty.
+    const std::pair<std::unique_ptr<QObject>, std::unique_ptr<QObject>> pairs[] = {
+        {AppLocalizations::load(QLocale(u"en"_s)), AppLocalizations::load(QLocale(u"fr"_s))},
+        {AppSharedLocalizations::load(QLocale(u"en"_s)), AppSharedLocalizations::load(QLocale(u"fr"_s))},
+    };
+    for (const auto &[en, fr] : pairs) {
+        const QMetaObject *meta = en->metaObject();
+        QCOMPARE(meta, fr->metaObject());
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (qstrcmp(property.name(), "localeName") == 0)
+                continue;
+            const QString english = property.read(en.get()).toString();
+            const QString french = property.read(fr.get()).toString();
+            QVERIFY2(!english.isEmpty() && !french.isEmpty(), property.name());
+            QVERIFY2(english != french, property.name());
+        }
+    }
+}
+
+void TestLocalization::textsBuiltFromValues_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("errorMessage: an ApiException")
+        << "errorMessage"_ba << u"ApiException: 503 - Service down"_s
+        << u"Error: ApiException: 503 - Service down"_s << u"Erreur : ApiException: 503 - Service down"_s;
+    QTest::newRow("errorMessage: empty text")
+        << "errorMessage"_ba << QString() << u"Error: "_s << u"Erreur : "_s;
+    QTest::newRow("errorMessage: %1 in the text is kept")
+        << "errorMessage"_ba << u"100%1 odd"_s << u"Error: 100%1 odd"_s << u"Erreur : 100%1 odd"_s;
+    QTest::newRow("migrationFailed") << "migrationFailed"_ba << u"step 2: disk full"_s
+                                     << u"Updating the local data failed: step 2: disk full"_s
+                                     << u"La mise à jour des données locales a échoué : step 2: disk full"_s;
+    QTest::newRow("credentialStoreFailed")
+        << "credentialStoreFailed"_ba << u"No keyring"_s
+        << u"The protected credential store could not be opened: No keyring"_s
+        << u"Le stockage protégé des identifiants n'a pas pu être ouvert : No keyring"_s;
+}
+
+void TestLocalization::textsBuiltFromValues() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, value);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    // Called by name, as QML calls them.
+    for (const auto &[language, expected] : {std::pair(u"en"_s, english), std::pair(u"fr"_s, french)}) {
+        const auto catalogue = AppLocalizations::load(QLocale(language));
+        QString text;
+        QVERIFY(QMetaObject::invokeMethod(catalogue.get(), method.constData(), Q_RETURN_ARG(QString, text),
+                                          Q_ARG(QString, value)));
+        QCOMPARE(text, expected);
+    }
+}
+
+// ---- lookup
+
+void TestLocalization::loadBySupportedLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("localeName");
+
+    QTest::newRow("English (United States)") << QLocale(QLocale::English, QLocale::UnitedStates) << u"en"_s;
+    QTest::newRow("English (United Kingdom)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"en"_s;
+    QTest::newRow("French (France)") << QLocale(QLocale::French, QLocale::France) << u"fr"_s;
+    QTest::newRow("French (Canada)") << QLocale(QLocale::French, QLocale::Canada) << u"fr"_s;
+    QTest::newRow("French (Belgium)") << QLocale(QLocale::French, QLocale::Belgium) << u"fr"_s;
+}
+
+void TestLocalization::loadBySupportedLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, localeName);
+
+    QVERIFY(AppLocalizations::isSupported(locale));
+    QVERIFY(AppSharedLocalizations::isSupported(locale));
+    const auto app = AppLocalizations::load(locale);
+    const auto shared = AppSharedLocalizations::load(locale);
+    QCOMPARE(app->localeName(), localeName);
+    QCOMPARE(shared->localeName(), localeName);
+    QCOMPARE(entry(app.get(), "localeName"), localeName);
+    // The English and French implementations, not merely their locale names.
+    QCOMPARE(app->refresh(), localeName == u"fr"_s ? u"Actualiser"_s : u"Refresh"_s);
+    QCOMPARE(shared->cancel(), localeName == u"fr"_s ? u"Annuler"_s : u"Cancel"_s);
+}
+
+void TestLocalization::loadRefusesUnsupportedLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("textForm");
+
+    QTest::newRow("German (Germany)") << QLocale(QLocale::German, QLocale::Germany) << u"de_DE"_s;
+    QTest::newRow("Spanish (Mexico)") << QLocale(QLocale::Spanish, QLocale::Mexico) << u"es_MX"_s;
+    QTest::newRow("Breton (France)") << QLocale(QLocale::Breton, QLocale::France) << u"br_FR"_s;
+}
+
+void TestLocalization::loadRefusesUnsupportedLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, textForm);
+
+    QVERIFY(!AppLocalizations::isSupported(locale));
+    QVERIFY(!AppSharedLocalizations::isSupported(locale));
+
+    const std::pair<QString, std::function<void()>> catalogues[] = {
+        {u"AppLocalizations"_s, [&] { AppLocalizations::load(locale); }},
+        {u"AppSharedLocalizations"_s, [&] { AppSharedLocalizations::load(locale); }},
+    };
+    for (const auto &[name, load] : catalogues) {
+        const QString expectedStart =
+            name + u".delegate failed to load unsupported locale \""_s + textForm + u"\". "_s;
+        try {
+            load();
+            QFAIL(qPrintable(name + u" loaded an unsupported locale"_s));
+        } catch (const UnsupportedLocaleError &error) {
+            const QString message = error.message();
+            QVERIFY2(message.startsWith(expectedStart), qPrintable(message));
+            // A fixed sentence asking to report the problem follows.
+            QVERIFY2(message.endsWith(u'.') && message.contains(u"report"_s), qPrintable(message));
+            QCOMPARE(QString::fromUtf8(error.what()), message);
+        }
+    }
+}
+
+// ---- plurals
+
+void TestLocalization::plural_data() {
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("one");
+
+    const std::tuple<const char *, qint64, bool> cases[] = {
+        {"en", 0, false},   {"en", 1, true},    {"en", 2, false},    {"en", 3, false}, {"en", 11, false},
+        {"en", 21, false},  {"en", 101, false}, {"en", -1, true},    {"fr", 0, true},  {"fr", 1, true},
+        {"fr", 2, false},   {"fr", 3, false},   {"fr", 21, false},   {"fr", -1, true}, {"fr", 1000000, false},
+        {"fr_CA", 0, true}, {"fr-BE", 1, true}, {"en_GB", 0, false},
+    };
+    for (const auto &[localeName, count, one] : cases)
+        QTest::addRow("%s %lld", localeName, qlonglong(count))
+            << QString::fromLatin1(localeName) << count << one;
+}
+
+void TestLocalization::plural() {
+    QFETCH(QString, localeName);
+    QFETCH(qint64, count);
+    QFETCH(bool, one);
+
+    QCOMPARE(isPluralOne(localeName, count), one);
+    const QString singular = u"1 duplicate serial"_s;
+    const QString plural = QString::number(count) + u" duplicate serials"_s;
+    QCOMPARE(selectPlural(localeName, count, singular, plural), one ? singular : plural);
+}
+
+// ---- language resolution and switching
+
+void TestLocalization::resolveLanguage_data() {
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("German (Germany) then French (France)") << QStringList{u"de-DE"_s, u"fr-FR"_s} << u"fr"_s;
+    QTest::newRow("Spanish alone") << QStringList{u"es-ES"_s} << u"en"_s;
+    QTest::newRow("French (Canada)") << QStringList{u"fr_CA"_s} << u"fr"_s;
+    QTest::newRow("French (Belgium)") << QStringList{u"fr-BE"_s} << u"fr"_s;
+    QTest::newRow("English before French") << QStringList{u"en-GB"_s, u"fr-FR"_s} << u"en"_s;
+    QTest::newRow("French before English") << QStringList{u"fr"_s, u"en"_s} << u"fr"_s;
+    QTest::newRow("case and separator do not matter") << QStringList{u"FR_ca"_s} << u"fr"_s;
+    QTest::newRow("script subtag") << QStringList{u"fr-Latn-FR"_s} << u"fr"_s;
+    QTest::newRow("encoding and modifier") << QStringList{u"fr_FR.UTF-8"_s} << u"fr"_s;
+    QTest::newRow("three-letter code") << QStringList{u"de"_s, u"fra"_s} << u"fr"_s;
+    QTest::newRow("as Qt lists them")
+        << QStringList{u"de"_s, u"de-Latn-DE"_s, u"de-DE"_s, u"fr"_s, u"fr-Latn-FR"_s, u"fr-FR"_s} << u"fr"_s;
+    QTest::newRow("a language whose code starts like French") << QStringList{u"frr"_s, u"es"_s} << u"en"_s;
+    QTest::newRow("unknown entries skipped")
+        << QStringList{QString(), u"C"_s, u"xx-FR"_s, u"und-FR"_s, u"fr"_s} << u"fr"_s;
+    QTest::newRow("deprecated subtag of another language") << QStringList{u"iw-IL"_s} << u"en"_s;
+    QTest::newRow("nothing preferred") << QStringList{} << u"en"_s;
+}
+
+void TestLocalization::resolveLanguage() {
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, language);
+
+    QCOMPARE(Localization::resolveLanguage(preferred), language);
+    const Localization localization(preferred);
+    QCOMPARE(localization.localeName(), language);
+    QCOMPARE(localization.app()->localeName(), language);
+    QCOMPARE(localization.shared()->localeName(), language);
+}
+
+void TestLocalization::switchLanguage_data() {
+    QTest::addColumn<QStringList>("initial");
+    QTest::addColumn<QStringList>("next");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("English to French")
+        << QStringList{u"en-US"_s} << QStringList{u"de-DE"_s, u"fr-FR"_s} << u"fr"_s << true;
+    QTest::newRow("French to English")
+        << QStringList{u"fr-FR"_s} << QStringList{u"es-ES"_s} << u"en"_s << true;
+    QTest::newRow("French to another French")
+        << QStringList{u"fr-FR"_s} << QStringList{u"fr-CA"_s} << u"fr"_s << false;
+    QTest::newRow("English to no match")
+        << QStringList{u"en-GB"_s} << QStringList{u"de-DE"_s} << u"en"_s << false;
+    QTest::newRow("same list again") << QStringList{u"fr"_s} << QStringList{u"fr"_s} << u"fr"_s << false;
+}
+
+void TestLocalization::switchLanguage() {
+    QFETCH(QStringList, initial);
+    QFETCH(QStringList, next);
+    QFETCH(QString, language);
+    QFETCH(bool, changes);
+
+    Localization localization(initial);
+    const QPointer<AppLocalizations> oldApp = localization.app();
+    const QPointer<AppSharedLocalizations> oldShared = localization.shared();
+    QSignalSpy changed(&localization, &Localization::changed);
+
+    localization.setPreferredLanguages(next);
+    QCOMPARE(changed.count(), changes ? 1 : 0);
+    QCOMPARE(localization.localeName(), language);
+    QCOMPARE(localization.app()->localeName(), language);
+    QCOMPARE(localization.shared()->localeName(), language);
+    QCOMPARE(localization.app() != oldApp, changes);
+    QCOMPARE(localization.shared() != oldShared, changes);
+    const bool french = language == u"fr"_s;
+    QCOMPARE(localization.app()->dashboard(), french ? u"Tableau de bord"_s : u"Dashboard"_s);
+    QCOMPARE(localization.app()->history(), french ? u"Historique"_s : u"History"_s);
+    QCOMPARE(localization.shared()->cancel(), french ? u"Annuler"_s : u"Cancel"_s);
+    QCOMPARE(localization.app()->deleteAction(), french ? u"Supprimer"_s : u"Delete"_s);
+
+    // Replaced catalogues go away once the event loop runs; the current ones stay.
+    QTRY_VERIFY(!changes || (oldApp.isNull() && oldShared.isNull()));
+    QVERIFY(localization.app() && localization.shared());
+}
+
+void TestLocalization::localeChangeEventRereadsSystemLanguages() {
+    Localization localization({u"en-US"_s});
+    QStringList system{u"en-US"_s};
+    int reads = 0;
+    localization.followLocaleChanges([&] {
+        ++reads;
+        return system;
+    });
+    QSignalSpy changed(&localization, &Localization::changed);
+
+    // Other events do not read the system's languages.
+    system = {u"fr-FR"_s};
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &languageChange);
+    QCOMPARE(reads, 0);
+    QCOMPARE(localization.localeName(), u"en"_s);
+
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &localeChange);
+    QCOMPARE(reads, 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(localization.localeName(), u"fr"_s);
+    QCOMPARE(localization.app()->dashboard(), u"Tableau de bord"_s);
+
+    // A second change event with the same languages changes nothing.
+    QCoreApplication::sendEvent(qApp, &localeChange);
+    QCOMPARE(reads, 2);
+    QCOMPARE(changed.count(), 1);
+
+    // Delivered to any object of the application, too (windows receive it on some platforms).
+    system = {u"es-ES"_s, u"en-GB"_s};
+    QObject window;
+    QCoreApplication::sendEvent(&window, &localeChange);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(localization.localeName(), u"en"_s);
+}
+
+void TestLocalization::locale1Parsing_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("LANG alone") << QStringList{u"LANG=fr_FR.UTF-8"_s} << QStringList{u"fr_FR"_s} << u"fr"_s;
+    QTest::newRow("LANGUAGE before LANG") << QStringList{u"LANG=en_US.UTF-8"_s, u"LANGUAGE=fr:en"_s}
+                                          << QStringList{u"fr"_s, u"en"_s, u"en_US"_s} << u"fr"_s;
+    QTest::newRow("LANGUAGE without a supported language")
+        << QStringList{u"LANGUAGE=de:es"_s, u"LANG=fr_BE.UTF-8"_s}
+        << QStringList{u"de"_s, u"es"_s, u"fr_BE"_s} << u"fr"_s;
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{u"LANG=de_DE.UTF-8"_s, u"LC_MESSAGES=fr_CA.UTF-8"_s}
+        << QStringList{u"fr_CA"_s, u"de_DE"_s} << u"fr"_s;
+    QTest::newRow("other categories ignored")
+        << QStringList{u"LC_TIME=fr_FR.UTF-8"_s, u"LANG=en_GB.UTF-8"_s} << QStringList{u"en_GB"_s} << u"en"_s;
+    QTest::newRow("modifier") << QStringList{u"LANG=fr_BE.ISO-8859-15@euro"_s} << QStringList{u"fr_BE"_s}
+                              << u"fr"_s;
+    QTest::newRow("German only") << QStringList{u"LANG=de_DE.UTF-8"_s} << QStringList{u"de_DE"_s} << u"en"_s;
+    QTest::newRow("C locale") << QStringList{u"LANG=C.UTF-8"_s} << QStringList{} << u"en"_s;
+    QTest::newRow("POSIX locale") << QStringList{u"LANG=POSIX"_s} << QStringList{} << u"en"_s;
+    QTest::newRow("empty LANGUAGE") << QStringList{u"LANGUAGE="_s, u"LANG=fr_FR.UTF-8"_s}
+                                    << QStringList{u"fr_FR"_s} << u"fr"_s;
+    QTest::newRow("empty entries in LANGUAGE")
+        << QStringList{u"LANGUAGE=:fr::en:"_s} << QStringList{u"fr"_s, u"en"_s} << u"fr"_s;
+    QTest::newRow("duplicates dropped") << QStringList{u"LANGUAGE=fr_FR:fr"_s, u"LANG=fr_FR.UTF-8"_s}
+                                        << QStringList{u"fr_FR"_s, u"fr"_s} << u"fr"_s;
+    QTest::newRow("malformed entries ignored")
+        << QStringList{u"garbage"_s, u"=fr"_s, u"LANG=de_DE"_s} << QStringList{u"de_DE"_s} << u"en"_s;
+    QTest::newRow("nothing set") << QStringList{} << QStringList{} << u"en"_s;
+}
+
+void TestLocalization::locale1Parsing() {
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, language);
+
+    QCOMPARE(locale1::preferredLanguages(entries), preferred);
+    QCOMPARE(Localization::resolveLanguage(preferred), language);
+}
+
+void TestLocalization::locale1SignalSwitchesLanguage() {
+    // The private session bus of the test run stands in for the system bus, and a second
+    // connection to it plays systemd-localed.
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No session bus: run the test under dbus-run-session");
+    QDBusConnection localedBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"fake-localed"_s);
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"fake-localed"_s); });
+    FakeLocaled localed;
+    QVERIFY(localedBus.registerObject(QString::fromLatin1(locale1::path), &localed,
+                                      QDBusConnection::ExportAllProperties));
+    QVERIFY(localedBus.registerService(QString::fromLatin1(locale1::service)));
+
+    Localization localization({u"en-US"_s});
+    QVERIFY(localization.followLocale1(QDBusConnection::sessionBus()));
+    QSignalSpy changed(&localization, &Localization::changed);
+
+    const QString path = QString::fromLatin1(locale1::path);
+    const auto propertiesChanged = [&](const QString &interface, const QVariantMap &changedProperties,
+                                       const QStringList &invalidated) {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(path, u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+        signal << interface << changedProperties << invalidated;
+        QVERIFY(localedBus.send(signal));
+    };
+    SyncProbe probe;
+    QVERIFY(QDBusConnection::sessionBus().connect(QString(), path, u"org.example.Sync"_s, u"Ping"_s, &probe,
+                                                  SLOT(ping())));
+    const auto sync = [&] {
+        const int before = probe.pings;
+        QVERIFY(localedBus.send(QDBusMessage::createSignal(path, u"org.example.Sync"_s, u"Ping"_s)));
+        QTRY_COMPARE(probe.pings, before + 1);
+    };
+    const QString interface = QString::fromLatin1(locale1::interface);
+
+    // The new value carried by the signal.
+    propertiesChanged(interface, {{u"Locale"_s, QStringList{u"LANG=fr_FR.UTF-8"_s}}}, {});
+    sync();
+    QCOMPARE(localization.localeName(), u"fr"_s);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(localization.app()->history(), u"Historique"_s);
+    QCOMPARE(localization.shared()->retry(), u"Réessayer"_s);
+
+    // Another interface's Locale, another property, or a value of the wrong type mean nothing.
+    propertiesChanged(u"org.example.Other"_s, {{u"Locale"_s, QStringList{u"LANG=en_US.UTF-8"_s}}}, {});
+    propertiesChanged(interface, {{u"X11Layout"_s, u"us"_s}}, {u"VConsoleKeymap"_s});
+    propertiesChanged(interface, {{u"Locale"_s, 42}}, {});
+    sync();
+    QCOMPARE(localization.localeName(), u"fr"_s);
+    QCOMPARE(changed.count(), 1);
+
+    // Only invalidated: the value is read back from the service.
+    localed.setLocale({u"LANG=de_DE.UTF-8"_s, u"LANGUAGE=es:en"_s});
+    propertiesChanged(interface, {}, {u"Locale"_s});
+    QTRY_COMPARE(localization.localeName(), u"en"_s);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(localization.app()->history(), u"History"_s);
+}
+
+void TestLocalization::qmlBindingsFollowSwitch() {
+    Localization *localization = Localization::instance();
+    QCOMPARE(Localization::instance(), localization);
+    localization->setPreferredLanguages({u"en-US"_s});
+    const auto restore =
+        qScopeGuard([] { Localization::instance()->setPreferredLanguages(Localization::systemLanguages()); });
+
+    auto engine = std::make_unique<QQmlEngine>();
+    auto component = std::make_unique<QQmlComponent>(engine.get());
+    component->setData(R"(
+        import QtQml
+        import ZelkFleet
+        QtObject {
+            property QtObject singleton: L10n
+            property string dashboard: L10n.app.dashboard
+            property string cancel: L10n.shared.cancel
+            property string localeName: L10n.localeName
+            property string error: L10n.app.errorMessage("ApiException: 500 - boom")
+        }
+    )"_ba,
+                       QUrl());
+    std::unique_ptr<QObject> object(component->create());
+    QVERIFY2(object, qPrintable(component->errorString()));
+    QCOMPARE(object->property("singleton").value<QObject *>(), localization);
+    QCOMPARE(object->property("dashboard").toString(), u"Dashboard"_s);
+    QCOMPARE(object->property("cancel").toString(), u"Cancel"_s);
+    QCOMPARE(object->property("localeName").toString(), u"en"_s);
+    QCOMPARE(object->property("error").toString(), u"Error: ApiException: 500 - boom"_s);
+
+    localization->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(object->property("dashboard").toString(), u"Tableau de bord"_s);
+    QCOMPARE(object->property("cancel").toString(), u"Annuler"_s);
+    QCOMPARE(object->property("localeName").toString(), u"fr"_s);
+    QCOMPARE(object->property("error").toString(), u"Erreur : ApiException: 500 - boom"_s);
+
+    // The catalogues QML holds are deleted later; the bindings already read the new ones.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(object->property("dashboard").toString(), u"Tableau de bord"_s);
+
+    localization->setPreferredLanguages({u"es-ES"_s});
+    QCOMPARE(object->property("dashboard").toString(), u"Dashboard"_s);
+    QCOMPARE(object->property("cancel").toString(), u"Cancel"_s);
+
+    // The engine does not own the singleton: it outlives the engine and stays the one instance.
+    const QPointer<Localization> guard = localization;
+    object.reset();
+    component.reset();
+    engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard);
+    QCOMPARE(Localization::instance(), localization);
+}
+
+QTEST_MAIN(TestLocalization)
+#include "tst_localization.moc"
