@@ -1,0 +1,17 @@
+#pragma once
+
+#include "http/router.h"
+
+namespace zelk::standin {
+
+class ApiKeys;
+class Database;
+
+// Every endpoint of the main server, below its "api" prefix.
+void addMainRoutes(Router &router, Database &db);
+
+// Answers 401 unless the request carries a bearer key issued by a pairing claim,
+// then dispatches it.
+HttpResponse dispatchAuthenticated(const Router &router, ApiKeys &keys, const HttpRequest &request);
+
+} // namespace zelk::standin
