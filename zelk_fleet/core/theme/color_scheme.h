@@ -1,0 +1,92 @@
+#pragma once
+// The Material 3 colour roles of one scheme (light or dark), as QML sees them:
+// AppTheme.current.colors.primary, AppTheme.current.colors.onSurface, ...
+
+#include "core/theme/color_math.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQmlIntegration>
+
+struct DynamicScheme;
+
+class ColorScheme {
+    Q_GADGET
+    QML_VALUE_TYPE(colorScheme)
+    Q_PROPERTY(QColor primary MEMBER primary)
+    Q_PROPERTY(QColor onPrimary MEMBER onPrimary)
+    Q_PROPERTY(QColor primaryContainer MEMBER primaryContainer)
+    Q_PROPERTY(QColor onPrimaryContainer MEMBER onPrimaryContainer)
+    Q_PROPERTY(QColor secondary MEMBER secondary)
+    Q_PROPERTY(QColor onSecondary MEMBER onSecondary)
+    Q_PROPERTY(QColor secondaryContainer MEMBER secondaryContainer)
+    Q_PROPERTY(QColor onSecondaryContainer MEMBER onSecondaryContainer)
+    Q_PROPERTY(QColor tertiary MEMBER tertiary)
+    Q_PROPERTY(QColor onTertiary MEMBER onTertiary)
+    Q_PROPERTY(QColor tertiaryContainer MEMBER tertiaryContainer)
+    Q_PROPERTY(QColor onTertiaryContainer MEMBER onTertiaryContainer)
+    Q_PROPERTY(QColor error MEMBER error)
+    Q_PROPERTY(QColor onError MEMBER onError)
+    Q_PROPERTY(QColor errorContainer MEMBER errorContainer)
+    Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer)
+    Q_PROPERTY(QColor background MEMBER background)
+    Q_PROPERTY(QColor onBackground MEMBER onBackground)
+    Q_PROPERTY(QColor surface MEMBER surface)
+    Q_PROPERTY(QColor onSurface MEMBER onSurface)
+    Q_PROPERTY(QColor surfaceVariant MEMBER surfaceVariant)
+    Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant)
+    Q_PROPERTY(QColor outline MEMBER outline)
+    Q_PROPERTY(QColor outlineVariant MEMBER outlineVariant)
+    Q_PROPERTY(QColor shadow MEMBER shadow)
+    Q_PROPERTY(QColor scrim MEMBER scrim)
+    Q_PROPERTY(QColor inverseSurface MEMBER inverseSurface)
+    Q_PROPERTY(QColor inverseOnSurface MEMBER inverseOnSurface)
+    Q_PROPERTY(QColor inversePrimary MEMBER inversePrimary)
+    Q_PROPERTY(QColor surfaceContainerLowest MEMBER surfaceContainerLowest)
+    Q_PROPERTY(QColor surfaceContainerLow MEMBER surfaceContainerLow)
+    Q_PROPERTY(QColor surfaceContainer MEMBER surfaceContainer)
+    Q_PROPERTY(QColor surfaceContainerHigh MEMBER surfaceContainerHigh)
+    Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest)
+
+public:
+    QColor primary;
+    QColor onPrimary;
+    QColor primaryContainer;
+    QColor onPrimaryContainer;
+    QColor secondary;
+    QColor onSecondary;
+    QColor secondaryContainer;
+    QColor onSecondaryContainer;
+    QColor tertiary;
+    QColor onTertiary;
+    QColor tertiaryContainer;
+    QColor onTertiaryContainer;
+    QColor error;
+    QColor onError;
+    QColor errorContainer;
+    QColor onErrorContainer;
+    QColor background;
+    QColor onBackground;
+    QColor surface;
+    QColor onSurface;
+    QColor surfaceVariant;
+    QColor onSurfaceVariant;
+    QColor outline;
+    QColor outlineVariant;
+    QColor shadow;
+    QColor scrim;
+    QColor inverseSurface;
+    QColor inverseOnSurface;
+    QColor inversePrimary;
+    QColor surfaceContainerLowest;
+    QColor surfaceContainerLow;
+    QColor surfaceContainer;
+    QColor surfaceContainerHigh;
+    QColor surfaceContainerHighest;
+
+    // The tonal-spot scheme of the source colour at standard contrast.
+    static ColorScheme fromSourceColor(Argb sourceColor, bool dark);
+    static ColorScheme fromScheme(const DynamicScheme &scheme);
+
+    bool operator==(const ColorScheme &) const = default;
+};

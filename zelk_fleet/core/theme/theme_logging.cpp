@@ -1,0 +1,3 @@
+#include "core/theme/theme_logging.h"
+
+Q_LOGGING_CATEGORY(lcTheme, "zelk.theme")
