@@ -6,8 +6,8 @@ add_library(zelk_standin_test_support STATIC
 target_include_directories(zelk_standin_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zelk_standin_test_support PUBLIC zelk_standin_lib Qt6::Network Qt6::Test)
 
-set(ZELK_STANDIN_TEST_LIBS zelk_standin_test_support zelk_standin_lib Qt6::Network)
-zelk_add_test(tst_standin_pairing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_standin_pairing.cpp
-  LIBS ${ZELK_STANDIN_TEST_LIBS})
-zelk_add_test(tst_standin_clients SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_standin_clients.cpp
-  LIBS ${ZELK_STANDIN_TEST_LIBS})
+foreach(test_name pairing clients machines settings visits bin)
+  zelk_add_test(tst_standin_${test_name}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_standin_${test_name}.cpp
+    LIBS zelk_standin_test_support zelk_standin_lib Qt6::Network)
+endforeach()
