@@ -1,1 +1,1 @@
-# tests of this area
+zelk_add_test(tst_pairing_service SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pairing_service.cpp LIBS zelk_shared zelk_test_support)

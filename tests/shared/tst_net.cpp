@@ -228,6 +228,7 @@ void TestNet::droppedConnections()
     QVERIFY(error);
     QCOMPARE(error->kind(), TransportError::Kind::HttpProtocol);
     QVERIFY2(error->toString().contains(contains), qPrintable(error->toString()));
+    QCOMPARE(server.requests().size(), 1); // sent once: nothing is retried behind the caller's back
 }
 
 void TestNet::answersOfAnyStatusAreReturned()

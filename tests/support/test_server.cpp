@@ -94,6 +94,13 @@ void TestServer::close()
     m_server.close();
 }
 
+void TestServer::reset()
+{
+    m_routes.clear();
+    m_prefixRoutes.clear();
+    m_requests.clear();
+}
+
 void TestServer::on(const QByteArray &method, const QByteArray &path, const Reply &reply)
 {
     on(method, path, [reply](const Request &) { return reply; });

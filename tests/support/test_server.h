@@ -70,6 +70,8 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QByteArray &method, const QByteArray &path) const;
     void clearLog() { m_requests.clear(); }
+    // Forget every route and the log (the port stays).
+    void reset();
 
 Q_SIGNALS:
     void requestReceived(const TestServer::Request &request);

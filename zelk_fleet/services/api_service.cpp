@@ -4,7 +4,7 @@
 #include "net/url_encoding.h"
 
 #include <QLoggingCategory>
-#include <QSettings>
+#include "utils/preferences.h"
 
 #include <stdexcept>
 
@@ -27,9 +27,8 @@ QCoro::Task<ApiService *> ApiService::init()
         const QVariant legacy = preferences.value(keyName);
         if (legacy.isValid()) {
             co_await m_store.write(keyName, legacy.toString());
-            QSettings after;
-            after.remove(keyName);
-            after.sync();
+            preferences.remove(keyName);
+            syncPreferences(preferences);
             qCDebug(lcApi) << "Moved the API key from the preferences to the protected store";
         }
     }

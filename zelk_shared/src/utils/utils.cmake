@@ -1,1 +1,4 @@
-# sources of this area
+target_sources(zelk_shared PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/data_migration_service.h ${CMAKE_CURRENT_LIST_DIR}/data_migration_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preferences.h ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
+)
