@@ -1,6 +1,7 @@
 #include "resources/machines.h"
 
 #include "http/json_body.h"
+#include "http/json_writer.h"
 #include "http/router.h"
 #include "resources/resource_context.h"
 #include "storage/database.h"
@@ -110,11 +111,31 @@ QString temporarySerial(const QString &siteLocation, const QString &typePart) {
 
 void addMachineRoutes(Router &router, Database &db) {
     router.add(HttpMethod::Get, u"machines/export"_s, [&db](const HttpRequest &, const Router::Params &) {
-        QJsonArray machines;
+        // Written directly: this export is by far the largest answer of the server.
+        static const char16_t *const keys[] = {
+            u"serial_number",  u"customer_id",   u"machine_type_id", u"machine_type_name", u"site_location",
+            u"pending_serial", u"pending_since", u"serial_aliases",  u"alias_expires_at",  u"deleted_at"};
+        JsonWriter out;
+        out.beginObject();
+        out.key(u"machines");
+        out.beginArray();
         QSqlQuery q = db.run(MachineSelect + u" ORDER BY m.rowid"_s);
-        while (q.next())
-            machines.append(machineJson(q));
-        return HttpResponse::json(200, QJsonObject{{u"machines"_s, machines}});
+        while (q.next()) {
+            out.beginObject();
+            for (int i = 0; i < 10; ++i) {
+                out.key(QStringView(keys[i]));
+                if (i == 7 && !q.value(i).isNull())
+                    out.rawValue(
+                        QJsonDocument(QJsonDocument::fromJson(q.value(i).toString().toUtf8()).array())
+                            .toJson(QJsonDocument::Compact));
+                else
+                    out.text(q.value(i));
+            }
+            out.endObject();
+        }
+        out.endArray();
+        out.endObject();
+        return HttpResponse::bytes(200, out.take(), "application/json");
     });
 
     router.add(

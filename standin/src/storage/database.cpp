@@ -24,6 +24,8 @@ Database::Database(const QString &filePath)
         throw StorageError("cannot open database: " + m_db.lastError().text().toStdString());
     run(u"PRAGMA journal_mode=WAL"_s);
     run(u"PRAGMA synchronous=NORMAL"_s);
+    // Room for a large seeding transaction without spilling pages to disk midway.
+    run(u"PRAGMA cache_size=-65536"_s);
     migrateSchema(*this);
 }
 
