@@ -1,1 +1,9 @@
-# sources of this area
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/screens/dashboard_controller.h ${CMAKE_CURRENT_LIST_DIR}/screens/dashboard_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screens/dashboard_navigation.h
+)
+qt_target_qml_sources(zelk_fleet QML_FILES
+  features/dashboard/screens/DashboardScreen.qml
+  features/dashboard/screens/Sidebar.qml
+  features/dashboard/screens/NavItem.qml
+)

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import ZelkFleet
+
+// Route "/pairing": the device's activation, one view per state of the attempt.
+Page {
+    id: screen
+    objectName: "pairingScreen"
+
+    readonly property PairingController controller: AppServices.pairingController()
+    readonly property string state: controller ? controller.state : "idle"
+
+    header: ToolBar {
+        Material.elevation: 0
+        Label {
+            text: L10n.app.deviceActivation
+            font.pixelSize: 20
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+        }
+    }
+
+    ActivationCountdown {
+        id: countdown
+        expiry: screen.controller ? screen.controller.expiryTime : new Date(NaN)
+    }
+
+    Component.onCompleted: if (controller) controller.start()
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: {
+            switch (screen.state) {
+            case "waitingApproval": return 1
+            case "claiming": return 2
+            case "completed": return 3
+            case "rejected":
+            case "expired":
+            case "error": return 4
+            default: return 0
+            }
+        }
+
+        ProgressView {
+            objectName: "startingView"
+            text: L10n.app.startingActivation
+        }
+
+        Item {
+            objectName: "waitingView"
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 520)
+                spacing: 24
+
+                Label {
+                    text: L10n.app.activationInstruction
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 16
+                    Layout.fillWidth: true
+                }
+                Rectangle {
+                    radius: 12
+                    color: Qt.rgba(AppTheme.current.colors.primary.r, AppTheme.current.colors.primary.g, AppTheme.current.colors.primary.b, 0.1)
+                    border.color: Qt.rgba(AppTheme.current.colors.primary.r, AppTheme.current.colors.primary.g, AppTheme.current.colors.primary.b, 0.3)
+                    implicitWidth: codeLabel.implicitWidth + 64
+                    implicitHeight: codeLabel.implicitHeight + 32
+                    Layout.alignment: Qt.AlignHCenter
+                    Label {
+                        id: codeLabel
+                        objectName: "pairingCode"
+                        anchors.centerIn: parent
+                        text: screen.controller ? screen.controller.formattedCode : ""
+                        font.pixelSize: 40
+                        font.bold: true
+                        font.letterSpacing: 8
+                        color: AppTheme.current.colors.primary
+                    }
+                }
+                Label {
+                    objectName: "countdown"
+                    text: countdown.text
+                    color: countdown.urgent ? "#D32F2F" : "#757575"
+                    font.pixelSize: 18
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                ProgressBar {
+                    indeterminate: true
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        ProgressView {
+            objectName: "claimingView"
+            text: L10n.app.retrievingCredentials
+        }
+
+        Item {
+            objectName: "completedView"
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 16
+                IconImage {
+                    source: "qrc:/ZelkFleet/assets/icons/nav/check_circle.svg"
+                    sourceSize: Qt.size(72, 72)
+                    color: "#43A047"
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                Label {
+                    text: L10n.app.activationSuccessful
+                    font.pixelSize: 18
+                    Layout.alignment: Qt.AlignHCenter
+                }
+            }
+        }
+
+        ErrorView {
+            objectName: "activationErrorView"
+            message: {
+                switch (screen.state) {
+                case "rejected": return L10n.app.activationRejected
+                case "expired": return L10n.app.activationExpired
+                default: return screen.controller ? screen.controller.errorMessage : ""
+                }
+            }
+            onRetry: screen.controller.start()
+        }
+    }
+
+    component ProgressView: Item {
+        property alias text: label.text
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: 16
+            BusyIndicator {
+                running: parent.visible
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Label {
+                id: label
+                font.pixelSize: 16
+                Layout.alignment: Qt.AlignHCenter
+            }
+        }
+    }
+}

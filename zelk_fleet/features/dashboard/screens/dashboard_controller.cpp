@@ -1,0 +1,125 @@
+#include "features/dashboard/screens/dashboard_controller.h"
+
+#include "features/dashboard/screens/dashboard_navigation.h"
+
+using namespace Qt::StringLiterals;
+
+DashboardNavigation::DashboardNavigation(DashboardController *shell) : QObject(shell), m_shell(shell) {}
+
+void DashboardNavigation::navigateTo(int index, const QVariant &arguments)
+{
+    m_shell->navigateTo(index, arguments);
+}
+
+void DashboardNavigation::goBack()
+{
+    m_shell->goBack();
+}
+
+bool DashboardNavigation::sameArgument(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
+        return (!a.isValid() || a.isNull()) == (!b.isValid() || b.isNull());
+    if (a.metaType() != b.metaType())
+        return false;
+    // Records are compared by identity: the same object, or the same shared value.
+    if (a.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        return a.value<QObject *>() == b.value<QObject *>();
+    return a.constData() == b.constData() || a == b;
+}
+
+void DashboardNavigation::setArgument(const QVariant &argument)
+{
+    const bool changed = !sameArgument(argument, m_argument);
+    m_argument = argument;
+    if (changed)
+        Q_EMIT argumentChanged();
+}
+
+DashboardController::DashboardController(QObject *parent)
+    : QObject(parent), m_navigation(new DashboardNavigation(this))
+{
+}
+
+int DashboardController::contentIndex() const
+{
+    return m_currentIndex >= DashboardHome && m_currentIndex <= Bin ? m_currentIndex : int(DashboardHome);
+}
+
+int DashboardController::highlightedIndex() const
+{
+    return m_currentIndex == ClientForm || m_currentIndex == MachineForm ? -1 : m_currentIndex;
+}
+
+QVariant DashboardController::argument() const
+{
+    return m_navigation->argument();
+}
+
+QString DashboardController::contentIdentity() const
+{
+    return u"screen_"_s + QString::number(m_currentIndex) + u'_' + QString::number(m_generation);
+}
+
+QUrl DashboardController::pageFor(int index)
+{
+    switch (index) {
+    case About:
+        return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
+    default:
+        // Content screens still to come open an empty content area.
+        return QUrl();
+    }
+}
+
+void DashboardController::show(int index, const QVariant &argument, bool newGeneration)
+{
+    const QString identity = contentIdentity();
+    const bool indexChanged = index != m_currentIndex;
+    if (newGeneration)
+        ++m_generation;
+    m_currentIndex = index;
+    m_navigation->setArgument(argument);
+    if (indexChanged)
+        Q_EMIT currentIndexChanged();
+    if (identity != contentIdentity())
+        Q_EMIT contentIdentityChanged();
+}
+
+void DashboardController::navigateTo(int index, const QVariant &arguments)
+{
+    m_history.append(index);
+    Q_EMIT historyChanged();
+    show(index, arguments, false);
+}
+
+void DashboardController::goBack()
+{
+    if (m_history.size() <= 1)
+        return;
+    m_history.removeLast();
+    Q_EMIT historyChanged();
+    // A new generation: the screen returned to is always created anew.
+    show(m_history.last(), QVariant(), true);
+}
+
+void DashboardController::selectFromSidebar(int index)
+{
+    m_history = {index};
+    Q_EMIT historyChanged();
+    show(index, QVariant(), false);
+}
+
+void DashboardController::hideSidebar()
+{
+    if (!m_sidebarVisible)
+        return;
+    m_sidebarVisible = false;
+    Q_EMIT sidebarVisibleChanged();
+}
+
+void DashboardController::toggleSidebar()
+{
+    m_sidebarVisible = !m_sidebarVisible;
+    Q_EMIT sidebarVisibleChanged();
+}

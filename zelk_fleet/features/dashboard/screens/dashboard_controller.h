@@ -1,0 +1,82 @@
+#pragma once
+// The workspace shell's state: which content screen is shown (by screen index), the back
+// history, the sidebar, and the identity that decides when a content screen is created anew.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "features/dashboard/screens/dashboard_navigation.h"
+
+class DashboardController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int contentIndex READ contentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
+    Q_PROPERTY(QList<int> history READ history NOTIFY historyChanged)
+    Q_PROPERTY(int generation READ generation NOTIFY contentIdentityChanged)
+    Q_PROPERTY(QString contentIdentity READ contentIdentity NOTIFY contentIdentityChanged)
+    Q_PROPERTY(QUrl contentPage READ contentPage NOTIFY contentIdentityChanged)
+    Q_PROPERTY(DashboardNavigation *navigation READ navigation CONSTANT)
+public:
+    enum ScreenIndex {
+        DashboardHome = 0,
+        Clients = 1,
+        Machines = 2,
+        Visits = 3,
+        MachineTypes = 4,
+        SiteLocations = 5,
+        EmployeeReportSettings = 6,
+        CompanySettings = 7,
+        About = 8,
+        ClientForm = 9,
+        MachineForm = 10,
+        Bin = 11,
+    };
+    Q_ENUM(ScreenIndex)
+
+    explicit DashboardController(QObject *parent = nullptr);
+
+    int currentIndex() const { return m_currentIndex; }
+    // The screen shown for the current index: any index outside the table shows the home.
+    int contentIndex() const;
+    // The sidebar entry to highlight: none (-1) for the two forms.
+    int highlightedIndex() const;
+    bool sidebarVisible() const { return m_sidebarVisible; }
+    QList<int> history() const { return m_history; }
+    int generation() const { return m_generation; }
+    QVariant argument() const;
+    // "screen_" + index + "_" + generation.
+    QString contentIdentity() const;
+    // The QML page of the content screen, or empty while that screen does not exist yet.
+    QUrl contentPage() const { return pageFor(contentIndex()); }
+    DashboardNavigation *navigation() const { return m_navigation; }
+
+    static QUrl pageFor(int index);
+
+    Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant());
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void selectFromSidebar(int index);
+    Q_INVOKABLE void hideSidebar();
+    Q_INVOKABLE void toggleSidebar();
+
+Q_SIGNALS:
+    void currentIndexChanged();
+    void sidebarVisibleChanged();
+    void historyChanged();
+    void contentIdentityChanged();
+
+private:
+    void show(int index, const QVariant &argument, bool newGeneration);
+
+    int m_currentIndex = 0;
+    bool m_sidebarVisible = true;
+    QList<int> m_history{0};
+    int m_generation = 0;
+    DashboardNavigation *m_navigation;
+};
