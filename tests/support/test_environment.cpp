@@ -8,6 +8,9 @@ namespace TestEnvironment {
 
 void isolatePreferences()
 {
+    // The app's own names: without an organisation QSettings reports every write as failed.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelk"));
+    QCoreApplication::setApplicationName(QStringLiteral("zelk_fleet"));
     QStandardPaths::setTestModeEnabled(true);
     QSettings settings;
     settings.clear();

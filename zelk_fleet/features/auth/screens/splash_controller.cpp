@@ -5,6 +5,7 @@
 #include "services/api_service.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroTimer>
 
@@ -16,7 +17,11 @@ QCoro::Task<> SplashController::decide()
 {
     QPointer<SplashController> self(this);
     const bool activated = ServiceRegistry::instance().find<ApiService>()->hasApiKey();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% early
+    pause.start(delayMs);
+    co_await pause;
     if (!self)
         co_return;
     Navigator::instance()->replaceAll(activated ? u"/dashboard"_s : u"/pairing"_s);

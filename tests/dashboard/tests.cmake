@@ -1,0 +1,1 @@
+zelk_add_test(tst_dashboard_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dashboard_controller.cpp LIBS zelk_fleet)

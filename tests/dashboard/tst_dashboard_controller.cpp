@@ -1,0 +1,158 @@
+// The workspace shell's navigation state: screen index, back history, generation and the
+// content identity that decides when a content screen is created anew.
+
+#include "features/dashboard/screens/dashboard_controller.h"
+
+#include <QAbstractItemModel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDashboardController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnTheHome();
+    void historyWalkthrough();
+    void sameIndexTwiceThenBack();
+    void sidebarChoiceOfTheCurrentEntryKeepsTheScreen();
+    void sidebarToggleKeepsTheScreen();
+    void highlightAndOutOfRangeIndices_data();
+    void highlightAndOutOfRangeIndices();
+    void argumentNotifiesOnlyOnChange();
+};
+
+void TestDashboardController::startsOnTheHome()
+{
+    DashboardController shell;
+    QCOMPARE(shell.currentIndex(), 0);
+    QCOMPARE(shell.history(), QList<int>{0});
+    QCOMPARE(shell.generation(), 0);
+    QVERIFY(shell.sidebarVisible());
+    QCOMPARE(shell.contentIdentity(), u"screen_0_0"_s);
+}
+
+void TestDashboardController::historyWalkthrough()
+{
+    DashboardController shell;
+    QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
+    struct Step {
+        const char *action;
+        int index;
+        int expectedIndex;
+        QList<int> history;
+        int generation;
+        bool newContent;
+    };
+    const Step steps[] = {
+        {"sidebar", 2, 2, {2}, 0, true},
+        {"navigate", 10, 10, {2, 10}, 0, true},
+        {"back", 0, 2, {2}, 1, true},
+        {"back", 0, 2, {2}, 1, false}, // one element: nothing happens
+        {"sidebar", 2, 2, {2}, 1, false},
+    };
+    for (const Step &step : steps) {
+        identity.clear();
+        if (qstrcmp(step.action, "sidebar") == 0)
+            shell.selectFromSidebar(step.index);
+        else if (qstrcmp(step.action, "navigate") == 0)
+            shell.navigateTo(step.index);
+        else
+            shell.goBack();
+        QCOMPARE(shell.currentIndex(), step.expectedIndex);
+        QCOMPARE(shell.history(), step.history);
+        QCOMPARE(shell.generation(), step.generation);
+        QCOMPARE(identity.count(), step.newContent ? 1 : 0);
+    }
+    QCOMPARE(shell.contentIdentity(), u"screen_2_1"_s);
+}
+
+void TestDashboardController::sameIndexTwiceThenBack()
+{
+    DashboardController shell;
+    shell.selectFromSidebar(1);
+    QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
+    shell.navigateTo(1);
+    QCOMPARE(shell.history(), (QList<int>{1, 1}));
+    QCOMPARE(identity.count(), 0); // same index, same generation: the screen stays
+    shell.goBack();
+    QCOMPARE(shell.currentIndex(), 1);
+    QCOMPARE(identity.count(), 1); // the same index again, as a new instance
+    QCOMPARE(shell.contentIdentity(), u"screen_1_1"_s);
+}
+
+void TestDashboardController::sidebarChoiceOfTheCurrentEntryKeepsTheScreen()
+{
+    DashboardController shell;
+    shell.selectFromSidebar(3);
+    shell.navigateTo(9, QVariant::fromValue(u"client"_s));
+    shell.navigateTo(3);
+    QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
+    shell.selectFromSidebar(3);
+    QCOMPARE(identity.count(), 0);
+    QCOMPARE(shell.history(), QList<int>{3});
+    QVERIFY(!shell.argument().isValid());
+}
+
+void TestDashboardController::sidebarToggleKeepsTheScreen()
+{
+    DashboardController shell;
+    shell.selectFromSidebar(8);
+    QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
+    shell.toggleSidebar();
+    QVERIFY(!shell.sidebarVisible());
+    shell.hideSidebar();
+    QVERIFY(!shell.sidebarVisible());
+    shell.toggleSidebar();
+    QVERIFY(shell.sidebarVisible());
+    QCOMPARE(identity.count(), 0);
+}
+
+void TestDashboardController::highlightAndOutOfRangeIndices_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("highlighted");
+    QTest::addColumn<int>("content");
+    QTest::newRow("clients") << 1 << 1 << 1;
+    QTest::newRow("about") << 8 << 8 << 8;
+    QTest::newRow("bin") << 11 << 11 << 11;
+    QTest::newRow("client form") << 9 << -1 << 9;
+    QTest::newRow("machine form") << 10 << -1 << 10;
+    QTest::newRow("beyond the table") << 12 << 12 << 0;
+    QTest::newRow("negative") << -3 << -3 << 0;
+}
+
+void TestDashboardController::highlightAndOutOfRangeIndices()
+{
+    QFETCH(int, index);
+    QFETCH(int, highlighted);
+    QFETCH(int, content);
+    DashboardController shell;
+    shell.navigateTo(index);
+    QCOMPARE(shell.highlightedIndex(), highlighted);
+    QCOMPARE(shell.contentIndex(), content);
+}
+
+void TestDashboardController::argumentNotifiesOnlyOnChange()
+{
+    DashboardController shell;
+    DashboardNavigation *navigation = shell.navigation();
+    QSignalSpy changed(navigation, &DashboardNavigation::argumentChanged);
+    QObject record;
+    navigation->navigateTo(9, QVariant::fromValue(&record));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(navigation->argument().value<QObject *>(), &record);
+    navigation->navigateTo(9, QVariant::fromValue(&record)); // the same record
+    QCOMPARE(changed.count(), 1);
+    QObject other;
+    navigation->navigateTo(9, QVariant::fromValue(&other)); // another record
+    QCOMPARE(changed.count(), 2);
+    navigation->goBack(); // the argument is not restored
+    QCOMPARE(changed.count(), 3);
+    QVERIFY(!navigation->argument().isValid());
+    navigation->navigateTo(2); // none equals none
+    QCOMPARE(changed.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestDashboardController)
+#include "tst_dashboard_controller.moc"
