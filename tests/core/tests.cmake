@@ -5,3 +5,12 @@ zelk_add_test(tst_theme
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
   LIBS zelk_fleet zelk_fleetplugin)
+# The connection-error classification, the failure snackbar's text and the message channel.
+zelk_add_test(tst_connection_errors
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_connection_errors.cpp
+  LIBS zelk_fleet zelk_fleetplugin)
+# The shared QML components in a real window.
+zelk_add_test(tst_widgets_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
+  DISPLAY)

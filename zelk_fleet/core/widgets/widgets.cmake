@@ -1,1 +1,25 @@
-# sources of this area
+# The pieces every screen shares: the connection-error classification and the failure
+# snackbar's text (C++), the message channel to the window's snackbar, and the QML
+# components for load failures, the header row, confirmation and the snackbar.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
+  ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/messages.h
+  ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
+)
+qt_target_qml_sources(zelk_fleet
+  QML_FILES
+    core/widgets/ConnectionErrorWidget.qml
+    core/widgets/ErrorView.qml
+    core/widgets/LoadStateView.qml
+    core/widgets/Snackbar.qml
+    core/widgets/HeaderRow.qml
+    core/widgets/RefreshButton.qml
+    core/widgets/ConfirmDialog.qml
+  RESOURCES
+    assets/icons/cloud_off.svg
+    assets/icons/error.svg
+    assets/icons/menu.svg
+    assets/icons/refresh.svg
+    assets/icons/wifi_off.svg
+)

@@ -1,0 +1,450 @@
+// The shared QML components in a real window: the load-failure view, the connection panel in
+// both languages, the confirmation dialog's answers, the snackbar and the header row.
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/connection_error_widget.h"
+#include "core/widgets/messages.h"
+#include "l10n/localization.h"
+#include "net/transport_error.h"
+#include "services/api_exception.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+using Kind = TransportError::Kind;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+namespace {
+
+template <typename E> std::exception_ptr errorOf(E error) {
+    return std::make_exception_ptr(std::move(error));
+}
+
+std::exception_ptr transport(Kind kind, const QString &text) {
+    return errorOf(TransportError(kind, {}, text));
+}
+
+QVariant infoOf(const std::exception_ptr &error) {
+    return QVariant::fromValue(ErrorInfo::from(error));
+}
+
+const QString enRefusedTitle = u"Server unavailable"_s;
+
+} // namespace
+
+class TestWidgetsUi : public QObject {
+    Q_OBJECT
+
+public:
+    // Before the application exists: the application's style.
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void loadStateView_data();
+    void loadStateView();
+    void connectionPanelTexts_data();
+    void connectionPanelTexts();
+    void confirmDialog_data();
+    void confirmDialog();
+    void snackbar();
+    void headerRow_data();
+    void headerRow();
+
+private:
+    // A window holding the given QML items, shown and laid out.
+    QQuickWindow *showWindow(const QByteArray &items);
+    template <typename T = QQuickItem> T *find(const char *objectName) const;
+    // Clicks the middle of a visible item.
+    void click(QQuickItem *item);
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestWidgetsUi::initTestCase() {
+    m_engine.addImportPath(u"qrc:/"_s);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+}
+
+void TestWidgetsUi::cleanup() {
+    m_window.reset();
+    Messages::instance()->dismiss();
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+}
+
+QQuickWindow *TestWidgetsUi::showWindow(const QByteArray &items) {
+    m_window.reset();
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\n"
+                      "import QtQuick.Controls\n"
+                      "import QtQuick.Layouts\n"
+                      "import ZelkFleet\n"
+                      "ApplicationWindow {\n"
+                      "    id: window\n"
+                      "    width: 800; height: 600; visible: true\n" +
+                          items + "\n}\n",
+                      QUrl(u"qrc:/WidgetsProbe.qml"_s));
+    QObject *object = component.create();
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window.reset(qobject_cast<QQuickWindow *>(object));
+    if (!m_window)
+        return nullptr;
+    // Active, as the application's window is: keys go to the focused control.
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window.get()) || !QQuickTest::qWaitForPolish(m_window.get()))
+        return nullptr;
+    return m_window.get();
+}
+
+template <typename T> T *TestWidgetsUi::find(const char *objectName) const {
+    return m_window ? m_window->findChild<T *>(QString::fromLatin1(objectName)) : nullptr;
+}
+
+void TestWidgetsUi::click(QQuickItem *item) {
+    QVERIFY(item);
+    QTRY_VERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
+    QVERIFY(QQuickTest::qWaitForPolish(item->window()));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestWidgetsUi::loadStateView_data() {
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused") << transport(Kind::Socket, u"SocketException: Connection refused"_s) << true
+                             << enRefusedTitle
+                             << u"We're sorry, the server is temporarily unavailable. It will be back online "
+                                "very soon."_s;
+    QTest::newRow("closed early")
+        << transport(Kind::HttpProtocol,
+                     u"HttpException: Connection closed before full header was received"_s)
+        << true << enRefusedTitle
+        << u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s;
+    QTest::newRow("no network") << transport(Kind::Socket, u"SocketException: Failed host lookup: 'x'"_s)
+                                << true << u"No network connection"_s
+                                << u"Check your internet connection and try again."_s;
+    QTest::newRow("api 503") << errorOf(ApiException(503, u"Maintenance"_s)) << false << u"Loading failed"_s
+                             << u"ApiException: 503 - Maintenance"_s;
+    QTest::newRow("getaddrinfo only") << errorOf(std::runtime_error("getaddrinfo failed")) << false
+                                      << u"Loading failed"_s << u"getaddrinfo failed"_s;
+}
+
+void TestWidgetsUi::loadStateView() {
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, panel);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    QVERIFY(showWindow(R"(
+        LoadStateView {
+            objectName: "loadStateView"
+            anchors.fill: parent
+            errorTitle: "Loading failed"
+            Label { objectName: "content"; anchors.centerIn: parent; text: "body" }
+        }
+    )"));
+    QQuickItem *view = find("loadStateView");
+    QQuickItem *content = find("content");
+    QQuickItem *busy = find("loadingIndicator");
+    QVERIFY(view && content && busy);
+    QSignalSpy retried(view, SIGNAL(retry()));
+
+    // Loaded: the content alone.
+    QVERIFY(content->isVisible());
+    QVERIFY(!busy->isVisible());
+    QVERIFY(!find("connectionErrorWidget") && !find("errorView"));
+
+    // Loading: the busy indicator alone.
+    view->setProperty("loading", true);
+    QVERIFY(busy->isVisible());
+    QVERIFY(!content->isVisible());
+    QVERIFY(!find("connectionErrorWidget") && !find("errorView"));
+
+    // Failed: the panel or the screen's error view, never both, never the content.
+    view->setProperty("error", infoOf(error));
+    view->setProperty("loading", false);
+    QVERIFY(!busy->isVisible());
+    QVERIFY(!content->isVisible());
+    QQuickItem *shown = find(panel ? "connectionErrorWidget" : "errorView");
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QVERIFY(!find(panel ? "errorView" : "connectionErrorWidget"));
+    QCOMPARE(shown->findChild<QQuickItem *>(panel ? u"connectionErrorTitle"_s : u"errorViewTitle"_s)
+                 ->property("text")
+                 .toString(),
+             title);
+    QCOMPARE(shown->findChild<QQuickItem *>(panel ? u"connectionErrorMessage"_s : u"errorViewMessage"_s)
+                 ->property("text")
+                 .toString(),
+             message);
+    QQuickItem *icon = shown->findChild<QQuickItem *>(panel ? u"connectionErrorIcon"_s : u"errorViewIcon"_s);
+    QVERIFY(icon);
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready: the drawing is packaged
+    if (!panel)
+        QCOMPARE(icon->property("color").value<QColor>(), AppTheme::instance()->current().colors.error);
+
+    QQuickItem *retry = shown->findChild<QQuickItem *>(u"retryButton"_s);
+    QVERIFY(retry);
+    QCOMPARE(retry->property("text").toString(), u"Retry"_s);
+    click(retry);
+    QCOMPARE(retried.count(), 1);
+
+    // Loading again, then loaded: back to the content.
+    view->setProperty("loading", true);
+    QVERIFY(busy->isVisible());
+    QTRY_VERIFY(!find("connectionErrorWidget") && !find("errorView"));
+    view->setProperty("error", QVariant::fromValue(ErrorInfo()));
+    view->setProperty("loading", false);
+    QVERIFY(content->isVisible());
+    QVERIFY(!busy->isVisible());
+}
+
+void TestWidgetsUi::connectionPanelTexts_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("noNetwork");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("retry");
+    QTest::addColumn<QString>("icon");
+
+    QTest::newRow("en no network") << u"en-US"_s << true << u"No network connection"_s
+                                   << u"Check your internet connection and try again."_s << u"Retry"_s
+                                   << u"wifi_off.svg"_s;
+    QTest::newRow("en server unavailable")
+        << u"en-US"_s << false << u"Server unavailable"_s
+        << u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s
+        << u"Retry"_s << u"cloud_off.svg"_s;
+    QTest::newRow("fr no network") << u"fr-FR"_s << true << u"Pas de connexion réseau"_s
+                                   << u"Vérifiez votre connexion internet et réessayez."_s << u"Réessayer"_s
+                                   << u"wifi_off.svg"_s;
+    QTest::newRow("fr server unavailable")
+        << u"fr-FR"_s << false << u"Serveur indisponible"_s
+        << u"Nous sommes désolés, le serveur est temporairement indisponible. Il sera de nouveau accessible "
+           "très bientôt."_s
+        << u"Réessayer"_s << u"cloud_off.svg"_s;
+}
+
+void TestWidgetsUi::connectionPanelTexts() {
+    QFETCH(QString, language);
+    QFETCH(bool, noNetwork);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, retry);
+    QFETCH(QString, icon);
+
+    QVERIFY(showWindow(R"(
+        ConnectionErrorWidget { objectName: "panel"; anchors.fill: parent }
+    )"));
+    QQuickItem *panel = find("panel");
+    QVERIFY(panel);
+    QSignalSpy retried(panel, SIGNAL(retry()));
+    panel->setProperty("noNetwork", noNetwork);
+    // The texts follow a change of language while shown.
+    Localization::instance()->setPreferredLanguages({language});
+
+    QCOMPARE(find("connectionErrorTitle")->property("text").toString(), title);
+    QCOMPARE(find("connectionErrorMessage")->property("text").toString(), message);
+    QCOMPARE(find("retryButton")->property("text").toString(), retry);
+    QVERIFY(find("connectionErrorIcon")->property("source").toUrl().toString().endsWith(icon));
+
+    // Centred in the space it is given.
+    QQuickItem *titleItem = find("connectionErrorTitle");
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    const QPointF centre = titleItem->mapToScene(QPointF(titleItem->width() / 2, 0));
+    QVERIFY(qAbs(centre.x() - m_window->width() / 2.0) < 2);
+
+    click(find("retryButton"));
+    QCOMPARE(retried.count(), 1);
+}
+
+void TestWidgetsUi::confirmDialog_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("cancel button") << u"cancel"_s << false;
+    QTest::newRow("escape") << u"escape"_s << false;
+    QTest::newRow("click outside") << u"outside"_s << false;
+    QTest::newRow("red button") << u"confirm"_s << true;
+}
+
+void TestWidgetsUi::confirmDialog() {
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+
+    QVERIFY(showWindow(R"(
+        ConfirmDialog {
+            objectName: "dialog"
+            title: "Delete?"
+            text: "The machine goes to the bin."
+            confirmLabel: "Delete"
+        }
+    )"));
+    auto *dialog = find<QObject>("dialog");
+    QVERIFY(dialog);
+    QSignalSpy accepted(dialog, SIGNAL(accepted()));
+    QSignalSpy rejected(dialog, SIGNAL(rejected()));
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(dialog->property("modal").toBool());
+
+    auto *cancel = dialog->findChild<QQuickItem *>(u"cancelButton"_s);
+    auto *confirm = dialog->findChild<QQuickItem *>(u"confirmButton"_s);
+    QVERIFY(cancel && confirm);
+    QCOMPARE(cancel->property("text").toString(), u"Cancel"_s);
+    QCOMPARE(confirm->property("text").toString(), u"Delete"_s);
+    auto *confirmBackground = confirm->property("background").value<QQuickItem *>();
+    QVERIFY(confirmBackground);
+    QCOMPARE(confirmBackground->property("color").value<QColor>(),
+             AppTheme::instance()->current().colors.error);
+
+    // Centred in the window.
+    auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+    QVERIFY(dialogItem);
+    const QPointF centre = dialogItem->mapToScene(QPointF(dialogItem->width() / 2, dialogItem->height() / 2));
+    QVERIFY(qAbs(centre.x() - 400) < 2 && qAbs(centre.y() - 300) < 2);
+
+    if (answer == u"cancel")
+        click(cancel);
+    else if (answer == u"confirm")
+        click(confirm);
+    else if (answer == u"escape")
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(accepted.count(), yes ? 1 : 0);
+    QCOMPARE(rejected.count(), yes ? 0 : 1);
+}
+
+void TestWidgetsUi::snackbar() {
+    QVERIFY(showWindow(R"(
+        Snackbar { objectName: "snackbar" }
+    )"));
+    auto *bar = find<QObject>("snackbar");
+    QVERIFY(bar);
+    auto *text = bar->property("contentItem").value<QQuickItem *>();
+    QVERIFY(text);
+    QCOMPARE(text->objectName(), u"snackbarText"_s);
+    QVERIFY(!bar->property("visible").toBool());
+
+    // A failure through the window's snackbar, with the standard duration.
+    QMetaObject::invokeMethod(bar, "showFailure",
+                              Q_ARG(QVariant, infoOf(errorOf(ApiException(503, u"Maintenance"_s)))));
+    QTRY_VERIFY(bar->property("visible").toBool());
+    QCOMPARE(text->property("text").toString(), u"Error: ApiException: 503 - Maintenance"_s);
+    QTest::qWait(300);
+    QVERIFY(bar->property("visible").toBool());
+
+    // From anywhere, through Messages; a newer message replaces the older one.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    Messages::instance()->showFailure(transport(Kind::Socket, u"SocketException: Connection refused"_s));
+    QCOMPARE(text->property("text").toString(),
+             u"Le serveur est temporairement indisponible. Veuillez réessayer."_s);
+
+    // At the bottom of the window, centred.
+    auto *frame = text->parentItem();
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    const QRectF rect = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    QVERIFY(rect.bottom() <= m_window->height() && rect.bottom() > m_window->height() - 60);
+    QVERIFY(qAbs(rect.center().x() - m_window->width() / 2.0) < 2);
+
+    // A short duration, through the component's own show().
+    QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Client supprimé"_s), Q_ARG(QVariant, 200));
+    QCOMPARE(text->property("text").toString(), u"Client supprimé"_s);
+    QVERIFY(bar->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->property("visible").toBool(), 2000);
+
+    // show(text) without a duration keeps it for the standard duration.
+    QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Client supprimé"_s),
+                              Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(bar->property("visible").toBool());
+    QTest::qWait(1000);
+    QVERIFY(bar->property("visible").toBool());
+}
+
+void TestWidgetsUi::headerRow_data() {
+    QTest::addColumn<bool>("sidebarVisible");
+    QTest::addColumn<bool>("withAction");
+    QTest::addColumn<bool>("menuButton");
+
+    QTest::newRow("sidebar shown, action") << true << true << false;
+    QTest::newRow("sidebar hidden, action") << false << true << true;
+    QTest::newRow("sidebar hidden, no action") << false << false << false;
+    QTest::newRow("sidebar shown, no action") << true << false << false;
+}
+
+void TestWidgetsUi::headerRow() {
+    QFETCH(bool, sidebarVisible);
+    QFETCH(bool, withAction);
+    QFETCH(bool, menuButton);
+
+    QVERIFY(showWindow(R"(
+        property int menuCalls: 0
+        property bool withAction: false
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            HeaderRow {
+                objectName: "header"
+                Layout.fillWidth: true
+                showMenuAction: window.withAction ? function() { window.menuCalls++ } : null
+                title: "Machines of every client of the company, listed with their badges and their site locations in full"
+                RefreshButton { objectName: "refresh" }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    )"));
+    QQuickItem *header = find("header");
+    QVERIFY(header);
+    m_window->setProperty("withAction", withAction);
+    header->setProperty("sidebarVisible", sidebarVisible);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+
+    QVERIFY(header->height() >= 48);
+    QQuickItem *menu = find("showMenuButton");
+    QVERIFY(menu);
+    QCOMPARE(menu->isVisible(), menuButton);
+
+    // Title, elided, then the screen's actions at the end of the row.
+    QQuickItem *title = find("headerTitle");
+    QQuickItem *refresh = find("refresh");
+    QVERIFY(title && refresh);
+    QVERIFY(title->property("truncated").toBool());
+    QVERIFY(refresh->isVisible());
+    QVERIFY(refresh->mapToScene({}).x() > title->mapToScene({}).x() + title->width() - 1);
+    QVERIFY(refresh->mapToScene({}).x() + refresh->width() <= m_window->width());
+    if (menuButton)
+        QVERIFY(menu->mapToScene({}).x() < title->mapToScene({}).x());
+
+    if (menuButton) {
+        click(menu);
+        QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    }
+}
+
+QTEST_MAIN(TestWidgetsUi)
+#include "tst_widgets_ui.moc"

@@ -1,0 +1,52 @@
+// The header row of a content screen: the menu button (only while the sidebar is hidden and
+// the screen was given an action to show it), the title, then the screen's own actions.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZelkFleet
+
+Item {
+    id: root
+
+    property bool sidebarVisible: true
+    // A function that shows the sidebar, or null.
+    property var showMenuAction: null
+    property string title
+    // The About page takes this tooltip from the shared catalogue.
+    property string showMenuTooltip: L10n.app.showMenu
+    // The screen's own header actions, laid out in a row after the title.
+    default property alias actions: actionRow.data
+
+    implicitWidth: row.implicitWidth + row.anchors.leftMargin + row.anchors.rightMargin
+    implicitHeight: Math.max(48, row.implicitHeight)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ToolButton {
+            objectName: "showMenuButton"
+            visible: !root.sidebarVisible && typeof root.showMenuAction === "function"
+            icon.source: "../../assets/icons/menu.svg"
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: root.showMenuTooltip
+            onClicked: root.showMenuAction()
+        }
+        Label {
+            objectName: "headerTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            elide: Text.ElideRight
+            font.pixelSize: 22
+            text: root.title
+        }
+        RowLayout {
+            id: actionRow
+            spacing: 4
+        }
+    }
+}
