@@ -90,7 +90,9 @@ Reply StandinFixture::send(const QByteArray &method, const QString &base, const 
     request.setTransferTimeout(20000);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
+    // HEAD through its own call: as a custom verb, the client would wait for a body.
+    QNetworkReply *reply =
+        method == "HEAD" ? m_network.head(request) : m_network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);

@@ -168,6 +168,27 @@ private slots:
         QCOMPARE(m_fixture->snapshot(), m_snapshot);
     }
 
+    void headIsAnsweredWithoutBody() {
+        // The answer must not leave stray body bytes on a kept-alive connection;
+        // read on the wire, since an HTTP client would hide them by reconnecting.
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_fixture->standin().mainPort());
+        QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        const QByteArray auth = "Authorization: Bearer " + m_fixture->apiKey() + "\r\n";
+        QByteArray received;
+        socket.write("HEAD /api/machines/export HTTP/1.1\r\nHost: x\r\n" + auth + "\r\n");
+        QTRY_VERIFY((received += socket.readAll()).contains("\r\n\r\n"));
+        QVERIFY(received.startsWith("HTTP/1.1 405"));
+        QTest::qWait(200);
+        received += socket.readAll();
+        QVERIFY2(received.endsWith("\r\n\r\n"), received.right(80));
+        // The same connection serves the next request.
+        received.clear();
+        socket.write("GET /api/admin/company HTTP/1.1\r\nHost: x\r\n" + auth + "\r\n");
+        QTRY_VERIFY((received += socket.readAll()).contains("}"));
+        QVERIFY(received.startsWith("HTTP/1.1 200"));
+    }
+
     void garbageOnTheWireDoesNotStopTheServer_data() {
         QTest::addColumn<QByteArray>("raw");
         QTest::newRow("not HTTP") << QByteArray("GARBAGE\r\n\r\n");

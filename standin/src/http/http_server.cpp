@@ -161,7 +161,8 @@ void HttpServer::write(const QHttpServerRequest &request, QTcpSocket *socket, co
     responder.writeHeader("Content-Type",
                           response.contentType.isEmpty() ? "application/json" : response.contentType);
     responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
-    responder.writeBody(response.body);
+    // An answer to HEAD announces its body but never sends it.
+    responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : response.body);
 }
 
 } // namespace zelk::standin
