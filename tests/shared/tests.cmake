@@ -1,1 +1,3 @@
-zelk_add_test(tst_net SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_net.cpp LIBS zelk_shared zelk_test_support)
+zelk_add_test(tst_net SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_net.cpp ${CMAKE_CURRENT_LIST_DIR}/test_certificates.h
+  LIBS zelk_shared zelk_test_support)
+zelk_add_test(tst_http_wire SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http_wire.cpp LIBS zelk_shared)

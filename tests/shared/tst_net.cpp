@@ -1,5 +1,6 @@
-// The HTTP groundwork: JSON values, body decoding by charset, percent-encoding, and the
-// transport errors of real loopback exchanges.
+// The HTTP groundwork: JSON values, body decoding by charset, percent-encoding, and real
+// loopback exchanges: what arrives at the server, answers of every framing, broken
+// connections, large bodies, TLS, and the transport errors.
 
 #include "await_task.h"
 #include "net/errors.h"
@@ -9,6 +10,12 @@
 #include "net/url_encoding.h"
 #include "test_server.h"
 
+#include "test_certificates.h"
+
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -31,10 +38,17 @@ private Q_SLOTS:
     void droppedConnections_data();
     void droppedConnections();
     void answersOfAnyStatusAreReturned();
+    void requestArrivesAsBuilt();
+    void rawAnswers_data();
+    void rawAnswers();
+    void largeAnswersArriveWhole_data();
+    void largeAnswersArriveWhole();
+    void largeRequestBodyArrivesWhole();
+    void tlsExchanges_data();
+    void tlsExchanges();
 };
 
-void TestNet::jsonKeepsTypesAndOrder()
-{
+void TestNet::jsonKeepsTypesAndOrder() {
     const JsonValue value = JsonValue::parse(R"({"b":2,"a":2.0,"c":"2","d":null,"e":[true,false],"f":{}})");
     const auto &object = value.asObject();
     QCOMPARE(object.size(), size_t(6));
@@ -50,8 +64,7 @@ void TestNet::jsonKeepsTypesAndOrder()
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, value.asArray());
 }
 
-void TestNet::jsonRejectsMalformedText_data()
-{
+void TestNet::jsonRejectsMalformedText_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("html") << QByteArray("<html>Bad gateway</html>");
@@ -60,14 +73,12 @@ void TestNet::jsonRejectsMalformedText_data()
     QTest::newRow("invalid utf-8 in a string") << QByteArray("{\"a\":\"\xff\xfe\"}");
 }
 
-void TestNet::jsonRejectsMalformedText()
-{
+void TestNet::jsonRejectsMalformedText() {
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(JsonFormatError, JsonValue::parse(text));
 }
 
-void TestNet::jsonSerializesRoundTrip()
-{
+void TestNet::jsonSerializesRoundTrip() {
     const JsonValue value = JsonValue::object({
         {u"name"_s, u"Café \"Le Zinc\"\n\\"_s},
         {u"count"_s, 3},
@@ -77,12 +88,14 @@ void TestNet::jsonSerializesRoundTrip()
         {u"list"_s, JsonValue(JsonValue::Array{true, u"x"_s})},
     });
     const QByteArray text = value.serialize();
-    QCOMPARE(text, QByteArray(R"({"name":"Café \"Le Zinc\"\n\\","count":3,"ratio":2.0,"gps":48.8566,"none":null,"list":[true,"x"]})"));
+    QCOMPARE(
+        text,
+        QByteArray(
+            R"({"name":"Café \"Le Zinc\"\n\\","count":3,"ratio":2.0,"gps":48.8566,"none":null,"list":[true,"x"]})"));
     QVERIFY(JsonValue::parse(text) == value);
 }
 
-void TestNet::decodeBodyFollowsTheCharsetRules_data()
-{
+void TestNet::decodeBodyFollowsTheCharsetRules_data() {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("expected"); // empty: a DecodingError
@@ -90,19 +103,26 @@ void TestNet::decodeBodyFollowsTheCharsetRules_data()
 
     const QByteArray utf8 = "caf\xc3\xa9";
     const QByteArray latin1 = "caf\xe9";
-    QTest::newRow("json without charset is utf-8") << QByteArray("application/json") << utf8 << u"café"_s << false;
-    QTest::newRow("json without charset, latin-1 bytes") << QByteArray("application/json") << latin1 << QString() << true;
-    QTest::newRow("declared utf-8, latin-1 bytes") << QByteArray("application/json; charset=utf-8") << latin1 << QString() << true;
-    QTest::newRow("declared iso-8859-1") << QByteArray("application/json; charset=ISO-8859-1") << latin1 << u"café"_s << false;
-    QTest::newRow("quoted charset") << QByteArray("text/plain; charset=\"utf-8\"") << utf8 << u"café"_s << false;
-    QTest::newRow("text without charset is latin-1") << QByteArray("text/plain") << utf8 << u"cafÃ©"_s << false;
+    QTest::newRow("json without charset is utf-8")
+        << QByteArray("application/json") << utf8 << u"café"_s << false;
+    QTest::newRow("json without charset, latin-1 bytes")
+        << QByteArray("application/json") << latin1 << QString() << true;
+    QTest::newRow("declared utf-8, latin-1 bytes")
+        << QByteArray("application/json; charset=utf-8") << latin1 << QString() << true;
+    QTest::newRow("declared iso-8859-1")
+        << QByteArray("application/json; charset=ISO-8859-1") << latin1 << u"café"_s << false;
+    QTest::newRow("quoted charset") << QByteArray("text/plain; charset=\"utf-8\"") << utf8 << u"café"_s
+                                    << false;
+    QTest::newRow("text without charset is latin-1")
+        << QByteArray("text/plain") << utf8 << u"cafÃ©"_s << false;
     QTest::newRow("no content type is latin-1") << QByteArray() << latin1 << u"café"_s << false;
-    QTest::newRow("declared us-ascii, 8-bit bytes") << QByteArray("text/plain; charset=us-ascii") << latin1 << QString() << true;
-    QTest::newRow("unknown charset") << QByteArray("application/json; charset=klingon") << utf8 << QString() << true;
+    QTest::newRow("declared us-ascii, 8-bit bytes")
+        << QByteArray("text/plain; charset=us-ascii") << latin1 << QString() << true;
+    QTest::newRow("unknown charset") << QByteArray("application/json; charset=klingon") << utf8 << QString()
+                                     << true;
 }
 
-void TestNet::decodeBodyFollowsTheCharsetRules()
-{
+void TestNet::decodeBodyFollowsTheCharsetRules() {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
@@ -118,28 +138,28 @@ void TestNet::decodeBodyFollowsTheCharsetRules()
         QCOMPARE(decodeBody(response), expected);
 }
 
-void TestNet::percentEncoding_data()
-{
+void TestNet::percentEncoding_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("component");
     QTest::addColumn<QByteArray>("segment");
     QTest::addColumn<QByteArray>("query");
-    QTest::newRow("temporary serial") << u"uid:AB12"_s << QByteArray("uid%3AAB12") << QByteArray("uid:AB12")
-                                      << QByteArray("uid%3AAB12");
+    QTest::newRow("temporary serial")
+        << u"uid:AB12"_s << QByteArray("uid%3AAB12") << QByteArray("uid:AB12") << QByteArray("uid%3AAB12");
     QTest::newRow("space") << u"Salle 1"_s << QByteArray("Salle%201") << QByteArray("Salle%201")
                            << QByteArray("Salle+1");
     QTest::newRow("path breakers") << u"a/b?c#d%e"_s << QByteArray("a%2Fb%3Fc%23d%25e")
                                    << QByteArray("a%2Fb%3Fc%23d%25e") << QByteArray("a%2Fb%3Fc%23d%25e");
     QTest::newRow("non-ascii") << u"Cafés"_s << QByteArray("Caf%C3%A9s") << QByteArray("Caf%C3%A9s")
                                << QByteArray("Caf%C3%A9s");
-    QTest::newRow("marks kept by a component") << u"it's(1)!*~"_s << QByteArray("it's(1)!*~")
-                                               << QByteArray("it's(1)!*~") << QByteArray("it%27s%281%29%21%2A~");
+    QTest::newRow("marks kept by a component")
+        << u"it's(1)!*~"_s << QByteArray("it's(1)!*~") << QByteArray("it's(1)!*~")
+        << QByteArray("it%27s%281%29%21%2A~");
     QTest::newRow("sub-delimiters") << u"a+b&c=d;e,f@g$"_s << QByteArray("a%2Bb%26c%3Dd%3Be%2Cf%40g%24")
-                                    << QByteArray("a+b&c=d;e,f@g$") << QByteArray("a%2Bb%26c%3Dd%3Be%2Cf%40g%24");
+                                    << QByteArray("a+b&c=d;e,f@g$")
+                                    << QByteArray("a%2Bb%26c%3Dd%3Be%2Cf%40g%24");
 }
 
-void TestNet::percentEncoding()
-{
+void TestNet::percentEncoding() {
     QFETCH(QString, value);
     QFETCH(QByteArray, component);
     QFETCH(QByteArray, segment);
@@ -152,47 +172,62 @@ void TestNet::percentEncoding()
     QCOMPARE(url.toEncoded(), QByteArray("http://127.0.0.1:8081/api/x/" + segment));
 }
 
-void TestNet::transportErrorTexts_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("qtText");
-    QTest::addColumn<bool>("headers");
+void TestNet::transportErrorTexts_data() {
+    QTest::addColumn<int>("socketError");
+    QTest::addColumn<QString>("socketText");
+    QTest::addColumn<int>("stage");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("contains");
-    using E = QNetworkReply::NetworkError;
+    QTest::addColumn<QString>("expected");
+    using E = QAbstractSocket::SocketError;
     using K = TransportError::Kind;
-    QTest::newRow("refused") << int(E::ConnectionRefusedError) << u"Connection refused"_s << false << int(K::Socket)
-                             << u"SocketException: Connection refused"_s;
-    QTest::newRow("lookup") << int(E::HostNotFoundError) << u"Host example.invalid not found"_s << false
-                            << int(K::Socket) << u"Failed host lookup: 'server.invalid'"_s;
-    QTest::newRow("network unreachable") << int(E::UnknownNetworkError) << u"Network unreachable"_s << false
-                                         << int(K::Socket) << u"Network is unreachable"_s;
-    QTest::newRow("host unreachable") << int(E::UnknownNetworkError) << u"Host unreachable"_s << false
-                                      << int(K::Socket) << u"No route to host"_s;
-    QTest::newRow("closed before the head") << int(E::RemoteHostClosedError) << u"closed"_s << false
-                                            << int(K::HttpProtocol)
-                                            << u"Connection closed before full header was received"_s;
-    QTest::newRow("closed in the body") << int(E::RemoteHostClosedError) << u"closed"_s << true
-                                        << int(K::HttpProtocol) << u"Connection closed while receiving data"_s;
-    QTest::newRow("tls") << int(E::SslHandshakeFailedError) << u"bad certificate"_s << false << int(K::Tls)
-                         << u"HandshakeException: bad certificate"_s;
+    using S = TransportError::Stage;
+    const auto row = [](const char *name, E error, const QString &text, S stage, K kind,
+                        const QString &expected) {
+        QTest::newRow(name) << int(error) << text << int(stage) << int(kind) << expected;
+    };
+    row("refused", E::ConnectionRefusedError, u"Connection refused"_s, S::Connecting, K::Socket,
+        u"SocketException: Connection refused (address = server.invalid, port = 8081)"_s);
+    row("lookup", E::HostNotFoundError, u"Host not found"_s, S::Connecting, K::Socket,
+        u"SocketException: Failed host lookup: 'server.invalid'"_s);
+    row("network unreachable", E::NetworkError, u"Network unreachable"_s, S::Connecting, K::Socket,
+        u"SocketException: Network is unreachable (address = server.invalid, port = 8081)"_s);
+    row("host unreachable", E::NetworkError, u"Host unreachable"_s, S::Connecting, K::Socket,
+        u"SocketException: No route to host (address = server.invalid, port = 8081)"_s);
+    row("timed out", E::SocketTimeoutError, u"Socket operation timed out"_s, S::Connecting, K::Socket,
+        u"SocketException: Connection timed out (address = server.invalid, port = 8081)"_s);
+    row("timed out, told by text", E::NetworkError, u"Connection timed out"_s, S::Connecting, K::Socket,
+        u"SocketException: Connection timed out (address = server.invalid, port = 8081)"_s);
+    row("other network error keeps its text", E::NetworkError, u"Protocol error"_s, S::AwaitingHead,
+        K::Socket, u"SocketException: Protocol error (address = server.invalid, port = 8081)"_s);
+    row("closed before the head", E::RemoteHostClosedError, u"closed"_s, S::AwaitingHead, K::HttpProtocol,
+        u"HttpException: Connection closed before full header was received"_s);
+    row("closed in the body", E::RemoteHostClosedError, u"closed"_s, S::ReceivingBody, K::HttpProtocol,
+        u"HttpException: Connection closed while receiving data"_s);
+    row("closed in the handshake", E::RemoteHostClosedError, u"closed"_s, S::Handshake, K::Tls,
+        u"HandshakeException: Connection terminated during handshake"_s);
+    row("tls", E::SslHandshakeFailedError, u"The certificate is self-signed, and untrusted"_s, S::Handshake,
+        K::Tls, u"HandshakeException: The certificate is self-signed, and untrusted"_s);
+    row("tls unavailable", E::SslInternalError, u"TLS initialization failed"_s, S::Connecting, K::Tls,
+        u"HandshakeException: TLS initialization failed"_s);
+    row("misuse of the socket", E::OperationError, u"Operation on socket is not supported"_s, S::Connecting,
+        K::Other, u"ClientException: Operation on socket is not supported"_s);
 }
 
-void TestNet::transportErrorTexts()
-{
-    QFETCH(int, code);
-    QFETCH(QString, qtText);
-    QFETCH(bool, headers);
+void TestNet::transportErrorTexts() {
+    QFETCH(int, socketError);
+    QFETCH(QString, socketText);
+    QFETCH(int, stage);
     QFETCH(int, kind);
-    QFETCH(QString, contains);
-    const TransportError error = TransportError::fromReply(QNetworkReply::NetworkError(code), qtText,
-                                                           QUrl(u"http://server.invalid:8081/api"_s), headers);
+    QFETCH(QString, expected);
+    const TransportError error =
+        TransportError::fromSocket(QAbstractSocket::SocketError(socketError), socketText,
+                                   QUrl(u"http://server.invalid:8081/api"_s), TransportError::Stage(stage));
     QCOMPARE(int(error.kind()), kind);
-    QVERIFY2(error.toString().contains(contains), qPrintable(error.toString()));
+    QCOMPARE(int(error.socketError()), socketError);
+    QCOMPARE(error.toString(), expected);
 }
 
-void TestNet::refusedConnectionIsATransportError()
-{
+void TestNet::refusedConnectionIsATransportError() {
     quint16 port;
     {
         QTcpServer probe;
@@ -206,44 +241,294 @@ void TestNet::refusedConnectionIsATransportError()
     QVERIFY2(error->toString().contains(u"Connection refused"_s), qPrintable(error->toString()));
 }
 
-void TestNet::droppedConnections_data()
-{
-    QTest::addColumn<int>("drop");
-    QTest::addColumn<QString>("contains");
-    QTest::newRow("before the head") << int(TestServer::Drop::BeforeHeaders)
-                                     << u"Connection closed before full header was received"_s;
-    QTest::newRow("in the middle of the body") << int(TestServer::Drop::MidBody)
-                                               << u"Connection closed while receiving data"_s;
+namespace {
+
+// How a test server breaks a connection.
+enum class Cut {
+    ResetBeforeHead,    // aborts the connection without answering
+    CloseBeforeHead,    // closes it in order without answering
+    ResetInBody,        // sends the head and half a Content-Length body, then aborts
+    CloseInChunkedBody, // sends the head and part of a chunked body, then closes in order
+};
+
+TestServer::Reply cutReply(Cut cut) {
+    const QByteArray body = R"({"clients":[1,2,3,4,5,6]})";
+    switch (cut) {
+    case Cut::ResetBeforeHead:
+        return TestServer::Reply::dropped(TestServer::Drop::BeforeHeaders, body);
+    case Cut::CloseBeforeHead:
+        return TestServer::Reply::raw({});
+    case Cut::ResetInBody:
+        return TestServer::Reply::dropped(TestServer::Drop::MidBody, body);
+    case Cut::CloseInChunkedBody:
+        return TestServer::Reply::raw("HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n1A\r\n" +
+                                      body.left(8));
+    }
+    return {};
 }
 
-void TestNet::droppedConnections()
-{
-    QFETCH(int, drop);
-    QFETCH(QString, contains);
+} // namespace
+
+void TestNet::droppedConnections_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QString>("expected");
+    const QString beforeHead = u"HttpException: Connection closed before full header was received"_s;
+    const QString inBody = u"HttpException: Connection closed while receiving data"_s;
+    const struct {
+        const char *name;
+        Cut cut;
+        QString expected;
+    } cuts[] = {
+        {"before the head", Cut::ResetBeforeHead, beforeHead},
+        {"closed in order before the head", Cut::CloseBeforeHead, beforeHead},
+        {"in the middle of the body", Cut::ResetInBody, inBody},
+        {"in the middle of a chunked body", Cut::CloseInChunkedBody, inBody},
+    };
+    // A POST that creates a record must not be duplicated by a resend either.
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+        for (const auto &[name, cut, expected] : cuts) {
+            const QByteArray rowName = method == "GET" ? QByteArray(name) : method + ' ' + name;
+            QTest::newRow(rowName.constData()) << method << int(cut) << expected;
+        }
+    }
+}
+
+void TestNet::droppedConnections() {
+    QFETCH(QByteArray, method);
+    QFETCH(int, cut);
+    QFETCH(QString, expected);
     TestServer server;
     QVERIFY(server.listen());
-    server.on("GET", "/api/clients", TestServer::Reply::dropped(TestServer::Drop(drop), R"({"clients":[1,2,3,4,5,6]})"));
-    HttpRequest request{"GET", QUrl(server.baseUrl() + u"/api/clients"_s), {}, {}};
+    server.on(method, "/api/clients", cutReply(Cut(cut)));
+    const QByteArray body = method == "POST" ? QByteArray(R"({"name":"x"})") : QByteArray();
+    HttpRequest request{method, QUrl(server.baseUrl() + u"/api/clients"_s), {}, body};
     const auto error = errorAs<TransportError>(awaitFailure(sendHttp(request)));
     QVERIFY(error);
     QCOMPARE(error->kind(), TransportError::Kind::HttpProtocol);
-    QVERIFY2(error->toString().contains(contains), qPrintable(error->toString()));
+    QCOMPARE(error->toString(), expected);
+    QTest::qWait(50);                      // a late resend would show up here
     QCOMPARE(server.requests().size(), 1); // sent once: nothing is retried behind the caller's back
+    QCOMPARE(server.requests().first().body, body);
 }
 
-void TestNet::answersOfAnyStatusAreReturned()
-{
+void TestNet::answersOfAnyStatusAreReturned() {
     TestServer server;
     QVERIFY(server.listen());
     server.on("DELETE", "/api/x", TestServer::Reply::text(404, "gone", "text/plain"));
-    server.on("GET", "/api/r", TestServer::Reply{302, {}, {{"Location", "/api/elsewhere"}}, 0, TestServer::Drop::None});
-    const HttpResponse notFound = awaitTask(sendHttp({"DELETE", QUrl(server.baseUrl() + u"/api/x"_s), {}, {}}));
+    server.on("GET", "/api/r",
+              TestServer::Reply{302, {}, {{"Location", "/api/elsewhere"}}, 0, TestServer::Drop::None});
+    const HttpResponse notFound =
+        awaitTask(sendHttp({"DELETE", QUrl(server.baseUrl() + u"/api/x"_s), {}, {}}));
     QCOMPARE(notFound.statusCode, 404);
     QCOMPARE(notFound.body, QByteArray("gone"));
     // Redirects are answers too: nothing is followed behind the caller's back.
     const HttpResponse redirect = awaitTask(sendHttp({"GET", QUrl(server.baseUrl() + u"/api/r"_s), {}, {}}));
     QCOMPARE(redirect.statusCode, 302);
     QCOMPARE(server.requests().size(), 2);
+}
+
+void TestNet::requestArrivesAsBuilt() {
+    TestServer server;
+    QVERIFY(server.listen());
+    const QByteArray path = "/api/site-locations/" + encodeUriComponent(u"uid:salle 1/é"_s) + "/machines/" +
+                            encodePathSegment(u"uid:AB 12/3"_s);
+    const QByteArray query = "search=" + encodeQueryValue(u"a b&c+d"_s);
+    server.on("PUT", path, TestServer::Reply::json(200, "{}"));
+    const QByteArray body = R"({"name":"Café"})";
+    HttpRequest request{"PUT",
+                        joinUrl(server.baseUrl() + u"/api"_s, path.mid(4) + '?' + query),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer k1"}},
+                        body};
+    QCOMPARE(awaitTask(sendHttp(request)).statusCode, 200);
+
+    QCOMPARE(server.requests().size(), 1);
+    const TestServer::Request sent = server.requests().first();
+    QCOMPARE(sent.method, QByteArray("PUT"));
+    QCOMPARE(sent.target, path + '?' + query);
+    const TestServer::Headers expectedHeaders{
+        {"Host", "127.0.0.1:" + QByteArray::number(server.port())},
+        {"Content-Type", "application/json"},
+        {"Authorization", "Bearer k1"},
+        {"Content-Length", QByteArray::number(body.size())},
+        {"Connection", "close"},
+    }; // nothing else: no compression offered, no cache or keep-alive negotiation
+    QCOMPARE(sent.headers, expectedHeaders);
+    QCOMPARE(sent.body, body);
+}
+
+void TestNet::rawAnswers_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("closeAfter");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error"); // empty: the answer is returned
+
+    // Kept open: the answer must be taken as soon as its framing says it is complete.
+    QTest::newRow("length, connection kept open")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << false << 200
+        << QByteArray("hello") << QString();
+    QTest::newRow("chunked, connection kept open")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")
+        << false << 200 << QByteArray("hello world") << QString();
+    QTest::newRow("no content, connection kept open")
+        << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << 204 << QByteArray() << QString();
+    QTest::newRow("100 Continue first")
+        << QByteArray(
+               "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 9\r\n\r\n{\"id\":7}\n")
+        << false << 201 << QByteArray("{\"id\":7}\n") << QString();
+    QTest::newRow("malformed status line, connection kept open")
+        << QByteArray("HTTP/1.1 two hundred OK\r\n\r\n") << false << 0 << QByteArray()
+        << u"HttpException: Invalid response line"_s;
+    // Closed: a body without framing ends with the connection; a framed one must be whole.
+    QTest::newRow("body ended by the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nuntil the end") << true << 200
+        << QByteArray("until the end") << QString();
+    QTest::newRow("length longer than what came")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nshort") << true << 0 << QByteArray()
+        << u"HttpException: Connection closed while receiving data"_s;
+    QTest::newRow("head cut by the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Le") << true << 0 << QByteArray()
+        << u"HttpException: Connection closed before full header was received"_s;
+}
+
+void TestNet::rawAnswers() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, closeAfter);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    TestServer server;
+    QVERIFY(server.listen());
+    server.on("POST", "/api/things", TestServer::Reply::raw(bytes, closeAfter));
+    HttpRequest request{"POST", QUrl(server.baseUrl() + u"/api/things"_s), {}, "{}"};
+    const int timeoutMs = 5000; // a client that waits for the close of a kept connection fails here
+    if (error.isEmpty()) {
+        const HttpResponse response = awaitTask(sendHttp(request), timeoutMs);
+        QCOMPARE(response.statusCode, status);
+        QCOMPARE(response.body, body);
+    } else {
+        const auto failure = errorAs<TransportError>(awaitFailure(sendHttp(request), timeoutMs));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), TransportError::Kind::HttpProtocol);
+        QCOMPARE(failure->toString(), error);
+    }
+    QCOMPARE(server.requests().size(), 1);
+}
+
+namespace {
+
+// Bytes that do not repeat in any short period, so a lost or doubled piece shows.
+QByteArray noisyBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(20240611);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray chunked(const QByteArray &body, qsizetype chunkSize) {
+    QByteArray encoded;
+    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
+        const QByteArray chunk = body.mid(at, chunkSize);
+        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return encoded + "0\r\n\r\n";
+}
+
+} // namespace
+
+void TestNet::largeAnswersArriveWhole_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("framing"); // 0: as it is, 1: chunked
+    QTest::addColumn<bool>("closeAfter");
+    QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: %1\r\n\r\n") << 0 << false;
+    QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") << 1
+                             << false;
+    QTest::newRow("until the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << 0 << true;
+}
+
+void TestNet::largeAnswersArriveWhole() {
+    QFETCH(QByteArray, head);
+    QFETCH(int, framing);
+    QFETCH(bool, closeAfter);
+    const QByteArray body = noisyBytes(5 * 1024 * 1024 + 17);
+    TestServer server;
+    QVERIFY(server.listen());
+    const QByteArray encoded = framing == 1 ? chunked(body, 65536 - 5) : body;
+    server.on(
+        "GET", "/api/report",
+        TestServer::Reply::raw(head.replace("%1", QByteArray::number(body.size())) + encoded, closeAfter));
+    HttpRequest request{"GET", QUrl(server.baseUrl() + u"/api/report"_s), {}, {}};
+    const HttpResponse response = awaitTask(sendHttp(request));
+    QCOMPARE(response.statusCode, 200);
+    QCOMPARE(response.body.size(), body.size());
+    QVERIFY(response.body == body);
+}
+
+void TestNet::largeRequestBodyArrivesWhole() {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.on("POST", "/api/upload", TestServer::Reply::json(201, "{}"));
+    const QByteArray body = noisyBytes(3 * 1024 * 1024 + 5);
+    HttpRequest request{"POST", QUrl(server.baseUrl() + u"/api/upload"_s), {}, body};
+    QCOMPARE(awaitTask(sendHttp(request)).statusCode, 201);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().first().header("Content-Length"), QByteArray::number(body.size()));
+    QVERIFY(server.requests().first().body == body);
+}
+
+void TestNet::tlsExchanges_data() {
+    QTest::addColumn<QByteArray>("certificate");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("error"); // empty: the answer is returned
+    QTest::newRow("trusted certificate for the address") << loopbackCertificatePem << true << QString();
+    QTest::newRow("untrusted certificate")
+        << loopbackCertificatePem << false
+        << u"HandshakeException: The certificate is self-signed, and untrusted"_s;
+    QTest::newRow("trusted certificate for another host")
+        << otherHostCertificatePem << true
+        << u"HandshakeException: The host name did not match any of the valid hosts for this certificate"_s;
+}
+
+void TestNet::tlsExchanges() {
+    QFETCH(QByteArray, certificate);
+    QFETCH(bool, trusted);
+    QFETCH(QString, error);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const QSslCertificate serverCertificate(certificate);
+    QSslConfiguration serverConfiguration = QSslConfiguration::defaultConfiguration();
+    serverConfiguration.setLocalCertificate(serverCertificate);
+    serverConfiguration.setPrivateKey(QSslKey(testKeyPem, QSsl::Ec));
+    TestServer server;
+    QVERIFY(server.listenTls(serverConfiguration));
+    server.on("GET", "/api/clients", TestServer::Reply::json(200, R"({"clients":[]})"));
+
+    // The client trusts the system's CAs; a trusted test certificate joins them for this row.
+    const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemDefault); });
+    if (trusted) {
+        QSslConfiguration withTestCa = systemDefault;
+        withTestCa.addCaCertificate(serverCertificate);
+        QSslConfiguration::setDefaultConfiguration(withTestCa);
+    }
+
+    HttpRequest request{"GET", QUrl(server.baseUrl() + u"/api/clients"_s), {}, {}};
+    QVERIFY(request.url.scheme() == u"https"_s);
+    if (error.isEmpty()) {
+        const HttpResponse response = awaitTask(sendHttp(request));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.body, QByteArray(R"({"clients":[]})"));
+        QCOMPARE(server.requests().size(), 1);
+    } else {
+        const auto failure = errorAs<TransportError>(awaitFailure(sendHttp(request)));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), TransportError::Kind::Tls);
+        QCOMPARE(failure->toString(), error);
+        QVERIFY(server.requests().isEmpty()); // nothing was sent to a server that was not verified
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNet)

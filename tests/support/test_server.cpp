@@ -1,32 +1,42 @@
 #include "test_server.h"
 
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
-QByteArray reasonPhrase(int status)
-{
+QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
 } // namespace
 
-bool TestServer::Request::hasHeader(QByteArrayView name) const
-{
+bool TestServer::Request::hasHeader(QByteArrayView name) const {
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return true;
@@ -34,8 +44,7 @@ bool TestServer::Request::hasHeader(QByteArrayView name) const
     return false;
 }
 
-QByteArray TestServer::Request::header(QByteArrayView name) const
-{
+QByteArray TestServer::Request::header(QByteArrayView name) const {
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -43,81 +52,101 @@ QByteArray TestServer::Request::header(QByteArrayView name) const
     return {};
 }
 
-TestServer::Reply TestServer::Reply::json(int status, const QByteArray &body, int delayMs)
-{
+TestServer::Reply TestServer::Reply::json(int status, const QByteArray &body, int delayMs) {
     return Reply{status, body, {{"Content-Type", "application/json"}}, delayMs, Drop::None};
 }
 
-TestServer::Reply TestServer::Reply::text(int status, const QByteArray &body, const QByteArray &contentType)
-{
+TestServer::Reply TestServer::Reply::text(int status, const QByteArray &body, const QByteArray &contentType) {
     return Reply{status, body, {{"Content-Type", contentType}}, 0, Drop::None};
 }
 
-TestServer::Reply TestServer::Reply::dropped(Drop drop, const QByteArray &body)
-{
+TestServer::Reply TestServer::Reply::dropped(Drop drop, const QByteArray &body) {
     return Reply{200, body, {{"Content-Type", "application/json"}}, 0, drop};
 }
 
-TestServer::TestServer(QObject *parent) : QObject(parent)
-{
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+TestServer::Reply TestServer::Reply::raw(const QByteArray &bytesToWrite, bool closeAfter) {
+    Reply reply;
+    reply.rawBytes = bytesToWrite;
+    reply.closeAfterRaw = closeAfter;
+    return reply;
+}
+
+TestServer::TestServer(QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>()) {
+    acceptConnections();
+}
+
+TestServer::~TestServer() {
+    // The open sockets go with the server; their disconnected handlers still need the log.
+    m_server.reset();
+}
+
+void TestServer::acceptConnections() {
+    const auto accept = [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             m_buffers[socket] = {};
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 m_buffers.erase(socket);
                 socket->deleteLater();
             });
+            // A TLS connection is handed over after its handshake, possibly with the request
+            // already received.
+            if (socket->bytesAvailable() > 0)
+                onReadyRead(socket);
         }
-    });
+    };
+    connect(m_server.get(), &QTcpServer::newConnection, this, accept);
+    // A TLS server queues a connection only once its handshake is done, after newConnection.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, accept);
 }
 
-TestServer::~TestServer() = default;
-
-bool TestServer::listen()
-{
-    return m_server.listen(QHostAddress::LocalHost, 0);
+bool TestServer::listen() {
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
-quint16 TestServer::port() const
-{
-    return m_server.serverPort();
+bool TestServer::listenTls(const QSslConfiguration &configuration) {
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    m_secure = true;
+    acceptConnections();
+    return listen();
 }
 
-QString TestServer::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
+quint16 TestServer::port() const {
+    return m_server->serverPort();
 }
 
-void TestServer::close()
-{
-    m_server.close();
+QString TestServer::baseUrl() const {
+    return (m_secure ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) +
+           QString::number(port());
 }
 
-void TestServer::reset()
-{
+void TestServer::close() {
+    m_server->close();
+}
+
+void TestServer::reset() {
     m_routes.clear();
     m_prefixRoutes.clear();
     m_requests.clear();
 }
 
-void TestServer::on(const QByteArray &method, const QByteArray &path, const Reply &reply)
-{
+void TestServer::on(const QByteArray &method, const QByteArray &path, const Reply &reply) {
     on(method, path, [reply](const Request &) { return reply; });
 }
 
-void TestServer::on(const QByteArray &method, const QByteArray &path, Handler handler)
-{
+void TestServer::on(const QByteArray &method, const QByteArray &path, Handler handler) {
     m_routes[method + ' ' + path] = std::move(handler);
 }
 
-void TestServer::onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler)
-{
+void TestServer::onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler) {
     m_prefixRoutes.append({method + ' ' + prefix, std::move(handler)});
 }
 
-QList<TestServer::Request> TestServer::requestsTo(const QByteArray &method, const QByteArray &path) const
-{
+QList<TestServer::Request> TestServer::requestsTo(const QByteArray &method, const QByteArray &path) const {
     QList<Request> found;
     for (const Request &request : m_requests) {
         if (request.method == method && request.path() == path)
@@ -126,8 +155,7 @@ QList<TestServer::Request> TestServer::requestsTo(const QByteArray &method, cons
     return found;
 }
 
-void TestServer::onReadyRead(QTcpSocket *socket)
-{
+void TestServer::onReadyRead(QTcpSocket *socket) {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
@@ -159,8 +187,7 @@ void TestServer::onReadyRead(QTcpSocket *socket)
     answer(socket, request);
 }
 
-void TestServer::answer(QTcpSocket *socket, const Request &request)
-{
+void TestServer::answer(QTcpSocket *socket, const Request &request) {
     Reply reply = Reply::json(404, R"({"error":"not found"})");
     const QByteArray key = request.method + ' ' + request.path();
     if (auto route = m_routes.find(key); route != m_routes.end()) {
@@ -184,13 +211,19 @@ void TestServer::answer(QTcpSocket *socket, const Request &request)
     }
 }
 
-void TestServer::send(QTcpSocket *socket, const Reply &reply)
-{
+void TestServer::send(QTcpSocket *socket, const Reply &reply) {
+    if (reply.rawBytes) {
+        socket->write(*reply.rawBytes);
+        if (reply.closeAfterRaw)
+            socket->disconnectFromHost(); // after the bytes are out
+        return;
+    }
     if (reply.drop == Drop::BeforeHeaders) {
         socket->abort();
         return;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

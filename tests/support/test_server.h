@@ -1,7 +1,8 @@
 #pragma once
 // A loopback HTTP/1.1 server that plays the main and activation servers in tests.
 // Each route answers with a scripted status, headers and body, optionally after a delay or
-// by dropping the connection; every request received is logged.
+// by dropping the connection, or with raw bytes of the test's choosing; every request
+// received is logged. It speaks plain TCP, or TLS with a given certificate.
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
+class QSslConfiguration;
 class QTcpSocket;
 
 class TestServer : public QObject {
@@ -26,8 +30,12 @@ public:
         Headers headers;
         QByteArray body;
 
-        QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
-        QByteArray query() const { return target.indexOf('?') < 0 ? QByteArray() : target.mid(target.indexOf('?') + 1); }
+        QByteArray path() const {
+            return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        }
+        QByteArray query() const {
+            return target.indexOf('?') < 0 ? QByteArray() : target.mid(target.indexOf('?') + 1);
+        }
         bool hasHeader(QByteArrayView name) const;
         QByteArray header(QByteArrayView name) const;
     };
@@ -44,10 +52,15 @@ public:
         Headers headers;
         int delayMs = 0;
         Drop drop = Drop::None;
+        // When set, exactly these bytes are written instead of an answer built from the fields
+        // above: chunked bodies, bodies ended by the close, interim answers, broken heads.
+        std::optional<QByteArray> rawBytes;
+        bool closeAfterRaw = true; // close gracefully once the raw bytes are out; else keep it open
 
         static Reply json(int status, const QByteArray &body, int delayMs = 0);
         static Reply text(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
         static Reply dropped(Drop drop = Drop::BeforeHeaders, const QByteArray &body = {});
+        static Reply raw(const QByteArray &bytesToWrite, bool closeAfter = true);
     };
 
     using Handler = std::function<Reply(const Request &)>;
@@ -56,8 +69,10 @@ public:
     ~TestServer() override;
 
     bool listen(); // on 127.0.0.1, a free port
+    // As listen(), speaking TLS with the configuration's certificate and key.
+    bool listenTls(const QSslConfiguration &configuration);
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>" ("https://" with TLS)
     void close();            // stop accepting: later requests are refused
 
     // Answer requests to method + path (without query) with a fixed reply or a handler.
@@ -77,11 +92,13 @@ Q_SIGNALS:
     void requestReceived(const TestServer::Request &request);
 
 private:
+    void acceptConnections();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     static void send(QTcpSocket *socket, const Reply &reply);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_secure = false;
     std::map<QByteArray, Handler> m_routes; // "METHOD path"
     QList<QPair<QByteArray, Handler>> m_prefixRoutes;
     QList<Request> m_requests;

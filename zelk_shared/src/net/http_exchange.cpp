@@ -1,23 +1,22 @@
 #include "net/http_exchange.h"
 
 #include "net/errors.h"
+#include "net/http_request_encoder.h"
+#include "net/http_response_reader.h"
+#include "net/socket_watch.h"
 #include "net/transport_error.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include <QSslSocket>
 #include <QStringDecoder>
+#include <QTcpSocket>
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
-QByteArray HttpResponse::header(QByteArrayView name) const
-{
+QByteArray HttpResponse::header(QByteArrayView name) const {
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -25,51 +24,64 @@ QByteArray HttpResponse::header(QByteArrayView name) const
     return {};
 }
 
-QNetworkAccessManager *sharedNetworkAccessManager()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        manager->setTransferTimeout(0);
-    }
-    return manager;
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+bool isSecure(const QUrl &url) {
+    return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
 }
 
-QCoro::Task<HttpResponse> sendHttp(HttpRequest request, QNetworkAccessManager *manager)
-{
-    if (!manager)
-        manager = sharedNetworkAccessManager();
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
+void startConnecting(QAbstractSocket *socket, const QUrl &url) {
+    if (isSecure(url)) {
+        // The default configuration: the system's CA certificates, the peer verified against
+        // the host name.
+        static_cast<QSslSocket *>(socket)->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    } else {
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+    }
+}
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        manager->sendCustomRequest(networkRequest, request.method, request.body),
-        [](QNetworkReply *r) { r->deleteLater(); });
-    QPointer<QNetworkReply> guard = reply.get();
-    co_await reply.get();
-    if (!guard) {
-        reply.release(); // already gone with its manager
-        throw TransportError(TransportError::Kind::Other, QNetworkReply::OperationCanceledError,
-                             u"ClientException: Request cancelled"_s);
+} // namespace
+
+QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
+    using Stage = TransportError::Stage;
+    const QByteArray message = encodeHttpRequest(request);
+    const bool secure = isSecure(request.url);
+
+    // The socket belongs to this frame, so nothing dangles when whoever awaits the answer goes
+    // away meanwhile. The watch is made before the socket does anything and dies before it.
+    const std::unique_ptr<QAbstractSocket, DeleteLater> socket(secure ? new QSslSocket : new QTcpSocket);
+    SocketWatch watch(socket.get(), secure);
+    startConnecting(socket.get(), request.url);
+    while (!watch.isOpen()) {
+        if (watch.hasEnded()) {
+            throw TransportError::fromSocket(watch.error(), watch.errorString(), request.url,
+                                             watch.isConnected() ? Stage::Handshake : Stage::Connecting);
+        }
+        co_await qCoro(&watch, &SocketWatch::changed);
     }
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && (isTransportFailure(error) || !status.isValid()))
-        throw TransportError::fromReply(error, reply->errorString(), request.url, status.isValid());
-
-    HttpResponse response;
-    response.statusCode = status.toInt();
-    response.body = reply->readAll();
-    for (const auto &pair : reply->rawHeaderPairs())
-        response.headers.append(pair);
-    co_return response;
+    // Written once: whatever happens next, the request is never sent again.
+    socket->write(message);
+    HttpResponseReader reader(request.method);
+    for (;;) {
+        const QByteArray received = watch.takeReceived();
+        if (!received.isEmpty()) {
+            reader.feed(received);
+            if (reader.isComplete())
+                co_return reader.takeResponse();
+        } else if (watch.hasEnded()) {
+            if (watch.error() == QAbstractSocket::RemoteHostClosedError && reader.finishAtClose())
+                co_return reader.takeResponse();
+            throw TransportError::fromSocket(watch.error(), watch.errorString(), request.url,
+                                             reader.hasHead() ? Stage::ReceivingBody : Stage::AwaitingHead);
+        } else {
+            co_await qCoro(&watch, &SocketWatch::changed);
+        }
+    }
 }
 
 namespace {
@@ -79,8 +91,7 @@ struct ContentType {
     std::optional<QByteArray> charset;
 };
 
-ContentType parseContentType(const QByteArray &header)
-{
+ContentType parseContentType(const QByteArray &header) {
     ContentType result;
     const QList<QByteArray> parts = header.split(';');
     result.mediaType = parts.value(0).trimmed().toLower();
@@ -99,8 +110,7 @@ ContentType parseContentType(const QByteArray &header)
     return result;
 }
 
-QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encoding, const QByteArray &name)
-{
+QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encoding, const QByteArray &name) {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -110,8 +120,7 @@ QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encodin
 
 } // namespace
 
-QString decodeBody(const HttpResponse &response)
-{
+QString decodeBody(const HttpResponse &response) {
     const ContentType contentType = parseContentType(response.header("content-type"));
     if (!contentType.charset) {
         if (contentType.mediaType == "application/json")
@@ -134,7 +143,6 @@ QString decodeBody(const HttpResponse &response)
     return decodeStrict(response.body, *encoding, contentType.charset->toUpper());
 }
 
-JsonValue decodeJsonBody(const HttpResponse &response)
-{
+JsonValue decodeJsonBody(const HttpResponse &response) {
     return JsonValue::parse(decodeBody(response).toUtf8());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP exchange on the UI thread's event loop: no time-out, no retry, no cache and no
-// redirect following, so the caller sees exactly what the server said.
+// One HTTP exchange on the UI thread's event loop: one connection, one request written once,
+// one answer. No time-out, no retry, no cache, no compression and no redirect following, so
+// the caller sees exactly what the server said.
 
 #include "net/json_value.h"
 
@@ -10,8 +11,6 @@
 #include <QUrl>
 
 #include <QCoroTask>
-
-class QNetworkAccessManager;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -30,13 +29,11 @@ struct HttpResponse {
     QByteArray header(QByteArrayView name) const; // case-insensitive; empty when absent
 };
 
-// The process-wide HTTP client. It outlives every service and screen, so a request in flight
-// never loses its client when the object that sent it goes away.
-QNetworkAccessManager *sharedNetworkAccessManager();
-
-// Sends the request and waits for the whole answer. Throws TransportError when no usable
-// answer came back; an answer with any status is returned.
-QCoro::Task<HttpResponse> sendHttp(HttpRequest request, QNetworkAccessManager *manager = nullptr);
+// Sends the request over a connection of its own ("Connection: close"; TLS with the system's
+// CA certificates for https) and waits for the whole answer. Throws TransportError when no
+// usable answer came back; an answer with any status is returned. The request is written
+// exactly once: a connection that breaks is reported, never retried.
+QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // The body as text: UTF-8 for "application/json" without a charset, the declared charset when
 // there is one, Latin-1 otherwise. Throws DecodingError on bytes invalid in that charset or an

@@ -1,11 +1,11 @@
 #pragma once
 // The HTTP client's own error: no usable answer came back (refused, unreachable, name not
-// found, connection dropped before or during the answer). Its text form names the failure
-// in the words the connection-error classification reads.
+// found, connection dropped before or during the answer, an answer that is not HTTP). Its
+// text form names the failure in the words the connection-error classification reads.
 
 #include "net/errors.h"
 
-#include <QNetworkReply>
+#include <QAbstractSocket>
 #include <QUrl>
 
 class TransportError : public ZelkError {
@@ -17,25 +17,34 @@ public:
         Other,        // anything else the client reports
     };
 
-    TransportError(Kind kind, QNetworkReply::NetworkError code, QString message)
-        : m_kind(kind), m_code(code), m_message(std::move(message))
-    {
-    }
+    // How far the exchange had come when the socket failed.
+    enum class Stage {
+        Connecting,    // opening the connection (name lookup, TCP)
+        Handshake,     // connected, securing the connection with TLS
+        AwaitingHead,  // the request is out; the answer's head has not fully arrived
+        ReceivingBody, // the head has arrived; the body is on its way
+    };
 
-    // Classifies what Qt reported for a request to url. receivedHeaders tells whether the
-    // answer's head had arrived when the connection broke.
-    static TransportError fromReply(QNetworkReply::NetworkError code, const QString &qtErrorString,
-                                    const QUrl &url, bool receivedHeaders);
+    TransportError(Kind kind, QAbstractSocket::SocketError socketError, QString message)
+        : m_kind(kind)
+        , m_socketError(socketError)
+        , m_message(std::move(message)) {}
+
+    // Classifies what the socket reported for a request to url at the given stage.
+    static TransportError fromSocket(QAbstractSocket::SocketError socketError,
+                                     const QString &socketErrorString, const QUrl &url, Stage stage);
+    // The server's bytes are not an HTTP answer; what says why.
+    static TransportError malformedAnswer(const QString &what);
+    // The request cannot be sent as given; nothing left the machine.
+    static TransportError invalidRequest(const QString &what);
 
     Kind kind() const { return m_kind; }
-    QNetworkReply::NetworkError code() const { return m_code; }
+    // What the socket reported; UnknownSocketError for failures found by the client itself.
+    QAbstractSocket::SocketError socketError() const { return m_socketError; }
     QString toString() const override { return m_message; }
 
 private:
     Kind m_kind;
-    QNetworkReply::NetworkError m_code;
+    QAbstractSocket::SocketError m_socketError;
     QString m_message;
 };
-
-// Whether Qt reports a failure of the exchange itself rather than an HTTP status.
-bool isTransportFailure(QNetworkReply::NetworkError code);
