@@ -298,9 +298,9 @@ private:
             }
             for (int s = 0; s < std::max(1, cascaded); ++s) {
                 const QString name = personName();
-                execWith(m_insertSignatory,
-                         {QString(u"sig:"_s + client.id + u":"_s + slugify(name) + QString::number(s)),
-                          client.id, name, deletedAt, owner});
+                execWith(m_insertSignatory, {QString(u"sig:"_s + client.id + u":"_s + slugify(name) + u"-"_s +
+                                                     QString::number(s + 1)),
+                                             client.id, name, deletedAt, owner});
             }
             for (int m = 0; m < cascaded + 1 && flavour != 1; ++m) {
                 const QString typeId = pickFrom(m_typeIds);
