@@ -145,7 +145,7 @@ Rectangle {
         objectName: "logoutDialog"
         title: L10n.app.confirmLogout
         text: L10n.app.logoutConfirmMessage
-        confirmText: L10n.app.logout
+        confirmLabel: L10n.app.logout
         onAccepted: AuthController.startLogout()
     }
 

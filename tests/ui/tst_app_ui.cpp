@@ -1,0 +1,231 @@
+// The real app's QML under Xvfb, driven like a user: splash, activation against a loopback
+// activation server, the workspace with its sidebar and history, Ctrl+B, About, logout.
+
+#include "app.h"
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/service_registry.h"
+#include "features/dashboard/screens/dashboard_controller.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArray base = "/api/v1/pairing/sessions/";
+}
+
+class TestAppUi : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstStartActivatesAndOpensTheWorkspace();
+    void secondStartGoesStraightToTheWorkspace();
+    void rejectedCodeShowsTheErrorViewAndRetry();
+    void workspaceFollowsALanguageSwitch();
+
+private:
+    QQuickWindow *startApp();
+    DashboardController *shell() const;
+    void approveNextPoll() { m_approved = true; }
+
+    TestServer m_server;
+    QString m_keychain;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    bool m_approved = false;
+    QByteArray m_finalStatus = "APPROVED";
+};
+
+void TestAppUi::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    m_keychain = TestEnvironment::uniqueKeychainService();
+    TestEnvironment::isolatePreferences();
+}
+
+void TestAppUi::init()
+{
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    m_approved = false;
+    m_finalStatus = "APPROVED";
+    int *sessions = new int(0);
+    m_server.on("POST", base + "start", [sessions](const TestServer::Request &) {
+        ++*sessions;
+        const QByteArray id = "s" + QByteArray::number(*sessions);
+        return TestServer::Reply::json(
+            201, R"({"session_id":")" + id + R"(","pairing_code":"ABC12)" + QByteArray::number(*sessions)
+                     + R"(","claim_token":"t","expires_at":")"
+                     + QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toUtf8() + R"("})");
+    });
+    m_server.onPrefix("GET", base, [this](const TestServer::Request &) {
+        return TestServer::Reply::json(200, m_approved ? R"({"status":")" + m_finalStatus + R"("})"
+                                                       : QByteArray(R"({"status":"PENDING"})"));
+    });
+    m_server.onPrefix("POST", base, [](const TestServer::Request &) {
+        return TestServer::Reply::json(200, R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1","app_slug":"zelk-fleet","company_id":"c1"})");
+    });
+}
+
+void TestAppUi::cleanup()
+{
+    m_engine.reset();
+    m_window = nullptr;
+    ZelkFleetApp::shutdown();
+}
+
+QQuickWindow *TestAppUi::startApp()
+{
+    const QByteArray url = m_server.baseUrl().toUtf8();
+    awaitTask(ZelkFleetApp::initialize(Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
+                                       CredentialStore(m_keychain)));
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    ZelkFleetApp::show(*m_engine);
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (m_window) {
+        // Xvfb has no window manager to activate the window as a desktop would.
+        m_window->requestActivate();
+        QTest::qWaitForWindowActive(m_window);
+    }
+    return m_window;
+}
+
+DashboardController *TestAppUi::shell() const
+{
+    QQuickItem *dashboard = Ui::find(m_window, u"dashboardScreen"_s);
+    return dashboard ? dashboard->findChild<DashboardController *>() : nullptr;
+}
+
+void TestAppUi::firstStartActivatesAndOpensTheWorkspace()
+{
+    QQuickWindow *window = startApp();
+    QVERIFY(window);
+    QCOMPARE(window->title(), u"Zelk Fleet"_s);
+    QVERIFY(Ui::find(window, u"splashScreen"_s));
+
+    // Activation: the code, formatted, and the countdown in grey.
+    QTRY_COMPARE(Ui::text(window, u"pairingCode"_s), u"ABC 121"_s);
+    QTRY_VERIFY(Ui::text(window, u"countdown"_s).startsWith(u"4:"_s));
+    QCOMPARE(Ui::find(window, u"countdown"_s)->property("color").value<QColor>(), QColor(0x757575));
+    QVERIFY(m_server.requestsTo("GET", "/api/clients").isEmpty());
+
+    approveNextPoll();
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"dashboardScreen"_s), 10000);
+    QCOMPARE(Ui::text(window, u"employeeName"_s), u"Marie Dupont"_s);
+    DashboardController *workspace = shell();
+    QVERIFY(workspace);
+    QCOMPARE(workspace->currentIndex(), 0);
+
+    // Sidebar navigation and history.
+    QVERIFY(Ui::click(window, u"navItem_2"_s));
+    QCOMPARE(workspace->currentIndex(), 2);
+    QCOMPARE(workspace->history(), QList<int>{2});
+    QVERIFY(Ui::click(window, u"navItem_8"_s));
+    QTRY_VERIFY(Ui::find(window, u"screen_8_0"_s));
+    QCOMPARE(Ui::text(window, u"aboutTitle"_s), u"About"_s);
+    workspace->navigation()->navigateTo(11);
+    workspace->navigation()->goBack();
+    QTRY_VERIFY(Ui::find(window, u"screen_8_1"_s)); // the About page again, created anew
+    QCOMPARE(workspace->history(), QList<int>{8});
+
+    // Ctrl+B hides the sidebar without clicking first; the page's menu button brings it back.
+    QVERIFY(Ui::find(window, u"sidebar"_s));
+    QVERIFY(!Ui::find(window, u"showMenuButton"_s));
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(!Ui::find(window, u"sidebar"_s));
+    QVERIFY(Ui::find(window, u"screen_8_1"_s)); // the same page, kept
+    QVERIFY(Ui::click(window, u"showMenuButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"sidebar"_s));
+    QVERIFY(Ui::click(window, u"hideMenuButton"_s));
+    QTRY_VERIFY(!Ui::find(window, u"sidebar"_s));
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(Ui::find(window, u"sidebar"_s));
+
+    // About: copy the contact address.
+    QVERIFY(Ui::click(window, u"copyEmailButton"_s));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), Ui::text(window, u"contactEmailLabel"_s));
+
+    // Logout: cancel keeps the session; confirming ends it and opens a new activation.
+    QVERIFY(Ui::click(window, u"logoutItem"_s));
+    QTRY_VERIFY(Ui::find(window, u"cancelButton"_s));
+    QCOMPARE(Ui::text(window, u"confirmText"_s), u"Are you sure you want to logout?"_s);
+    QVERIFY(Ui::click(window, u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::find(window, u"cancelButton"_s));
+    QVERIFY(Ui::find(window, u"dashboardScreen"_s));
+    QVERIFY(Ui::click(window, u"logoutItem"_s));
+    QTRY_VERIFY(Ui::find(window, u"confirmButton"_s));
+    m_approved = false; // the next code waits for its administrator
+    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"pairingScreen"_s));
+    QTRY_COMPARE(Ui::text(window, u"pairingCode"_s), u"ABC 122"_s); // a new session
+    QVERIFY(!ServiceRegistry::instance().find<ApiService>()->hasApiKey());
+    QVERIFY(!Ui::find(window, u"employeeName"_s));
+}
+
+void TestAppUi::secondStartGoesStraightToTheWorkspace()
+{
+    // Activate once, then start again as a new process would.
+    approveNextPoll();
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(m_window, u"dashboardScreen"_s), 10000);
+    cleanup();
+    m_server.clearLog();
+
+    QQuickWindow *window = startApp();
+    QVERIFY(window);
+    QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));
+    QCOMPARE(Ui::text(window, u"employeeName"_s), u"Marie Dupont"_s);
+    QVERIFY(m_server.requests().isEmpty()); // no pairing at all
+}
+
+void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry()
+{
+    // Start from a device without a key.
+    awaitTask(CredentialStore(m_keychain).remove(u"api_key"_s));
+    m_finalStatus = "REJECTED";
+    approveNextPoll();
+    QQuickWindow *window = startApp();
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"activationErrorView"_s), 10000);
+    QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"Activation rejected by administrator."_s);
+    m_approved = false;
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"waitingView"_s));
+    QCOMPARE(m_server.requestsTo("POST", base + "start").size(), 2);
+}
+
+void TestAppUi::workspaceFollowsALanguageSwitch()
+{
+    awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
+    QQuickWindow *window = startApp();
+    QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));
+    QCOMPARE(Ui::find(window, u"navItem_0"_s)->property("label").toString(), u"Dashboard"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-CA"_s});
+    QCOMPARE(Ui::find(window, u"navItem_0"_s)->property("label").toString(), u"Tableau de bord"_s);
+    QCOMPARE(Ui::find(window, u"navItem_3"_s)->property("label").toString(), u"Historique"_s);
+    QVERIFY(Ui::click(window, u"logoutItem"_s));
+    QTRY_VERIFY(Ui::find(window, u"confirmButton"_s));
+    QCOMPARE(Ui::text(window, u"cancelButton"_s), u"Annuler"_s);
+    QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Déconnexion"_s);
+    QVERIFY(Ui::click(window, u"cancelButton"_s));
+}
+
+QTEST_MAIN(TestAppUi)
+#include "tst_app_ui.moc"
