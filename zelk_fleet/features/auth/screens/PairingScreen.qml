@@ -17,6 +17,7 @@ Page {
         Material.elevation: 0
         Label {
             text: L10n.app.deviceActivation
+            color: AppTheme.current.colors.onPrimary
             font.pixelSize: 20
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
