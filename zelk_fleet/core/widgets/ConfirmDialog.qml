@@ -13,7 +13,8 @@ Dialog {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(implicitWidth, 560, parent ? parent.width - 48 : 560)
+    // A fixed width: the wrapped text takes its height from it (no loop through implicitWidth).
+    width: Math.min(480, parent ? parent.width - 48 : 480)
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

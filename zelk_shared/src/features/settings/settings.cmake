@@ -54,5 +54,3 @@ qt_add_resources(zelk_shared "zelk_shared_icons"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/open_in_new.svg"
 )
 
-# The shared widgets the page stands on (the snackbar).
-include(${CMAKE_CURRENT_LIST_DIR}/../../widgets/widgets.cmake)
