@@ -5,7 +5,6 @@
 Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
 Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return ZelkFleetApp::run(argc, argv);
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+ZELK_TARGETS="zelk-fleet zelk-standin" bash scripts/build.sh
 
 app=build/app/zelk-fleet
 standin=build/standin/zelk-standin

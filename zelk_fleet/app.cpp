@@ -21,16 +21,14 @@ Q_LOGGING_CATEGORY(lcStartup, "zelk.startup")
 
 namespace {
 
-QUrl page(const QString &path)
-{
+QUrl page(const QString &path) {
     return QUrl(u"qrc:/ZelkFleet/"_s + path);
 }
 
 // Migration 1: earlier versions kept credentials under another name; they go. The store's own
 // failures (it cannot be opened, access refused) do not stop the start: the entry is gone or
 // unreachable either way.
-QCoro::Task<> removeLegacyCredentials(CredentialStore store)
-{
+QCoro::Task<> removeLegacyCredentials(CredentialStore store) {
     try {
         co_await store.remove(u"zelk_roster_credentials"_s);
     } catch (const CredentialStoreError &error) {
@@ -42,16 +40,15 @@ QCoro::Task<> removeLegacyCredentials(CredentialStore store)
 
 } // namespace
 
-std::vector<Navigator::Route> ZelkFleetApp::routes()
-{
+std::vector<Navigator::Route> ZelkFleetApp::routes() {
     auto &registry = ServiceRegistry::instance();
     return {
         {u"/"_s, page(u"features/auth/screens/SplashScreen.qml"_s), {}, {}},
         {u"/pairing"_s, page(u"features/auth/screens/PairingScreen.qml"_s),
          [&registry] {
              registry.lazyPut<PairingController>([&registry] {
-                 return std::make_unique<PairingController>(registry.find<ApiService>(),
-                                                            registry.find<AuthController>(), Navigator::instance());
+                 return std::make_unique<PairingController>(
+                     registry.find<ApiService>(), registry.find<AuthController>(), Navigator::instance());
              });
          },
          [&registry] {
@@ -64,13 +61,11 @@ std::vector<Navigator::Route> ZelkFleetApp::routes()
     };
 }
 
-std::vector<DataMigrationService::Migration> ZelkFleetApp::migrations(CredentialStore store)
-{
+std::vector<DataMigrationService::Migration> ZelkFleetApp::migrations(CredentialStore store) {
     return {[store] { return removeLegacyCredentials(store); }};
 }
 
-Environment ZelkFleetApp::loadEnvironment(const QString &path)
-{
+Environment ZelkFleetApp::loadEnvironment(const QString &path) {
     try {
         Environment environment = Environment::load(path);
         qCDebug(lcStartup).noquote() << u"[Env] Chargé: .env.prod"_s;
@@ -80,18 +75,17 @@ Environment ZelkFleetApp::loadEnvironment(const QString &path)
     }
 }
 
-QCoro::Task<> ZelkFleetApp::_initializeServices(CredentialStore store)
-{
+QCoro::Task<> ZelkFleetApp::_initializeServices(CredentialStore store) {
     auto &registry = ServiceRegistry::instance();
     auto api = std::make_unique<ApiService>(store);
     co_await api->init();
     ApiService *service = registry.put<ApiService>(std::move(api));
-    AuthController *auth = registry.put<AuthController>(std::make_unique<AuthController>(service, Navigator::instance()));
+    AuthController *auth =
+        registry.put<AuthController>(std::make_unique<AuthController>(service, Navigator::instance()));
     auth->_loadEmployeeName();
 }
 
-QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore store)
-{
+QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore store) {
     Environment::setCurrent(std::move(environment));
     Navigator::instance()->setRoutes(routes());
 
@@ -120,13 +114,11 @@ QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore 
     }
 }
 
-void ZelkFleetApp::show(QQmlApplicationEngine &engine)
-{
+void ZelkFleetApp::show(QQmlApplicationEngine &engine) {
     engine.load(page(u"Main.qml"_s));
 }
 
-void ZelkFleetApp::showStartupFailure(QQmlApplicationEngine &engine, const StartupError &error)
-{
+void ZelkFleetApp::showStartupFailure(QQmlApplicationEngine &engine, const StartupError &error) {
     const AppLocalizations *strings = Localization::instance()->app();
     QString message;
     switch (error.kind()) {
@@ -148,15 +140,13 @@ void ZelkFleetApp::showStartupFailure(QQmlApplicationEngine &engine, const Start
     engine.load(page(u"StartupErrorWindow.qml"_s));
 }
 
-void ZelkFleetApp::shutdown()
-{
+void ZelkFleetApp::shutdown() {
     ServiceRegistry::instance().clear();
 }
 
 namespace {
 
-QCoro::Task<> startUp(QQmlApplicationEngine *engine)
-{
+QCoro::Task<> startUp(QQmlApplicationEngine *engine) {
     try {
         Environment environment = ZelkFleetApp::loadEnvironment();
         co_await ZelkFleetApp::initialize(std::move(environment));
@@ -164,7 +154,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine)
         ZelkFleetApp::showStartupFailure(*engine, error);
         co_return;
     } catch (...) {
-        ZelkFleetApp::showStartupFailure(*engine, StartupError(StartupError::Other, errorText(std::current_exception())));
+        ZelkFleetApp::showStartupFailure(
+            *engine, StartupError(StartupError::Other, errorText(std::current_exception())));
         co_return;
     }
     ZelkFleetApp::show(*engine);
@@ -172,8 +163,7 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine)
 
 } // namespace
 
-int ZelkFleetApp::run(int argc, char *argv[])
-{
+int ZelkFleetApp::run(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(u"Zelk"_s);
     QGuiApplication::setApplicationName(u"zelk_fleet"_s);
@@ -182,8 +172,9 @@ int ZelkFleetApp::run(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     QTimer::singleShot(0, &app, [&engine] { startUp(&engine); });
     const int status = app.exec();
     shutdown();

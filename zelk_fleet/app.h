@@ -18,7 +18,9 @@ class Environment;
 class StartupError : public ZelkError {
 public:
     enum Kind { Configuration, Migration, CredentialStore, Other };
-    StartupError(Kind kind, QString detail) : m_kind(kind), m_detail(std::move(detail)) {}
+    StartupError(Kind kind, QString detail)
+        : m_kind(kind)
+        , m_detail(std::move(detail)) {}
     Kind kind() const { return m_kind; }
     QString detail() const { return m_detail; }
     QString toString() const override { return m_detail; }

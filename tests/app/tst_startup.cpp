@@ -18,26 +18,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QStringList migrationLog;
-void capture(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
+void capture(QtMsgType, const QMessageLogContext &context, const QString &message) {
     if (qstrcmp(context.category, "zelk.migration") == 0 || qstrcmp(context.category, "zelk.startup") == 0)
         migrationLog.append(message);
 }
 
-QCoro::Task<> succeed(int *runs)
-{
+QCoro::Task<> succeed(int *runs) {
     ++*runs;
     co_return;
 }
 
-QCoro::Task<> fail()
-{
+QCoro::Task<> fail() {
     throw std::runtime_error("disk full");
     co_return;
 }
 
-int storedVersion()
-{
+int storedVersion() {
     return QSettings().value(u"zelk_fleet_data_schema_version"_s, -1).toInt();
 }
 
@@ -60,30 +56,26 @@ private Q_SLOTS:
     void initializeRegistersTheServices();
 };
 
-void TestStartup::init()
-{
+void TestStartup::init() {
     TestEnvironment::isolatePreferences();
     migrationLog.clear();
     qInstallMessageHandler(capture);
     QLoggingCategory::setFilterRules(u"zelk.*.debug=true"_s);
 }
 
-void TestStartup::cleanup()
-{
+void TestStartup::cleanup() {
     qInstallMessageHandler(nullptr);
     ZelkFleetApp::shutdown();
 }
 
-void TestStartup::packagedEnvironmentPointsAtThisMachine()
-{
+void TestStartup::packagedEnvironmentPointsAtThisMachine() {
     const Environment environment = ZelkFleetApp::loadEnvironment();
     QCOMPARE(environment.ledgerApiUrl(), u"http://127.0.0.1:8081/api"_s);
     QCOMPARE(environment.activationBaseUrl(), u"http://127.0.0.1:7001"_s);
     QCOMPARE(migrationLog, QStringList{u"[Env] Chargé: .env.prod"_s});
 }
 
-void TestStartup::environmentFileProblemsStopTheStart_data()
-{
+void TestStartup::environmentFileProblemsStopTheStart_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("exists");
     QTest::newRow("missing") << QByteArray() << false;
@@ -91,8 +83,7 @@ void TestStartup::environmentFileProblemsStopTheStart_data()
     QTest::newRow("only blanks") << QByteArray("\n  \n") << true;
 }
 
-void TestStartup::environmentFileProblemsStopTheStart()
-{
+void TestStartup::environmentFileProblemsStopTheStart() {
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
     QTemporaryDir dir;
@@ -111,18 +102,17 @@ void TestStartup::environmentFileProblemsStopTheStart()
     QVERIFY(migrationLog.isEmpty());
 }
 
-void TestStartup::environmentFileSyntax()
-{
-    const Environment environment = Environment::parse(
-        "# comment\n\nexport ZELK_LEDGER_API_URL='https://ledger.example/api'\n ZRV_BASE_URL = \"https://pair.example\" \nOTHER=a=b\nBROKEN LINE\n");
+void TestStartup::environmentFileSyntax() {
+    const Environment environment =
+        Environment::parse("# comment\n\nexport ZELK_LEDGER_API_URL='https://ledger.example/api'\n "
+                           "ZRV_BASE_URL = \"https://pair.example\" \nOTHER=a=b\nBROKEN LINE\n");
     QCOMPARE(environment.ledgerApiUrl(), u"https://ledger.example/api"_s);
     QCOMPARE(environment.activationBaseUrl(), u"https://pair.example"_s);
     QCOMPARE(environment.value(u"OTHER"_s), std::optional<QString>(u"a=b"_s));
     QCOMPARE(Environment::parse("").ledgerApiUrl(), Environment::defaultLedgerApiUrl());
 }
 
-void TestStartup::migrationsLogAndStoreTheirVersion()
-{
+void TestStartup::migrationsLogAndStoreTheirVersion() {
     int runs = 0;
     std::vector<DataMigrationService::Migration> list{[&runs] { return succeed(&runs); },
                                                       [&runs] { return succeed(&runs); }};
@@ -142,8 +132,7 @@ void TestStartup::migrationsLogAndStoreTheirVersion()
     QVERIFY(migrationLog.isEmpty());
 }
 
-void TestStartup::migrationsAreSkippedWhenCurrentOrNewer_data()
-{
+void TestStartup::migrationsAreSkippedWhenCurrentOrNewer_data() {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("listSize");
     QTest::newRow("newer build's version") << 5 << 1;
@@ -151,8 +140,7 @@ void TestStartup::migrationsAreSkippedWhenCurrentOrNewer_data()
     QTest::newRow("empty list touches no store") << -1 << 0;
 }
 
-void TestStartup::migrationsAreSkippedWhenCurrentOrNewer()
-{
+void TestStartup::migrationsAreSkippedWhenCurrentOrNewer() {
     QFETCH(int, stored);
     QFETCH(int, listSize);
     if (stored >= 0)
@@ -167,8 +155,7 @@ void TestStartup::migrationsAreSkippedWhenCurrentOrNewer()
     QVERIFY(migrationLog.isEmpty());
 }
 
-void TestStartup::failedMigrationResumesAtTheNextStart()
-{
+void TestStartup::failedMigrationResumesAtTheNextStart() {
     int runs = 0;
     bool broken = true;
     std::vector<DataMigrationService::Migration> list{
@@ -187,8 +174,7 @@ void TestStartup::failedMigrationResumesAtTheNextStart()
     QCOMPARE(migrationLog.first(), u"📦 [Migration] zelk_fleet: v1 → v3 (2 migration(s))"_s);
 }
 
-void TestStartup::migrationOneRemovesLegacyCredentials()
-{
+void TestStartup::migrationOneRemovesLegacyCredentials() {
     const CredentialStore store(TestEnvironment::uniqueKeychainService());
     awaitTask(store.write(u"zelk_roster_credentials"_s, u"old"_s));
     const auto migrations = ZelkFleetApp::migrations(store);
@@ -202,12 +188,12 @@ void TestStartup::migrationOneRemovesLegacyCredentials()
     QCOMPARE(storedVersion(), 1);
 }
 
-void TestStartup::initializeRegistersTheServices()
-{
+void TestStartup::initializeRegistersTheServices() {
     const CredentialStore store(TestEnvironment::uniqueKeychainService());
     QSettings().setValue(u"employee_name"_s, u"Marie Dupont"_s);
     QSettings().setValue(u"api_key"_s, u"legacy"_s);
-    awaitTask(ZelkFleetApp::initialize(Environment::parse("ZELK_LEDGER_API_URL=http://127.0.0.1:9/api\n"), store));
+    awaitTask(
+        ZelkFleetApp::initialize(Environment::parse("ZELK_LEDGER_API_URL=http://127.0.0.1:9/api\n"), store));
     auto &registry = ServiceRegistry::instance();
     QVERIFY(registry.find<ApiService>()->hasApiKey());
     QCOMPARE(registry.find<ApiService>()->baseUrl(), u"http://127.0.0.1:9/api"_s);

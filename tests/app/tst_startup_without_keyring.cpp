@@ -33,13 +33,11 @@ private Q_SLOTS:
     void keyThatCannotBeStoredIsAFailure();
 };
 
-void TestStartupWithoutKeyring::initTestCase()
-{
+void TestStartupWithoutKeyring::initTestCase() {
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 }
 
-void TestStartupWithoutKeyring::startStopsWithAWindowNamingTheStore()
-{
+void TestStartupWithoutKeyring::startStopsWithAWindowNamingTheStore() {
     std::exception_ptr failure = awaitFailure(ZelkFleetApp::initialize(Environment::parse("X=1")));
     const auto error = errorAs<StartupError>(failure);
     QVERIFY2(error, qPrintable(errorText(failure)));
@@ -54,22 +52,26 @@ void TestStartupWithoutKeyring::startStopsWithAWindowNamingTheStore()
     QCOMPARE(engine.rootObjects().size(), 1);
     QObject *message = engine.rootObjects().first()->findChild<QObject *>(u"startupErrorMessage"_s);
     QVERIFY(message);
-    QVERIFY2(message->property("text").toString().startsWith(u"The protected credential store could not be opened: "_s),
+    QVERIFY2(message->property("text").toString().startsWith(
+                 u"The protected credential store could not be opened: "_s),
              qPrintable(message->property("text").toString()));
 }
 
-void TestStartupWithoutKeyring::keyThatCannotBeStoredIsAFailure()
-{
+void TestStartupWithoutKeyring::keyThatCannotBeStoredIsAFailure() {
     TestServer activation;
     QVERIFY(activation.listen());
     const QByteArray base = "/api/v1/pairing/sessions/";
     activation.on("POST", base + "start",
-                  TestServer::Reply::json(201, R"({"session_id":"s1","pairing_code":"ABC123","claim_token":"t","expires_at":")"
-                                                   + QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).toUtf8()
-                                                   + R"("})"));
+                  TestServer::Reply::json(
+                      201, R"({"session_id":"s1","pairing_code":"ABC123","claim_token":"t","expires_at":")" +
+                               QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).toUtf8() +
+                               R"("})"));
     activation.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})"));
-    activation.on("POST", base + "s1/claim",
-                  TestServer::Reply::json(200, R"({"employee_id":"e","employee_name":"Marie","api_key":"k","app_slug":"zelk-fleet","company_id":"c"})"));
+    activation.on(
+        "POST", base + "s1/claim",
+        TestServer::Reply::json(
+            200,
+            R"({"employee_id":"e","employee_name":"Marie","api_key":"k","app_slug":"zelk-fleet","company_id":"c"})"));
     Environment::setCurrent(Environment::parse("ZRV_BASE_URL=" + activation.baseUrl().toUtf8()));
 
     ApiService api{CredentialStore(TestEnvironment::uniqueKeychainService())};
@@ -78,8 +80,9 @@ void TestStartupWithoutKeyring::keyThatCannotBeStoredIsAFailure()
     PairingController controller(&api, &auth, Navigator::instance());
     awaitTask(controller.startPairing());
     QCOMPARE(controller.state(), PairingState::error);
-    QVERIFY2(controller.errorMessage().startsWith(u"CredentialStoreError: "_s), qPrintable(controller.errorMessage()));
-    QCOMPARE(auth.employeeName(), QString());             // not signed in
+    QVERIFY2(controller.errorMessage().startsWith(u"CredentialStoreError: "_s),
+             qPrintable(controller.errorMessage()));
+    QCOMPARE(auth.employeeName(), QString());                           // not signed in
     QVERIFY(!Navigator::instance()->stack().contains(u"/dashboard"_s)); // still on activation
 }
 

@@ -25,12 +25,12 @@ namespace {
 
 const QByteArray base = "/api/v1/pairing/sessions/";
 
-QByteArray startBody(const QString &id, const QString &code, qint64 secondsLeft = 300)
-{
+QByteArray startBody(const QString &id, const QString &code, qint64 secondsLeft = 300) {
     return JsonValue::object({{u"session_id"_s, id},
                               {u"pairing_code"_s, code},
                               {u"claim_token"_s, QString(u"token-"_s + id)},
-                              {u"expires_at"_s, QDateTime::currentDateTimeUtc().addSecs(secondsLeft).toString(Qt::ISODate)}})
+                              {u"expires_at"_s,
+                               QDateTime::currentDateTimeUtc().addSecs(secondsLeft).toString(Qt::ISODate)}})
         .serialize();
 }
 
@@ -62,30 +62,27 @@ private:
     TestServer m_server;
 };
 
-void TestActivation::init()
-{
+void TestActivation::init() {
     TestEnvironment::isolatePreferences();
     m_server.reset();
 }
 
-void TestActivation::start(bool withKey)
-{
+void TestActivation::start(bool withKey) {
     const CredentialStore store(TestEnvironment::uniqueKeychainService());
     if (withKey)
         awaitTask(store.write(u"api_key"_s, u"stored-key"_s));
     awaitTask(ZelkFleetApp::initialize(
-        Environment::parse("ZRV_BASE_URL=" + m_server.baseUrl().toUtf8() + "\nZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api\n"),
+        Environment::parse("ZRV_BASE_URL=" + m_server.baseUrl().toUtf8() +
+                           "\nZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api\n"),
         store));
 }
 
-PairingController *TestActivation::openActivation()
-{
+PairingController *TestActivation::openActivation() {
     Navigator::instance()->replaceAll(u"/pairing"_s);
     return ServiceRegistry::instance().find<PairingController>();
 }
 
-void TestActivation::formatCode_data()
-{
+void TestActivation::formatCode_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("shown");
     QTest::newRow("six characters") << u"ABC123"_s << u"ABC 123"_s;
@@ -94,15 +91,13 @@ void TestActivation::formatCode_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void TestActivation::formatCode()
-{
+void TestActivation::formatCode() {
     QFETCH(QString, code);
     QFETCH(QString, shown);
     QCOMPARE(PairingController::_formatCode(code), shown);
 }
 
-void TestActivation::countdown_data()
-{
+void TestActivation::countdown_data() {
     QTest::addColumn<qint64>("msLeft");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("urgent");
@@ -114,8 +109,7 @@ void TestActivation::countdown_data()
     QTest::newRow("over an hour") << qint64(3725000) << u"62:05"_s << false;
 }
 
-void TestActivation::countdown()
-{
+void TestActivation::countdown() {
     QFETCH(qint64, msLeft);
     QFETCH(QString, text);
     QFETCH(bool, urgent);
@@ -125,14 +119,13 @@ void TestActivation::countdown()
     QCOMPARE(seconds < 30, urgent);
 }
 
-void TestActivation::countdownRestartsWithANewExpiry()
-{
+void TestActivation::countdownRestartsWithANewExpiry() {
     ActivationCountdown countdown;
     QVERIFY(!countdown.running());
     countdown.setExpiry(QDateTime::currentDateTimeUtc().addSecs(3));
     QVERIFY(countdown.running());
     QVERIFY(countdown.secondsLeft() >= 2 && countdown.secondsLeft() <= 3); // updated at once
-    QTRY_COMPARE_WITH_TIMEOUT(countdown.secondsLeft(), 0, 5000);          // and every second
+    QTRY_COMPARE_WITH_TIMEOUT(countdown.secondsLeft(), 0, 5000);           // and every second
     countdown.setExpiry(QDateTime::currentDateTimeUtc().addSecs(120));
     QVERIFY(countdown.secondsLeft() >= 119);
     QVERIFY(!countdown.urgent());
@@ -140,13 +133,15 @@ void TestActivation::countdownRestartsWithANewExpiry()
     QVERIFY(!countdown.running());
 }
 
-void TestActivation::successfulActivationStoresAndOpensTheWorkspace()
-{
+void TestActivation::successfulActivationStoresAndOpensTheWorkspace() {
     start();
     m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, u"ABC123"_s)));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})"));
-    m_server.on("POST", base + "s1/claim",
-                TestServer::Reply::json(200, R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-42","app_slug":"zelk-fleet","company_id":"c1"})"));
+    m_server.on(
+        "POST", base + "s1/claim",
+        TestServer::Reply::json(
+            200,
+            R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-42","app_slug":"zelk-fleet","company_id":"c1"})"));
     PairingController *controller = openActivation();
     QSignalSpy codes(controller, &PairingController::pairingCodeChanged);
     auto *auth = ServiceRegistry::instance().find<AuthController>();
@@ -164,20 +159,19 @@ void TestActivation::successfulActivationStoresAndOpensTheWorkspace()
     QVERIFY(!ServiceRegistry::instance().isRegistered<PairingController>());
 }
 
-void TestActivation::failuresEndInTheErrorMessage_data()
-{
+void TestActivation::failuresEndInTheErrorMessage_data() {
     QTest::addColumn<int>("startStatus");
     QTest::addColumn<QByteArray>("finalStatus");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("message");
     QTest::newRow("start refused") << 500 << QByteArray() << u"error"_s
                                    << uR"(Failed to start pairing session: 500 {"error":"boom"})"_s;
-    QTest::newRow("rejected") << 201 << QByteArray("REJECTED") << u"rejected"_s << u"Session rejected by admin"_s;
+    QTest::newRow("rejected") << 201 << QByteArray("REJECTED") << u"rejected"_s
+                              << u"Session rejected by admin"_s;
     QTest::newRow("expired") << 201 << QByteArray("EXPIRED") << u"expired"_s << u"Session expired"_s;
 }
 
-void TestActivation::failuresEndInTheErrorMessage()
-{
+void TestActivation::failuresEndInTheErrorMessage() {
     QFETCH(int, startStatus);
     QFETCH(QByteArray, finalStatus);
     QFETCH(QString, state);
@@ -186,7 +180,8 @@ void TestActivation::failuresEndInTheErrorMessage()
     m_server.on("POST", base + "start",
                 startStatus == 201 ? TestServer::Reply::json(201, startBody(u"s1"_s, u"ABC123"_s))
                                    : TestServer::Reply::json(startStatus, R"({"error":"boom"})"));
-    m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":")" + finalStatus + R"("})"));
+    m_server.on("GET", base + "s1/status",
+                TestServer::Reply::json(200, R"({"status":")" + finalStatus + R"("})"));
     PairingController *controller = openActivation();
     awaitTask(controller->startPairing());
     QCOMPARE(controller->stateName(), state);
@@ -194,8 +189,7 @@ void TestActivation::failuresEndInTheErrorMessage()
     QCOMPARE(Navigator::instance()->stack(), QStringList{u"/pairing"_s});
 }
 
-void TestActivation::retryAfterExpiryStartsAFreshSession()
-{
+void TestActivation::retryAfterExpiryStartsAFreshSession() {
     start();
     int sessions = 0;
     m_server.on("POST", base + "start", [&sessions](const TestServer::Request &) {
@@ -218,8 +212,7 @@ void TestActivation::retryAfterExpiryStartsAFreshSession()
     QCOMPARE(sessions, 2);
 }
 
-void TestActivation::leavingTheRouteStopsThePolling()
-{
+void TestActivation::leavingTheRouteStopsThePolling() {
     start();
     m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, u"ABC123"_s)));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"PENDING"})"));
@@ -235,8 +228,7 @@ void TestActivation::leavingTheRouteStopsThePolling()
     QCOMPARE(m_server.requestsTo("GET", base + "s1/status").size(), polls);
 }
 
-void TestActivation::logoutForgetsTheSessionAndReopensActivation()
-{
+void TestActivation::logoutForgetsTheSessionAndReopensActivation() {
     start(true);
     QSettings().setValue(u"employee_name"_s, u"Marie Dupont"_s);
     auto *auth = ServiceRegistry::instance().find<AuthController>();
@@ -258,16 +250,14 @@ void TestActivation::logoutForgetsTheSessionAndReopensActivation()
     QCOMPARE(names.count(), 1); // the same value notifies nobody
 }
 
-void TestActivation::splashDecides_data()
-{
+void TestActivation::splashDecides_data() {
     QTest::addColumn<bool>("withKey");
     QTest::addColumn<QString>("route");
     QTest::newRow("no key: activation") << false << u"/pairing"_s;
     QTest::newRow("stored key: workspace") << true << u"/dashboard"_s;
 }
 
-void TestActivation::splashDecides()
-{
+void TestActivation::splashDecides() {
     QFETCH(bool, withKey);
     QFETCH(QString, route);
     start(withKey);

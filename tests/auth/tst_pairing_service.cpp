@@ -14,14 +14,12 @@ namespace {
 
 QStringList pairingLog;
 
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtDebugMsg && qstrcmp(context.category, "zelk.pairing") == 0)
         pairingLog.append(message);
 }
 
-QByteArray startBody(const QString &sessionId, const QDateTime &expiry)
-{
+QByteArray startBody(const QString &sessionId, const QDateTime &expiry) {
     return JsonValue::object({{u"session_id"_s, sessionId},
                               {u"pairing_code"_s, u"ABC123"_s},
                               {u"claim_token"_s, u"tok-secret"_s},
@@ -29,7 +27,8 @@ QByteArray startBody(const QString &sessionId, const QDateTime &expiry)
         .serialize();
 }
 
-const QByteArray claimBody = R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1","app_slug":"zelk-fleet","company_id":"c1"})";
+const QByteArray claimBody =
+    R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1","app_slug":"zelk-fleet","company_id":"c1"})";
 const QByteArray base = "/api/v1/pairing/sessions/";
 
 } // namespace
@@ -61,16 +60,14 @@ private:
     TestServer m_server;
 };
 
-void TestPairingService::init()
-{
+void TestPairingService::init() {
     m_server.reset();
     pairingLog.clear();
     qInstallMessageHandler(capture);
 }
 
 std::unique_ptr<PairingService> TestPairingService::makeService(QList<PairingState> *states,
-                                                                std::chrono::milliseconds interval)
-{
+                                                                std::chrono::milliseconds interval) {
     auto service = std::make_unique<PairingService>(m_server.baseUrl(), u"zelk-fleet"_s);
     service->setPollInterval(interval);
     if (states)
@@ -78,14 +75,16 @@ std::unique_ptr<PairingService> TestPairingService::makeService(QList<PairingSta
     return service;
 }
 
-void TestPairingService::fullAttempt()
-{
+void TestPairingService::fullAttempt() {
     // A session ID that needs encoding to stay one path segment.
     const QByteArray encodedId = "s%2F1%20x";
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s/1 x"_s, QDateTime::currentDateTimeUtc().addSecs(300))));
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s/1 x"_s, QDateTime::currentDateTimeUtc().addSecs(300))));
     int polls = 0;
     m_server.on("GET", base + encodedId + "/status", [&polls](const TestServer::Request &) {
-        return TestServer::Reply::json(200, ++polls < 3 ? R"({"status":"PENDING"})" : R"({"status":"APPROVED"})");
+        return TestServer::Reply::json(200,
+                                       ++polls < 3 ? R"({"status":"PENDING"})" : R"({"status":"APPROVED"})");
     });
     m_server.on("POST", base + encodedId + "/claim", TestServer::Reply::json(200, claimBody));
 
@@ -116,25 +115,26 @@ void TestPairingService::fullAttempt()
     QCOMPARE(m_server.requests().size(), sent);
 }
 
-void TestPairingService::startFailures_data()
-{
+void TestPairingService::startFailures_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");
-    QTest::newRow("refused by the server") << 503 << QByteArray("maintenance")
-                                           << u"PairingException: Failed to start pairing session: 503 maintenance"_s;
+    QTest::newRow("refused by the server")
+        << 503 << QByteArray("maintenance")
+        << u"PairingException: Failed to start pairing session: 503 maintenance"_s;
     QTest::newRow("200 instead of 201") << 200 << startBody(u"s1"_s, QDateTime::currentDateTimeUtc())
                                         << u"PairingException: Failed to start pairing session: 200 "_s;
     QTest::newRow("missing member") << 201 << QByteArray(R"({"session_id":"s1","pairing_code":"A"})")
                                     << u"TypeError: missing member \"claim_token\""_s;
-    QTest::newRow("member of the wrong type") << 201 << QByteArray(R"({"session_id":1})")
-                                              << u"TypeError: member \"session_id\" must be a JSON string, found int"_s;
-    QTest::newRow("not an object") << 201 << QByteArray("[]") << u"TypeError: expected a JSON object, found array"_s;
+    QTest::newRow("member of the wrong type")
+        << 201 << QByteArray(R"({"session_id":1})")
+        << u"TypeError: member \"session_id\" must be a JSON string, found int"_s;
+    QTest::newRow("not an object") << 201 << QByteArray("[]")
+                                   << u"TypeError: expected a JSON object, found array"_s;
     QTest::newRow("not JSON") << 201 << QByteArray("<html>") << u"FormatException: "_s;
 }
 
-void TestPairingService::startFailures()
-{
+void TestPairingService::startFailures() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
@@ -147,23 +147,23 @@ void TestPairingService::startFailures()
     QVERIFY(!service->startResult());
 }
 
-void TestPairingService::finalStatuses_data()
-{
+void TestPairingService::finalStatuses_data() {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("error");
     QTest::newRow("rejected") << QByteArray("REJECTED") << int(PairingState::rejected)
                               << u"PairingException: Session rejected by admin"_s;
-    QTest::newRow("expired by the server") << QByteArray("EXPIRED") << int(PairingState::expired)
-                                           << u"PairingException: Session expired"_s;
+    QTest::newRow("expired by the server")
+        << QByteArray("EXPIRED") << int(PairingState::expired) << u"PairingException: Session expired"_s;
 }
 
-void TestPairingService::finalStatuses()
-{
+void TestPairingService::finalStatuses() {
     QFETCH(QByteArray, status);
     QFETCH(int, state);
     QFETCH(QString, error);
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":")" + status + R"("})"));
     QList<PairingState> states;
     auto service = makeService(&states);
@@ -173,9 +173,10 @@ void TestPairingService::finalStatuses()
     QVERIFY(m_server.requestsTo("POST", base + "s1/claim").isEmpty());
 }
 
-void TestPairingService::claimRefused()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+void TestPairingService::claimRefused() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})"));
     m_server.on("POST", base + "s1/claim", TestServer::Reply::json(403, R"({"error":"bad token"})"));
     QList<PairingState> states;
@@ -185,9 +186,10 @@ void TestPairingService::claimRefused()
     QCOMPARE(states.mid(2), (QList<PairingState>{PairingState::claiming, PairingState::error}));
 }
 
-void TestPairingService::expiredBeforeTheFirstStepSendsNothing()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(-1))));
+void TestPairingService::expiredBeforeTheFirstStepSendsNothing() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(-1))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})"));
     auto service = makeService();
     QCOMPARE(errorText(awaitFailure(service->performFullPairing())), u"PairingException: Session expired"_s);
@@ -195,34 +197,43 @@ void TestPairingService::expiredBeforeTheFirstStepSendsNothing()
     QVERIFY(m_server.requestsTo("GET", base + "s1/status").isEmpty());
 }
 
-void TestPairingService::serverDownWhileWaitingEndsInExpiry()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addMSecs(800))));
+void TestPairingService::serverDownWhileWaitingEndsInExpiry() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addMSecs(800))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::dropped());
     QList<PairingState> states;
     auto service = makeService(&states);
     QCOMPARE(errorText(awaitFailure(service->performFullPairing())), u"PairingException: Session expired"_s);
-    QCOMPARE(states, (QList<PairingState>{PairingState::starting, PairingState::waitingApproval, PairingState::expired}));
+    QCOMPARE(states, (QList<PairingState>{PairingState::starting, PairingState::waitingApproval,
+                                          PairingState::expired}));
     const qsizetype requests = m_server.requestsTo("GET", base + "s1/status").size();
     QVERIFY(requests >= 3);
     QTest::qWait(300);
     QCOMPARE(m_server.requestsTo("GET", base + "s1/status").size(), requests); // none after the expiry
     QTRY_COMPARE(pairingLog.size(), requests); // one line per failed request, the last one in flight included
     for (const QString &line : std::as_const(pairingLog))
-        QVERIFY2(line.startsWith(u"[PairingService] Poll exception: HttpException: Connection closed"_s), qPrintable(line));
+        QVERIFY2(line.startsWith(u"[PairingService] Poll exception: HttpException: Connection closed"_s),
+                 qPrintable(line));
 }
 
-void TestPairingService::pollErrorsAreLoggedAndRetried()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+void TestPairingService::pollErrorsAreLoggedAndRetried() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
     int polls = 0;
     m_server.on("GET", base + "s1/status", [&polls](const TestServer::Request &) {
         switch (++polls) {
-        case 1: return TestServer::Reply::json(404, R"({"error":"no such session"})");
-        case 2: return TestServer::Reply::json(200, "not json");
-        case 3: return TestServer::Reply::json(200, R"({"status":7})");
-        case 4: return TestServer::Reply::json(200, R"({"status":"SOMETHING_NEW"})");
-        default: return TestServer::Reply::json(200, R"({"status":"REJECTED"})");
+        case 1:
+            return TestServer::Reply::json(404, R"({"error":"no such session"})");
+        case 2:
+            return TestServer::Reply::json(200, "not json");
+        case 3:
+            return TestServer::Reply::json(200, R"({"status":7})");
+        case 4:
+            return TestServer::Reply::json(200, R"({"status":"SOMETHING_NEW"})");
+        default:
+            return TestServer::Reply::json(200, R"({"status":"REJECTED"})");
         }
     });
     QList<PairingState> states;
@@ -236,17 +247,17 @@ void TestPairingService::pollErrorsAreLoggedAndRetried()
     QCOMPARE(states.count(PairingState::waitingApproval), 1);
 }
 
-void TestPairingService::lateAnswerToAnEarlyRequestIsAccepted()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addMSecs(400))));
+void TestPairingService::lateAnswerToAnEarlyRequestIsAccepted() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addMSecs(400))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})", 900));
     m_server.on("POST", base + "s1/claim", TestServer::Reply::json(200, claimBody));
     auto service = makeService(nullptr, 5000ms);
     QCOMPARE(awaitTask(service->performFullPairing()).employeeId, u"e1"_s);
 }
 
-void TestPairingService::cancelBeforeStartOnlyReportsIdle()
-{
+void TestPairingService::cancelBeforeStartOnlyReportsIdle() {
     QList<PairingState> states;
     auto service = makeService(&states);
     service->cancel();
@@ -254,9 +265,10 @@ void TestPairingService::cancelBeforeStartOnlyReportsIdle()
     QVERIFY(m_server.requests().isEmpty());
 }
 
-void TestPairingService::cancelWhileWaitingStopsPolling()
-{
-    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+void TestPairingService::cancelWhileWaitingStopsPolling() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
     m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"PENDING"})"));
     QList<PairingState> states;
     auto service = makeService(&states);
@@ -276,26 +288,25 @@ void TestPairingService::cancelWhileWaitingStopsPolling()
     const qsizetype sent = m_server.requests().size();
     QTest::qWait(400);
     QCOMPARE(m_server.requests().size(), sent); // no more polling
-    QVERIFY(!delivered);                         // and no result for the cancelled attempt
+    QVERIFY(!delivered);                        // and no result for the cancelled attempt
     // The owner goes away: the abandoned attempt ends without touching it.
     service.reset();
     QTRY_VERIFY(delivered);
 }
 
-void TestPairingService::expiryTimes_data()
-{
+void TestPairingService::expiryTimes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
     QTest::newRow("utc") << u"2030-05-01T10:00:00Z"_s << QDateTime(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
-    QTest::newRow("offset") << u"2030-05-01T12:00:00+02:00"_s << QDateTime(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
+    QTest::newRow("offset") << u"2030-05-01T12:00:00+02:00"_s
+                            << QDateTime(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
     QTest::newRow("microseconds") << u"2030-05-01T10:00:00.123456Z"_s
                                   << QDateTime(QDate(2030, 5, 1), QTime(10, 0, 0, 123), Qt::UTC);
-    QTest::newRow("no zone is local time") << u"2030-05-01T10:00:00"_s
-                                           << QDateTime(QDate(2030, 5, 1), QTime(10, 0), Qt::LocalTime);
+    QTest::newRow("no zone is local time")
+        << u"2030-05-01T10:00:00"_s << QDateTime(QDate(2030, 5, 1), QTime(10, 0), Qt::LocalTime);
 }
 
-void TestPairingService::expiryTimes()
-{
+void TestPairingService::expiryTimes() {
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
     QCOMPARE(parseIsoDateTime(text).toUTC(), expected.toUTC());

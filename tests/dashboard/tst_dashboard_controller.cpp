@@ -22,8 +22,7 @@ private Q_SLOTS:
     void argumentNotifiesOnlyOnChange();
 };
 
-void TestDashboardController::startsOnTheHome()
-{
+void TestDashboardController::startsOnTheHome() {
     DashboardController shell;
     QCOMPARE(shell.currentIndex(), 0);
     QCOMPARE(shell.history(), QList<int>{0});
@@ -32,8 +31,7 @@ void TestDashboardController::startsOnTheHome()
     QCOMPARE(shell.contentIdentity(), u"screen_0_0"_s);
 }
 
-void TestDashboardController::historyWalkthrough()
-{
+void TestDashboardController::historyWalkthrough() {
     DashboardController shell;
     QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
     struct Step {
@@ -45,10 +43,8 @@ void TestDashboardController::historyWalkthrough()
         bool newContent;
     };
     const Step steps[] = {
-        {"sidebar", 2, 2, {2}, 0, true},
-        {"navigate", 10, 10, {2, 10}, 0, true},
-        {"back", 0, 2, {2}, 1, true},
-        {"back", 0, 2, {2}, 1, false}, // one element: nothing happens
+        {"sidebar", 2, 2, {2}, 0, true},  {"navigate", 10, 10, {2, 10}, 0, true},
+        {"back", 0, 2, {2}, 1, true},     {"back", 0, 2, {2}, 1, false}, // one element: nothing happens
         {"sidebar", 2, 2, {2}, 1, false},
     };
     for (const Step &step : steps) {
@@ -67,8 +63,7 @@ void TestDashboardController::historyWalkthrough()
     QCOMPARE(shell.contentIdentity(), u"screen_2_1"_s);
 }
 
-void TestDashboardController::sameIndexTwiceThenBack()
-{
+void TestDashboardController::sameIndexTwiceThenBack() {
     DashboardController shell;
     shell.selectFromSidebar(1);
     QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
@@ -81,8 +76,7 @@ void TestDashboardController::sameIndexTwiceThenBack()
     QCOMPARE(shell.contentIdentity(), u"screen_1_1"_s);
 }
 
-void TestDashboardController::sidebarChoiceOfTheCurrentEntryKeepsTheScreen()
-{
+void TestDashboardController::sidebarChoiceOfTheCurrentEntryKeepsTheScreen() {
     DashboardController shell;
     shell.selectFromSidebar(3);
     shell.navigateTo(9, QVariant::fromValue(u"client"_s));
@@ -94,8 +88,7 @@ void TestDashboardController::sidebarChoiceOfTheCurrentEntryKeepsTheScreen()
     QVERIFY(!shell.argument().isValid());
 }
 
-void TestDashboardController::sidebarToggleKeepsTheScreen()
-{
+void TestDashboardController::sidebarToggleKeepsTheScreen() {
     DashboardController shell;
     shell.selectFromSidebar(8);
     QSignalSpy identity(&shell, &DashboardController::contentIdentityChanged);
@@ -108,8 +101,7 @@ void TestDashboardController::sidebarToggleKeepsTheScreen()
     QCOMPARE(identity.count(), 0);
 }
 
-void TestDashboardController::highlightAndOutOfRangeIndices_data()
-{
+void TestDashboardController::highlightAndOutOfRangeIndices_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("highlighted");
     QTest::addColumn<int>("content");
@@ -122,8 +114,7 @@ void TestDashboardController::highlightAndOutOfRangeIndices_data()
     QTest::newRow("negative") << -3 << -3 << 0;
 }
 
-void TestDashboardController::highlightAndOutOfRangeIndices()
-{
+void TestDashboardController::highlightAndOutOfRangeIndices() {
     QFETCH(int, index);
     QFETCH(int, highlighted);
     QFETCH(int, content);
@@ -133,8 +124,7 @@ void TestDashboardController::highlightAndOutOfRangeIndices()
     QCOMPARE(shell.contentIndex(), content);
 }
 
-void TestDashboardController::argumentNotifiesOnlyOnChange()
-{
+void TestDashboardController::argumentNotifiesOnlyOnChange() {
     DashboardController shell;
     DashboardNavigation *navigation = shell.navigation();
     QSignalSpy changed(navigation, &DashboardNavigation::argumentChanged);

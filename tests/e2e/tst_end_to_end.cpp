@@ -43,53 +43,51 @@ private:
     QStringList m_routesVisited;
 };
 
-void TestEndToEnd::initTestCase()
-{
+void TestEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     m_keychain = TestEnvironment::uniqueKeychainService();
     QVERIFY(m_data.isValid());
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
-                    {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s, u"0"_s,
-                     u"--demo"_s});
+                    {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,
+                     u"0"_s, u"--demo"_s});
     QVERIFY(m_standin.waitForStarted());
     static const QRegularExpression ready(u"ZELK_STANDIN_READY activation_port=(\\d+) main_port=(\\d+)"_s);
     QRegularExpressionMatch match;
-    QTRY_VERIFY_WITH_TIMEOUT((match = ready.match(QString::fromUtf8(m_standin.peek(4096)))).hasMatch(), 30000);
-    m_environment = "ZRV_BASE_URL=http://127.0.0.1:" + match.captured(1).toUtf8()
-                    + "\nZELK_LEDGER_API_URL=http://127.0.0.1:" + match.captured(2).toUtf8() + "/api\n";
+    QTRY_VERIFY_WITH_TIMEOUT((match = ready.match(QString::fromUtf8(m_standin.peek(4096)))).hasMatch(),
+                             30000);
+    m_environment = "ZRV_BASE_URL=http://127.0.0.1:" + match.captured(1).toUtf8() +
+                    "\nZELK_LEDGER_API_URL=http://127.0.0.1:" + match.captured(2).toUtf8() + "/api\n";
     connect(Navigator::instance(), &Navigator::stackChanged, this,
             [this] { m_routesVisited.append(Navigator::instance()->stack().value(0)); });
 }
 
-void TestEndToEnd::cleanupTestCase()
-{
+void TestEndToEnd::cleanupTestCase() {
     m_standin.terminate();
     if (!m_standin.waitForFinished(5000))
         m_standin.kill();
 }
 
-void TestEndToEnd::cleanup()
-{
+void TestEndToEnd::cleanup() {
     m_engine.reset();
     ZelkFleetApp::shutdown();
 }
 
-QQuickWindow *TestEndToEnd::startApp()
-{
+QQuickWindow *TestEndToEnd::startApp() {
     m_routesVisited.clear();
     awaitTask(ZelkFleetApp::initialize(Environment::parse(m_environment), CredentialStore(m_keychain)));
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     ZelkFleetApp::show(*m_engine);
-    auto *window = m_engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (window)
-        QTest::qWaitForWindowExposed(window);
+    auto *window = m_engine->rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
     return window;
 }
 
-void TestEndToEnd::firstStartPairsAndOpensTheWorkspace()
-{
+void TestEndToEnd::firstStartPairsAndOpensTheWorkspace() {
     QQuickWindow *window = startApp();
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(Ui::text(window, u"pairingCode"_s).size() == 7, 10000); // "ABC 234"
@@ -99,8 +97,7 @@ void TestEndToEnd::firstStartPairsAndOpensTheWorkspace()
     QCOMPARE(m_routesVisited, (QStringList{u"/"_s, u"/pairing"_s, u"/dashboard"_s}));
 }
 
-void TestEndToEnd::theClaimedKeyOpensTheMainServer()
-{
+void TestEndToEnd::theClaimedKeyOpensTheMainServer() {
     QVERIFY(startApp());
     auto *api = ServiceRegistry::instance().find<ApiService>();
     QVERIFY(api->hasApiKey());
@@ -110,8 +107,7 @@ void TestEndToEnd::theClaimedKeyOpensTheMainServer()
     QVERIFY(list->toArray().size() >= 30); // the demo operator's clients
 }
 
-void TestEndToEnd::secondStartDoesNotPairAgain()
-{
+void TestEndToEnd::secondStartDoesNotPairAgain() {
     QQuickWindow *window = startApp();
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));

@@ -48,8 +48,7 @@ private:
     QString m_keychain;
 };
 
-void TestApiService::init()
-{
+void TestApiService::init() {
     TestEnvironment::isolatePreferences();
     m_keychain = TestEnvironment::uniqueKeychainService();
     m_server.clearLog();
@@ -57,16 +56,14 @@ void TestApiService::init()
         QVERIFY(m_server.listen());
 }
 
-std::unique_ptr<ApiService> TestApiService::makeService(const QString &baseUrl)
-{
+std::unique_ptr<ApiService> TestApiService::makeService(const QString &baseUrl) {
     Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + baseUrl.toUtf8()));
     auto service = std::make_unique<ApiService>(CredentialStore(m_keychain));
     awaitTask(service->init());
     return service;
 }
 
-void TestApiService::handleResponse_data()
-{
+void TestApiService::handleResponse_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("outcome"); // "object:<json>", "api:<text>", "type"
@@ -74,7 +71,8 @@ void TestApiService::handleResponse_data()
     QTest::newRow("204 empty body") << 204 << QByteArray() << u"object:{}"_s;
     QTest::newRow("2xx array is a type error") << 200 << QByteArray("[1]") << u"type"_s;
     QTest::newRow("2xx string is a type error") << 200 << QByteArray(R"("ok")") << u"type"_s;
-    QTest::newRow("error text") << 400 << QByteArray(R"({"error":"Name is required"})") << u"api:Name is required"_s;
+    QTest::newRow("error text") << 400 << QByteArray(R"({"error":"Name is required"})")
+                                << u"api:Name is required"_s;
     QTest::newRow("empty error object") << 500 << QByteArray("{}") << u"api:Unknown error"_s;
     QTest::newRow("null error") << 500 << QByteArray(R"({"error":null})") << u"api:Unknown error"_s;
     QTest::newRow("plain text from a proxy") << 502 << QByteArray("Bad Gateway") << u"api:Bad Gateway"_s;
@@ -83,8 +81,7 @@ void TestApiService::handleResponse_data()
     QTest::newRow("number error member") << 409 << QByteArray(R"({"error":7})") << uR"(api:{"error":7})"_s;
 }
 
-void TestApiService::handleResponse()
-{
+void TestApiService::handleResponse() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, outcome);
@@ -105,20 +102,19 @@ void TestApiService::handleResponse()
     }
 }
 
-void TestApiService::initReadsTheBaseUrl_data()
-{
+void TestApiService::initReadsTheBaseUrl_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("absent key gives the default") << QByteArray("ZRV_BASE_URL=http://127.0.0.1:9/\n")
-                                                  << Environment::defaultLedgerApiUrl();
-    QTest::newRow("path kept as written") << QByteArray("ZELK_LEDGER_API_URL=https://ledger.example/api\n")
-                                          << u"https://ledger.example/api"_s;
+    QTest::newRow("absent key gives the default")
+        << QByteArray("ZRV_BASE_URL=http://127.0.0.1:9/\n") << Environment::defaultLedgerApiUrl();
+    QTest::newRow("path kept as written")
+        << QByteArray("ZELK_LEDGER_API_URL=https://ledger.example/api\n") << u"https://ledger.example/api"_s;
     QTest::newRow("quotes, export and comments")
-        << QByteArray("# servers\n\nexport ZELK_LEDGER_API_URL=\"http://10.0.0.1/api/\"\n") << u"http://10.0.0.1/api/"_s;
+        << QByteArray("# servers\n\nexport ZELK_LEDGER_API_URL=\"http://10.0.0.1/api/\"\n")
+        << u"http://10.0.0.1/api/"_s;
 }
 
-void TestApiService::initReadsTheBaseUrl()
-{
+void TestApiService::initReadsTheBaseUrl() {
     QFETCH(QByteArray, file);
     QFETCH(QString, expected);
     Environment::setCurrent(Environment::parse(file));
@@ -130,19 +126,18 @@ void TestApiService::initReadsTheBaseUrl()
     QVERIFY_THROWS_EXCEPTION(std::logic_error, awaitTask(service.init()));
 }
 
-void TestApiService::legacyPreferenceKeyMovesToTheProtectedStore()
-{
+void TestApiService::legacyPreferenceKeyMovesToTheProtectedStore() {
     QSettings().setValue(u"api_key"_s, u"legacy-key-123"_s);
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
     QVERIFY(service->hasApiKey());
     QVERIFY(!QSettings().contains(u"api_key"_s));
-    QCOMPARE(awaitTask(CredentialStore(m_keychain).read(u"api_key"_s)), std::optional<QString>(u"legacy-key-123"_s));
+    QCOMPARE(awaitTask(CredentialStore(m_keychain).read(u"api_key"_s)),
+             std::optional<QString>(u"legacy-key-123"_s));
     // the next start finds it in the protected store only
     QVERIFY(makeService(m_server.baseUrl() + u"/api"_s)->hasApiKey());
 }
 
-void TestApiService::keyLifecycleAndHeaders()
-{
+void TestApiService::keyLifecycleAndHeaders() {
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
     QCOMPARE(service->headers(), HttpHeaders({{"Content-Type", "application/json"}}));
     awaitFailure(service->remove("/admin/things/1")); // no such route: only the headers matter here
@@ -170,10 +165,10 @@ void TestApiService::keyLifecycleAndHeaders()
     QVERIFY(!makeService(m_server.baseUrl() + u"/api"_s)->hasApiKey());
 }
 
-void TestApiService::exportRead()
-{
+void TestApiService::exportRead() {
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
-    m_server.on("GET", "/api/things", TestServer::Reply::json(200, R"({"things":[{"name":"a"},{"name":"b"}]})"));
+    m_server.on("GET", "/api/things",
+                TestServer::Reply::json(200, R"({"things":[{"name":"a"},{"name":"b"}]})"));
     m_server.on("GET", "/api/none", TestServer::Reply::json(200, R"({"other":[]})"));
     m_server.on("GET", "/api/null", TestServer::Reply::json(200, R"({"things":null})"));
     m_server.on("GET", "/api/bad", TestServer::Reply::json(200, R"({"things":[{"name":"a"},{"name":3}]})"));
@@ -187,13 +182,13 @@ void TestApiService::exportRead()
     QVERIFY(awaitTask(service->exportRead<Thing>("/null", u"things"_s)).empty());
     QVERIFY(errorAs<JsonTypeError>(awaitFailure(service->exportRead<Thing>("/bad", u"things"_s))));
     QVERIFY(errorAs<JsonTypeError>(awaitFailure(service->exportRead<Thing>("/notlist", u"things"_s))));
-    const auto refused = errorAs<ApiException>(awaitFailure(service->exportRead<Thing>("/refused", u"things"_s)));
+    const auto refused =
+        errorAs<ApiException>(awaitFailure(service->exportRead<Thing>("/refused", u"things"_s)));
     QVERIFY(refused);
     QCOMPARE(refused->toString(), u"ApiException: 403 - Invalid API key"_s);
 }
 
-void TestApiService::exactStatusPatterns_data()
-{
+void TestApiService::exactStatusPatterns_data() {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -204,17 +199,18 @@ void TestApiService::exactStatusPatterns_data()
     QTest::newRow("update 200") << QByteArray("update") << 200 << QByteArray() << QString();
     QTest::newRow("update 204") << QByteArray("update") << 204 << QByteArray() << u"ApiException: 204 - "_s;
     QTest::newRow("delete 204") << QByteArray("remove") << 204 << QByteArray() << QString();
-    QTest::newRow("delete 200") << QByteArray("remove") << 200 << QByteArray("{}") << u"ApiException: 200 - {}"_s;
+    QTest::newRow("delete 200") << QByteArray("remove") << 200 << QByteArray("{}")
+                                << u"ApiException: 200 - {}"_s;
     QTest::newRow("action 200") << QByteArray("action") << 200 << QByteArray() << QString();
     QTest::newRow("action 409 raw body") << QByteArray("action") << 409 << QByteArray(R"({"error":"busy"})")
                                          << uR"(ApiException: 409 - {"error":"busy"})"_s;
-    QTest::newRow("exact read 200") << QByteArray("read") << 200 << QByteArray(R"([{"name":"a"}])") << QString();
-    QTest::newRow("exact read 404 raw body") << QByteArray("read") << 404 << QByteArray("no such thing")
-                                             << u"ApiException: 404 - no such thing"_s;
+    QTest::newRow("exact read 200") << QByteArray("read") << 200 << QByteArray(R"([{"name":"a"}])")
+                                    << QString();
+    QTest::newRow("exact read 404 raw body")
+        << QByteArray("read") << 404 << QByteArray("no such thing") << u"ApiException: 404 - no such thing"_s;
 }
 
-void TestApiService::exactStatusPatterns()
-{
+void TestApiService::exactStatusPatterns() {
     QFETCH(QByteArray, pattern);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -245,8 +241,7 @@ void TestApiService::exactStatusPatterns()
         QCOMPARE(sent.body, QByteArray(R"({"name":"x"})"));
 }
 
-void TestApiService::identifiersStayOneSegment()
-{
+void TestApiService::identifiersStayOneSegment() {
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
     m_server.on("DELETE", "/api/admin/machines/uid:AB%2012%2F3", TestServer::Reply::json(204, ""));
     m_server.on("DELETE", "/api/site-locations/uid%3Asalle%201", TestServer::Reply::json(204, ""));
@@ -255,10 +250,10 @@ void TestApiService::identifiersStayOneSegment()
     QCOMPARE(m_server.requests().size(), 2);
 }
 
-void TestApiService::connectionFailuresReachTheCaller()
-{
+void TestApiService::connectionFailuresReachTheCaller() {
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
-    m_server.on("GET", "/api/things", TestServer::Reply::dropped(TestServer::Drop::MidBody, R"({"things":[]})"));
+    m_server.on("GET", "/api/things",
+                TestServer::Reply::dropped(TestServer::Drop::MidBody, R"({"things":[]})"));
     const auto dropped = errorAs<TransportError>(awaitFailure(service->objectRead("/things")));
     QVERIFY(dropped);
     QCOMPARE(dropped->kind(), TransportError::Kind::HttpProtocol);
@@ -275,14 +270,12 @@ void TestApiService::connectionFailuresReachTheCaller()
 
 namespace {
 QStringList capturedLog;
-void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
     capturedLog.append(message);
 }
 } // namespace
 
-void TestApiService::theKeyIsNeverLogged()
-{
+void TestApiService::theKeyIsNeverLogged() {
     QLoggingCategory::setFilterRules(u"zelk.*=true"_s);
     capturedLog.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);

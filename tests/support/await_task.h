@@ -14,10 +14,9 @@
 
 namespace detail {
 
-template<typename T>
+template <typename T>
 QCoro::Task<> runToEnd(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done,
-                       QEventLoop &loop)
-{
+                       QEventLoop &loop) {
     try {
         result.emplace(co_await std::move(task));
     } catch (...) {
@@ -27,8 +26,8 @@ QCoro::Task<> runToEnd(QCoro::Task<T> task, std::optional<T> &result, std::excep
     loop.quit();
 }
 
-inline QCoro::Task<> runToEndVoid(QCoro::Task<> task, std::exception_ptr &error, bool &done, QEventLoop &loop)
-{
+inline QCoro::Task<> runToEndVoid(QCoro::Task<> task, std::exception_ptr &error, bool &done,
+                                  QEventLoop &loop) {
     try {
         co_await std::move(task);
     } catch (...) {
@@ -38,8 +37,7 @@ inline QCoro::Task<> runToEndVoid(QCoro::Task<> task, std::exception_ptr &error,
     loop.quit();
 }
 
-inline void spin(QEventLoop &loop, const bool &done, int timeoutMs)
-{
+inline void spin(QEventLoop &loop, const bool &done, int timeoutMs) {
     if (done)
         return;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -50,9 +48,7 @@ inline void spin(QEventLoop &loop, const bool &done, int timeoutMs)
 
 } // namespace detail
 
-template<typename T>
-T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
-{
+template <typename T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000) {
     QEventLoop loop;
     std::optional<T> result;
     std::exception_ptr error;
@@ -64,8 +60,7 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
     return std::move(*result);
 }
 
-inline void awaitTask(QCoro::Task<> task, int timeoutMs = 20000)
-{
+inline void awaitTask(QCoro::Task<> task, int timeoutMs = 20000) {
     QEventLoop loop;
     std::exception_ptr error;
     bool done = false;
@@ -76,9 +71,7 @@ inline void awaitTask(QCoro::Task<> task, int timeoutMs = 20000)
 }
 
 // Runs the task and returns the exception it ended with (null when it succeeded).
-template<typename T>
-std::exception_ptr awaitFailure(QCoro::Task<T> task, int timeoutMs = 20000)
-{
+template <typename T> std::exception_ptr awaitFailure(QCoro::Task<T> task, int timeoutMs = 20000) {
     try {
         awaitTask(std::move(task), timeoutMs);
     } catch (...) {
@@ -88,9 +81,7 @@ std::exception_ptr awaitFailure(QCoro::Task<T> task, int timeoutMs = 20000)
 }
 
 // A copy of the exception as E, or none when it is of another type (or there is none).
-template<typename E>
-std::optional<E> errorAs(const std::exception_ptr &error)
-{
+template <typename E> std::optional<E> errorAs(const std::exception_ptr &error) {
     if (!error)
         return std::nullopt;
     try {

@@ -6,8 +6,7 @@
 
 namespace TestEnvironment {
 
-void isolatePreferences()
-{
+void isolatePreferences() {
     // The app's own names: without an organisation QSettings reports every write as failed.
     QCoreApplication::setOrganizationName(QStringLiteral("Zelk"));
     QCoreApplication::setApplicationName(QStringLiteral("zelk_fleet"));
@@ -17,8 +16,7 @@ void isolatePreferences()
     settings.sync();
 }
 
-QString uniqueKeychainService()
-{
+QString uniqueKeychainService() {
     static int counter = 0;
     return QStringLiteral("zelk_fleet_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
 }

@@ -51,15 +51,13 @@ private:
     QByteArray m_finalStatus = "APPROVED";
 };
 
-void TestAppUi::initTestCase()
-{
+void TestAppUi::initTestCase() {
     QVERIFY(m_server.listen());
     m_keychain = TestEnvironment::uniqueKeychainService();
     TestEnvironment::isolatePreferences();
 }
 
-void TestAppUi::init()
-{
+void TestAppUi::init() {
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
     m_server.reset();
     m_approved = false;
@@ -69,31 +67,32 @@ void TestAppUi::init()
         ++*sessions;
         const QByteArray id = "s" + QByteArray::number(*sessions);
         return TestServer::Reply::json(
-            201, R"({"session_id":")" + id + R"(","pairing_code":"ABC12)" + QByteArray::number(*sessions)
-                     + R"(","claim_token":"t","expires_at":")"
-                     + QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toUtf8() + R"("})");
+            201, R"({"session_id":")" + id + R"(","pairing_code":"ABC12)" + QByteArray::number(*sessions) +
+                     R"(","claim_token":"t","expires_at":")" +
+                     QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toUtf8() + R"("})");
     });
     m_server.onPrefix("GET", base, [this](const TestServer::Request &) {
         return TestServer::Reply::json(200, m_approved ? R"({"status":")" + m_finalStatus + R"("})"
                                                        : QByteArray(R"({"status":"PENDING"})"));
     });
     m_server.onPrefix("POST", base, [](const TestServer::Request &) {
-        return TestServer::Reply::json(200, R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1","app_slug":"zelk-fleet","company_id":"c1"})");
+        return TestServer::Reply::json(
+            200,
+            R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1","app_slug":"zelk-fleet","company_id":"c1"})");
     });
 }
 
-void TestAppUi::cleanup()
-{
+void TestAppUi::cleanup() {
     m_engine.reset();
     m_window = nullptr;
     ZelkFleetApp::shutdown();
 }
 
-QQuickWindow *TestAppUi::startApp()
-{
+QQuickWindow *TestAppUi::startApp() {
     const QByteArray url = m_server.baseUrl().toUtf8();
-    awaitTask(ZelkFleetApp::initialize(Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
-                                       CredentialStore(m_keychain)));
+    awaitTask(ZelkFleetApp::initialize(
+        Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
+        CredentialStore(m_keychain)));
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     ZelkFleetApp::show(*m_engine);
@@ -103,19 +102,18 @@ QQuickWindow *TestAppUi::startApp()
     if (m_window) {
         // Xvfb has no window manager to activate the window as a desktop would.
         m_window->requestActivate();
-        QTest::qWaitForWindowActive(m_window);
+        if (!QTest::qWaitForWindowActive(m_window))
+            return nullptr;
     }
     return m_window;
 }
 
-DashboardController *TestAppUi::shell() const
-{
+DashboardController *TestAppUi::shell() const {
     QQuickItem *dashboard = Ui::find(m_window, u"dashboardScreen"_s);
     return dashboard ? dashboard->findChild<DashboardController *>() : nullptr;
 }
 
-void TestAppUi::firstStartActivatesAndOpensTheWorkspace()
-{
+void TestAppUi::firstStartActivatesAndOpensTheWorkspace() {
     QQuickWindow *window = startApp();
     QVERIFY(window);
     QCOMPARE(window->title(), u"Zelk Fleet"_s);
@@ -180,8 +178,7 @@ void TestAppUi::firstStartActivatesAndOpensTheWorkspace()
     QVERIFY(!Ui::find(window, u"employeeName"_s));
 }
 
-void TestAppUi::secondStartGoesStraightToTheWorkspace()
-{
+void TestAppUi::secondStartGoesStraightToTheWorkspace() {
     // Activate once, then start again as a new process would.
     approveNextPoll();
     QVERIFY(startApp());
@@ -196,8 +193,7 @@ void TestAppUi::secondStartGoesStraightToTheWorkspace()
     QVERIFY(m_server.requests().isEmpty()); // no pairing at all
 }
 
-void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry()
-{
+void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry() {
     // Start from a device without a key.
     awaitTask(CredentialStore(m_keychain).remove(u"api_key"_s));
     m_finalStatus = "REJECTED";
@@ -211,8 +207,7 @@ void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry()
     QCOMPARE(m_server.requestsTo("POST", base + "start").size(), 2);
 }
 
-void TestAppUi::workspaceFollowsALanguageSwitch()
-{
+void TestAppUi::workspaceFollowsALanguageSwitch() {
     awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
     QQuickWindow *window = startApp();
     QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));

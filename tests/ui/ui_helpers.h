@@ -10,8 +10,7 @@ namespace Ui {
 
 // The first visible item with that objectName, searched through the whole item tree
 // (popups and dialogs included, which live in the window's overlay).
-inline QQuickItem *find(QQuickWindow *window, const QString &name, bool mustBeVisible = true)
-{
+inline QQuickItem *find(QQuickWindow *window, const QString &name, bool mustBeVisible = true) {
     std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
         if (item->objectName() == name && (!mustBeVisible || item->isVisible()))
             return item;
@@ -21,17 +20,16 @@ inline QQuickItem *find(QQuickWindow *window, const QString &name, bool mustBeVi
         }
         return nullptr;
     };
-    return search(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem());
+    return search(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                      : window->contentItem());
 }
 
-inline QString text(QQuickWindow *window, const QString &name)
-{
+inline QString text(QQuickWindow *window, const QString &name) {
     QQuickItem *item = find(window, name);
     return item ? item->property("text").toString() : QString();
 }
 
-inline bool click(QQuickWindow *window, const QString &name)
-{
+inline bool click(QQuickWindow *window, const QString &name) {
     // Layouts settle at the next polish: click where the item is, not where it was.
     QQuickTest::qWaitForPolish(window);
     QQuickItem *item = find(window, name);

@@ -5,8 +5,7 @@
 
 #include <QJSEngine>
 
-PairingController *AppServices::pairingController() const
-{
+PairingController *AppServices::pairingController() const {
     auto &registry = ServiceRegistry::instance();
     if (!registry.isRegistered<PairingController>())
         return nullptr;

@@ -11,7 +11,8 @@ class AppServices : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AppServices(QObject *parent = nullptr) : QObject(parent) {}
+    explicit AppServices(QObject *parent = nullptr)
+        : QObject(parent) {}
 
     // The activation route's controller, created by this first lookup.
     Q_INVOKABLE PairingController *pairingController() const;

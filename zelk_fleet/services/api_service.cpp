@@ -3,8 +3,8 @@
 #include "core/config/environment.h"
 #include "net/url_encoding.h"
 
-#include <QLoggingCategory>
 #include "utils/preferences.h"
+#include <QLoggingCategory>
 
 #include <stdexcept>
 
@@ -12,10 +12,11 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcApi, "zelk.api")
 
-ApiService::ApiService(CredentialStore store, QObject *parent) : QObject(parent), m_store(std::move(store)) {}
+ApiService::ApiService(CredentialStore store, QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(store)) {}
 
-QCoro::Task<ApiService *> ApiService::init()
-{
+QCoro::Task<ApiService *> ApiService::init() {
     if (m_initialized)
         throw std::logic_error("ApiService::init called twice");
     m_initialized = true;
@@ -37,30 +38,26 @@ QCoro::Task<ApiService *> ApiService::init()
     co_return this;
 }
 
-QCoro::Task<> ApiService::setApiKey(QString key)
-{
+QCoro::Task<> ApiService::setApiKey(QString key) {
     m_apiKey = key;
     Q_EMIT apiKeyChanged();
     co_await m_store.write(QString::fromLatin1(apiKeyName), key);
 }
 
-QCoro::Task<> ApiService::clearApiKey()
-{
+QCoro::Task<> ApiService::clearApiKey() {
     m_apiKey.reset();
     Q_EMIT apiKeyChanged();
     co_await m_store.remove(QString::fromLatin1(apiKeyName));
 }
 
-HttpHeaders ApiService::headers() const
-{
+HttpHeaders ApiService::headers() const {
     HttpHeaders headers{{"Content-Type", "application/json"}};
     if (m_apiKey)
         headers.append({"Authorization", "Bearer " + m_apiKey->toUtf8()});
     return headers;
 }
 
-JsonValue::Object ApiService::handleResponse(const HttpResponse &response)
-{
+JsonValue::Object ApiService::handleResponse(const HttpResponse &response) {
     if (response.statusCode >= 200 && response.statusCode <= 299) {
         if (response.body.isEmpty())
             return {};
@@ -83,14 +80,13 @@ JsonValue::Object ApiService::handleResponse(const HttpResponse &response)
     throw ApiException(response.statusCode, error);
 }
 
-void ApiService::expectStatus(const HttpResponse &response, int expected)
-{
+void ApiService::expectStatus(const HttpResponse &response, int expected) {
     if (response.statusCode != expected)
         throw ApiException(response.statusCode, decodeBody(response));
 }
 
-QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path, std::optional<JsonValue> body)
-{
+QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path,
+                                           std::optional<JsonValue> body) {
     HttpRequest request;
     request.method = method;
     request.url = joinUrl(m_baseUrl, path);
@@ -100,53 +96,45 @@ QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path, s
     co_return co_await sendHttp(std::move(request));
 }
 
-QCoro::Task<JsonValue::Object> ApiService::objectRead(QByteArray path)
-{
+QCoro::Task<JsonValue::Object> ApiService::objectRead(QByteArray path) {
     const HttpResponse response = co_await send("GET", path);
     co_return handleResponse(response);
 }
 
-QCoro::Task<JsonValue> ApiService::exactRead(QByteArray path)
-{
+QCoro::Task<JsonValue> ApiService::exactRead(QByteArray path) {
     const HttpResponse response = co_await send("GET", path);
     expectStatus(response, 200);
     co_return decodeJsonBody(response);
 }
 
-QCoro::Task<QByteArray> ApiService::exactReadBytes(QByteArray path)
-{
+QCoro::Task<QByteArray> ApiService::exactReadBytes(QByteArray path) {
     const HttpResponse response = co_await send("GET", path);
     expectStatus(response, 200);
     co_return response.body;
 }
 
-QCoro::Task<> ApiService::create(QByteArray path, JsonValue body)
-{
+QCoro::Task<> ApiService::create(QByteArray path, JsonValue body) {
     const HttpResponse response = co_await send("POST", path, std::move(body));
     expectStatus(response, 201);
 }
 
-QCoro::Task<JsonValue::Object> ApiService::createReturning(QByteArray path, JsonValue body)
-{
+QCoro::Task<JsonValue::Object> ApiService::createReturning(QByteArray path, JsonValue body) {
     const HttpResponse response = co_await send("POST", path, std::move(body));
     expectStatus(response, 201);
     co_return decodeJsonBody(response).asObject();
 }
 
-QCoro::Task<> ApiService::update(QByteArray path, JsonValue body)
-{
+QCoro::Task<> ApiService::update(QByteArray path, JsonValue body) {
     const HttpResponse response = co_await send("PUT", path, std::move(body));
     expectStatus(response, 200);
 }
 
-QCoro::Task<> ApiService::remove(QByteArray path)
-{
+QCoro::Task<> ApiService::remove(QByteArray path) {
     const HttpResponse response = co_await send("DELETE", path);
     expectStatus(response, 204);
 }
 
-QCoro::Task<> ApiService::action(QByteArray path, std::optional<JsonValue> body)
-{
+QCoro::Task<> ApiService::action(QByteArray path, std::optional<JsonValue> body) {
     const HttpResponse response = co_await send("POST", path, std::move(body));
     expectStatus(response, 200);
 }

@@ -46,15 +46,13 @@ public:
 
     // GET through handleResponse; the member under key must be an array of objects (absent or
     // null is an empty list); each element is read by Record::fromJson.
-    template<typename Record>
-    QCoro::Task<std::vector<Record>> exportRead(QByteArray path, QString key);
+    template <typename Record> QCoro::Task<std::vector<Record>> exportRead(QByteArray path, QString key);
     // GET through handleResponse: the whole object.
     QCoro::Task<JsonValue::Object> objectRead(QByteArray path);
     // GET answered with exactly 200: the body as JSON (object or array).
     QCoro::Task<JsonValue> exactRead(QByteArray path);
     // GET answered with exactly 200: a top-level array (null is empty) read by Record::fromJson.
-    template<typename Record>
-    QCoro::Task<std::vector<Record>> exactReadList(QByteArray path);
+    template <typename Record> QCoro::Task<std::vector<Record>> exactReadList(QByteArray path);
     // GET answered with exactly 200: the raw body.
     QCoro::Task<QByteArray> exactReadBytes(QByteArray path);
     // POST answered with exactly 201.
@@ -69,7 +67,8 @@ public:
     QCoro::Task<> action(QByteArray path, std::optional<JsonValue> body = std::nullopt);
 
     // One exchange with the main server: base URL + path, the headers above, a JSON body.
-    QCoro::Task<HttpResponse> send(QByteArray method, QByteArray path, std::optional<JsonValue> body = std::nullopt);
+    QCoro::Task<HttpResponse> send(QByteArray method, QByteArray path,
+                                   std::optional<JsonValue> body = std::nullopt);
 
     // Raises ApiException(status, raw body) unless the answer has exactly the expected status.
     static void expectStatus(const HttpResponse &response, int expected);
@@ -86,9 +85,7 @@ private:
 
 // Reads each element of a JSON array as an object with Record::fromJson; one bad element
 // fails the whole list.
-template<typename Record>
-std::vector<Record> readRecords(const JsonValue::Array &array)
-{
+template <typename Record> std::vector<Record> readRecords(const JsonValue::Array &array) {
     std::vector<Record> records;
     records.reserve(array.size());
     for (const JsonValue &element : array)
@@ -96,9 +93,8 @@ std::vector<Record> readRecords(const JsonValue::Array &array)
     return records;
 }
 
-template<typename Record>
-QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString key)
-{
+template <typename Record>
+QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString key) {
     const HttpResponse response = co_await send("GET", path);
     const JsonValue::Object object = handleResponse(response);
     const JsonValue *list = findMember(object, key);
@@ -107,9 +103,7 @@ QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString
     co_return readRecords<Record>(list->asArray());
 }
 
-template<typename Record>
-QCoro::Task<std::vector<Record>> ApiService::exactReadList(QByteArray path)
-{
+template <typename Record> QCoro::Task<std::vector<Record>> ApiService::exactReadList(QByteArray path) {
     const JsonValue json = co_await exactRead(path);
     if (json.isNull())
         co_return std::vector<Record>();

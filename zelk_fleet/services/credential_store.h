@@ -13,10 +13,20 @@
 class CredentialStoreError : public ZelkError {
 public:
     // Mirrors QKeychain::Error without exposing its header to every user of the store.
-    enum Code { NoError = 0, EntryNotFound, CouldNotDeleteEntry, AccessDeniedByUser, AccessDenied,
-                NoBackendAvailable, NotImplemented, OtherError };
+    enum Code {
+        NoError = 0,
+        EntryNotFound,
+        CouldNotDeleteEntry,
+        AccessDeniedByUser,
+        AccessDenied,
+        NoBackendAvailable,
+        NotImplemented,
+        OtherError
+    };
 
-    CredentialStoreError(Code code, QString message) : m_code(code), m_message(std::move(message)) {}
+    CredentialStoreError(Code code, QString message)
+        : m_code(code)
+        , m_message(std::move(message)) {}
     Code code() const { return m_code; }
     // A failure of the platform's store itself (cannot be opened, locked, refused).
     bool isPlatformError() const { return m_code != NoError && m_code != EntryNotFound; }
@@ -31,7 +41,8 @@ class CredentialStore {
 public:
     static QString defaultService() { return QStringLiteral("zelk_fleet"); }
 
-    explicit CredentialStore(QString service = defaultService()) : m_service(std::move(service)) {}
+    explicit CredentialStore(QString service = defaultService())
+        : m_service(std::move(service)) {}
     QString service() const { return m_service; }
 
     // The text under key, or none when there is no entry.

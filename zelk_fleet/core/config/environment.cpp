@@ -6,16 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Environment &currentEnvironment()
-{
+Environment &currentEnvironment() {
     static Environment environment;
     return environment;
 }
 
-QString unquote(QString value)
-{
+QString unquote(QString value) {
     value = value.trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2);
     // An unquoted value ends at a comment that follows whitespace.
     const qsizetype comment = value.indexOf(u" #"_s);
@@ -26,8 +25,7 @@ QString unquote(QString value)
 
 } // namespace
 
-Environment Environment::parse(const QByteArray &text)
-{
+Environment Environment::parse(const QByteArray &text) {
     Environment environment;
     const QStringList lines = QString::fromUtf8(text).split(u'\n');
     for (QString line : lines) {
@@ -45,8 +43,7 @@ Environment Environment::parse(const QByteArray &text)
     return environment;
 }
 
-Environment Environment::load(const QString &path)
-{
+Environment Environment::load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EnvironmentError(u"The environment file "_s + path + u" is missing"_s);
@@ -56,20 +53,17 @@ Environment Environment::load(const QString &path)
     return parse(text);
 }
 
-std::optional<QString> Environment::value(const QString &key) const
-{
+std::optional<QString> Environment::value(const QString &key) const {
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd())
         return std::nullopt;
     return *it;
 }
 
-const Environment &Environment::current()
-{
+const Environment &Environment::current() {
     return currentEnvironment();
 }
 
-void Environment::setCurrent(Environment environment)
-{
+void Environment::setCurrent(Environment environment) {
     currentEnvironment() = std::move(environment);
 }

@@ -11,7 +11,8 @@
 
 class EnvironmentError : public ZelkError {
 public:
-    explicit EnvironmentError(QString message) : m_message(std::move(message)) {}
+    explicit EnvironmentError(QString message)
+        : m_message(std::move(message)) {}
     QString toString() const override { return m_message; }
 
 private:
@@ -33,9 +34,10 @@ public:
     std::optional<QString> value(const QString &key) const;
     QString value(const QString &key, const QString &fallback) const { return value(key).value_or(fallback); }
 
-    QString ledgerApiUrl() const { return value(QString::fromLatin1(ledgerApiUrlKey), defaultLedgerApiUrl()); }
-    QString activationBaseUrl() const
-    {
+    QString ledgerApiUrl() const {
+        return value(QString::fromLatin1(ledgerApiUrlKey), defaultLedgerApiUrl());
+    }
+    QString activationBaseUrl() const {
         return value(QString::fromLatin1(activationBaseUrlKey), defaultActivationBaseUrl());
     }
 

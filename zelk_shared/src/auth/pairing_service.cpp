@@ -14,14 +14,12 @@ namespace {
 
 const QByteArray sessionsPath = "/api/v1/pairing/sessions/";
 
-bool isFinalStatus(const QString &status)
-{
+bool isFinalStatus(const QString &status) {
     return status == u"APPROVED"_s || status == u"REJECTED"_s || status == u"EXPIRED"_s;
 }
 
 // One poll step. It needs nothing of the service: only the poll it may settle.
-QCoro::Task<> pollStep(std::shared_ptr<PairingPoll> poll)
-{
+QCoro::Task<> pollStep(std::shared_ptr<PairingPoll> poll) {
     if (poll->isSettled())
         co_return;
     if (QDateTime::currentDateTimeUtc() > poll->expiresAt) {
@@ -33,21 +31,22 @@ QCoro::Task<> pollStep(std::shared_ptr<PairingPoll> poll)
         HttpRequest request{"GET", poll->statusUrl, {}, {}};
         const HttpResponse response = co_await sendHttp(std::move(request));
         if (response.statusCode != 200) {
-            qCDebug(lcPairing).noquote() << u"[PairingService] Poll error: "_s + QString::number(response.statusCode);
+            qCDebug(lcPairing).noquote()
+                << u"[PairingService] Poll error: "_s + QString::number(response.statusCode);
             co_return;
         }
         const QString status = requireString(decodeJsonBody(response).asObject(), u"status");
         if (isFinalStatus(status) && !poll->isSettled())
             poll->settle(status);
     } catch (const std::exception &) {
-        qCDebug(lcPairing).noquote() << u"[PairingService] Poll exception: "_s + errorText(std::current_exception());
+        qCDebug(lcPairing).noquote() << u"[PairingService] Poll exception: "_s +
+                                            errorText(std::current_exception());
     }
 }
 
 } // namespace
 
-void PairingPoll::settle(const QString &status)
-{
+void PairingPoll::settle(const QString &status) {
     if (outcome)
         return;
     outcome = status;
@@ -55,12 +54,11 @@ void PairingPoll::settle(const QString &status)
 }
 
 PairingService::PairingService(QString baseUrl, QString appSlug, QObject *parent)
-    : QObject(parent), m_baseUrl(std::move(baseUrl)), m_appSlug(std::move(appSlug))
-{
-}
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_appSlug(std::move(appSlug)) {}
 
-PairingService::~PairingService()
-{
+PairingService::~PairingService() {
     *m_alive = false;
     stopPolling();
     if (m_poll) {
@@ -71,15 +69,13 @@ PairingService::~PairingService()
     }
 }
 
-void PairingService::_setState(PairingState state)
-{
+void PairingService::_setState(PairingState state) {
     m_state = state;
     if (m_stateListener)
         m_stateListener(state);
 }
 
-QCoro::Task<PairingClaimResult> PairingService::performFullPairing()
-{
+QCoro::Task<PairingClaimResult> PairingService::performFullPairing() {
     const std::shared_ptr<bool> alive = m_alive;
     m_attemptPending = true;
     try {
@@ -121,8 +117,7 @@ QCoro::Task<PairingClaimResult> PairingService::performFullPairing()
     }
 }
 
-QCoro::Task<PairingStartResult> PairingService::_startSession()
-{
+QCoro::Task<PairingStartResult> PairingService::_startSession() {
     HttpRequest request;
     request.method = "POST";
     request.url = joinUrl(m_baseUrl, sessionsPath + "start");
@@ -130,14 +125,14 @@ QCoro::Task<PairingStartResult> PairingService::_startSession()
     request.body = JsonValue::object({{u"app_slug"_s, m_appSlug}}).serialize();
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (response.statusCode != 201)
-        throw PairingException(u"Failed to start pairing session: "_s + QString::number(response.statusCode) + u" "_s
-                               + decodeBody(response));
+        throw PairingException(u"Failed to start pairing session: "_s + QString::number(response.statusCode) +
+                               u" "_s + decodeBody(response));
     co_return PairingStartResult::fromJson(decodeJsonBody(response).asObject());
 }
 
-QCoro::Task<QString> PairingService::_pollUntilResolved()
-{
-    const QUrl statusUrl = joinUrl(m_baseUrl, sessionsPath + encodePathSegment(m_startResult->sessionId) + "/status");
+QCoro::Task<QString> PairingService::_pollUntilResolved() {
+    const QUrl statusUrl =
+        joinUrl(m_baseUrl, sessionsPath + encodePathSegment(m_startResult->sessionId) + "/status");
     std::shared_ptr<PairingPoll> poll = std::make_shared<PairingPoll>(statusUrl, m_startResult->expiresAt);
     m_poll = poll;
 
@@ -152,8 +147,7 @@ QCoro::Task<QString> PairingService::_pollUntilResolved()
     co_return *poll->outcome;
 }
 
-QCoro::Task<PairingClaimResult> PairingService::_claimCredentials()
-{
+QCoro::Task<PairingClaimResult> PairingService::_claimCredentials() {
     HttpRequest request;
     request.method = "POST";
     request.url = joinUrl(m_baseUrl, sessionsPath + encodePathSegment(m_startResult->sessionId) + "/claim");
@@ -161,21 +155,19 @@ QCoro::Task<PairingClaimResult> PairingService::_claimCredentials()
     request.body = JsonValue::object({{u"claim_token"_s, m_startResult->claimToken}}).serialize();
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (response.statusCode != 200)
-        throw PairingException(u"Failed to claim credentials: "_s + QString::number(response.statusCode) + u" "_s
-                               + decodeBody(response));
+        throw PairingException(u"Failed to claim credentials: "_s + QString::number(response.statusCode) +
+                               u" "_s + decodeBody(response));
     co_return PairingClaimResult::fromJson(decodeJsonBody(response).asObject());
 }
 
-void PairingService::stopPolling()
-{
+void PairingService::stopPolling() {
     if (m_pollTimer) {
         m_pollTimer->stop();
         m_pollTimer.reset();
     }
 }
 
-void PairingService::cancel()
-{
+void PairingService::cancel() {
     stopPolling();
     if (m_attemptPending) {
         // The attempt ends as cancelled; its poll is never settled, so it delivers nothing.

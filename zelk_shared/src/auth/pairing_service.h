@@ -22,7 +22,9 @@
 class PairingPoll : public QObject {
     Q_OBJECT
 public:
-    PairingPoll(QUrl statusUrl, QDateTime expiresAt) : statusUrl(std::move(statusUrl)), expiresAt(std::move(expiresAt)) {}
+    PairingPoll(QUrl statusUrl, QDateTime expiresAt)
+        : statusUrl(std::move(statusUrl))
+        , expiresAt(std::move(expiresAt)) {}
 
     const QUrl statusUrl;
     const QDateTime expiresAt;
@@ -53,7 +55,9 @@ public:
     PairingState state() const { return m_state; }
     // None until the first attempt's session has started; replaced by a later attempt's.
     const std::optional<PairingStartResult> &startResult() const { return m_startResult; }
-    void setStateListener(std::function<void(PairingState)> listener) { m_stateListener = std::move(listener); }
+    void setStateListener(std::function<void(PairingState)> listener) {
+        m_stateListener = std::move(listener);
+    }
 
     QString baseUrl() const { return m_baseUrl; }
     QString appSlug() const { return m_appSlug; }

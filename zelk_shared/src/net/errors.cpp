@@ -1,14 +1,12 @@
 #include "net/errors.h"
 
-const char *ZelkError::what() const noexcept
-{
+const char *ZelkError::what() const noexcept {
     if (m_what.isEmpty())
         m_what = toString().toUtf8();
     return m_what.constData();
 }
 
-QString errorText(const std::exception_ptr &error)
-{
+QString errorText(const std::exception_ptr &error) {
     if (!error)
         return QStringLiteral("null");
     try {

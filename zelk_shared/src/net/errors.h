@@ -20,7 +20,8 @@ private:
 // cannot decode at all.
 class DecodingError : public ZelkError {
 public:
-    explicit DecodingError(QString message) : m_message(std::move(message)) {}
+    explicit DecodingError(QString message)
+        : m_message(std::move(message)) {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("FormatException: ") + m_message; }
 
@@ -31,7 +32,8 @@ private:
 // A text that is not JSON.
 class JsonFormatError : public ZelkError {
 public:
-    explicit JsonFormatError(QString message) : m_message(std::move(message)) {}
+    explicit JsonFormatError(QString message)
+        : m_message(std::move(message)) {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("FormatException: ") + m_message; }
 
@@ -42,7 +44,8 @@ private:
 // JSON of the wrong shape: an array where an object was expected, a number where a text was.
 class JsonTypeError : public ZelkError {
 public:
-    explicit JsonTypeError(QString message) : m_message(std::move(message)) {}
+    explicit JsonTypeError(QString message)
+        : m_message(std::move(message)) {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("TypeError: ") + m_message; }
 

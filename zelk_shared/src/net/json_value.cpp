@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-JsonValue fromElement(simdjson::dom::element element)
-{
+JsonValue fromElement(simdjson::dom::element element) {
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::NULL_VALUE:
@@ -47,19 +46,32 @@ JsonValue fromElement(simdjson::dom::element element)
     return JsonValue();
 }
 
-void writeString(QByteArray &out, const QString &s)
-{
+void writeString(QByteArray &out, const QString &s) {
     out += '"';
     const QByteArray utf8 = s.toUtf8();
     for (char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buffer[8];
@@ -73,12 +85,17 @@ void writeString(QByteArray &out, const QString &s)
     out += '"';
 }
 
-void write(QByteArray &out, const JsonValue &value)
-{
+void write(QByteArray &out, const JsonValue &value) {
     switch (value.type()) {
-    case JsonValue::Type::Null: out += "null"; break;
-    case JsonValue::Type::Bool: out += value.toBool() ? "true" : "false"; break;
-    case JsonValue::Type::Int: out += QByteArray::number(value.toInt()); break;
+    case JsonValue::Type::Null:
+        out += "null";
+        break;
+    case JsonValue::Type::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case JsonValue::Type::Int:
+        out += QByteArray::number(value.toInt());
+        break;
     case JsonValue::Type::Double: {
         const double d = value.toDouble();
         if (!std::isfinite(d)) {
@@ -99,7 +116,9 @@ void write(QByteArray &out, const JsonValue &value)
         }
         break;
     }
-    case JsonValue::Type::String: writeString(out, value.toString()); break;
+    case JsonValue::Type::String:
+        writeString(out, value.toString());
+        break;
     case JsonValue::Type::Array: {
         out += '[';
         bool first = true;
@@ -131,8 +150,7 @@ void write(QByteArray &out, const JsonValue &value)
 
 } // namespace
 
-JsonValue JsonValue::parse(QByteArrayView utf8)
-{
+JsonValue JsonValue::parse(QByteArrayView utf8) {
     // One parser per thread: everything runs on the UI thread, and the parser keeps its
     // buffers between calls.
     thread_local simdjson::dom::parser parser;
@@ -144,73 +162,79 @@ JsonValue JsonValue::parse(QByteArrayView utf8)
     return fromElement(root);
 }
 
-QByteArray JsonValue::serialize() const
-{
+QByteArray JsonValue::serialize() const {
     QByteArray out;
     write(out, *this);
     return out;
 }
 
-const JsonValue *JsonValue::find(QStringView key) const
-{
+const JsonValue *JsonValue::find(QStringView key) const {
     if (!isObject())
         return nullptr;
     return findMember(toObject(), key);
 }
 
-const JsonValue::Object &JsonValue::asObject() const
-{
+const JsonValue::Object &JsonValue::asObject() const {
     if (!isObject())
         throw JsonTypeError(u"expected a JSON object, found "_s + typeName());
     return toObject();
 }
 
-const JsonValue::Array &JsonValue::asArray() const
-{
+const JsonValue::Array &JsonValue::asArray() const {
     if (!isArray())
         throw JsonTypeError(u"expected a JSON array, found "_s + typeName());
     return toArray();
 }
 
-const QString &JsonValue::asString() const
-{
+const QString &JsonValue::asString() const {
     if (!isString())
         throw JsonTypeError(u"expected a JSON string, found "_s + typeName());
     return toString();
 }
 
-QString JsonValue::typeName() const
-{
+QString JsonValue::typeName() const {
     switch (type()) {
-    case Type::Null: return u"null"_s;
-    case Type::Bool: return u"bool"_s;
-    case Type::Int: return u"int"_s;
-    case Type::Double: return u"double"_s;
-    case Type::String: return u"string"_s;
-    case Type::Array: return u"array"_s;
-    case Type::Object: return u"object"_s;
+    case Type::Null:
+        return u"null"_s;
+    case Type::Bool:
+        return u"bool"_s;
+    case Type::Int:
+        return u"int"_s;
+    case Type::Double:
+        return u"double"_s;
+    case Type::String:
+        return u"string"_s;
+    case Type::Array:
+        return u"array"_s;
+    case Type::Object:
+        return u"object"_s;
     }
     return {};
 }
 
-bool operator==(const JsonValue &a, const JsonValue &b)
-{
+bool operator==(const JsonValue &a, const JsonValue &b) {
     if (a.type() != b.type())
         return false;
     switch (a.type()) {
-    case JsonValue::Type::Null: return true;
-    case JsonValue::Type::Bool: return a.toBool() == b.toBool();
-    case JsonValue::Type::Int: return a.toInt() == b.toInt();
-    case JsonValue::Type::Double: return a.toDouble() == b.toDouble();
-    case JsonValue::Type::String: return a.toString() == b.toString();
-    case JsonValue::Type::Array: return a.toArray() == b.toArray();
-    case JsonValue::Type::Object: return a.toObject() == b.toObject();
+    case JsonValue::Type::Null:
+        return true;
+    case JsonValue::Type::Bool:
+        return a.toBool() == b.toBool();
+    case JsonValue::Type::Int:
+        return a.toInt() == b.toInt();
+    case JsonValue::Type::Double:
+        return a.toDouble() == b.toDouble();
+    case JsonValue::Type::String:
+        return a.toString() == b.toString();
+    case JsonValue::Type::Array:
+        return a.toArray() == b.toArray();
+    case JsonValue::Type::Object:
+        return a.toObject() == b.toObject();
     }
     return false;
 }
 
-const JsonValue *findMember(const JsonValue::Object &object, QStringView key)
-{
+const JsonValue *findMember(const JsonValue::Object &object, QStringView key) {
     // Objects are small and ordered; with a repeated key the last one counts, as in
     // every common JSON reader.
     const JsonValue *found = nullptr;
@@ -221,8 +245,7 @@ const JsonValue *findMember(const JsonValue::Object &object, QStringView key)
     return found;
 }
 
-QString requireString(const JsonValue::Object &object, QStringView key)
-{
+QString requireString(const JsonValue::Object &object, QStringView key) {
     const JsonValue *value = findMember(object, key);
     if (!value)
         throw JsonTypeError(u"missing member \""_s + key + u"\""_s);

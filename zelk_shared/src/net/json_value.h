@@ -22,14 +22,22 @@ public:
 
     JsonValue() = default;
     JsonValue(std::nullptr_t) {}
-    JsonValue(bool b) : m_data(b) {}
-    JsonValue(int i) : m_data(qint64(i)) {}
-    JsonValue(qint64 i) : m_data(i) {}
-    JsonValue(double d) : m_data(d) {}
-    JsonValue(QString s) : m_data(std::move(s)) {}
-    JsonValue(const char16_t *s) : m_data(QString::fromUtf16(s)) {}
-    JsonValue(Array a) : m_data(std::make_shared<const Array>(std::move(a))) {}
-    JsonValue(Object o) : m_data(std::make_shared<const Object>(std::move(o))) {}
+    JsonValue(bool b)
+        : m_data(b) {}
+    JsonValue(int i)
+        : m_data(qint64(i)) {}
+    JsonValue(qint64 i)
+        : m_data(i) {}
+    JsonValue(double d)
+        : m_data(d) {}
+    JsonValue(QString s)
+        : m_data(std::move(s)) {}
+    JsonValue(const char16_t *s)
+        : m_data(QString::fromUtf16(s)) {}
+    JsonValue(Array a)
+        : m_data(std::make_shared<const Array>(std::move(a))) {}
+    JsonValue(Object o)
+        : m_data(std::make_shared<const Object>(std::move(o))) {}
 
     static JsonValue object(std::initializer_list<Member> members) { return JsonValue(Object(members)); }
 

@@ -2,22 +2,18 @@
 
 #include <QUrl>
 
-QByteArray encodeUriComponent(const QString &value)
-{
+QByteArray encodeUriComponent(const QString &value) {
     return QUrl::toPercentEncoding(value, "!~*'()");
 }
 
-QByteArray encodePathSegment(const QString &value)
-{
+QByteArray encodePathSegment(const QString &value) {
     return QUrl::toPercentEncoding(value, "!$&'()*+,;=:@");
 }
 
-QByteArray encodeQueryValue(const QString &value)
-{
+QByteArray encodeQueryValue(const QString &value) {
     return QUrl::toPercentEncoding(value).replace("%20", "+");
 }
 
-QUrl joinUrl(const QString &base, const QByteArray &encodedPath)
-{
+QUrl joinUrl(const QString &base, const QByteArray &encodedPath) {
     return QUrl::fromEncoded(base.toUtf8() + encodedPath, QUrl::TolerantMode);
 }

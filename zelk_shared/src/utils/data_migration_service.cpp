@@ -1,14 +1,13 @@
 #include "utils/data_migration_service.h"
 
-#include <QLoggingCategory>
 #include "utils/preferences.h"
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcMigration, "zelk.migration")
 
-QCoro::Task<> DataMigrationService::run(std::vector<Migration> migrations)
-{
+QCoro::Task<> DataMigrationService::run(std::vector<Migration> migrations) {
     if (migrations.empty())
         co_return;
     const QString key = QString::fromLatin1(versionKey);
@@ -18,11 +17,12 @@ QCoro::Task<> DataMigrationService::run(std::vector<Migration> migrations)
         co_return;
 
     const QString prefix = u"📦 [Migration] zelk_fleet"_s;
-    qCDebug(lcMigration).noquote() << prefix + u": v"_s + QString::number(current) + u" → v"_s + QString::number(n)
-                                          + u" ("_s + QString::number(n - current) + u" migration(s))"_s;
+    qCDebug(lcMigration).noquote() << prefix + u": v"_s + QString::number(current) + u" → v"_s +
+                                          QString::number(n) + u" ("_s + QString::number(n - current) +
+                                          u" migration(s))"_s;
     for (qsizetype i = current; i < n; ++i) {
-        qCDebug(lcMigration).noquote() << prefix + u": exécution v"_s + QString::number(i) + u" → v"_s
-                                              + QString::number(i + 1);
+        qCDebug(lcMigration).noquote()
+            << prefix + u": exécution v"_s + QString::number(i) + u" → v"_s + QString::number(i + 1);
         co_await migrations[size_t(i)]();
         QSettings settings;
         settings.setValue(key, i + 1);

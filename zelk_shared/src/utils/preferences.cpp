@@ -1,7 +1,6 @@
 #include "utils/preferences.h"
 
-void syncPreferences(QSettings &settings)
-{
+void syncPreferences(QSettings &settings) {
     settings.sync();
     if (settings.status() == QSettings::AccessError)
         throw PreferencesError(QStringLiteral("cannot write ") + settings.fileName());

@@ -8,7 +8,8 @@
 
 class PreferencesError : public ZelkError {
 public:
-    explicit PreferencesError(QString message) : m_message(std::move(message)) {}
+    explicit PreferencesError(QString message)
+        : m_message(std::move(message)) {}
     QString toString() const override { return QStringLiteral("PreferencesError: ") + m_message; }
 
 private:

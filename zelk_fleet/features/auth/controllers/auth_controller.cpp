@@ -15,32 +15,28 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcAuth, "zelk.auth")
 
 AuthController::AuthController(ApiService *api, Navigator *navigator, QObject *parent)
-    : QObject(parent), m_api(api), m_navigator(navigator)
-{
-}
+    : QObject(parent)
+    , m_api(api)
+    , m_navigator(navigator) {}
 
-AuthController *AuthController::create(QQmlEngine *, QJSEngine *)
-{
+AuthController *AuthController::create(QQmlEngine *, QJSEngine *) {
     AuthController *controller = ServiceRegistry::instance().find<AuthController>();
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
 }
 
-void AuthController::setEmployeeName(const QString &name)
-{
+void AuthController::setEmployeeName(const QString &name) {
     if (name == m_employeeName)
         return;
     m_employeeName = name;
     Q_EMIT employeeNameChanged();
 }
 
-void AuthController::_loadEmployeeName()
-{
+void AuthController::_loadEmployeeName() {
     setEmployeeName(QSettings().value(QString::fromLatin1(employeeNameKey)).toString());
 }
 
-QCoro::Task<> AuthController::logout()
-{
+QCoro::Task<> AuthController::logout() {
     QPointer<AuthController> self(this);
     {
         QSettings preferences;
@@ -56,8 +52,7 @@ QCoro::Task<> AuthController::logout()
 
 namespace {
 
-QCoro::Task<> runLogout(QPointer<AuthController> controller)
-{
+QCoro::Task<> runLogout(QPointer<AuthController> controller) {
     try {
         co_await controller->logout();
     } catch (...) {
@@ -70,7 +65,6 @@ QCoro::Task<> runLogout(QPointer<AuthController> controller)
 
 } // namespace
 
-void AuthController::startLogout()
-{
+void AuthController::startLogout() {
     runLogout(QPointer<AuthController>(this));
 }

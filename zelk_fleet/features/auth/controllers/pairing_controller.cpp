@@ -12,13 +12,14 @@
 
 using namespace Qt::StringLiterals;
 
-PairingController::PairingController(ApiService *api, AuthController *auth, Navigator *navigator, QObject *parent)
-    : QObject(parent), m_api(api), m_auth(auth), m_navigator(navigator)
-{
-}
+PairingController::PairingController(ApiService *api, AuthController *auth, Navigator *navigator,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_auth(auth)
+    , m_navigator(navigator) {}
 
-PairingController::~PairingController()
-{
+PairingController::~PairingController() {
     if (m_pairingService) {
         // The route is gone: stop polling. The service only returns to idle; nobody is
         // listening any more.
@@ -27,47 +28,41 @@ PairingController::~PairingController()
     }
 }
 
-void PairingController::setState(PairingState state)
-{
+void PairingController::setState(PairingState state) {
     if (state == m_state)
         return;
     m_state = state;
     Q_EMIT stateChanged();
 }
 
-void PairingController::setPairingCode(const QString &code)
-{
+void PairingController::setPairingCode(const QString &code) {
     if (code == m_pairingCode)
         return;
     m_pairingCode = code;
     Q_EMIT pairingCodeChanged();
 }
 
-void PairingController::setErrorMessage(const QString &message)
-{
+void PairingController::setErrorMessage(const QString &message) {
     if (message == m_errorMessage)
         return;
     m_errorMessage = message;
     Q_EMIT errorMessageChanged();
 }
 
-void PairingController::setExpiryTime(const QDateTime &expiry)
-{
+void PairingController::setExpiryTime(const QDateTime &expiry) {
     if (expiry == m_expiryTime && expiry.isValid() == m_expiryTime.isValid())
         return;
     m_expiryTime = expiry;
     Q_EMIT expiryTimeChanged();
 }
 
-QString PairingController::_formatCode(const QString &code)
-{
+QString PairingController::_formatCode(const QString &code) {
     if (code.size() != 6)
         return code;
     return code.left(3) + u' ' + code.right(3);
 }
 
-QCoro::Task<> PairingController::startPairing()
-{
+QCoro::Task<> PairingController::startPairing() {
     QPointer<PairingController> self(this);
     setErrorMessage(QString());
 
@@ -118,13 +113,11 @@ QCoro::Task<> PairingController::startPairing()
         setState(PairingState::error);
 }
 
-void PairingController::cancelPairing()
-{
+void PairingController::cancelPairing() {
     if (m_pairingService)
         m_pairingService->cancel();
 }
 
-void PairingController::start()
-{
+void PairingController::start() {
     startPairing();
 }

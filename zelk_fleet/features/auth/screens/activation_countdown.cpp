@@ -2,14 +2,13 @@
 
 using namespace Qt::StringLiterals;
 
-ActivationCountdown::ActivationCountdown(QObject *parent) : QObject(parent)
-{
+ActivationCountdown::ActivationCountdown(QObject *parent)
+    : QObject(parent) {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ActivationCountdown::_updateCountdown);
 }
 
-void ActivationCountdown::setExpiry(const QDateTime &expiry)
-{
+void ActivationCountdown::setExpiry(const QDateTime &expiry) {
     if (expiry == m_expiry && expiry.isValid() == m_expiry.isValid())
         return;
     m_expiry = expiry;
@@ -24,19 +23,16 @@ void ActivationCountdown::setExpiry(const QDateTime &expiry)
         Q_EMIT runningChanged();
 }
 
-int ActivationCountdown::secondsUntil(const QDateTime &expiry, const QDateTime &nowUtc)
-{
+int ActivationCountdown::secondsUntil(const QDateTime &expiry, const QDateTime &nowUtc) {
     const qint64 ms = nowUtc.msecsTo(expiry);
     return ms <= 0 ? 0 : int(ms / 1000);
 }
 
-QString ActivationCountdown::formatCountdown(int secondsLeft)
-{
+QString ActivationCountdown::formatCountdown(int secondsLeft) {
     return QString::number(secondsLeft / 60) + u':' + u"%1"_s.arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
 }
 
-void ActivationCountdown::_updateCountdown()
-{
+void ActivationCountdown::_updateCountdown() {
     const int left = secondsUntil(m_expiry, QDateTime::currentDateTimeUtc());
     if (left == m_secondsLeft)
         return;

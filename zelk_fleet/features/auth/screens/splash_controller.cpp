@@ -11,10 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-SplashController::SplashController(QObject *parent) : QObject(parent) {}
+SplashController::SplashController(QObject *parent)
+    : QObject(parent) {}
 
-QCoro::Task<> SplashController::decide()
-{
+QCoro::Task<> SplashController::decide() {
     QPointer<SplashController> self(this);
     const bool activated = ServiceRegistry::instance().find<ApiService>()->hasApiKey();
     QTimer pause;

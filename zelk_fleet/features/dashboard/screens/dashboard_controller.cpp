@@ -4,20 +4,19 @@
 
 using namespace Qt::StringLiterals;
 
-DashboardNavigation::DashboardNavigation(DashboardController *shell) : QObject(shell), m_shell(shell) {}
+DashboardNavigation::DashboardNavigation(DashboardController *shell)
+    : QObject(shell)
+    , m_shell(shell) {}
 
-void DashboardNavigation::navigateTo(int index, const QVariant &arguments)
-{
+void DashboardNavigation::navigateTo(int index, const QVariant &arguments) {
     m_shell->navigateTo(index, arguments);
 }
 
-void DashboardNavigation::goBack()
-{
+void DashboardNavigation::goBack() {
     m_shell->goBack();
 }
 
-bool DashboardNavigation::sameArgument(const QVariant &a, const QVariant &b)
-{
+bool DashboardNavigation::sameArgument(const QVariant &a, const QVariant &b) {
     if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
         return (!a.isValid() || a.isNull()) == (!b.isValid() || b.isNull());
     if (a.metaType() != b.metaType())
@@ -28,8 +27,7 @@ bool DashboardNavigation::sameArgument(const QVariant &a, const QVariant &b)
     return a.constData() == b.constData() || a == b;
 }
 
-void DashboardNavigation::setArgument(const QVariant &argument)
-{
+void DashboardNavigation::setArgument(const QVariant &argument) {
     const bool changed = !sameArgument(argument, m_argument);
     m_argument = argument;
     if (changed)
@@ -37,32 +35,26 @@ void DashboardNavigation::setArgument(const QVariant &argument)
 }
 
 DashboardController::DashboardController(QObject *parent)
-    : QObject(parent), m_navigation(new DashboardNavigation(this))
-{
-}
+    : QObject(parent)
+    , m_navigation(new DashboardNavigation(this)) {}
 
-int DashboardController::contentIndex() const
-{
+int DashboardController::contentIndex() const {
     return m_currentIndex >= DashboardHome && m_currentIndex <= Bin ? m_currentIndex : int(DashboardHome);
 }
 
-int DashboardController::highlightedIndex() const
-{
+int DashboardController::highlightedIndex() const {
     return m_currentIndex == ClientForm || m_currentIndex == MachineForm ? -1 : m_currentIndex;
 }
 
-QVariant DashboardController::argument() const
-{
+QVariant DashboardController::argument() const {
     return m_navigation->argument();
 }
 
-QString DashboardController::contentIdentity() const
-{
+QString DashboardController::contentIdentity() const {
     return u"screen_"_s + QString::number(m_currentIndex) + u'_' + QString::number(m_generation);
 }
 
-QUrl DashboardController::pageFor(int index)
-{
+QUrl DashboardController::pageFor(int index) {
     switch (index) {
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
@@ -72,8 +64,7 @@ QUrl DashboardController::pageFor(int index)
     }
 }
 
-void DashboardController::show(int index, const QVariant &argument, bool newGeneration)
-{
+void DashboardController::show(int index, const QVariant &argument, bool newGeneration) {
     const QString identity = contentIdentity();
     const bool indexChanged = index != m_currentIndex;
     if (newGeneration)
@@ -86,15 +77,13 @@ void DashboardController::show(int index, const QVariant &argument, bool newGene
         Q_EMIT contentIdentityChanged();
 }
 
-void DashboardController::navigateTo(int index, const QVariant &arguments)
-{
+void DashboardController::navigateTo(int index, const QVariant &arguments) {
     m_history.append(index);
     Q_EMIT historyChanged();
     show(index, arguments, false);
 }
 
-void DashboardController::goBack()
-{
+void DashboardController::goBack() {
     if (m_history.size() <= 1)
         return;
     m_history.removeLast();
@@ -103,23 +92,20 @@ void DashboardController::goBack()
     show(m_history.last(), QVariant(), true);
 }
 
-void DashboardController::selectFromSidebar(int index)
-{
+void DashboardController::selectFromSidebar(int index) {
     m_history = {index};
     Q_EMIT historyChanged();
     show(index, QVariant(), false);
 }
 
-void DashboardController::hideSidebar()
-{
+void DashboardController::hideSidebar() {
     if (!m_sidebarVisible)
         return;
     m_sidebarVisible = false;
     Q_EMIT sidebarVisibleChanged();
 }
 
-void DashboardController::toggleSidebar()
-{
+void DashboardController::toggleSidebar() {
     m_sidebarVisible = !m_sidebarVisible;
     Q_EMIT sidebarVisibleChanged();
 }

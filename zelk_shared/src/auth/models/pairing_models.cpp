@@ -2,28 +2,33 @@
 
 using namespace Qt::StringLiterals;
 
-QString stateName(PairingState state)
-{
+QString stateName(PairingState state) {
     switch (state) {
-    case PairingState::idle: return u"idle"_s;
-    case PairingState::starting: return u"starting"_s;
-    case PairingState::waitingApproval: return u"waitingApproval"_s;
-    case PairingState::claiming: return u"claiming"_s;
-    case PairingState::completed: return u"completed"_s;
-    case PairingState::rejected: return u"rejected"_s;
-    case PairingState::expired: return u"expired"_s;
-    case PairingState::error: return u"error"_s;
+    case PairingState::idle:
+        return u"idle"_s;
+    case PairingState::starting:
+        return u"starting"_s;
+    case PairingState::waitingApproval:
+        return u"waitingApproval"_s;
+    case PairingState::claiming:
+        return u"claiming"_s;
+    case PairingState::completed:
+        return u"completed"_s;
+    case PairingState::rejected:
+        return u"rejected"_s;
+    case PairingState::expired:
+        return u"expired"_s;
+    case PairingState::error:
+        return u"error"_s;
     }
     return {};
 }
 
-QString pairingStateText(PairingState state)
-{
+QString pairingStateText(PairingState state) {
     return u"PairingState."_s + stateName(state);
 }
 
-QDateTime parseIsoDateTime(const QString &text)
-{
+QDateTime parseIsoDateTime(const QString &text) {
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         // More than three digits of fractional seconds: keep the milliseconds.
@@ -37,8 +42,7 @@ QDateTime parseIsoDateTime(const QString &text)
     return parsed;
 }
 
-PairingStartResult PairingStartResult::fromJson(const JsonValue::Object &object)
-{
+PairingStartResult PairingStartResult::fromJson(const JsonValue::Object &object) {
     PairingStartResult result;
     result.sessionId = requireString(object, u"session_id");
     result.pairingCode = requireString(object, u"pairing_code");
@@ -47,8 +51,7 @@ PairingStartResult PairingStartResult::fromJson(const JsonValue::Object &object)
     return result;
 }
 
-PairingClaimResult PairingClaimResult::fromJson(const JsonValue::Object &object)
-{
+PairingClaimResult PairingClaimResult::fromJson(const JsonValue::Object &object) {
     PairingClaimResult result;
     result.employeeId = requireString(object, u"employee_id");
     result.employeeName = requireString(object, u"employee_name");

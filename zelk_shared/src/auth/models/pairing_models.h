@@ -37,7 +37,8 @@ struct PairingClaimResult {
 
 class PairingException : public ZelkError {
 public:
-    explicit PairingException(QString message) : m_message(std::move(message)) {}
+    explicit PairingException(QString message)
+        : m_message(std::move(message)) {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("PairingException: ") + m_message; }
 
