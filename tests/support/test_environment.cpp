@@ -7,9 +7,10 @@
 namespace TestEnvironment {
 
 void isolatePreferences() {
-    // The app's own names: without an organisation QSettings reports every write as failed.
+    // The app's organisation: without one QSettings reports every write as failed. The
+    // application name stays the test binary's own, so tests running side by side each
+    // have a preferences file of their own.
     QCoreApplication::setOrganizationName(QStringLiteral("Zelk"));
-    QCoreApplication::setApplicationName(QStringLiteral("zelk_fleet"));
     QStandardPaths::setTestModeEnabled(true);
     QSettings settings;
     settings.clear();
