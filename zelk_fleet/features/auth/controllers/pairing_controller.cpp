@@ -50,7 +50,7 @@ void PairingController::setErrorMessage(const QString &message) {
 }
 
 void PairingController::setExpiryTime(const QDateTime &expiry) {
-    if (expiry == m_expiryTime && expiry.isValid() == m_expiryTime.isValid())
+    if (expiry == m_expiryTime) // two invalid date-times are equal too
         return;
     m_expiryTime = expiry;
     Q_EMIT expiryTimeChanged();

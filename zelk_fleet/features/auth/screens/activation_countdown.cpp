@@ -9,7 +9,7 @@ ActivationCountdown::ActivationCountdown(QObject *parent)
 }
 
 void ActivationCountdown::setExpiry(const QDateTime &expiry) {
-    if (expiry == m_expiry && expiry.isValid() == m_expiry.isValid())
+    if (expiry == m_expiry) // two invalid date-times are equal too
         return;
     m_expiry = expiry;
     Q_EMIT expiryChanged();
