@@ -3,6 +3,7 @@
 #include "http/json_body.h"
 #include "http/json_writer.h"
 #include "http/router.h"
+#include "resources/record_routes.h"
 #include "resources/resource_context.h"
 #include "storage/database.h"
 #include "storage/identifiers.h"
@@ -44,6 +45,8 @@ QJsonObject loadMachine(Database &db, const QString &serial) {
         throw HttpError(404, u"Machine not found"_s);
     return machineJson(q);
 }
+
+const BinnableTable Machines{u"machines"_s, u"serial_number"_s, u"Machine not found"_s};
 
 bool serialTaken(Database &db, const QString &serial) {
     return db.exists(u"SELECT 1 FROM machines WHERE serial_number = ?"_s, {serial});
@@ -175,9 +178,8 @@ void addMachineRoutes(Router &router, Database &db) {
     router.add(
         HttpMethod::Put, u"admin/machines/{}"_s, [&db](const HttpRequest &request, const Router::Params &p) {
             const QString &serial = p[0];
-            if (!db.exists(u"SELECT 1 FROM machines WHERE serial_number = ? AND deleted_at IS NULL"_s,
-                           {serial}))
-                throw HttpError(404, u"Machine not found"_s);
+            if (!activeRecord(db, Machines, serial))
+                throw HttpError(404, Machines.notFoundMessage);
             const JsonBody body(request, MachineKeys);
             const std::optional<QString> newSerial = serialField(body);
             const auto customerId = body.optionalString(u"customer_id"_s);
@@ -229,17 +231,7 @@ void addMachineRoutes(Router &router, Database &db) {
             return HttpResponse::json(200, loadMachine(db, finalSerial));
         });
 
-    router.add(
-        HttpMethod::Delete, u"admin/machines/{}"_s, [&db](const HttpRequest &, const Router::Params &p) {
-            db.write([&] {
-                if (!db.exists(u"SELECT 1 FROM machines WHERE serial_number = ? AND deleted_at IS NULL"_s,
-                               {p[0]}))
-                    throw HttpError(404, u"Machine not found"_s);
-                db.run(u"UPDATE machines SET deleted_at = ?, deleted_by = NULL WHERE serial_number = ?"_s,
-                       {nowIso(), p[0]});
-            });
-            return HttpResponse::noContent();
-        });
+    addSoftDeleteRoute(router, db, u"admin/machines/{}"_s, Machines);
 }
 
 } // namespace zelk::standin

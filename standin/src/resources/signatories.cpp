@@ -2,10 +2,10 @@
 
 #include "http/json_body.h"
 #include "http/router.h"
+#include "resources/record_routes.h"
 #include "resources/resource_context.h"
 #include "storage/database.h"
 #include "storage/identifiers.h"
-#include "storage/timestamps.h"
 
 #include <QSqlQuery>
 
@@ -30,10 +30,6 @@ QJsonObject loadSignatory(Database &db, const QString &slug) {
     if (!q.next())
         throw HttpError(404, u"Signatory not found"_s);
     return signatoryJson(q);
-}
-
-bool activeSignatory(Database &db, const QString &slug) {
-    return db.exists(u"SELECT 1 FROM signatories WHERE slug = ? AND deleted_at IS NULL"_s, {slug});
 }
 
 } // namespace
@@ -68,29 +64,9 @@ void addSignatoryRoutes(Router &router, Database &db) {
                    return HttpResponse::json(201, loadSignatory(db, slug));
                });
 
-    router.add(HttpMethod::Put, u"admin/signatories/{}"_s,
-               [&db](const HttpRequest &request, const Router::Params &p) {
-                   if (!activeSignatory(db, p[0]))
-                       throw HttpError(404, u"Signatory not found"_s);
-                   const JsonBody body(request, {u"name"_s});
-                   const QString name = checkedText(body.requiredString(u"name"_s), u"name"_s, MaxNameLength);
-                   db.write([&] {
-                       db.run(u"UPDATE signatories SET name = ? WHERE slug = ? AND deleted_at IS NULL"_s,
-                              {name, p[0]});
-                   });
-                   return HttpResponse::json(200, loadSignatory(db, p[0]));
-               });
-
-    router.add(HttpMethod::Delete, u"admin/signatories/{}"_s,
-               [&db](const HttpRequest &, const Router::Params &p) {
-                   db.write([&] {
-                       if (!activeSignatory(db, p[0]))
-                           throw HttpError(404, u"Signatory not found"_s);
-                       db.run(u"UPDATE signatories SET deleted_at = ?, deleted_by = NULL WHERE slug = ?"_s,
-                              {nowIso(), p[0]});
-                   });
-                   return HttpResponse::noContent();
-               });
+    const BinnableTable signatories{u"signatories"_s, u"slug"_s, u"Signatory not found"_s};
+    addRenameRoute(router, db, u"admin/signatories/{}"_s, signatories, loadSignatory);
+    addSoftDeleteRoute(router, db, u"admin/signatories/{}"_s, signatories);
 }
 
 } // namespace zelk::standin

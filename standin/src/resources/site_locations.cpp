@@ -2,10 +2,10 @@
 
 #include "http/json_body.h"
 #include "http/router.h"
+#include "resources/record_routes.h"
 #include "resources/resource_context.h"
 #include "storage/database.h"
 #include "storage/identifiers.h"
-#include "storage/timestamps.h"
 
 #include <QSqlQuery>
 
@@ -67,29 +67,9 @@ void addSiteLocationRoutes(Router &router, Database &db) {
                    return HttpResponse::json(201, loadSiteLocation(db, slug));
                });
 
-    router.add(HttpMethod::Put, u"admin/site-locations/{}"_s,
-               [&db](const HttpRequest &request, const Router::Params &p) {
-                   if (!refs::siteLocationExists(db, p[0], true))
-                       throw HttpError(404, u"Site location not found"_s);
-                   const JsonBody body(request, {u"name"_s});
-                   const QString name = checkedText(body.requiredString(u"name"_s), u"name"_s, MaxNameLength);
-                   db.write([&] {
-                       db.run(u"UPDATE site_locations SET name = ? WHERE slug = ? AND deleted_at IS NULL"_s,
-                              {name, p[0]});
-                   });
-                   return HttpResponse::json(200, loadSiteLocation(db, p[0]));
-               });
-
-    router.add(HttpMethod::Delete, u"admin/site-locations/{}"_s,
-               [&db](const HttpRequest &, const Router::Params &p) {
-                   db.write([&] {
-                       if (!refs::siteLocationExists(db, p[0], true))
-                           throw HttpError(404, u"Site location not found"_s);
-                       db.run(u"UPDATE site_locations SET deleted_at = ?, deleted_by = NULL WHERE slug = ?"_s,
-                              {nowIso(), p[0]});
-                   });
-                   return HttpResponse::noContent();
-               });
+    const BinnableTable locations{u"site_locations"_s, u"slug"_s, u"Site location not found"_s};
+    addRenameRoute(router, db, u"admin/site-locations/{}"_s, locations, loadSiteLocation);
+    addSoftDeleteRoute(router, db, u"admin/site-locations/{}"_s, locations);
 }
 
 } // namespace zelk::standin
