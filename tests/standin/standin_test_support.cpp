@@ -135,6 +135,51 @@ Reply StandinFixture::del(const QByteArray &encodedPath) {
     return mainRequest("DELETE", encodedPath);
 }
 
+QJsonArray StandinFixture::clients() {
+    return get("/clients/export").object().value(u"clients"_s).toArray();
+}
+
+QJsonArray StandinFixture::signatories() {
+    return get("/signatories/export").object().value(u"signatories"_s).toArray();
+}
+
+QJsonArray StandinFixture::siteLocations() {
+    return get("/enums/export").object().value(u"site_locations"_s).toArray();
+}
+
+QJsonArray StandinFixture::machineTypes() {
+    return get("/enums/export").object().value(u"machine_types"_s).toArray();
+}
+
+QJsonArray StandinFixture::machines() {
+    return get("/machines/export").object().value(u"machines"_s).toArray();
+}
+
+QJsonObject StandinFixture::client(const QString &customerId) {
+    return findBy(clients(), u"customer_id"_s, customerId);
+}
+
+QJsonObject StandinFixture::signatory(const QString &slug) {
+    return findBy(signatories(), u"slug"_s, slug);
+}
+
+QJsonObject StandinFixture::siteLocation(const QString &slug) {
+    return findBy(siteLocations(), u"slug"_s, slug);
+}
+
+QJsonObject StandinFixture::machineType(const QString &machineTypeId) {
+    return findBy(machineTypes(), u"machine_type_id"_s, machineTypeId);
+}
+
+QJsonObject StandinFixture::machine(const QString &serialNumber) {
+    return findBy(machines(), u"serial_number"_s, serialNumber);
+}
+
+QString StandinFixture::createClient(const QString &name) {
+    const Reply reply = post("/admin/clients", {{u"name"_s, name}});
+    return reply.status == 201 ? reply.object().value(u"customer_id"_s).toString() : QString();
+}
+
 QByteArray StandinFixture::pairDevice(const QString &employeeName) {
     const QList<QPair<QByteArray, QByteArray>> json = {{"Content-Type", "application/json"}};
     const Reply started = send("POST", activationBase(), "/api/v1/pairing/sessions/start",

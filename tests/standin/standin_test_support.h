@@ -56,6 +56,21 @@ public:
     Reply mainRequest(const QByteArray &method, const QByteArray &encodedPath, const QByteArray &body = {},
                       const QByteArray &contentType = "application/json");
 
+    // The exported lists, records in the bin included (empty when refused).
+    QJsonArray clients();
+    QJsonArray signatories();
+    QJsonArray siteLocations();
+    QJsonArray machineTypes();
+    QJsonArray machines();
+    // One exported record by its identifier; an empty object when there is none.
+    QJsonObject client(const QString &customerId);
+    QJsonObject signatory(const QString &slug);
+    QJsonObject siteLocation(const QString &slug);
+    QJsonObject machineType(const QString &machineTypeId);
+    QJsonObject machine(const QString &serialNumber);
+    // Creates a client with only a name; its customer ID, or a null string when refused.
+    QString createClient(const QString &name);
+
     // Pairs a new device end to end (start, approve, claim) and returns its API key.
     QByteArray pairDevice(const QString &employeeName = QStringLiteral("Test Employee"));
     QByteArray apiKey() const { return m_apiKey; }

@@ -25,20 +25,17 @@ private:
     Reply action(const QByteArray &which, const QString &type, const QString &id) {
         return m_fixture->post("/admin/bin/" + which, {{u"type"_s, type}, {u"id"_s, id}});
     }
-    QJsonObject exported(const QByteArray &path, const QString &list, const QString &key, const QString &id) {
-        return findBy(m_fixture->get(path).object().value(list).toArray(), key, id);
-    }
     // Where each kind is exported, and under which key its ID stands.
     QJsonObject record(const QString &type, const QString &id) {
         if (type == u"clients"_s)
-            return exported("/clients/export", u"clients"_s, u"customer_id"_s, id);
+            return m_fixture->client(id);
         if (type == u"site_locations"_s)
-            return exported("/enums/export", u"site_locations"_s, u"slug"_s, id);
+            return m_fixture->siteLocation(id);
         if (type == u"signatories"_s)
-            return exported("/signatories/export", u"signatories"_s, u"slug"_s, id);
+            return m_fixture->signatory(id);
         if (type == u"machine_types"_s)
-            return exported("/enums/export", u"machine_types"_s, u"machine_type_id"_s, id);
-        return exported("/machines/export", u"machines"_s, u"serial_number"_s, id);
+            return m_fixture->machineType(id);
+        return m_fixture->machine(id);
     }
     void addDevice(const QString &employeeId, const QDateTime &lastSync) {
         Database &db = m_fixture->db();

@@ -3,6 +3,8 @@
 // deletion, including the cascade of a client's deletion.
 #include "standin_test_support.h"
 
+#include "storage/database.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -14,27 +16,6 @@ class TestStandinClients : public QObject {
 
 private:
     StandinFixture *m_fixture = nullptr;
-
-    QJsonObject client(const QString &customerId) {
-        return findBy(m_fixture->get("/clients/export").object().value(u"clients"_s).toArray(),
-                      u"customer_id"_s, customerId);
-    }
-    QJsonObject signatory(const QString &slug) {
-        return findBy(m_fixture->get("/signatories/export").object().value(u"signatories"_s).toArray(),
-                      u"slug"_s, slug);
-    }
-    QJsonObject siteLocation(const QString &slug) {
-        return findBy(m_fixture->get("/enums/export").object().value(u"site_locations"_s).toArray(),
-                      u"slug"_s, slug);
-    }
-    QJsonObject machine(const QString &serial) {
-        return findBy(m_fixture->get("/machines/export").object().value(u"machines"_s).toArray(),
-                      u"serial_number"_s, serial);
-    }
-    QString createClient(const QString &name) {
-        const Reply reply = m_fixture->post("/admin/clients", {{u"name"_s, name}});
-        return reply.status == 201 ? reply.object().value(u"customer_id"_s).toString() : QString();
-    }
 
 private slots:
     void init() {
@@ -87,7 +68,7 @@ private slots:
                                                                {u"longitude"_s, 2.35}});
         QCOMPARE(reply.status, 201);
         QCOMPARE(reply.object().value(u"customer_id"_s).toString(), customerId);
-        const QJsonObject stored = client(customerId);
+        const QJsonObject stored = m_fixture->client(customerId);
         QCOMPARE(stored.value(u"name"_s).toString(), name.trimmed());
         QCOMPARE(stored.value(u"email"_s).toString(), u"a@b.fr"_s);
         QCOMPARE(stored.value(u"address"_s).toString(), u"1 rue Pasteur\n69002 Lyon"_s);
@@ -97,21 +78,21 @@ private slots:
     }
 
     void createWithOnlyAName() {
-        QCOMPARE(createClient(u"Boulangerie Martin"_s), u"boulangerie-martin"_s);
-        const QJsonObject stored = client(u"boulangerie-martin"_s);
+        QCOMPARE(m_fixture->createClient(u"Boulangerie Martin"_s), u"boulangerie-martin"_s);
+        const QJsonObject stored = m_fixture->client(u"boulangerie-martin"_s);
         for (const char16_t *key : {u"email", u"address", u"phone_number", u"latitude", u"longitude"})
             QVERIFY(stored.value(QString::fromUtf16(key)).isNull());
     }
 
     void sameIdAsAnActiveClientIsAConflict() {
-        QCOMPARE(createClient(u"Acme Corporation"_s), u"acme-corporation"_s);
+        QCOMPARE(m_fixture->createClient(u"Acme Corporation"_s), u"acme-corporation"_s);
         const Reply clash = m_fixture->post("/admin/clients", {{u"name"_s, u"ACME corporation!"_s}});
         QCOMPARE(clash.status, 409);
         QVERIFY(clash.isJsonError());
-        QCOMPARE(m_fixture->get("/clients/export").object().value(u"clients"_s).toArray().size(), 1);
+        QCOMPARE(m_fixture->clients().size(), 1);
         // Once the holder is in the bin, the name is free again under a new ID.
         QCOMPARE(m_fixture->del("/admin/clients/acme-corporation").status, 204);
-        QCOMPARE(createClient(u"Acme Corporation"_s), u"acme-corporation-2"_s);
+        QCOMPARE(m_fixture->createClient(u"Acme Corporation"_s), u"acme-corporation-2"_s);
     }
 
     void updateChangesOnlyWhatIsSent_data() {
@@ -154,10 +135,53 @@ private slots:
         QCOMPARE(created.status, 201);
         const Reply reply = m_fixture->put("/admin/clients/acme", body);
         QCOMPARE(reply.status, 200);
-        const QJsonObject stored = client(u"acme"_s);
+        const QJsonObject stored = m_fixture->client(u"acme"_s);
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(stored.value(it.key()) == it.value(), qPrintable(it.key()));
         QCOMPARE(stored.value(u"customer_id"_s).toString(), u"acme"_s);
+    }
+
+    void coordinatesComeBackAsTyped_data() {
+        QTest::addColumn<QByteArray>("latitude");
+        QTest::addColumn<QByteArray>("longitude");
+        QTest::newRow("four decimals") << QByteArray("50.6176") << QByteArray("3.0392");
+        QTest::newRow("negative") << QByteArray("44.8378") << QByteArray("-0.5792");
+        QTest::newRow("five decimals") << QByteArray("45.74505") << QByteArray("6.09915");
+        QTest::newRow("six decimals") << QByteArray("45.764043") << QByteArray("4.835659");
+        QTest::newRow("tenths") << QByteArray("0.1") << QByteArray("-0.3");
+        QTest::newRow("integral") << QByteArray("48") << QByteArray("2");
+        // The double next to 50.6176 is a coordinate of its own, kept as well.
+        QTest::newRow("seventeen digits") << QByteArray("50.617599999999996") << QByteArray("3.0392");
+    }
+    void coordinatesComeBackAsTyped() {
+        QFETCH(QByteArray, latitude);
+        QFETCH(QByteArray, longitude);
+        auto shortest = [](const QVariant &stored) {
+            return QByteArray::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
+        };
+        auto check = [&](const QByteArray &answer, const QByteArray &lat, const QByteArray &lon) {
+            QVERIFY2(answer.contains(QByteArray("\"latitude\":" + lat + ",")), answer.constData());
+            QVERIFY2(answer.contains(QByteArray("\"longitude\":" + lon + ",")), answer.constData());
+            QSqlQuery q =
+                m_fixture->db().run(u"SELECT latitude, longitude FROM clients WHERE customer_id = 'acme'"_s);
+            QVERIFY(q.next());
+            QCOMPARE(shortest(q.value(0)), lat);
+            QCOMPARE(shortest(q.value(1)), lon);
+            QVERIFY(m_fixture->get("/clients/export").body.contains(QByteArray("\"latitude\":" + lat + ",")));
+        };
+        const Reply created = m_fixture->mainRequest("POST", "/admin/clients",
+                                                     "{\"name\":\"Acme\",\"latitude\":" + latitude +
+                                                         ",\"longitude\":" + longitude + "}");
+        QCOMPARE(created.status, 201);
+        check(created.body, latitude, longitude);
+        if (QTest::currentTestFailed())
+            return;
+        // An update writes them the same way; the values swap places.
+        const Reply updated = m_fixture->mainRequest("PUT", "/admin/clients/acme",
+                                                     "{\"name\":\"Acme\",\"latitude\":" + longitude +
+                                                         ",\"longitude\":" + latitude + "}");
+        QCOMPARE(updated.status, 200);
+        check(updated.body, longitude, latitude);
     }
 
     void changesToMissingOrDeletedClientsAre404_data() {
@@ -172,8 +196,8 @@ private slots:
     void changesToMissingOrDeletedClientsAre404() {
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
-        createClient(u"Acme"_s);
-        createClient(u"Gone"_s);
+        m_fixture->createClient(u"Acme"_s);
+        m_fixture->createClient(u"Gone"_s);
         QCOMPARE(m_fixture->del("/admin/clients/gone").status, 204);
         const QJsonObject before = m_fixture->snapshot();
         const Reply reply = m_fixture->mainRequest(method, path, "{\"name\":\"New\"}");
@@ -183,8 +207,8 @@ private slots:
     }
 
     void deletingAClientTakesItsRecordsAlong() {
-        createClient(u"Acme"_s);
-        createClient(u"Other"_s);
+        m_fixture->createClient(u"Acme"_s);
+        m_fixture->createClient(u"Other"_s);
         QCOMPARE(m_fixture->post("/admin/machine-types", {{u"type"_s, u"Espresso"_s}}).status, 201);
         const QString location =
             m_fixture->post("/admin/site-locations", {{u"name"_s, u"Hall"_s}, {u"customer_id"_s, u"acme"_s}})
@@ -226,17 +250,17 @@ private slots:
         QCOMPARE(reply.status, 204);
         QVERIFY(reply.body.isEmpty());
 
-        const QString deletedAt = client(u"acme"_s).value(u"deleted_at"_s).toString();
+        const QString deletedAt = m_fixture->client(u"acme"_s).value(u"deleted_at"_s).toString();
         QVERIFY(QDateTime::fromString(deletedAt, Qt::ISODateWithMs).isValid());
-        QCOMPARE(machine(u"SN-1"_s).value(u"deleted_at"_s).toString(), deletedAt);
-        QCOMPARE(machine(u"SN-2"_s).value(u"deleted_at"_s).toString(), deletedAt);
-        QCOMPARE(signatory(signatorySlug).value(u"deleted_at"_s).toString(), deletedAt);
-        QCOMPARE(siteLocation(location).value(u"deleted_at"_s).toString(), deletedAt);
+        QCOMPARE(m_fixture->machine(u"SN-1"_s).value(u"deleted_at"_s).toString(), deletedAt);
+        QCOMPARE(m_fixture->machine(u"SN-2"_s).value(u"deleted_at"_s).toString(), deletedAt);
+        QCOMPARE(m_fixture->signatory(signatorySlug).value(u"deleted_at"_s).toString(), deletedAt);
+        QCOMPARE(m_fixture->siteLocation(location).value(u"deleted_at"_s).toString(), deletedAt);
         // Other clients' records and generic locations stay.
-        QVERIFY(machine(u"SN-3"_s).value(u"deleted_at"_s).isNull());
-        QVERIFY(signatory(otherSignatory).value(u"deleted_at"_s).isNull());
-        QVERIFY(siteLocation(generic).value(u"deleted_at"_s).isNull());
-        QVERIFY(client(u"other"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->machine(u"SN-3"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->signatory(otherSignatory).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->siteLocation(generic).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->client(u"other"_s).value(u"deleted_at"_s).isNull());
 
         // The bin lists the client once, with what went along with it.
         const QJsonArray bin = m_fixture->get("/admin/bin?type=clients").array();
@@ -256,7 +280,7 @@ private slots:
     }
 
     void signatoryLifecycle() {
-        createClient(u"Acme"_s);
+        m_fixture->createClient(u"Acme"_s);
         const Reply created = m_fixture->post(
             "/admin/signatories", {{u"customer_id"_s, u"acme"_s}, {u"name"_s, u"Élodie André"_s}});
         QCOMPARE(created.status, 201);
@@ -272,9 +296,9 @@ private slots:
         QCOMPARE(m_fixture->put("/admin/signatories/" + pathSegment(slug), {{u"name"_s, u"Élodie Martin"_s}})
                      .status,
                  200);
-        QCOMPARE(signatory(slug).value(u"name"_s).toString(), u"Élodie Martin"_s);
+        QCOMPARE(m_fixture->signatory(slug).value(u"name"_s).toString(), u"Élodie Martin"_s);
         QCOMPARE(m_fixture->del("/admin/signatories/" + pathSegment(slug)).status, 204);
-        QVERIFY(!signatory(slug).value(u"deleted_at"_s).isNull());
+        QVERIFY(!m_fixture->signatory(slug).value(u"deleted_at"_s).isNull());
         QCOMPARE(m_fixture->del("/admin/signatories/" + pathSegment(slug)).status, 404);
         QCOMPARE(m_fixture->put("/admin/signatories/" + pathSegment(slug), {{u"name"_s, u"X"_s}}).status,
                  404);
@@ -301,13 +325,13 @@ private slots:
     void signatoryRefusals() {
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
-        createClient(u"Acme"_s);
-        createClient(u"Gone"_s);
+        m_fixture->createClient(u"Acme"_s);
+        m_fixture->createClient(u"Gone"_s);
         m_fixture->del("/admin/clients/gone");
         const Reply reply = m_fixture->post("/admin/signatories", body);
         QCOMPARE(reply.status, status);
         QVERIFY(reply.isJsonError());
-        QCOMPARE(m_fixture->get("/signatories/export").object().value(u"signatories"_s).toArray().size(), 0);
+        QCOMPARE(m_fixture->signatories().size(), 0);
     }
 
     void siteLocationSlugs_data() {
@@ -324,14 +348,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, customerId);
         QFETCH(QString, slug);
-        createClient(u"Acme"_s);
+        m_fixture->createClient(u"Acme"_s);
         QJsonObject body{{u"name"_s, name}};
         if (!customerId.isNull())
             body.insert(u"customer_id"_s, customerId);
         const Reply reply = m_fixture->post("/admin/site-locations", body);
         QCOMPARE(reply.status, 201);
         QCOMPARE(reply.object().value(u"slug"_s).toString(), slug);
-        const QJsonObject stored = siteLocation(slug);
+        const QJsonObject stored = m_fixture->siteLocation(slug);
         QCOMPARE(stored.value(u"name"_s).toString(), name);
         if (customerId.isEmpty())
             QVERIFY(stored.value(u"customer_id"_s).isNull());
@@ -346,7 +370,7 @@ private slots:
     }
     void siteLocationSlugInPathEitherEncoding() {
         QFETCH(bool, componentEncoded);
-        createClient(u"Acme"_s);
+        m_fixture->createClient(u"Acme"_s);
         const QString slug =
             m_fixture->post("/admin/site-locations", {{u"name"_s, u"Hall"_s}, {u"customer_id"_s, u"acme"_s}})
                 .object()
@@ -356,9 +380,9 @@ private slots:
         QCOMPARE(encoded.contains("%3A"), componentEncoded);
         QCOMPARE(m_fixture->put("/admin/site-locations/" + encoded, {{u"name"_s, u"Grand hall"_s}}).status,
                  200);
-        QCOMPARE(siteLocation(slug).value(u"name"_s).toString(), u"Grand hall"_s);
+        QCOMPARE(m_fixture->siteLocation(slug).value(u"name"_s).toString(), u"Grand hall"_s);
         QCOMPARE(m_fixture->del("/admin/site-locations/" + encoded).status, 204);
-        QVERIFY(!siteLocation(slug).value(u"deleted_at"_s).isNull());
+        QVERIFY(!m_fixture->siteLocation(slug).value(u"deleted_at"_s).isNull());
         QCOMPARE(m_fixture->del("/admin/site-locations/" + encoded).status, 404);
     }
 
@@ -376,11 +400,11 @@ private slots:
     void siteLocationRefusals() {
         QFETCH(QJsonObject, body);
         QFETCH(int, status);
-        createClient(u"Acme"_s);
+        m_fixture->createClient(u"Acme"_s);
         const Reply reply = m_fixture->post("/admin/site-locations", body);
         QCOMPARE(reply.status, status);
         QVERIFY(reply.isJsonError());
-        QCOMPARE(m_fixture->get("/enums/export").object().value(u"site_locations"_s).toArray().size(), 0);
+        QCOMPARE(m_fixture->siteLocations().size(), 0);
     }
 
     void renamesTrimAndRefuseEmptyNames_data() {
@@ -390,7 +414,7 @@ private slots:
     }
     void renamesTrimAndRefuseEmptyNames() {
         QFETCH(QString, kind);
-        createClient(u"Acme"_s);
+        m_fixture->createClient(u"Acme"_s);
         const bool isSignatory = kind == u"signatory"_s;
         const QByteArray collection = isSignatory ? "/admin/signatories" : "/admin/site-locations";
         const QString slug =
@@ -401,7 +425,9 @@ private slots:
         const QByteArray path = collection + "/" + (isSignatory ? pathSegment(slug) : uriComponent(slug));
         QCOMPARE(m_fixture->put(path, {{u"name"_s, u"  Second  "_s}}).status, 200);
         auto name = [&] {
-            return (isSignatory ? signatory(slug) : siteLocation(slug)).value(u"name"_s).toString();
+            return (isSignatory ? m_fixture->signatory(slug) : m_fixture->siteLocation(slug))
+                .value(u"name"_s)
+                .toString();
         };
         QCOMPARE(name(), u"Second"_s);
         QCOMPARE(m_fixture->put(path, {{u"name"_s, u" "_s}}).status, 400);

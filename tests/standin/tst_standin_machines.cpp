@@ -17,17 +17,6 @@ class TestStandinMachines : public QObject {
 private:
     StandinFixture *m_fixture = nullptr;
 
-    QJsonObject machine(const QString &serial) {
-        return findBy(m_fixture->get("/machines/export").object().value(u"machines"_s).toArray(),
-                      u"serial_number"_s, serial);
-    }
-    QJsonObject machineType(const QString &id) {
-        return findBy(m_fixture->get("/enums/export").object().value(u"machine_types"_s).toArray(),
-                      u"machine_type_id"_s, id);
-    }
-    int machineCount() {
-        return int(m_fixture->get("/machines/export").object().value(u"machines"_s).toArray().size());
-    }
     Reply createMachine(const QJsonObject &body) { return m_fixture->post("/admin/machines", body); }
 
 private slots:
@@ -107,7 +96,7 @@ private slots:
                                            {u"site_location"_s, u"site:acme:floor-2"_s}});
         QCOMPARE(reply.status, 201);
         QCOMPARE(reply.object().value(u"serial_number"_s).toString(), u"SN-001234"_s);
-        const QJsonObject stored = machine(u"SN-001234"_s);
+        const QJsonObject stored = m_fixture->machine(u"SN-001234"_s);
         QCOMPARE(stored.value(u"customer_id"_s).toString(), u"acme"_s);
         QCOMPARE(stored.value(u"machine_type_id"_s).toString(), u"mt-espresso"_s);
         QCOMPARE(stored.value(u"machine_type_name"_s).toString(), u"Espresso"_s);
@@ -148,7 +137,7 @@ private slots:
         const Reply second = createMachine(body);
         QCOMPARE(second.status, 201);
         QCOMPARE(second.object().value(u"serial_number"_s).toString(), serial + u":2"_s);
-        const QJsonObject stored = machine(serial);
+        const QJsonObject stored = m_fixture->machine(serial);
         QCOMPARE(stored.value(u"machine_type_id"_s).toString(), typeId);
         QCOMPARE(stored.value(u"site_location"_s).toString(), location);
         QCOMPARE(stored.value(u"machine_type_id"_s).isNull(), typeId.isEmpty());
@@ -163,7 +152,7 @@ private slots:
             serials.append(reply.object().value(u"serial_number"_s).toString());
         }
         QCOMPARE(serials, QStringList({u"SN-7"_s, u"SN-7:2"_s, u"SN-7:3"_s}));
-        QCOMPARE(machineCount(), 3);
+        QCOMPARE(m_fixture->machines().size(), 3);
     }
 
     void aSerialInTheBinIsAConflict() {
@@ -172,7 +161,7 @@ private slots:
         const Reply reply = createMachine({{u"serial_number"_s, u"SN-9"_s}, {u"customer_id"_s, u"beta"_s}});
         QCOMPARE(reply.status, 409);
         QVERIFY(reply.isJsonError());
-        QCOMPARE(machine(u"SN-9"_s).value(u"customer_id"_s).toString(), u"acme"_s);
+        QCOMPARE(m_fixture->machine(u"SN-9"_s).value(u"customer_id"_s).toString(), u"acme"_s);
     }
 
     void createRefusals_data() {
@@ -206,7 +195,7 @@ private slots:
         const Reply reply = createMachine(body);
         QCOMPARE(reply.status, status);
         QVERIFY(reply.isJsonError());
-        QCOMPARE(machineCount(), 0);
+        QCOMPARE(m_fixture->machines().size(), 0);
     }
 
     void updateReassigns_data() {
@@ -259,7 +248,7 @@ private slots:
         QCOMPARE(reply.status, status);
         if (status != 200)
             QVERIFY(reply.isJsonError());
-        const QJsonObject stored = machine(u"SN-5"_s);
+        const QJsonObject stored = m_fixture->machine(u"SN-5"_s);
         QCOMPARE(stored.value(u"customer_id"_s).toString(), customerId);
         QCOMPARE(stored.value(u"machine_type_id"_s).toString(), typeId);
         QCOMPARE(stored.value(u"site_location"_s).toString(), location);
@@ -275,12 +264,12 @@ private slots:
         QCOMPARE(m_fixture->del("/admin/machine-types/Espresso").status, 204);
         QCOMPARE(m_fixture->del("/admin/site-locations/site%3Ahall").status, 204);
         // The machine keeps its type name, so the app can tell the type was deleted.
-        QCOMPARE(machine(u"SN-5"_s).value(u"machine_type_name"_s).toString(), u"Espresso"_s);
+        QCOMPARE(m_fixture->machine(u"SN-5"_s).value(u"machine_type_name"_s).toString(), u"Espresso"_s);
         const Reply reply = m_fixture->put("/admin/machines/SN-5", {{u"customer_id"_s, u"beta"_s},
                                                                     {u"machine_type_id"_s, u"mt-espresso"_s},
                                                                     {u"site_location"_s, u"site:hall"_s}});
         QCOMPARE(reply.status, 200);
-        QCOMPARE(machine(u"SN-5"_s).value(u"customer_id"_s).toString(), u"beta"_s);
+        QCOMPARE(m_fixture->machine(u"SN-5"_s).value(u"customer_id"_s).toString(), u"beta"_s);
     }
 
     void renamingATemporarySerial_data() {
@@ -303,8 +292,8 @@ private slots:
             m_fixture->put(path, {{u"serial_number"_s, u"SN-REAL-1"_s}, {u"customer_id"_s, u"acme"_s}});
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.object().value(u"serial_number"_s).toString(), u"SN-REAL-1"_s);
-        QVERIFY(machine(temporary).isEmpty());
-        const QJsonObject renamed = machine(u"SN-REAL-1"_s);
+        QVERIFY(m_fixture->machine(temporary).isEmpty());
+        const QJsonObject renamed = m_fixture->machine(u"SN-REAL-1"_s);
         QCOMPARE(renamed.value(u"site_location"_s).toString(), u"site:hall"_s);
         QCOMPARE(renamed.value(u"serial_aliases"_s).toArray(), QJsonArray({temporary}));
         QVERIFY(QDateTime::fromString(renamed.value(u"alias_expires_at"_s).toString(), Qt::ISODateWithMs)
@@ -342,7 +331,8 @@ private slots:
         const Reply reply = m_fixture->del("/admin/machines/SN-1");
         QCOMPARE(reply.status, 204);
         QVERIFY(reply.body.isEmpty());
-        QVERIFY(QDateTime::fromString(machine(u"SN-1"_s).value(u"deleted_at"_s).toString(), Qt::ISODateWithMs)
+        QVERIFY(QDateTime::fromString(m_fixture->machine(u"SN-1"_s).value(u"deleted_at"_s).toString(),
+                                      Qt::ISODateWithMs)
                     .isValid());
         QCOMPARE(m_fixture->del("/admin/machines/SN-1").status, 404);
         QCOMPARE(m_fixture->put("/admin/machines/SN-1", {{u"customer_id"_s, u"acme"_s}}).status, 404);
@@ -365,8 +355,8 @@ private slots:
 
         QCOMPARE(m_fixture->put("/admin/machine-types/Grinder", {{u"type"_s, u"Coffee grinder"_s}}).status,
                  200);
-        QCOMPARE(machineType(u"mt-grinder"_s).value(u"name"_s).toString(), u"Coffee grinder"_s);
-        QCOMPARE(machine(u"G-1"_s).value(u"machine_type_name"_s).toString(), u"Coffee grinder"_s);
+        QCOMPARE(m_fixture->machineType(u"mt-grinder"_s).value(u"name"_s).toString(), u"Coffee grinder"_s);
+        QCOMPARE(m_fixture->machine(u"G-1"_s).value(u"machine_type_name"_s).toString(), u"Coffee grinder"_s);
         QCOMPARE(m_fixture->put("/admin/machine-types/Grinder", {{u"type"_s, u"X"_s}}).status, 404);
         // Renaming to its own name is accepted.
         QCOMPARE(m_fixture->put("/admin/machine-types/Coffee%20grinder", {{u"type"_s, u"Coffee grinder"_s}})
@@ -374,7 +364,7 @@ private slots:
                  200);
 
         QCOMPARE(m_fixture->del("/admin/machine-types/Coffee%20grinder").status, 204);
-        QVERIFY(!machineType(u"mt-grinder"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(!m_fixture->machineType(u"mt-grinder"_s).value(u"deleted_at"_s).isNull());
         QCOMPARE(m_fixture->del("/admin/machine-types/Coffee%20grinder").status, 404);
         // A type in the bin does not hold its name: a new type may take it, under a new ID.
         const Reply again = m_fixture->post("/admin/machine-types", {{u"type"_s, u"Coffee grinder"_s}});
@@ -407,14 +397,13 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QString, name);
         QFETCH(int, status);
-        const QJsonArray before =
-            m_fixture->get("/enums/export").object().value(u"machine_types"_s).toArray();
+        const QJsonArray before = m_fixture->machineTypes();
         const Reply reply = m_fixture->mainRequest(
             method, path, QJsonDocument(QJsonObject{{u"type"_s, name}}).toJson(QJsonDocument::Compact));
         QCOMPARE(reply.status, status);
         if (status >= 400) {
             QVERIFY(reply.isJsonError());
-            QCOMPARE(m_fixture->get("/enums/export").object().value(u"machine_types"_s).toArray(), before);
+            QCOMPARE(m_fixture->machineTypes(), before);
         }
     }
 
@@ -438,12 +427,12 @@ private slots:
                 ->put("/admin/machine-types/" + pathSegment(name), {{u"type"_s, QString(name + u" v2"_s)}})
                 .status,
             200);
-        QCOMPARE(machineType(id).value(u"name"_s).toString(), name + u" v2"_s);
+        QCOMPARE(m_fixture->machineType(id).value(u"name"_s).toString(), name + u" v2"_s);
         // The old name no longer addresses anything; the new one does.
         QCOMPARE(m_fixture->del("/admin/machine-types/" + pathSegment(name)).status, 404);
         QCOMPARE(m_fixture->del("/admin/machine-types/" + pathSegment(name + u" v2"_s)).status, 204);
-        QVERIFY(!machineType(id).value(u"deleted_at"_s).isNull());
-        QVERIFY(machineType(u"mt-espresso"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(!m_fixture->machineType(id).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->machineType(u"mt-espresso"_s).value(u"deleted_at"_s).isNull());
     }
 
     void serialsWithReservedCharacters_data() {
@@ -461,11 +450,11 @@ private slots:
                  201);
         const QByteArray path = "/admin/machines/" + pathSegment(serial);
         QCOMPARE(m_fixture->put(path, {{u"customer_id"_s, u"beta"_s}}).status, 200);
-        QCOMPARE(machine(serial).value(u"customer_id"_s).toString(), u"beta"_s);
-        QCOMPARE(machine(u"decoy"_s).value(u"customer_id"_s).toString(), u"acme"_s);
+        QCOMPARE(m_fixture->machine(serial).value(u"customer_id"_s).toString(), u"beta"_s);
+        QCOMPARE(m_fixture->machine(u"decoy"_s).value(u"customer_id"_s).toString(), u"acme"_s);
         QCOMPARE(m_fixture->del(path).status, 204);
-        QVERIFY(!machine(serial).value(u"deleted_at"_s).isNull());
-        QVERIFY(machine(u"decoy"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(!m_fixture->machine(serial).value(u"deleted_at"_s).isNull());
+        QVERIFY(m_fixture->machine(u"decoy"_s).value(u"deleted_at"_s).isNull());
     }
 };
 

@@ -59,9 +59,7 @@ private slots:
         QVERIFY(fixture.restart());
         // The key issued before the restart still opens the main server.
         QCOMPARE(fixture.snapshot(), before);
-        const QJsonObject client =
-            findBy(fixture.get("/clients/export").object().value(u"clients"_s).toArray(), u"customer_id"_s,
-                   u"acme"_s);
+        const QJsonObject client = fixture.client(u"acme"_s);
         QCOMPARE(client.value(u"latitude"_s).toDouble(), 45.75);
         QCOMPARE(fixture.get("/admin/bin?type=machines").array().size(), 1);
     }
@@ -106,25 +104,16 @@ private slots:
         QCOMPARE(fixture.get("/visits?technician=" + QUrl::toPercentEncoding(name) + "&limit=20").status,
                  200);
         QCOMPARE(fixture.del("/admin/clients/" + pathSegment(name)).status, 404);
-        QCOMPARE(fixture.get("/machines/export")
-                     .object()
-                     .value(u"machines"_s)
-                     .toArray()
-                     .first()
-                     .toObject()
-                     .value(u"serial_number"_s),
-                 QJsonValue(name));
-        QCOMPARE(fixture.get("/clients/export").object().value(u"clients"_s).toArray().size(), 1);
+        QCOMPARE(fixture.machines().first().toObject().value(u"serial_number"_s), QJsonValue(name));
+        QCOMPARE(fixture.clients().size(), 1);
     }
 
     void demoDataFeedsEveryBadge() {
         StandinFixture fixture(SeedMode::Demo);
         QVERIFY(fixture.start());
         QVERIFY(!fixture.pairDevice().isEmpty());
-        const QJsonArray clients =
-            active(fixture.get("/clients/export").object().value(u"clients"_s).toArray());
-        const QJsonArray machines =
-            active(fixture.get("/machines/export").object().value(u"machines"_s).toArray());
+        const QJsonArray clients = active(fixture.clients());
+        const QJsonArray machines = active(fixture.machines());
         const QJsonObject enums = fixture.get("/enums/export").object();
         const QSet<QString> clientIds = texts(clients, u"customer_id"_s);
         const QSet<QString> typeNames = texts(active(enums.value(u"machine_types"_s).toArray()), u"name"_s);
@@ -223,25 +212,17 @@ private slots:
         QVERIFY(second.start());
         first.pairDevice();
         second.pairDevice();
-        const QJsonArray clients = first.get("/clients/export").object().value(u"clients"_s).toArray();
-        QCOMPARE(
-            texts(clients, u"customer_id"_s),
-            texts(second.get("/clients/export").object().value(u"clients"_s).toArray(), u"customer_id"_s));
-        QCOMPARE(
-            texts(first.get("/machines/export").object().value(u"machines"_s).toArray(), u"serial_number"_s),
-            texts(second.get("/machines/export").object().value(u"machines"_s).toArray(),
-                  u"serial_number"_s));
+        const QJsonArray clients = first.clients();
+        QCOMPARE(texts(clients, u"customer_id"_s), texts(second.clients(), u"customer_id"_s));
+        QCOMPARE(texts(first.machines(), u"serial_number"_s), texts(second.machines(), u"serial_number"_s));
 
         // A folder that holds data is never seeded again, even once emptied by hand.
         const QString id = clients.first().toObject().value(u"customer_id"_s).toString();
         QCOMPARE(first.del("/admin/clients/" + pathSegment(id)).status, 204);
         first.db().write([&] { first.db().run(u"DELETE FROM machines"_s); });
         QVERIFY(first.restart());
-        QCOMPARE(first.get("/machines/export").object().value(u"machines"_s).toArray().size(), 0);
-        QVERIFY(
-            !findBy(first.get("/clients/export").object().value(u"clients"_s).toArray(), u"customer_id"_s, id)
-                 .value(u"deleted_at"_s)
-                 .isNull());
+        QCOMPARE(first.machines().size(), 0);
+        QVERIFY(!first.client(id).value(u"deleted_at"_s).isNull());
     }
 
     void anEmptyFolderCanStayEmpty() {
