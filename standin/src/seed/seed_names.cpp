@@ -1,56 +1,58 @@
 #include "seed/seed_names.h"
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace zelk::standin::seednames {
 
-const QStringList &clientNames() {
-    static const QStringList names = {
-        u"Boulangerie Martin"_s,
-        u"Café de la Gare"_s,
-        u"Hôtel du Parc"_s,
-        u"Brasserie des Halles"_s,
-        u"Garage 24/7"_s,
-        u"SARL Le Petit-Déjeuner"_s,
-        u"L'Atelier & Co."_s,
-        u"Clinique Saint-Joseph"_s,
-        u"Mairie de Villeurbanne"_s,
-        u"Lycée Jean Moulin"_s,
-        u"Pharmacie du Centre"_s,
-        u"Cabinet Lefèvre Avocats"_s,
-        u"Imprimerie Dubois"_s,
-        u"Transports Girard"_s,
-        u"Menuiserie Lambert"_s,
-        u"Agence Immobilière Bonnet"_s,
-        u"Résidence Les Tilleuls"_s,
-        u"Restaurant Le Bouchon Lyonnais"_s,
-        u"Crèche Les Petits Loups"_s,
-        u"Fromagerie Chevalier"_s,
-        u"Librairie Fontaine"_s,
-        u"Salle de Sport Énergie"_s,
-        u"Laboratoire Mercier"_s,
-        u"Concession Auto Rousseau"_s,
-        u"Cave à Vins Blanchard"_s,
-        u"Expertise Comptable Garnier"_s,
-        u"Hôpital Privé de la Loire"_s,
-        u"Camping Les Flots Bleus"_s,
-        u"Banque Populaire Agence Part-Dieu"_s,
-        u"Opticien Faure"_s,
-        u"Coworking La Ruche"_s,
-        u"Brasserie Chez Paulette"_s,
-        u"Hôtel Dupont"_s,
-        u"Papeterie Morel"_s,
-        u"Centre Médical Pasteur"_s,
-        u"Mutuelle André"_s,
-        u"Traiteur Lemoine"_s,
-        u"Pressing Lavandière"_s,
-        u"Théâtre des Célestins"_s,
-        u"Auto-École Perrin"_s,
-        u"Boucherie Roussel"_s,
-        u"Épicerie Fine Clément"_s,
-        u"Studio Photo Gauthier"_s,
+const QList<CuratedClient> &curatedClients() {
+    static const QList<CuratedClient> clients = {
+        {u"Boulangerie Martin"_s, {}},
+        {u"Café de la Gare"_s, {}},
+        {u"Hôtel du Parc"_s, {}},
+        {u"Brasserie des Halles"_s, {}},
+        {u"Garage 24/7"_s, {}},
+        {u"SARL Le Petit-Déjeuner"_s, {}},
+        {u"L'Atelier & Co."_s, {}},
+        {u"Clinique Saint-Joseph"_s, {}},
+        {u"Mairie de Villeurbanne"_s, u"Villeurbanne"_s},
+        {u"Lycée Jean Moulin"_s, {}},
+        {u"Pharmacie du Centre"_s, {}},
+        {u"Cabinet Lefèvre Avocats"_s, {}},
+        {u"Imprimerie Dubois"_s, {}},
+        {u"Transports Girard"_s, {}},
+        {u"Menuiserie Lambert"_s, {}},
+        {u"Agence Immobilière Bonnet"_s, {}},
+        {u"Résidence Les Tilleuls"_s, {}},
+        {u"Restaurant Le Bouchon Lyonnais"_s, u"Lyon"_s},
+        {u"Crèche Les Petits Loups"_s, {}},
+        {u"Fromagerie Chevalier"_s, {}},
+        {u"Librairie Fontaine"_s, {}},
+        {u"Salle de Sport Énergie"_s, {}},
+        {u"Laboratoire Mercier"_s, {}},
+        {u"Concession Auto Rousseau"_s, {}},
+        {u"Cave à Vins Blanchard"_s, {}},
+        {u"Expertise Comptable Garnier"_s, {}},
+        {u"Hôpital Privé de la Loire"_s, u"Saint-Étienne"_s},
+        {u"Camping Les Flots Bleus"_s, {}},
+        {u"Banque Populaire Agence Part-Dieu"_s, u"Lyon"_s},
+        {u"Opticien Faure"_s, {}},
+        {u"Coworking La Ruche"_s, {}},
+        {u"Brasserie Chez Paulette"_s, {}},
+        {u"Hôtel Dupont"_s, {}},
+        {u"Papeterie Morel"_s, {}},
+        {u"Centre Médical Pasteur"_s, {}},
+        {u"Mutuelle André"_s, {}},
+        {u"Traiteur Lemoine"_s, {}},
+        {u"Pressing Lavandière"_s, {}},
+        {u"Théâtre des Célestins"_s, u"Lyon"_s},
+        {u"Auto-École Perrin"_s, {}},
+        {u"Boucherie Roussel"_s, {}},
+        {u"Épicerie Fine Clément"_s, {}},
+        {u"Studio Photo Gauthier"_s, {}},
     };
-    return names;
+    return clients;
 }
 
 const QStringList &businessKinds() {
@@ -94,7 +96,7 @@ const QStringList &firstNames() {
 const QStringList &streets() {
     static const QStringList names = {
         u"rue de la République"_s, u"avenue Jean Jaurès"_s, u"boulevard Victor Hugo"_s,
-        u"place Bellecour"_s,      u"rue Pasteur"_s,        u"quai Saint-Antoine"_s,
+        u"place de l'Église"_s,    u"rue Pasteur"_s,        u"quai Saint-Antoine"_s,
         u"rue du Commerce"_s,      u"allée des Tilleuls"_s, u"chemin des Vignes"_s,
         u"rue Nationale"_s,        u"cours Gambetta"_s,     u"rue des Écoles"_s,
         u"avenue de la Gare"_s,    u"impasse des Lilas"_s,  u"rue Émile Zola"_s,
@@ -158,6 +160,37 @@ const QStringList &remarks() {
         u"RAS."_s,
     };
     return texts;
+}
+
+const City &cityNamed(const QString &name) {
+    for (const City &city : cities()) {
+        if (city.name == name)
+            return city;
+    }
+    return cities().first();
+}
+
+ClientIdentity clientIdentity(int index, bool curated) {
+    const QList<City> &places = cities();
+    if (curated && index < curatedClients().size()) {
+        const CuratedClient &client = curatedClients()[index];
+        return {client.name, client.city.isEmpty() ? places[index % places.size()] : cityNamed(client.city)};
+    }
+    // Every combination of kind, surname and city once, in an order that
+    // spreads neighbours apart: index times a stride prime to their count.
+    const QStringList &kinds = businessKinds();
+    const QStringList &names = surnames();
+    const qint64 combinations = qint64(kinds.size()) * names.size() * places.size();
+    constexpr qint64 Stride = 7919;
+    Q_ASSERT(std::gcd(Stride, combinations) == 1);
+    const qint64 n = (index * Stride) % combinations;
+    const City &city = places[n / (kinds.size() * names.size())];
+    QString name =
+        kinds[n % kinds.size()] + u" "_s + names[(n / kinds.size()) % names.size()] + u" "_s + city.name;
+    // Past every combination, the same names again with a number.
+    if (index >= combinations)
+        name += u" "_s + QString::number(index / combinations + 1);
+    return {name, city};
 }
 
 } // namespace zelk::standin::seednames

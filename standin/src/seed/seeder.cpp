@@ -27,14 +27,6 @@ namespace zelk::standin {
 
 namespace {
 
-struct Sizes {
-    int clients;
-    int deletedClients;
-    int machines;
-    int binMachines;
-    int visits;
-};
-
 const QVariant NullText = QVariant(QMetaType(QMetaType::QString));
 const QVariant NullNumber = QVariant(QMetaType(QMetaType::Double));
 
@@ -76,10 +68,10 @@ QString companyLogo() {
 
 class Seeder {
 public:
-    Seeder(Database &db, Sizes sizes, bool curatedNames)
+    Seeder(Database &db, SeedMode mode)
         : m_db(db)
-        , m_sizes(sizes)
-        , m_curatedNames(curatedNames)
+        , m_sizes(seedSizes(mode))
+        , m_identities(seededClients(mode))
         , m_now(Clock::now())
         , m_insertClient(
               db.prepare(u"INSERT INTO clients(customer_id, name, email, address, phone_number, latitude, "
@@ -115,6 +107,7 @@ private:
     struct ClientSeed {
         QString id;
         QString name;
+        seednames::City city;
         QStringList locations; // active client-specific slugs
         QStringList signatories;
     };
@@ -168,14 +161,12 @@ private:
         m_deletedLocations = {u"site:ancien-local"_s};
     }
 
-    QString clientName(int index) {
-        const QStringList &curated = seednames::clientNames();
-        if (m_curatedNames && index < curated.size())
-            return curated[index];
-        const auto &cities = seednames::cities();
-        return seednames::businessKinds()[index % seednames::businessKinds().size()] + u" "_s +
-               seednames::surnames()[(index / 7) % seednames::surnames().size()] + u" "_s +
-               cities[(index / 3) % cities.size()].name;
+    ClientSeed newClient(int index) {
+        ClientSeed client;
+        client.name = m_identities[index].name;
+        client.city = m_identities[index].city;
+        client.id = uniqueClientId(client.name);
+        return client;
     }
 
     QString uniqueClientId(const QString &name) {
@@ -190,16 +181,24 @@ private:
         return pickFrom(seednames::firstNames()) + u" "_s + pickFrom(seednames::surnames());
     }
 
+    // A coordinate near a city's: within 0.05 degrees, in steps of 0.00005.
+    // Built from a whole number of steps so that the stored double is the
+    // one its five-decimal text reads as.
+    double near(double cityCoordinate) {
+        const qint64 steps = qRound64(cityCoordinate * 100000) + (pick(2000) - 1000) * 5;
+        return double(steps) / 100000;
+    }
+
     void insertClient(const ClientSeed &client, int index, const QString &deletedAt) {
-        const auto &city = seednames::cities()[index % seednames::cities().size()];
-        QVariant latitude = city.latitude + (pick(2000) - 1000) / 20000.0;
-        QVariant longitude = city.longitude + (pick(2000) - 1000) / 20000.0;
+        const seednames::City &city = client.city;
+        QVariant latitude = near(city.latitude);
+        QVariant longitude = near(city.longitude);
         QVariant phone = u"0%1 %2 %3 %4 %5"_s.arg(pick(5) + 1)
                              .arg(pick(90) + 10)
                              .arg(pick(90) + 10)
                              .arg(pick(90) + 10)
                              .arg(pick(90) + 10);
-        QVariant email = QString(u"contact@"_s + QString(client.id).remove(u'-') + u".fr"_s);
+        QVariant email = QString(u"contact@"_s + emailDomainLabel(client.name) + u".fr"_s);
         QVariant address = QString(QString::number(pick(120) + 1) + u" "_s + pickFrom(seednames::streets()) +
                                    u"\n"_s + city.postcode + u" "_s + city.name);
         // Gaps the data-quality badges point at.
@@ -224,9 +223,7 @@ private:
     void seedClients() {
         const QStringList &placeNames = seednames::clientLocations();
         for (int i = 0; i < m_sizes.clients; ++i) {
-            ClientSeed client;
-            client.name = clientName(i);
-            client.id = uniqueClientId(client.name);
+            ClientSeed client = newClient(i);
             insertClient(client, i, {});
 
             const int locationCount = 1 + pick(3);
@@ -281,9 +278,7 @@ private:
 
     void seedDeletedClients() {
         for (int j = 0; j < m_sizes.deletedClients; ++j) {
-            ClientSeed client;
-            client.name = clientName(m_sizes.clients + j);
-            client.id = uniqueClientId(client.name);
+            ClientSeed client = newClient(m_sizes.clients + j);
             const int flavour = j % 3;
             const QString deletedAt = flavour == 0   ? deletionTime(18, 25)
                                       : flavour == 1 ? deletionTime(4, 6)
@@ -414,6 +409,16 @@ private:
              m_technicianIds[1], u"iPad 9"_s, daysAgo(12)});
     }
 
+    // A day of the past year for a visit, as a number of days before today.
+    // Few technicians work on Sundays: a Sunday is kept one time in eight.
+    int historyDaysBack(QDate today) {
+        int days;
+        do {
+            days = 1 + pick(364);
+        } while (today.addDays(-days).dayOfWeek() == Qt::Sunday && pick(8) != 0);
+        return days;
+    }
+
     void seedVisits() {
         QHash<QString, QList<int>> machinesByClient;
         for (int i = 0; i < m_machines.size(); ++i) {
@@ -439,7 +444,7 @@ private:
             } else if (submission < 8) {
                 when = localNow.addDays(-(submission - 2));
             } else {
-                when = localNow.addDays(-(1 + pick(364)));
+                when = localNow.addDays(-historyDaysBack(localNow.date()));
             }
             if (submission >= 3)
                 when.setTime(QTime(8 + pick(10), pick(12) * 5));
@@ -491,8 +496,8 @@ private:
     inline static const QString DefaultLocation = u"site:default"_s;
 
     Database &m_db;
-    Sizes m_sizes;
-    bool m_curatedNames;
+    SeedSizes m_sizes;
+    QList<seednames::ClientIdentity> m_identities;
     QDateTime m_now;
     QRandomGenerator m_rng{20250314};
     QSqlQuery m_insertClient;
@@ -518,19 +523,41 @@ private:
 
 } // namespace
 
+SeedSizes seedSizes(SeedMode mode) {
+    switch (mode) {
+    case SeedMode::None:
+        break;
+    case SeedMode::Demo:
+        return {40, 3, 300, 6, 2000};
+    case SeedMode::Large:
+        return {5000, 30, 100000, 60, 20000};
+    }
+    return {0, 0, 0, 0, 0};
+}
+
+QList<seednames::ClientIdentity> seededClients(SeedMode mode) {
+    const SeedSizes sizes = seedSizes(mode);
+    QList<seednames::ClientIdentity> clients;
+    clients.reserve(sizes.clients + sizes.deletedClients);
+    for (int i = 0; i < sizes.clients + sizes.deletedClients; ++i)
+        clients.append(seednames::clientIdentity(i, mode == SeedMode::Demo));
+    return clients;
+}
+
+QString emailDomainLabel(const QString &name) {
+    // A DNS label holds at most 63 characters.
+    QString label = slugify(name).left(63);
+    while (label.endsWith(u'-'))
+        label.chop(1);
+    return label.isEmpty() ? u"client"_s : label;
+}
+
 void seedDatabase(Database &db, SeedMode mode) {
     db.write([&] {
-        switch (mode) {
-        case SeedMode::None:
+        if (mode == SeedMode::None)
             Seeder::seedCompany(db, false);
-            break;
-        case SeedMode::Demo:
-            Seeder(db, {40, 3, 300, 6, 2000}, true).run();
-            break;
-        case SeedMode::Large:
-            Seeder(db, {5000, 30, 100000, 60, 20000}, false).run();
-            break;
-        }
+        else
+            Seeder(db, mode).run();
     });
 }
 

@@ -20,21 +20,49 @@ QString customerIdFromName(const QString &name) {
     return id;
 }
 
+namespace {
+
+// Latin letters that have no decomposition into a base letter and accents.
+QStringView spelledOut(QChar c) {
+    switch (c.unicode()) {
+    case u'œ':
+        return u"oe";
+    case u'æ':
+        return u"ae";
+    case u'ß':
+        return u"ss";
+    case u'ø':
+        return u"o";
+    case u'ł':
+        return u"l";
+    case u'đ':
+        return u"d";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QString slugify(const QString &text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD).toLower();
     QString slug;
     bool pendingHyphen = false;
+    auto append = [&](QStringView letters) {
+        if (pendingHyphen && !slug.isEmpty())
+            slug.append(u'-');
+        pendingHyphen = false;
+        slug.append(letters);
+    };
     for (const QChar c : decomposed) {
         if (c.category() == QChar::Mark_NonSpacing)
             continue;
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
-            if (pendingHyphen && !slug.isEmpty())
-                slug.append(u'-');
-            pendingHyphen = false;
-            slug.append(c);
-        } else {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            append(QStringView(&c, 1));
+        else if (const QStringView letters = spelledOut(c); !letters.isEmpty())
+            append(letters);
+        else
             pendingHyphen = true;
-        }
     }
     return slug;
 }

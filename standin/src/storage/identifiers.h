@@ -12,8 +12,10 @@ namespace zelk::standin {
 // trimmed at both ends. The app predicts new IDs the same way.
 QString customerIdFromName(const QString &name);
 
-// A readable slug for names of places, people and types: accents folded to
-// their base letter, anything else than a-z and 0-9 becomes one hyphen.
+// A readable slug for names of places, people, types and e-mail domains:
+// lower case, accents folded to their base letter (é to e, ç to c), ligatures
+// spelled out (œ to oe), and every run of anything else than a-z and 0-9
+// (spaces, apostrophes, punctuation) one hyphen; no hyphen at either end.
 QString slugify(const QString &text);
 
 // text, or text + "-2", "-3"... (separator configurable): the first candidate
