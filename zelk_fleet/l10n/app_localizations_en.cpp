@@ -1,157 +1,56 @@
+// The application catalogue in English: one line per entry, in the order of ZELK_APP_TEXTS.
 #include "app_localizations_en.h"
 
+using namespace Qt::StringLiterals;
+
 AppLocalizationsEn::AppLocalizationsEn()
-    : AppLocalizations(QStringLiteral("en")) {}
-
-// Workspace shell and sidebar
-
-QString AppLocalizationsEn::showMenu() const {
-    return QStringLiteral("Show menu");
-}
-
-QString AppLocalizationsEn::hideMenu() const {
-    return QStringLiteral("Hide menu");
-}
-
-QString AppLocalizationsEn::refresh() const {
-    return QStringLiteral("Refresh");
-}
-
-QString AppLocalizationsEn::deleteAction() const {
-    return QStringLiteral("Delete");
-}
-
-QString AppLocalizationsEn::dashboard() const {
-    return QStringLiteral("Dashboard");
-}
-
-QString AppLocalizationsEn::history() const {
-    return QStringLiteral("History");
-}
-
-QString AppLocalizationsEn::machineTypes() const {
-    return QStringLiteral("Machine Types");
-}
-
-QString AppLocalizationsEn::locations() const {
-    return QStringLiteral("Locations");
-}
-
-QString AppLocalizationsEn::reportSettings() const {
-    return QStringLiteral("Report Settings");
-}
-
-QString AppLocalizationsEn::company() const {
-    return QStringLiteral("Company");
-}
-
-QString AppLocalizationsEn::bin() const {
-    return QStringLiteral("Bin");
-}
-
-QString AppLocalizationsEn::about() const {
-    return QStringLiteral("About");
-}
-
-QString AppLocalizationsEn::logout() const {
-    return QStringLiteral("Logout");
-}
-
-QString AppLocalizationsEn::confirmLogout() const {
-    return QStringLiteral("Confirm logout");
-}
-
-QString AppLocalizationsEn::logoutConfirmMessage() const {
-    return QStringLiteral("Are you sure you want to logout?");
-}
-
-// Product
-
-QString AppLocalizationsEn::appTagline() const {
-    return QStringLiteral("Machine Fleet Management");
-}
-
-QString AppLocalizationsEn::appDescription() const {
-    return QStringLiteral("Desktop application for managing clients, machines and locations.");
-}
-
-// Device activation
-
-QString AppLocalizationsEn::deviceActivation() const {
-    return QStringLiteral("Device Activation");
-}
-
-QString AppLocalizationsEn::startingActivation() const {
-    return QStringLiteral("Starting activation...");
-}
-
-QString AppLocalizationsEn::activationInstruction() const {
-    return QStringLiteral("Give this code to your administrator to activate this device.");
-}
-
-QString AppLocalizationsEn::retrievingCredentials() const {
-    return QStringLiteral("Retrieving credentials...");
-}
-
-QString AppLocalizationsEn::activationSuccessful() const {
-    return QStringLiteral("Activation successful!");
-}
-
-QString AppLocalizationsEn::activationRejected() const {
-    return QStringLiteral("Activation rejected by administrator.");
-}
-
-QString AppLocalizationsEn::activationExpired() const {
-    return QStringLiteral("Activation code expired.");
-}
-
-// Connection failures
-
-QString AppLocalizationsEn::noNetworkTitle() const {
-    return QStringLiteral("No network connection");
-}
-
-QString AppLocalizationsEn::noNetworkMessage() const {
-    return QStringLiteral("Check your internet connection and try again.");
-}
-
-QString AppLocalizationsEn::serverUnavailableTitle() const {
-    return QStringLiteral("Server unavailable");
-}
-
-QString AppLocalizationsEn::serverUnavailableMessage() const {
-    return QStringLiteral(
-        "We're sorry, the server is temporarily unavailable. It will be back online very soon.");
-}
-
-QString AppLocalizationsEn::connectionFailureSnackbar() const {
-    return QStringLiteral("The server is temporarily unavailable. Please try again.");
-}
-
-// Start-up failure window
-
-QString AppLocalizationsEn::startupFailedTitle() const {
-    return QStringLiteral("Zelk Fleet could not start");
-}
-
-QString AppLocalizationsEn::configurationMissing() const {
-    return QStringLiteral("The packaged configuration file .env.prod is missing or empty.");
-}
-
-QString AppLocalizationsEn::quit() const {
-    return QStringLiteral("Quit");
-}
-
-// Texts built from values
-
-QString AppLocalizationsEn::errorMessage(const QString &text) const {
-    return QStringLiteral("Error: ") + text;
-}
-
-QString AppLocalizationsEn::migrationFailed(const QString &detail) const {
-    return QStringLiteral("Updating the local data failed: ") + detail;
-}
-
-QString AppLocalizationsEn::credentialStoreFailed(const QString &detail) const {
-    return QStringLiteral("The protected credential store could not be opened: ") + detail;
-}
+    : AppLocalizations(
+          u"en"_s,
+          {
+              // Workspace shell and sidebar
+              .showMenu = u"Show menu"_s,
+              .hideMenu = u"Hide menu"_s,
+              .refresh = u"Refresh"_s,
+              .deleteAction = u"Delete"_s,
+              .dashboard = u"Dashboard"_s,
+              .history = u"History"_s,
+              .machineTypes = u"Machine Types"_s,
+              .locations = u"Locations"_s,
+              .reportSettings = u"Report Settings"_s,
+              .company = u"Company"_s,
+              .bin = u"Bin"_s,
+              .about = u"About"_s,
+              .logout = u"Logout"_s,
+              .confirmLogout = u"Confirm logout"_s,
+              .logoutConfirmMessage = u"Are you sure you want to logout?"_s,
+              // Product
+              .appTagline = u"Machine Fleet Management"_s,
+              .appDescription = u"Desktop application for managing clients, machines and locations."_s,
+              // Device activation
+              .deviceActivation = u"Device Activation"_s,
+              .startingActivation = u"Starting activation..."_s,
+              .activationInstruction = u"Give this code to your administrator to activate this device."_s,
+              .retrievingCredentials = u"Retrieving credentials..."_s,
+              .activationSuccessful = u"Activation successful!"_s,
+              .activationRejected = u"Activation rejected by administrator."_s,
+              .activationExpired = u"Activation code expired."_s,
+              // Connection failures
+              .noNetworkTitle = u"No network connection"_s,
+              .noNetworkMessage = u"Check your internet connection and try again."_s,
+              .serverUnavailableTitle = u"Server unavailable"_s,
+              .serverUnavailableMessage =
+                  u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s,
+              .connectionFailureSnackbar = u"The server is temporarily unavailable. Please try again."_s,
+              // Start-up failure window
+              .startupFailedTitle = u"Zelk Fleet could not start"_s,
+              .configurationMissing = u"The packaged configuration file .env.prod is missing or empty."_s,
+              .quit = u"Quit"_s,
+              // Texts built from values
+              .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
+              .migrationFailed = [](const QString &detail) -> QString {
+                  return u"Updating the local data failed: "_s + detail;
+              },
+              .credentialStoreFailed = [](const QString &detail) -> QString {
+                  return u"The protected credential store could not be opened: "_s + detail;
+              },
+          }) {}

@@ -1,157 +1,59 @@
+// The application catalogue in French: one line per entry, in the order of ZELK_APP_TEXTS.
 #include "app_localizations_fr.h"
 
+using namespace Qt::StringLiterals;
+
 AppLocalizationsFr::AppLocalizationsFr()
-    : AppLocalizations(QStringLiteral("fr")) {}
-
-// Workspace shell and sidebar
-
-QString AppLocalizationsFr::showMenu() const {
-    return QStringLiteral("Afficher le menu");
-}
-
-QString AppLocalizationsFr::hideMenu() const {
-    return QStringLiteral("Masquer le menu");
-}
-
-QString AppLocalizationsFr::refresh() const {
-    return QStringLiteral("Actualiser");
-}
-
-QString AppLocalizationsFr::deleteAction() const {
-    return QStringLiteral("Supprimer");
-}
-
-QString AppLocalizationsFr::dashboard() const {
-    return QStringLiteral("Tableau de bord");
-}
-
-QString AppLocalizationsFr::history() const {
-    return QStringLiteral("Historique");
-}
-
-QString AppLocalizationsFr::machineTypes() const {
-    return QStringLiteral("Types de machines");
-}
-
-QString AppLocalizationsFr::locations() const {
-    return QStringLiteral("Emplacements");
-}
-
-QString AppLocalizationsFr::reportSettings() const {
-    return QStringLiteral("Paramètres rapports");
-}
-
-QString AppLocalizationsFr::company() const {
-    return QStringLiteral("Société");
-}
-
-QString AppLocalizationsFr::bin() const {
-    return QStringLiteral("Corbeille");
-}
-
-QString AppLocalizationsFr::about() const {
-    return QStringLiteral("À propos");
-}
-
-QString AppLocalizationsFr::logout() const {
-    return QStringLiteral("Déconnexion");
-}
-
-QString AppLocalizationsFr::confirmLogout() const {
-    return QStringLiteral("Confirmer la déconnexion");
-}
-
-QString AppLocalizationsFr::logoutConfirmMessage() const {
-    return QStringLiteral("Voulez-vous vraiment vous déconnecter ?");
-}
-
-// Product
-
-QString AppLocalizationsFr::appTagline() const {
-    return QStringLiteral("Gestion du Parc Machines");
-}
-
-QString AppLocalizationsFr::appDescription() const {
-    return QStringLiteral("Application desktop pour la gestion des clients, machines et emplacements.");
-}
-
-// Device activation
-
-QString AppLocalizationsFr::deviceActivation() const {
-    return QStringLiteral("Activation appareil");
-}
-
-QString AppLocalizationsFr::startingActivation() const {
-    return QStringLiteral("Activation en cours...");
-}
-
-QString AppLocalizationsFr::activationInstruction() const {
-    return QStringLiteral("Communiquez ce code à votre administrateur pour activer cet appareil.");
-}
-
-QString AppLocalizationsFr::retrievingCredentials() const {
-    return QStringLiteral("Récupération des identifiants...");
-}
-
-QString AppLocalizationsFr::activationSuccessful() const {
-    return QStringLiteral("Activation réussie !");
-}
-
-QString AppLocalizationsFr::activationRejected() const {
-    return QStringLiteral("Activation refusée par l'administrateur.");
-}
-
-QString AppLocalizationsFr::activationExpired() const {
-    return QStringLiteral("Code d'activation expiré.");
-}
-
-// Connection failures
-
-QString AppLocalizationsFr::noNetworkTitle() const {
-    return QStringLiteral("Pas de connexion réseau");
-}
-
-QString AppLocalizationsFr::noNetworkMessage() const {
-    return QStringLiteral("Vérifiez votre connexion internet et réessayez.");
-}
-
-QString AppLocalizationsFr::serverUnavailableTitle() const {
-    return QStringLiteral("Serveur indisponible");
-}
-
-QString AppLocalizationsFr::serverUnavailableMessage() const {
-    return QStringLiteral("Nous sommes désolés, le serveur est temporairement indisponible. Il sera de "
-                          "nouveau accessible très bientôt.");
-}
-
-QString AppLocalizationsFr::connectionFailureSnackbar() const {
-    return QStringLiteral("Le serveur est temporairement indisponible. Veuillez réessayer.");
-}
-
-// Start-up failure window
-
-QString AppLocalizationsFr::startupFailedTitle() const {
-    return QStringLiteral("Zelk Fleet n'a pas pu démarrer");
-}
-
-QString AppLocalizationsFr::configurationMissing() const {
-    return QStringLiteral("Le fichier de configuration intégré .env.prod est absent ou vide.");
-}
-
-QString AppLocalizationsFr::quit() const {
-    return QStringLiteral("Quitter");
-}
-
-// Texts built from values
-
-QString AppLocalizationsFr::errorMessage(const QString &text) const {
-    return QStringLiteral("Erreur : ") + text;
-}
-
-QString AppLocalizationsFr::migrationFailed(const QString &detail) const {
-    return QStringLiteral("La mise à jour des données locales a échoué : ") + detail;
-}
-
-QString AppLocalizationsFr::credentialStoreFailed(const QString &detail) const {
-    return QStringLiteral("Le stockage protégé des identifiants n'a pas pu être ouvert : ") + detail;
-}
+    : AppLocalizations(
+          u"fr"_s,
+          {
+              // Workspace shell and sidebar
+              .showMenu = u"Afficher le menu"_s,
+              .hideMenu = u"Masquer le menu"_s,
+              .refresh = u"Actualiser"_s,
+              .deleteAction = u"Supprimer"_s,
+              .dashboard = u"Tableau de bord"_s,
+              .history = u"Historique"_s,
+              .machineTypes = u"Types de machines"_s,
+              .locations = u"Emplacements"_s,
+              .reportSettings = u"Paramètres rapports"_s,
+              .company = u"Société"_s,
+              .bin = u"Corbeille"_s,
+              .about = u"À propos"_s,
+              .logout = u"Déconnexion"_s,
+              .confirmLogout = u"Confirmer la déconnexion"_s,
+              .logoutConfirmMessage = u"Voulez-vous vraiment vous déconnecter ?"_s,
+              // Product
+              .appTagline = u"Gestion du Parc Machines"_s,
+              .appDescription =
+                  u"Application desktop pour la gestion des clients, machines et emplacements."_s,
+              // Device activation
+              .deviceActivation = u"Activation appareil"_s,
+              .startingActivation = u"Activation en cours..."_s,
+              .activationInstruction =
+                  u"Communiquez ce code à votre administrateur pour activer cet appareil."_s,
+              .retrievingCredentials = u"Récupération des identifiants..."_s,
+              .activationSuccessful = u"Activation réussie !"_s,
+              .activationRejected = u"Activation refusée par l'administrateur."_s,
+              .activationExpired = u"Code d'activation expiré."_s,
+              // Connection failures
+              .noNetworkTitle = u"Pas de connexion réseau"_s,
+              .noNetworkMessage = u"Vérifiez votre connexion internet et réessayez."_s,
+              .serverUnavailableTitle = u"Serveur indisponible"_s,
+              .serverUnavailableMessage =
+                  u"Nous sommes désolés, le serveur est temporairement indisponible. Il sera de nouveau accessible très bientôt."_s,
+              .connectionFailureSnackbar =
+                  u"Le serveur est temporairement indisponible. Veuillez réessayer."_s,
+              // Start-up failure window
+              .startupFailedTitle = u"Zelk Fleet n'a pas pu démarrer"_s,
+              .configurationMissing = u"Le fichier de configuration intégré .env.prod est absent ou vide."_s,
+              .quit = u"Quitter"_s,
+              // Texts built from values
+              .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
+              .migrationFailed = [](const QString &detail) -> QString {
+                  return u"La mise à jour des données locales a échoué : "_s + detail;
+              },
+              .credentialStoreFailed = [](const QString &detail) -> QString {
+                  return u"Le stockage protégé des identifiants n'a pas pu être ouvert : "_s + detail;
+              },
+          }) {}

@@ -1,5 +1,62 @@
 #pragma once
-// The shared catalogue under a name the application package can include without it being
-// shadowed by the application's own l10n/app_localizations.h.
+// The shared package's string catalogue: the few texts every application of the package has
+// in common, with one implementation per language (app_shared_localizations_en.cpp,
+// app_shared_localizations_fr.cpp). QML reads the entries as constant properties of the
+// instance in effect. A new text: its name in ZELK_SHARED_TEXTS, then one line in each
+// language's table.
 
-#include "app_localizations.h"
+#include "catalogue_text.h"
+#include "unsupported_locale_error.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// Every text of the shared catalogue, by entry name.
+#define ZELK_SHARED_TEXTS(X)                                                                                 \
+    X(cancel)                                                                                                \
+    X(retry)                                                                                                 \
+    X(about)                                                                                                 \
+    X(showMenu)                                                                                              \
+    X(copy)                                                                                                  \
+    X(send)                                                                                                  \
+    X(emailCopied)
+
+// One language's texts.
+struct AppSharedTexts {
+    ZELK_SHARED_TEXTS(ZELK_CATALOGUE_TEXT_FIELD)
+};
+
+class AppSharedLocalizations : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("AppSharedLocalizations is provided by the L10n singleton")
+
+    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+    ZELK_SHARED_TEXTS(ZELK_CATALOGUE_TEXT_PROPERTY)
+
+public:
+    // The canonical language code of the catalogue: "en" or "fr".
+    QString localeName() const { return m_localeName; }
+
+    ZELK_SHARED_TEXTS(ZELK_CATALOGUE_TEXT_GETTER)
+
+    // Supported languages, in order of preference when nothing else decides.
+    static QStringList supportedLanguages();
+    static bool isSupported(const QLocale &locale);
+    // A new catalogue for the locale's language; throws UnsupportedLocaleError for any language
+    // isSupported refuses.
+    static std::unique_ptr<AppSharedLocalizations> load(const QLocale &locale);
+
+protected:
+    AppSharedLocalizations(QString localeName, AppSharedTexts texts)
+        : m_localeName(std::move(localeName))
+        , m_texts(std::move(texts)) {}
+
+private:
+    const QString m_localeName;
+    const AppSharedTexts m_texts;
+};

@@ -1,7 +1,7 @@
-#include "app_localizations.h"
+#include "app_shared_localizations.h"
 
-#include "app_localizations_en.h"
-#include "app_localizations_fr.h"
+#include "app_shared_localizations_en.h"
+#include "app_shared_localizations_fr.h"
 
 QStringList AppSharedLocalizations::supportedLanguages() {
     return {QStringLiteral("en"), QStringLiteral("fr")};

@@ -1,0 +1,15 @@
+// The shared catalogue in English: one line per entry, in the order of ZELK_SHARED_TEXTS.
+#include "app_shared_localizations_en.h"
+
+using namespace Qt::StringLiterals;
+
+AppSharedLocalizationsEn::AppSharedLocalizationsEn()
+    : AppSharedLocalizations(u"en"_s, {
+                                          .cancel = u"Cancel"_s,
+                                          .retry = u"Retry"_s,
+                                          .about = u"About"_s,
+                                          .showMenu = u"Show menu"_s,
+                                          .copy = u"Copy"_s,
+                                          .send = u"Send"_s,
+                                          .emailCopied = u"Email copied"_s,
+                                      }) {}
