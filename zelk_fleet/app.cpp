@@ -2,6 +2,7 @@
 
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "core/state/outcome.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "features/auth/controllers/pairing_controller.h"
 #include "l10n/app_localizations.h"
@@ -75,43 +76,29 @@ Environment ZelkFleetApp::loadEnvironment(const QString &path) {
     }
 }
 
-QCoro::Task<> ZelkFleetApp::_initializeServices(CredentialStore store) {
+QCoro::Task<> ZelkFleetApp::initializeServices(CredentialStore store) {
     auto &registry = ServiceRegistry::instance();
     auto api = std::make_unique<ApiService>(store);
     co_await api->init();
     ApiService *service = registry.put<ApiService>(std::move(api));
     AuthController *auth =
         registry.put<AuthController>(std::make_unique<AuthController>(service, Navigator::instance()));
-    auth->_loadEmployeeName();
+    auth->loadEmployeeName();
 }
 
 QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore store) {
     Environment::setCurrent(std::move(environment));
     Navigator::instance()->setRoutes(routes());
 
-    std::exception_ptr failure;
-    try {
-        co_await DataMigrationService::run(migrations(store));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        throw StartupError(StartupError::Migration, errorText(failure));
+    const Outcome<void> migrated = co_await capture(DataMigrationService::run(migrations(store)));
+    if (migrated.failed())
+        throw StartupError(StartupError::Migration, migrated.error().text());
 
-    try {
-        co_await _initializeServices(store);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CredentialStoreError &error) {
-        throw StartupError(StartupError::CredentialStore, error.toString());
-    } catch (...) {
-        throw StartupError(StartupError::Other, errorText(failure));
-    }
+    const Outcome<void> started = co_await capture(initializeServices(store));
+    if (const auto *storeError = started.errorAs<CredentialStoreError>())
+        throw StartupError(StartupError::CredentialStore, storeError->toString());
+    if (started.failed())
+        throw StartupError(StartupError::Other, started.error().text());
 }
 
 void ZelkFleetApp::show(QQmlApplicationEngine &engine) {
@@ -146,19 +133,18 @@ void ZelkFleetApp::shutdown() {
 
 namespace {
 
+QCoro::Task<> loadAndInitialize() {
+    co_await ZelkFleetApp::initialize(ZelkFleetApp::loadEnvironment());
+}
+
 QCoro::Task<> startUp(QQmlApplicationEngine *engine) {
-    try {
-        Environment environment = ZelkFleetApp::loadEnvironment();
-        co_await ZelkFleetApp::initialize(std::move(environment));
-    } catch (const StartupError &error) {
-        ZelkFleetApp::showStartupFailure(*engine, error);
-        co_return;
-    } catch (...) {
-        ZelkFleetApp::showStartupFailure(
-            *engine, StartupError(StartupError::Other, errorText(std::current_exception())));
-        co_return;
-    }
-    ZelkFleetApp::show(*engine);
+    const Outcome<void> started = co_await capture(loadAndInitialize());
+    if (const auto *stopped = started.errorAs<StartupError>())
+        ZelkFleetApp::showStartupFailure(*engine, *stopped);
+    else if (started.failed())
+        ZelkFleetApp::showStartupFailure(*engine, StartupError(StartupError::Other, started.error().text()));
+    else
+        ZelkFleetApp::show(*engine);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ public:
     // Everything between the environment and the first screen: migrations, then the
     // services. Throws StartupError naming the step that failed.
     static QCoro::Task<> initialize(Environment environment, CredentialStore store = CredentialStore());
-    static QCoro::Task<> _initializeServices(CredentialStore store);
+    static QCoro::Task<> initializeServices(CredentialStore store);
 
     // Loads the window, which opens "/".
     static void show(QQmlApplicationEngine &engine);

@@ -2,6 +2,7 @@
 // snackbar, Send, the menu button, layout, both languages) and the "/about" route's AboutScreen.
 
 #include "l10n/localization.h"
+#include "widgets/snackbar_queue.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -48,6 +49,10 @@ ApplicationWindow {
         anchors.fill: parent
         sidebarVisible: %1
         showMenuAction: %2
+    }
+    // The window's one snackbar, as in the app.
+    Snackbar {
+        objectName: "aboutSnackbar"
     }
 }
 )";
@@ -183,6 +188,7 @@ void TestAboutUi::init() {
     // The real pages load and run without a single QML warning.
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    SnackbarQueue::instance()->clear();
 }
 
 void TestAboutUi::cleanupTestCase() {

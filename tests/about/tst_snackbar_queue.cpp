@@ -41,7 +41,7 @@ private Q_SLOTS:
 };
 
 void TestSnackbarQueue::showsAtOnceAndHidesAfterDuration() {
-    SnackbarQueue queue;
+    SnackbarQueue queue(nullptr);
     QSignalSpy active(&queue, &SnackbarQueue::activeChanged);
     QElapsedTimer clock;
     clock.start();
@@ -65,7 +65,7 @@ void TestSnackbarQueue::secondRequestWaitsForTheFirst_data() {
 
 void TestSnackbarQueue::secondRequestWaitsForTheFirst() {
     QFETCH(QStringList, texts);
-    SnackbarQueue queue;
+    SnackbarQueue queue(nullptr);
     queue.setGapMs(50);
     ShowLog log(&queue);
     for (const QString &text : texts)
@@ -82,7 +82,7 @@ void TestSnackbarQueue::secondRequestWaitsForTheFirst() {
 }
 
 void TestSnackbarQueue::textStaysWhileHidden() {
-    SnackbarQueue queue;
+    SnackbarQueue queue(nullptr);
     QSignalSpy text(&queue, &SnackbarQueue::textChanged);
     queue.show(u"Email copied"_s, 0);
     QTRY_VERIFY(!queue.isActive());
@@ -92,7 +92,7 @@ void TestSnackbarQueue::textStaysWhileHidden() {
 }
 
 void TestSnackbarQueue::dismissAndClear() {
-    SnackbarQueue queue;
+    SnackbarQueue queue(nullptr);
     queue.setGapMs(0);
     ShowLog log(&queue);
     queue.show(u"a"_s, 60000);
@@ -119,7 +119,7 @@ void TestSnackbarQueue::dismissAndClear() {
 }
 
 void TestSnackbarQueue::gapIsNeverNegative() {
-    SnackbarQueue queue;
+    SnackbarQueue queue(nullptr);
     QSignalSpy gap(&queue, &SnackbarQueue::gapMsChanged);
     queue.setGapMs(-5);
     QCOMPARE(queue.gapMs(), 0);

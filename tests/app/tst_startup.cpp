@@ -48,7 +48,11 @@ private Q_SLOTS:
     void environmentFileProblemsStopTheStart_data();
     void environmentFileProblemsStopTheStart();
     void environmentFileSyntax();
+    void environmentValues_data();
+    void environmentValues();
     void migrationsLogAndStoreTheirVersion();
+    void damagedVersionRunsEveryMigration_data();
+    void damagedVersionRunsEveryMigration();
     void migrationsAreSkippedWhenCurrentOrNewer_data();
     void migrationsAreSkippedWhenCurrentOrNewer();
     void failedMigrationResumesAtTheNextStart();
@@ -110,6 +114,60 @@ void TestStartup::environmentFileSyntax() {
     QCOMPARE(environment.activationBaseUrl(), u"https://pair.example"_s);
     QCOMPARE(environment.value(u"OTHER"_s), std::optional<QString>(u"a=b"_s));
     QCOMPARE(Environment::parse("").ledgerApiUrl(), Environment::defaultLedgerApiUrl());
+}
+
+void TestStartup::environmentValues_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected"); // the base URL read from the line
+
+    const QString fallback = Environment::defaultLedgerApiUrl();
+    QTest::newRow("double quotes, comment after")
+        << "ZELK_LEDGER_API_URL=\"http://a/api\" # note"_ba << u"http://a/api"_s;
+    QTest::newRow("single quotes, comment after")
+        << "ZELK_LEDGER_API_URL='http://a/api'  #note"_ba << u"http://a/api"_s;
+    QTest::newRow("quoted # is kept") << "ZELK_LEDGER_API_URL=\"http://a/api#x\""_ba << u"http://a/api#x"_s;
+    QTest::newRow("unquoted, comment after")
+        << "ZELK_LEDGER_API_URL=http://a/api # note"_ba << u"http://a/api"_s;
+    QTest::newRow("unquoted, comment after a tab")
+        << "ZELK_LEDGER_API_URL=http://a/api\t# note"_ba << u"http://a/api"_s;
+    QTest::newRow("unquoted # inside") << "ZELK_LEDGER_API_URL=http://a/api#x"_ba << u"http://a/api#x"_s;
+    QTest::newRow("export and a space") << "export ZELK_LEDGER_API_URL=http://a/api"_ba << u"http://a/api"_s;
+    QTest::newRow("export and a tab") << "export\tZELK_LEDGER_API_URL=http://a/api"_ba << u"http://a/api"_s;
+    QTest::newRow("key starting with export") << "exportZELK_LEDGER_API_URL=http://a/api"_ba << fallback;
+    QTest::newRow("empty value: default") << "ZELK_LEDGER_API_URL="_ba << fallback;
+    QTest::newRow("blank value: default") << "ZELK_LEDGER_API_URL=   "_ba << fallback;
+    QTest::newRow("empty quotes: default") << "ZELK_LEDGER_API_URL=\"\""_ba << fallback;
+    QTest::newRow("escaped quote") << "ZELK_LEDGER_API_URL=\"http://a/\\\"q\\\"\""_ba << u"http://a/\"q\""_s;
+    QTest::newRow("unclosed quote kept as written")
+        << "ZELK_LEDGER_API_URL=\"http://a/api"_ba << u"\"http://a/api"_s;
+    QTest::newRow("Windows line end") << "ZELK_LEDGER_API_URL=http://a/api\r"_ba << u"http://a/api"_s;
+}
+
+void TestStartup::environmentValues() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    QCOMPARE(Environment::parse(line + '\n').ledgerApiUrl(), expected);
+    // A later empty assignment unsets an earlier one.
+    if (expected == Environment::defaultLedgerApiUrl() && line.startsWith("ZELK_LEDGER_API_URL="))
+        QCOMPARE(Environment::parse("ZELK_LEDGER_API_URL=http://b\n" + line).ledgerApiUrl(), expected);
+}
+
+void TestStartup::damagedVersionRunsEveryMigration_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("below zero") << QVariant(-3);
+    QTest::newRow("not a number") << QVariant(u"v2"_s);
+}
+
+void TestStartup::damagedVersionRunsEveryMigration() {
+    QFETCH(QVariant, stored);
+    QSettings().setValue(u"zelk_fleet_data_schema_version"_s, stored);
+    int runs = 0;
+    std::vector<DataMigrationService::Migration> list{[&runs] { return succeed(&runs); },
+                                                      [&runs] { return succeed(&runs); }};
+    awaitTask(DataMigrationService::run(list));
+    QCOMPARE(runs, 2);
+    QCOMPARE(storedVersion(), 2);
+    QCOMPARE(migrationLog.first(), u"📦 [Migration] zelk_fleet: v0 → v2 (2 migration(s))"_s);
 }
 
 void TestStartup::migrationsLogAndStoreTheirVersion() {

@@ -8,8 +8,8 @@
 #include "core/service_registry.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "features/auth/controllers/pairing_controller.h"
-#include "features/auth/screens/activation_countdown.h"
-#include "features/auth/screens/splash_controller.h"
+#include "features/auth/controllers/activation_countdown.h"
+#include "features/auth/controllers/splash_controller.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -94,7 +94,7 @@ void TestActivation::formatCode_data() {
 void TestActivation::formatCode() {
     QFETCH(QString, code);
     QFETCH(QString, shown);
-    QCOMPARE(PairingController::_formatCode(code), shown);
+    QCOMPARE(PairingController::formatCode(code), shown);
 }
 
 void TestActivation::countdown_data() {
@@ -232,7 +232,7 @@ void TestActivation::logoutForgetsTheSessionAndReopensActivation() {
     start(true);
     QSettings().setValue(u"employee_name"_s, u"Marie Dupont"_s);
     auto *auth = ServiceRegistry::instance().find<AuthController>();
-    auth->_loadEmployeeName();
+    auth->loadEmployeeName();
     auto *api = ServiceRegistry::instance().find<ApiService>();
     QVERIFY(api->hasApiKey());
     Navigator::instance()->replaceAll(u"/dashboard"_s);

@@ -14,3 +14,12 @@ zelk_add_test(tst_widgets_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
   DISPLAY)
+# The state every screen controller shares: loads, operations, stale answers, closed screens.
+zelk_add_test(tst_screen_controller
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screen_controller.cpp
+  LIBS zelk_fleet zelk_test_support)
+# The content screen's frame over a real controller, and server text shown safely.
+zelk_add_test(tst_content_screen_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
+  DISPLAY)

@@ -1,7 +1,7 @@
 // The workspace shell's navigation state: screen index, back history, generation and the
 // content identity that decides when a content screen is created anew.
 
-#include "features/dashboard/screens/dashboard_controller.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>

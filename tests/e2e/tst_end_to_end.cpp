@@ -2,7 +2,7 @@
 // loopback ports in demo mode: the first start pairs and opens the workspace, the key it got
 // opens the main server, and a second start goes straight to the workspace.
 
-#include "../ui/ui_helpers.h"
+#include "ui_helpers.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"

@@ -5,7 +5,7 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
-#include "features/dashboard/screens/dashboard_controller.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -136,6 +136,15 @@ void TestAppUi::firstStartActivatesAndOpensTheWorkspace() {
     QVERIFY(Ui::click(window, u"navItem_2"_s));
     QCOMPARE(workspace->currentIndex(), 2);
     QCOMPARE(workspace->history(), QList<int>{2});
+    // A screen still to come shows its frame: its title, and the menu button once the sidebar
+    // is hidden, so the window never ends up blank without a way back.
+    QTRY_VERIFY(Ui::find(window, u"screen_2_0"_s));
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"Machines"_s);
+    QVERIFY(Ui::click(window, u"hideMenuButton"_s));
+    QTRY_VERIFY(!Ui::find(window, u"sidebar"_s));
+    QVERIFY(Ui::click(window, u"showMenuButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"sidebar"_s));
+    QVERIFY(Ui::find(window, u"screen_2_0"_s)); // the same screen, kept
     QVERIFY(Ui::click(window, u"navItem_8"_s));
     QTRY_VERIFY(Ui::find(window, u"screen_8_0"_s));
     QCOMPARE(Ui::text(window, u"aboutTitle"_s), u"About"_s);

@@ -142,7 +142,7 @@ private:
 };
 
 void TestAppTheme::initTestCase() {
-    QFile file(QStringLiteral(ZELK_REFERENCE_DIR "/material-scheme-3B1F1C.json"));
+    QFile file(QStringLiteral(ZELK_TESTS_DIR "/core/theme/material-scheme-3B1F1C.json"));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     QJsonParseError error;
     m_reference = QJsonDocument::fromJson(file.readAll(), &error).object();

@@ -9,6 +9,7 @@
 #include "net/errors.h"
 #include "net/transport_error.h"
 #include "services/api_exception.h"
+#include "widgets/snackbar_queue.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -69,13 +70,12 @@ private Q_SLOTS:
     void snackbarText();
 
     void messagesShowAndHide();
-    void newerMessageReplacesOlder();
-    void messagesShowFailure();
+    void messagesShareTheOneQueue();
 };
 
 void TestConnectionErrors::cleanup() {
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
-    Messages::instance()->dismiss();
+    Messages::instance()->clear();
 }
 
 void TestConnectionErrors::classification_data() {
@@ -168,7 +168,7 @@ void TestConnectionErrors::classification() {
 
     QCOMPARE(errorText(error), text);
     QCOMPARE(ConnectionErrorWidget::isConnectionError(error), connectionError);
-    QCOMPARE(ConnectionErrorWidget::_detectErrorType(error), type);
+    QCOMPARE(ConnectionErrorWidget::detectErrorType(error), type);
 
     const ErrorInfo info = ErrorInfo::from(error);
     QVERIFY(!info.isNull());
@@ -204,7 +204,7 @@ void TestConnectionErrors::textClassification() {
     QFETCH(ConnectionErrorType, type);
 
     QCOMPARE(ConnectionErrorWidget::isConnectionError(text), connectionError);
-    QCOMPARE(ConnectionErrorWidget::_detectErrorType(text), type);
+    QCOMPARE(ConnectionErrorWidget::detectErrorType(text), type);
 }
 
 void TestConnectionErrors::typeText() {
@@ -307,54 +307,54 @@ void TestConnectionErrors::snackbarText() {
     Localization::instance()->setPreferredLanguages({language});
     FailureMessages messages;
     QCOMPARE(messages.snackbarText(info), expected);
+    Messages::instance()->clear();
     Messages::instance()->showFailure(error);
-    QCOMPARE(Messages::instance()->text(), expected);
-    QVERIFY(Messages::instance()->isVisible());
+    QCOMPARE(SnackbarQueue::instance()->text(), expected);
+    QVERIFY(SnackbarQueue::instance()->isActive());
 }
 
 void TestConnectionErrors::messagesShowAndHide() {
     Messages *messages = Messages::instance();
+    SnackbarQueue *queue = SnackbarQueue::instance();
     QCOMPARE(messages->defaultDuration(), 4000);
-    QSignalSpy shown(messages, &Messages::shown);
-    QSignalSpy visibleChanged(messages, &Messages::visibleChanged);
+    QSignalSpy active(queue, &SnackbarQueue::activeChanged);
 
-    messages->show(u"Client deleted"_s);
-    QCOMPARE(messages->text(), u"Client deleted"_s);
-    QVERIFY(messages->isVisible());
-    QCOMPARE(shown.count(), 1);
-    QCOMPARE(shown.at(0).at(1).toInt(), 4000);
+    messages->show(u"Client deleted"_s); // the standard duration
+    QCOMPARE(queue->text(), u"Client deleted"_s);
+    QVERIFY(queue->isActive());
+    QTest::qWait(300);
+    QVERIFY(queue->isActive());
+    messages->clear();
 
     messages->show(u"Client deleted"_s, 50);
-    QCOMPARE(shown.count(), 2);
-    QTRY_VERIFY(!messages->isVisible());
-    QCOMPARE(visibleChanged.count(), 2);
-    // The text stays while the snackbar fades out.
-    QCOMPARE(messages->text(), u"Client deleted"_s);
+    QTRY_VERIFY(!queue->isActive());
+    QCOMPARE(queue->text(), u"Client deleted"_s); // the text stays while the snackbar fades out
+    QCOMPARE(active.count(), 4);
 
     messages->show(u"Machine deleted"_s);
-    messages->dismiss();
-    QVERIFY(!messages->isVisible());
+    messages->clear();
+    QVERIFY(!queue->isActive());
 }
 
-void TestConnectionErrors::newerMessageReplacesOlder() {
+void TestConnectionErrors::messagesShareTheOneQueue() {
+    // The app's messages and the shared package's pages go to the same snackbar, in turn.
     Messages *messages = Messages::instance();
-    messages->show(u"first"_s, 100);
-    messages->show(u"second"_s, 1500);
-    QCOMPARE(messages->text(), u"second"_s);
-    // The older message's duration no longer counts.
-    QTest::qWait(400);
-    QVERIFY(messages->isVisible());
-    QCOMPARE(messages->text(), u"second"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!messages->isVisible(), 3000);
-}
-
-void TestConnectionErrors::messagesShowFailure() {
-    Messages *messages = Messages::instance();
+    SnackbarQueue *queue = SnackbarQueue::instance();
+    QStringList shown;
+    connect(queue, &SnackbarQueue::activeChanged, this, [&] {
+        if (queue->isActive())
+            shown.append(queue->text());
+    });
+    messages->show(u"Client deleted"_s, 100);
+    queue->show(u"Email copied"_s, 100);
     messages->showFailure(ErrorInfo::from(errorOf(ApiException(409, u"Serial already exists"_s))));
-    QCOMPARE(messages->text(), u"Error: ApiException: 409 - Serial already exists"_s);
+    QTRY_COMPARE(shown.size(), 3);
+    QCOMPARE(shown, (QStringList{u"Client deleted"_s, u"Email copied"_s,
+                                 u"Error: ApiException: 409 - Serial already exists"_s}));
+    messages->clear();
     Localization::instance()->setPreferredLanguages({u"fr-CA"_s});
     messages->showFailure(transport(Kind::Socket, u"SocketException: No route to host"_s));
-    QCOMPARE(messages->text(), u"Le serveur est temporairement indisponible. Veuillez réessayer."_s);
+    QCOMPARE(queue->text(), u"Le serveur est temporairement indisponible. Veuillez réessayer."_s);
 }
 
 QTEST_MAIN(TestConnectionErrors)

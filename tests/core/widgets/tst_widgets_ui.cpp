@@ -85,7 +85,7 @@ void TestWidgetsUi::initTestCase() {
 
 void TestWidgetsUi::cleanup() {
     m_window.reset();
-    Messages::instance()->dismiss();
+    Messages::instance()->clear();
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 }
 
@@ -349,41 +349,49 @@ void TestWidgetsUi::snackbar() {
     auto *text = bar->property("contentItem").value<QQuickItem *>();
     QVERIFY(text);
     QCOMPARE(text->objectName(), u"snackbarText"_s);
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(!bar->property("visible").toBool());
 
-    // A failure through the window's snackbar, with the standard duration.
-    QMetaObject::invokeMethod(bar, "showFailure",
-                              Q_ARG(QVariant, infoOf(errorOf(ApiException(503, u"Maintenance"_s)))));
+    // A failure, with the standard duration.
+    Messages::instance()->showFailure(ErrorInfo::from(errorOf(ApiException(503, u"Maintenance"_s))));
     QTRY_VERIFY(bar->property("visible").toBool());
     QCOMPARE(text->property("text").toString(), u"Error: ApiException: 503 - Maintenance"_s);
     QTest::qWait(300);
     QVERIFY(bar->property("visible").toBool());
 
-    // From anywhere, through Messages; a newer message replaces the older one.
+    // In the language in effect.
+    Messages::instance()->clear();
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     Messages::instance()->showFailure(transport(Kind::Socket, u"SocketException: Connection refused"_s));
+    QTRY_VERIFY(bar->property("visible").toBool());
     QCOMPARE(text->property("text").toString(),
              u"Le serveur est temporairement indisponible. Veuillez réessayer."_s);
 
-    // At the bottom of the window, centred.
+    // At the bottom of the window, centred, on the inverse surface.
     auto *frame = text->parentItem();
     QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
     const QRectF rect = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
     QVERIFY(rect.bottom() <= m_window->height() && rect.bottom() > m_window->height() - 60);
     QVERIFY(qAbs(rect.center().x() - m_window->width() / 2.0) < 2);
+    auto *background = bar->property("background").value<QQuickItem *>();
+    QCOMPARE(background->property("color").value<QColor>(),
+             AppTheme::instance()->current().colors.inverseSurface);
+    QCOMPARE(text->property("color").value<QColor>(),
+             AppTheme::instance()->current().colors.inverseOnSurface);
 
-    // A short duration, through the component's own show().
-    QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Client supprimé"_s), Q_ARG(QVariant, 200));
+    // A short duration.
+    Messages::instance()->clear();
+    Messages::instance()->show(u"Client supprimé"_s, 200);
+    QTRY_VERIFY(bar->property("visible").toBool());
     QCOMPARE(text->property("text").toString(), u"Client supprimé"_s);
-    QVERIFY(bar->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!bar->property("visible").toBool(), 2000);
 
-    // show(text) without a duration keeps it for the standard duration.
-    QMetaObject::invokeMethod(bar, "show", Q_ARG(QVariant, u"Client supprimé"_s),
-                              Q_ARG(QVariant, QVariant()));
+    // Server text: never markup, and only its beginning, however long it is.
+    Messages::instance()->show(u"<b>bold</b> "_s + QString(2'000'000, u'x'));
     QTRY_VERIFY(bar->property("visible").toBool());
-    QTest::qWait(1000);
-    QVERIFY(bar->property("visible").toBool());
+    QVERIFY(text->property("text").toString().startsWith(u"<b>bold</b> xxx"_s));
+    QVERIFY(text->property("text").toString().size() <= 500);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
 }
 
 void TestWidgetsUi::headerRow_data() {

@@ -1,6 +1,8 @@
 #pragma once
-// The packaged environment file: KEY=value lines, blank lines and # comments ignored,
-// surrounding quotes removed, a leading "export " tolerated.
+// The packaged environment file, read as environment files usually are: KEY=value lines, blank
+// lines and # comments ignored, a leading "export" tolerated, a quoted value taken between its
+// quotes (a comment may follow), an unquoted one up to a comment after whitespace. A key with
+// an empty value counts as unset.
 
 #include "net/errors.h"
 

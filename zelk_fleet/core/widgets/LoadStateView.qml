@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
+import ZelkShared
 
 Item {
     id: root
@@ -52,7 +53,8 @@ Item {
         ErrorView {
             objectName: "errorView"
             title: root.errorTitle
-            message: root.error.text
+            // Server text: only its beginning, never markup.
+            message: DisplayText.bounded(root.error.text)
             onRetry: root.retry()
         }
     }

@@ -1,23 +1,13 @@
-// The window's transient message at the bottom: shows what the Messages singleton holds.
-// Put exactly one in the application window; screens and controllers talk to Messages.
+// The window's one snackbar: draws the application's message queue (SnackbarQueue), to which
+// every screen, controller and page of either package sends its messages. Put exactly one in
+// the application window.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
+import ZelkShared
 
 Popup {
     id: root
-
-    // Shows text for durationMs (the standard duration when omitted), replacing any message.
-    function show(text, durationMs) {
-        if (durationMs === undefined)
-            Messages.show(text)
-        else
-            Messages.show(text, durationMs)
-    }
-    // Shows the failure snackbar's text for an errorInfo.
-    function showFailure(error) {
-        Messages.showFailure(error)
-    }
 
     parent: Overlay.overlay
     x: Math.round((parent.width - width) / 2)
@@ -29,7 +19,7 @@ Popup {
     focus: false
     closePolicy: Popup.NoAutoClose
     padding: 0
-    visible: Messages.visible
+    visible: SnackbarQueue.active
 
     background: Rectangle {
         radius: 4
@@ -43,8 +33,12 @@ Popup {
         topPadding: 14
         bottomPadding: 14
         wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
+        // Messages carry server text: never markup.
+        textFormat: Text.PlainText
         color: AppTheme.current.colors.inverseOnSurface
-        text: Messages.text
+        text: SnackbarQueue.text
     }
 
     enter: Transition {

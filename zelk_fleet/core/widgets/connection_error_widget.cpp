@@ -63,11 +63,11 @@ bool ConnectionErrorWidget::isConnectionError(const QString &text) {
     return containsAny(text, connectionFailureTexts);
 }
 
-ConnectionErrorType ConnectionErrorWidget::_detectErrorType(const std::exception_ptr &error) {
-    return _detectErrorType(errorText(error));
+ConnectionErrorType ConnectionErrorWidget::detectErrorType(const std::exception_ptr &error) {
+    return detectErrorType(errorText(error));
 }
 
-ConnectionErrorType ConnectionErrorWidget::_detectErrorType(const QString &text) {
+ConnectionErrorType ConnectionErrorWidget::detectErrorType(const QString &text) {
     return containsAny(text.toLower(), noNetworkTexts) ? ConnectionErrorType::noNetwork
                                                        : ConnectionErrorType::serverUnavailable;
 }
@@ -79,7 +79,7 @@ ErrorInfo ErrorInfo::from(const std::exception_ptr &error) {
     info.m_null = false;
     info.m_text = errorText(error);
     info.m_connectionError = ConnectionErrorWidget::isConnectionError(error);
-    info.m_type = ConnectionErrorWidget::_detectErrorType(info.m_text);
+    info.m_type = ConnectionErrorWidget::detectErrorType(info.m_text);
     return info;
 }
 

@@ -38,8 +38,8 @@ public:
     // noNetwork when the text form (in any case) names a missing route or a failed name
     // resolution, otherwise serverUnavailable. Meaningful only for a connection error; it does
     // not check that it is one.
-    static ConnectionErrorType _detectErrorType(const std::exception_ptr &error);
-    static ConnectionErrorType _detectErrorType(const QString &text);
+    static ConnectionErrorType detectErrorType(const std::exception_ptr &error);
+    static ConnectionErrorType detectErrorType(const QString &text);
 };
 
 // A failure as the user interface sees it: its text form and its classification. A

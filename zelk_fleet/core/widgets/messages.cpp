@@ -1,16 +1,14 @@
 #include "core/widgets/messages.h"
 
 #include "l10n/localization.h"
+#include "widgets/snackbar_queue.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
 
 Messages::Messages(QObject *parent)
-    : QObject(parent) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &Messages::dismiss);
-}
+    : QObject(parent) {}
 
 Messages::~Messages() = default;
 
@@ -27,14 +25,12 @@ Messages *Messages::create(QQmlEngine *, QJSEngine *) {
     return messages;
 }
 
+int Messages::defaultDuration() const {
+    return SnackbarQueue::standardDurationMs;
+}
+
 void Messages::show(const QString &text, int durationMs) {
-    if (text != m_text) {
-        m_text = text;
-        emit textChanged();
-    }
-    setVisible(true);
-    m_timer.start(qMax(0, durationMs));
-    emit shown(text, durationMs);
+    SnackbarQueue::instance()->show(text, durationMs < 0 ? SnackbarQueue::standardDurationMs : durationMs);
 }
 
 void Messages::showFailure(const ErrorInfo &error) {
@@ -45,14 +41,6 @@ void Messages::showFailure(const std::exception_ptr &error) {
     showFailure(ErrorInfo::from(error));
 }
 
-void Messages::dismiss() {
-    m_timer.stop();
-    setVisible(false);
-}
-
-void Messages::setVisible(bool visible) {
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    emit visibleChanged();
+void Messages::clear() {
+    SnackbarQueue::instance()->clear();
 }

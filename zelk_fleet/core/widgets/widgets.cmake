@@ -1,6 +1,7 @@
 # The pieces every screen shares: the connection-error classification and the failure
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
-# components for load failures, the header row, confirmation and the snackbar.
+# components for load failures, the content screen's frame, the header row, confirmation and
+# the snackbar.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -16,6 +17,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/HeaderRow.qml
     core/widgets/RefreshButton.qml
     core/widgets/ConfirmDialog.qml
+    core/widgets/ContentScreen.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/error.svg

@@ -11,7 +11,8 @@ QCoro::Task<> DataMigrationService::run(std::vector<Migration> migrations) {
     if (migrations.empty())
         co_return;
     const QString key = QString::fromLatin1(versionKey);
-    const qsizetype current = QSettings().value(key, 0).toLongLong();
+    // A version below zero (a damaged preferences file) counts as none: every migration runs.
+    const qsizetype current = qMax<qsizetype>(0, QSettings().value(key, 0).toLongLong());
     const qsizetype n = qsizetype(migrations.size());
     if (current >= n)
         co_return;

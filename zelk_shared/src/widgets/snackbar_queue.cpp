@@ -1,5 +1,11 @@
 #include "snackbar_queue.h"
 
+#include "utils/display_text.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QPointer>
+
 #include <algorithm>
 
 SnackbarQueue::SnackbarQueue(QObject *parent)
@@ -8,6 +14,19 @@ SnackbarQueue::SnackbarQueue(QObject *parent)
     m_gapTimer.setSingleShot(true);
     connect(&m_shownTimer, &QTimer::timeout, this, &SnackbarQueue::dismiss);
     connect(&m_gapTimer, &QTimer::timeout, this, &SnackbarQueue::showNext);
+}
+
+SnackbarQueue *SnackbarQueue::instance() {
+    static QPointer<SnackbarQueue> queue;
+    if (!queue)
+        queue = new SnackbarQueue(QCoreApplication::instance());
+    return queue;
+}
+
+SnackbarQueue *SnackbarQueue::create(QQmlEngine *, QJSEngine *) {
+    SnackbarQueue *queue = instance();
+    QJSEngine::setObjectOwnership(queue, QJSEngine::CppOwnership);
+    return queue;
 }
 
 void SnackbarQueue::setGapMs(int gapMs) {
@@ -19,7 +38,7 @@ void SnackbarQueue::setGapMs(int gapMs) {
 }
 
 void SnackbarQueue::show(const QString &text, int durationMs) {
-    m_pending.push_back({text, std::max(0, durationMs)});
+    m_pending.push_back({boundedDisplayText(text, maxTextLength), std::max(0, durationMs)});
     if (!m_active && !m_gapTimer.isActive())
         showNext();
 }

@@ -1,4 +1,4 @@
-#include "features/auth/screens/activation_countdown.h"
+#include "features/auth/controllers/activation_countdown.h"
 
 using namespace Qt::StringLiterals;
 

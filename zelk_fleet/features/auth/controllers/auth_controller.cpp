@@ -32,7 +32,7 @@ void AuthController::setEmployeeName(const QString &name) {
     Q_EMIT employeeNameChanged();
 }
 
-void AuthController::_loadEmployeeName() {
+void AuthController::loadEmployeeName() {
     setEmployeeName(QSettings().value(QString::fromLatin1(employeeNameKey)).toString());
 }
 

@@ -29,7 +29,7 @@ public:
     void setEmployeeName(const QString &name);
 
     // Runs when the controller is registered at start.
-    void _loadEmployeeName();
+    void loadEmployeeName();
 
     // Forgets the name and the key, then opens the activation again.
     QCoro::Task<> logout();

@@ -3,9 +3,10 @@
 #include "auth/pairing_service.h"
 #include "core/config/environment.h"
 #include "core/navigation/navigator.h"
+#include "core/state/outcome.h"
 #include "features/auth/controllers/auth_controller.h"
-#include "net/errors.h"
 #include "services/api_service.h"
+#include "utils/display_text.h"
 #include "utils/preferences.h"
 
 #include <QPointer>
@@ -56,11 +57,26 @@ void PairingController::setExpiryTime(const QDateTime &expiry) {
     Q_EMIT expiryTimeChanged();
 }
 
-QString PairingController::_formatCode(const QString &code) {
+QString PairingController::formatCode(const QString &code) {
     if (code.size() != 6)
         return code;
     return code.left(3) + u' ' + code.right(3);
 }
+
+namespace {
+
+// Keeps what a successful claim yields: the employee's name in the preferences, the device's
+// key in the protected store.
+QCoro::Task<> storeClaim(ApiService *api, PairingClaimResult result) {
+    {
+        QSettings preferences;
+        preferences.setValue(QString::fromLatin1(AuthController::employeeNameKey), result.employeeName);
+        syncPreferences(preferences);
+    }
+    co_await api->setApiKey(result.apiKey);
+}
+
+} // namespace
 
 QCoro::Task<> PairingController::startPairing() {
     QPointer<PairingController> self(this);
@@ -79,34 +95,29 @@ QCoro::Task<> PairingController::startPairing() {
         setExpiryTime(started ? started->expiresAt : QDateTime());
     });
 
-    std::exception_ptr failure;
-    try {
-        const PairingClaimResult result = co_await current->performFullPairing();
-        if (!self)
-            co_return;
-        {
-            QSettings preferences;
-            preferences.setValue(QString::fromLatin1(AuthController::employeeNameKey), result.employeeName);
-            syncPreferences(preferences);
-        }
-        co_await m_api->setApiKey(result.apiKey);
-        if (!self)
-            co_return;
-        m_auth->setEmployeeName(result.employeeName);
-        m_navigator->replaceAll(u"/dashboard"_s);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    Outcome<PairingClaimResult> claimed = co_await capture(current->performFullPairing());
     if (!self)
         co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const PairingException &e) {
-        setErrorMessage(e.message());
-    } catch (...) {
-        setErrorMessage(errorText(failure));
+    if (claimed.failed()) {
+        fail(claimed);
+        co_return;
     }
+    const PairingClaimResult result = claimed.takeValue();
+    const Outcome<void> stored = co_await capture(storeClaim(m_api, result));
+    if (!self)
+        co_return;
+    if (stored.failed()) {
+        fail(stored);
+        co_return;
+    }
+    m_auth->setEmployeeName(result.employeeName);
+    m_navigator->replaceAll(u"/dashboard"_s);
+}
+
+void PairingController::fail(const OutcomeFailure &failure) {
+    // The pairing protocol's own failures read as their message; anything else as its text form.
+    const auto *pairing = failure.errorAs<PairingException>();
+    setErrorMessage(boundedDisplayText(pairing ? pairing->message() : failure.error().text()));
     // A failure while storing the result of a successful claim is a failure: the screen
     // shows it with "Retry" instead of staying on "Activation successful!".
     if (m_state == PairingState::completed)

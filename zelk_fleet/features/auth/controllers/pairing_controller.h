@@ -15,6 +15,7 @@
 
 class ApiService;
 class AuthController;
+class OutcomeFailure;
 class Navigator;
 class PairingService;
 
@@ -36,7 +37,7 @@ public:
     PairingState state() const { return m_state; }
     QString stateName() const { return ::stateName(m_state); }
     QString pairingCode() const { return m_pairingCode; }
-    QString formattedCode() const { return _formatCode(m_pairingCode); }
+    QString formattedCode() const { return formatCode(m_pairingCode); }
     QString errorMessage() const { return m_errorMessage; }
     QDateTime expiryTime() const { return m_expiryTime; }
     PairingService *pairingService() const { return m_pairingService.get(); }
@@ -50,7 +51,7 @@ public:
     void cancelPairing();
 
     // ABC123 is shown as "ABC 123"; a code of any other length as received.
-    static QString _formatCode(const QString &code);
+    static QString formatCode(const QString &code);
 
 Q_SIGNALS:
     void stateChanged();
@@ -59,6 +60,8 @@ Q_SIGNALS:
     void expiryTimeChanged();
 
 private:
+    // Ends the attempt with the error view.
+    void fail(const OutcomeFailure &failure);
     void setState(PairingState state);
     void setPairingCode(const QString &code);
     void setErrorMessage(const QString &message);

@@ -1,4 +1,4 @@
-#include "features/auth/screens/splash_controller.h"
+#include "features/auth/controllers/splash_controller.h"
 
 #include "core/navigation/navigator.h"
 #include "core/service_registry.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/screens/dashboard_controller.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +27,8 @@ QUrl DashboardController::pageFor(int index) {
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
     default:
-        // Content screens still to come open an empty content area.
-        return QUrl();
+        // A screen still to come: its frame, with its title and the menu button.
+        return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/PendingContent.qml"_s);
     }
 }
 

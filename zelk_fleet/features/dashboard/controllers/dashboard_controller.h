@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "features/dashboard/screens/dashboard_navigation.h"
+#include "features/dashboard/controllers/dashboard_navigation.h"
 
 class DashboardController : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "features/dashboard/screens/dashboard_navigation.h"
+#include "features/dashboard/controllers/dashboard_navigation.h"
 
-#include "features/dashboard/screens/dashboard_controller.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
 
 DashboardNavigation::DashboardNavigation(DashboardController *shell)
     : QObject(shell)

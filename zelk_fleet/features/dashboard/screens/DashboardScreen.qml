@@ -56,7 +56,11 @@ Page {
                 })
             }
 
-            onLoaded: item.sidebarVisible = Qt.binding(() => shell.sidebarVisible)
+            onLoaded: {
+                item.sidebarVisible = Qt.binding(() => shell.sidebarVisible)
+                if ("screenIndex" in item)
+                    item.screenIndex = shell.contentIndex
+            }
         }
     }
 

@@ -3,8 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import ZelkFleet
+import ZelkShared
 
-// The workspace's sidebar: entries by screen index, the employee's name, logout.
+// The workspace's sidebar: entries by screen index, the employee's name, logout. Text and icons
+// are in the scheme's on-primary colour, readable on the primary background in both themes.
 Rectangle {
     id: sidebar
     objectName: "sidebar"
@@ -36,7 +38,7 @@ Rectangle {
         ToolButton {
             objectName: "hideMenuButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/nav/menu_open.svg"
-            icon.color: "white"
+            icon.color: AppTheme.current.colors.onPrimary
             Layout.alignment: Qt.AlignRight
             ToolTip.visible: hovered
             ToolTip.text: L10n.app.hideMenu
@@ -51,11 +53,11 @@ Rectangle {
             IconImage {
                 source: "qrc:/ZelkFleet/assets/icons/nav/product.svg"
                 sourceSize: Qt.size(32, 32)
-                color: "white"
+                color: AppTheme.current.colors.onPrimary
             }
             Label {
                 text: "Zelk Fleet"
-                color: "white"
+                color: AppTheme.current.colors.onPrimary
                 font.pixelSize: 20
                 font.bold: true
             }
@@ -67,6 +69,12 @@ Rectangle {
             Layout.fillHeight: true
             clip: true
             model: sidebar.entries
+            boundsBehavior: Flickable.StopAtBounds
+            // On a short window the entries scroll: the bar says there is more.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "sidebarScrollBar"
+                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             delegate: Loader {
                 required property var modelData
                 width: list.width
@@ -92,7 +100,8 @@ Rectangle {
                     anchors.centerIn: parent
                     width: parent.width - 32
                     height: 1
-                    color: Qt.rgba(1, 1, 1, 0.24)
+                    readonly property color on: AppTheme.current.colors.onPrimary
+                    color: Qt.rgba(on.r, on.g, on.b, 0.24)
                 }
             }
         }
@@ -106,27 +115,16 @@ Rectangle {
             onTapped: index => sidebar.navigate(index)
         }
 
-        RowLayout {
+        // The employee's name, in the entries' columns; absent while the name is empty.
+        NavItem {
             objectName: "employeeNameRow"
             visible: AuthController.employeeName !== ""
+            interactive: false
+            labelObjectName: "employeeName"
+            iconName: "person"
+            label: DisplayText.bounded(AuthController.employeeName, 200)
+            index: -1
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
-            spacing: 12
-            IconImage {
-                source: "qrc:/ZelkFleet/assets/icons/nav/person.svg"
-                sourceSize: Qt.size(20, 20)
-                color: Qt.rgba(1, 1, 1, 0.7)
-            }
-            Label {
-                objectName: "employeeName"
-                text: AuthController.employeeName
-                color: Qt.rgba(1, 1, 1, 0.7)
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-            }
         }
 
         NavItem {
@@ -136,7 +134,7 @@ Rectangle {
             index: -1
             Layout.fillWidth: true
             Layout.bottomMargin: 8
-            onTapped: sidebar._confirmLogout()
+            onTapped: sidebar.confirmLogout()
         }
     }
 
@@ -157,7 +155,7 @@ Rectangle {
     }
 
     // Opens the logout confirmation; returns at once.
-    function _confirmLogout() {
+    function confirmLogout() {
         logoutDialog.open()
     }
 }

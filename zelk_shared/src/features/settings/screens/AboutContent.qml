@@ -27,7 +27,8 @@ Item {
 
     AboutActions {
         id: aboutActions
-        onEmailCopied: snackbar.show(page.strings.emailCopied, 2000)
+        // The window's snackbar shows it.
+        onEmailCopied: SnackbarQueue.show(page.strings.emailCopied, 2000)
     }
 
     ColumnLayout {
@@ -133,10 +134,5 @@ Item {
                 }
             }
         }
-    }
-
-    SharedSnackbar {
-        id: snackbar
-        objectName: "aboutSnackbar"
     }
 }

@@ -1,0 +1,224 @@
+// The content screen's frame in a real window, over a controller that loads from a loopback
+// main server: the busy indicator, the body, the error view and the connection panel with
+// their Retry, the menu button; and server text, however hostile, shown as plain text and
+// only its beginning.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/widgets/messages.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "things_controller.h"
+#include "ui_helpers.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    required property ScreenController controller
+    property bool sidebarVisible: true
+    property int menuCalls: 0
+    width: 800
+    height: 600
+    visible: true
+
+    ContentScreen {
+        objectName: "screen"
+        anchors.fill: parent
+        title: "Things"
+        controller: root.controller
+        sidebarVisible: root.sidebarVisible
+        showMenuAction: () => root.menuCalls++
+        headerActions: [
+            RefreshButton { onClicked: root.controller.reload() }
+        ]
+        Label {
+            objectName: "bodyLabel"
+            text: "the things"
+        }
+    }
+    Snackbar {}
+}
+)";
+
+} // namespace
+
+class TestContentScreenUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void bodyFollowsTheLoad();
+    void connectionFailureShowsThePanel();
+    void menuButtonShowsTheSidebar();
+    void serverMarkupIsShownAsText();
+    void hugeErrorBodyKeepsTheWindowResponsive();
+
+private:
+    QQuickWindow *show(ThingsController *controller);
+
+    TestServer m_server;
+    std::unique_ptr<ApiService> m_api;
+    std::unique_ptr<ThingsController> m_controller;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestContentScreenUi::initTestCase() {
+    m_engine.addImportPath(u"qrc:/"_s);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    QVERIFY(m_server.listen());
+    TestEnvironment::isolatePreferences();
+    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8()));
+    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(m_api->init());
+}
+
+void TestContentScreenUi::init() {
+    m_server.reset();
+    m_controller = std::make_unique<ThingsController>(m_api.get());
+}
+
+void TestContentScreenUi::cleanup() {
+    m_window.reset();
+    m_controller.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+QQuickWindow *TestContentScreenUi::show(ThingsController *controller) {
+    QQmlComponent component(&m_engine);
+    component.setData(windowQml, QUrl(u"qrc:/ContentScreenProbe.qml"_s));
+    QObject *object =
+        component.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(controller)}});
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window.reset(qobject_cast<QQuickWindow *>(object));
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return m_window.get();
+}
+
+void TestContentScreenUi::bodyFollowsTheLoad() {
+    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle"), 300));
+    QQuickWindow *window = show(m_controller.get());
+    QVERIFY(window);
+    m_controller->loadThings();
+    QTRY_VERIFY(Ui::find(window, u"loadingIndicator"_s));
+    QVERIFY(!Ui::find(window, u"bodyLabel"_s));
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"Things"_s); // the header stays
+    QTRY_VERIFY(Ui::find(window, u"bodyLabel"_s));
+    QVERIFY(!Ui::find(window, u"loadingIndicator"_s));
+
+    // A refused answer: the screen's own error view with the error's text; Retry loads again.
+    m_server.on("GET", "/things", TestServer::Reply::json(503, R"({"error":"Down for maintenance"})"));
+    QVERIFY(Ui::click(window, u"refreshButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"errorView"_s));
+    QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"ApiException: 503 - Down for maintenance"_s);
+    QVERIFY(!Ui::find(window, u"connectionErrorWidget"_s));
+    QVERIFY(!Ui::find(window, u"bodyLabel"_s));
+    QVERIFY(Ui::find(window, u"headerTitle"_s));
+    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("grinder")));
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"bodyLabel"_s));
+    QCOMPARE(m_controller->names(), QStringList{u"grinder"_s});
+}
+
+void TestContentScreenUi::connectionFailureShowsThePanel() {
+    m_server.on("GET", "/things", TestServer::Reply::dropped());
+    QQuickWindow *window = show(m_controller.get());
+    QVERIFY(window);
+    m_controller->loadThings();
+    QTRY_VERIFY(Ui::find(window, u"connectionErrorWidget"_s));
+    QCOMPARE(Ui::text(window, u"connectionErrorTitle"_s), u"Server unavailable"_s);
+    QVERIFY(!Ui::find(window, u"errorView"_s));
+    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle")));
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"bodyLabel"_s));
+    QCOMPARE(m_server.requestsTo("GET", "/things").size(), 2);
+}
+
+void TestContentScreenUi::menuButtonShowsTheSidebar() {
+    QQuickWindow *window = show(m_controller.get());
+    QVERIFY(window);
+    // A screen that loads nothing shows its body at once.
+    QVERIFY(Ui::find(window, u"bodyLabel"_s));
+    QVERIFY(!Ui::find(window, u"showMenuButton"_s));
+    window->setProperty("sidebarVisible", false);
+    QTRY_VERIFY(Ui::find(window, u"showMenuButton"_s));
+    QVERIFY(Ui::click(window, u"showMenuButton"_s));
+    QCOMPARE(window->property("menuCalls").toInt(), 1);
+}
+
+void TestContentScreenUi::serverMarkupIsShownAsText() {
+    // A proxy's error page: markup, and an image on a server of its choosing.
+    const QByteArray page = "<html><h1>Bad gateway</h1><b>bold</b><img src=\"" + m_server.baseUrl().toUtf8() +
+                            "/pixel.png\"><a href=\"x\">link</a></html>";
+    m_server.on("GET", "/things", TestServer::Reply::text(502, page, "text/html"));
+    m_server.onPrefix("DELETE", "/things/", [page](const TestServer::Request &) {
+        return TestServer::Reply::text(502, page, "text/html");
+    });
+    QQuickWindow *window = show(m_controller.get());
+    QVERIFY(window);
+
+    m_controller->loadThings();
+    QTRY_VERIFY(Ui::find(window, u"errorView"_s));
+    QQuickItem *message = Ui::find(window, u"errorViewMessage"_s);
+    QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(message->property("text").toString(), u"ApiException: 502 - "_s + QString::fromUtf8(page));
+
+    m_controller->deleteThing("kettle");
+    QTRY_VERIFY(Ui::find(window, u"snackbarText"_s));
+    QQuickItem *snackbar = Ui::find(window, u"snackbarText"_s);
+    QCOMPARE(snackbar->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(snackbar->property("text").toString().contains(u"<b>bold</b>"_s));
+
+    // Nothing was fetched from the address the page named.
+    QVERIFY(QQuickTest::qWaitForPolish(window));
+    QTest::qWait(500);
+    QVERIFY(m_server.requestsTo("GET", "/pixel.png").isEmpty());
+}
+
+void TestContentScreenUi::hugeErrorBodyKeepsTheWindowResponsive() {
+    m_server.on("GET", "/things", TestServer::Reply::text(502, QByteArray(2 * 1024 * 1024, 'x')));
+    QQuickWindow *window = show(m_controller.get());
+    QVERIFY(window);
+    m_controller->loadThings();
+    QTRY_VERIFY(Ui::find(window, u"errorView"_s));
+    const QString shown = Ui::text(window, u"errorViewMessage"_s);
+    QVERIFY(shown.startsWith(u"ApiException: 502 - xxx"_s));
+    QVERIFY(shown.size() <= 500);
+    QVERIFY(shown.endsWith(u'…'));
+    // The window still answers: Retry loads again.
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("GET", "/things").size(), 2);
+}
+
+QTEST_MAIN(TestContentScreenUi)
+#include "tst_content_screen_ui.moc"

@@ -1,0 +1,71 @@
+// The frame of every content screen of the workspace (and of its routed wrappers): the header
+// row with the menu button, the screen's title and its own header actions, and below it the
+// body, which follows the load-failure rule when the screen has a controller that loads data.
+//
+//     ContentScreen {
+//         title: "Clients"
+//         controller: ClientsController { id: clients }   // a ScreenController
+//         headerActions: [ RefreshButton { onClicked: clients.reload() } ]
+//         ClientsList { anchors.fill: parent }               // the body, shown once loaded
+//     }
+//
+// The shell gives every content screen navigation, sidebarVisible and showMenuAction; the menu
+// button shows only while the sidebar is hidden and there is an action to show it again.
+import QtQuick
+import QtQuick.Layouts
+import ZelkFleet
+
+FocusScope {
+    id: root
+
+    // Content screen inputs.
+    property var navigation: null
+    property bool sidebarVisible: true
+    property var showMenuAction: null
+
+    property string title
+    // The screen's controller; null for a screen that loads nothing.
+    property ScreenController controller: null
+    // The screen's own wording above the error's text in its error view.
+    property string errorTitle
+    // The screen's header actions (refresh, add, ...), after the title.
+    property alias headerActions: header.actions
+    // The body, shown once the screen's data is loaded.
+    default property alias body: loadState.content
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HeaderRow {
+            id: header
+            objectName: "contentHeader"
+            Layout.fillWidth: true
+            sidebarVisible: root.sidebarVisible
+            showMenuAction: root.showMenuAction
+            title: root.title
+        }
+
+        LoadStateView {
+            id: loadState
+            objectName: "contentBody"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            errorTitle: root.errorTitle
+            onRetry: if (root.controller) root.controller.reload()
+        }
+    }
+
+    Binding {
+        when: root.controller !== null
+        target: loadState
+        property: "loading"
+        value: root.controller ? root.controller.loading : false
+    }
+    Binding {
+        when: root.controller !== null
+        target: loadState
+        property: "error"
+        value: root.controller ? root.controller.loadError : loadState.error
+    }
+}
