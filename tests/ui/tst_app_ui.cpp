@@ -3,6 +3,8 @@
 
 #include "app.h"
 #include "await_task.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
@@ -10,9 +12,11 @@
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
+#include "fake_desktop_portal.h"
 #include "ui_helpers.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,8 +28,26 @@ Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QByteArray base = "/api/v1/pairing/sessions/";
+
+double luminance(const QColor &color) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
 }
+
+// The contrast ratio of a text colour (with its opacity) on an opaque background.
+double contrast(const QColor &text, const QColor &background) {
+    const double a = text.alphaF();
+    const QColor shown = QColor::fromRgbF(a * text.redF() + (1 - a) * background.redF(),
+                                          a * text.greenF() + (1 - a) * background.greenF(),
+                                          a * text.blueF() + (1 - a) * background.blueF());
+    const double l1 = luminance(shown);
+    const double l2 = luminance(background);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+} // namespace
 
 class TestAppUi : public QObject {
     Q_OBJECT
@@ -37,6 +59,7 @@ private Q_SLOTS:
     void secondStartGoesStraightToTheWorkspace();
     void rejectedCodeShowsTheErrorViewAndRetry();
     void workspaceFollowsALanguageSwitch();
+    void looksInBothThemesAndLanguages();
 
 private:
     QQuickWindow *startApp();
@@ -229,6 +252,83 @@ void TestAppUi::workspaceFollowsALanguageSwitch() {
     QCOMPARE(Ui::text(window, u"cancelButton"_s), u"Annuler"_s);
     QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Déconnexion"_s);
     QVERIFY(Ui::click(window, u"cancelButton"_s));
+}
+
+void TestAppUi::looksInBothThemesAndLanguages() {
+    // The system's colour scheme, as the desktop portal publishes it: light first.
+    FakeDesktopPortal portal({.hasReadOne = true, .colorScheme = 2u});
+    QVERIFY(portal.start());
+    const auto setDark = [&portal](bool dark) {
+        portal.emitSettingChanged(PortalColorSchemeSource::settingNamespace(), PortalColorSchemeSource::settingKey(),
+                                  QVariant::fromValue(dark ? 1u : 2u));
+        QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+    QVERIFY(QDir().mkpath(folder));
+    m_keychain = TestEnvironment::uniqueKeychainService(); // no key yet: activation first
+    QQuickWindow *window = startApp();
+    QVERIFY(window);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QTest::qWait(400); // transitions and fades settle
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(window->grabWindow().save(folder + u'/' + name));
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+
+    QTRY_VERIFY(!Ui::text(window, u"pairingCode"_s).isEmpty());
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        shoot(u"activation"_s);
+    }
+
+    approveNextPoll();
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"dashboardScreen"_s), 10000);
+    QVERIFY(Ui::click(window, u"navItem_8"_s));
+    QTRY_VERIFY(Ui::find(window, u"screen_8_0"_s));
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        // Every text of the sidebar is readable on its primary background.
+        QQuickItem *sidebar = Ui::find(window, u"sidebar"_s);
+        QVERIFY(sidebar);
+        const QColor background = sidebar->property("color").value<QColor>();
+        QCOMPARE(background, AppTheme::instance()->current().colors.primary);
+        for (const QString &name : {u"navLabel"_s, u"employeeName"_s}) {
+            const QList<QQuickItem *> labels = sidebar->findChildren<QQuickItem *>(name);
+            QVERIFY(!labels.isEmpty());
+            for (QQuickItem *label : labels) {
+                const double ratio = contrast(label->property("color").value<QColor>(), background);
+                QVERIFY2(ratio >= 4.5, qPrintable(label->property("text").toString() + u": "_s +
+                                                  QString::number(ratio)));
+            }
+        }
+        shoot(u"workspace-about"_s);
+
+        // A modal dialog dims the page beneath it, never lightens it.
+        const QPoint probe(window->width() - 20, window->height() - 20);
+        const QColor before = window->grabWindow().pixelColor(probe);
+        QVERIFY(Ui::click(window, u"logoutItem"_s));
+        QTRY_VERIFY(Ui::find(window, u"confirmButton"_s));
+        shoot(u"logout-dialog"_s);
+        const QColor after = window->grabWindow().pixelColor(probe);
+        QVERIFY2(luminance(after) < luminance(before),
+                 qPrintable(before.name() + u" became "_s + after.name()));
+        QVERIFY(Ui::click(window, u"cancelButton"_s));
+        QTRY_VERIFY(!Ui::find(window, u"cancelButton"_s));
+
+        // A screen still to come, with the sidebar hidden.
+        QVERIFY(Ui::click(window, u"navItem_1"_s));
+        QVERIFY(Ui::click(window, u"hideMenuButton"_s));
+        QTRY_VERIFY(Ui::find(window, u"showMenuButton"_s));
+        shoot(u"pending-screen"_s);
+        QVERIFY(Ui::click(window, u"showMenuButton"_s));
+        QVERIFY(Ui::click(window, u"navItem_8"_s));
+    }
+    setDark(false);
 }
 
 QTEST_MAIN(TestAppUi)
