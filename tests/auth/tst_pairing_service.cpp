@@ -333,13 +333,14 @@ void TestPairingService::cancelAbandonsAnAnswerInFlight() {
                 if (request.path() == latePath)
                     raw->cancel(); // while the server holds the answer back
             });
-    bool delivered = false;
-    auto attempt = [](PairingService *s, bool &done) -> QCoro::Task<> {
+    // Shared with the attempt, which may outlive this test if it fails.
+    const auto delivered = std::make_shared<bool>(false);
+    auto attempt = [](PairingService *s, std::shared_ptr<bool> done) -> QCoro::Task<> {
         try {
             co_await s->performFullPairing();
         } catch (...) {
         }
-        done = true;
+        *done = true;
     };
     attempt(service.get(), delivered);
     QTRY_VERIFY(states.contains(PairingState::idle)); // cancelled
@@ -351,12 +352,12 @@ void TestPairingService::cancelAbandonsAnAnswerInFlight() {
     QVERIFY(!states.contains(PairingState::completed));
     QCOMPARE(service->state(), PairingState::idle);
     QVERIFY(!service->pollTimer());
-    QVERIFY(!delivered); // the cancelled attempt delivers no result
+    QVERIFY(!*delivered); // the cancelled attempt delivers no result
     QVERIFY2(pairingLog.isEmpty(), qPrintable(pairingLog.join(u'\n')));
     if (lateStep == "start")
         QVERIFY(!service->startResult());
     service.reset();
-    QTRY_VERIFY(delivered); // it ends quietly with its owner
+    QTRY_VERIFY(*delivered); // it ends quietly with its owner
 }
 
 void TestPairingService::pollTimerIsPrecise() {

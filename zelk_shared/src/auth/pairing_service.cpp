@@ -125,7 +125,7 @@ QCoro::Task<PairingClaimResult> PairingService::performFullPairing() {
         attempt->expiresAt = m_startResult->expiresAt;
         _setState(PairingState::waitingApproval);
 
-        const QString status = co_await _pollUntilResolved();
+        const QString status = co_await _pollUntilResolved(attempt);
         co_await stopIfAbandoned(attempt, alive);
 
         if (status == u"APPROVED"_s) {
@@ -169,8 +169,7 @@ QCoro::Task<PairingStartResult> PairingService::_startSession() {
     co_return PairingStartResult::fromJson(decodeJsonBody(response).asObject());
 }
 
-QCoro::Task<QString> PairingService::_pollUntilResolved() {
-    const std::shared_ptr<PairingAttempt> attempt = m_attempt;
+QCoro::Task<QString> PairingService::_pollUntilResolved(std::shared_ptr<PairingAttempt> attempt) {
     // One step at once, then one whenever the timer says the interval has passed. The timer is
     // precise (a coarse one may fire 5 % early) and single-shot, set again as each step starts,
     // so a slow answer does not hold back the next request.

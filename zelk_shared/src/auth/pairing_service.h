@@ -85,7 +85,7 @@ public:
 private:
     void _setState(PairingState state);
     QCoro::Task<PairingStartResult> _startSession();
-    QCoro::Task<QString> _pollUntilResolved();
+    QCoro::Task<QString> _pollUntilResolved(std::shared_ptr<PairingAttempt> attempt);
     QCoro::Task<PairingClaimResult> _claimCredentials();
     void onPollTimer(const std::shared_ptr<PairingAttempt> &attempt);
     void runPollStep(std::shared_ptr<PairingAttempt> attempt);

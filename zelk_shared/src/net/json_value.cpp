@@ -13,12 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A JSON string or key as text, every character kept: QString::fromUtf8 would drop a U+FEFF at
-// the start, so "\ufeffid" would read as "id". The parser has already checked the UTF-8.
+// A JSON string or key as text, every character kept: QString::fromUtf8 drops a U+FEFF at the
+// start, so a key U+FEFF "id" would read as "id". The parser has already checked the UTF-8.
 QString textOf(std::string_view utf8) {
+    const QByteArrayView bytes(utf8.data(), qsizetype(utf8.size()));
+    if (!bytes.startsWith("\xef\xbb\xbf"))
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    return decoder.decode(bytes);
 }
 
 JsonValue fromElement(simdjson::dom::element element) {
