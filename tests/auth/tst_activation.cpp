@@ -20,10 +20,33 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
 const QByteArray base = "/api/v1/pairing/sessions/";
+
+// The activation controllers of these tests poll this often, so that a test sees several status
+// requests without waiting out the real interval.
+constexpr std::chrono::milliseconds shortPollInterval = 50ms;
+
+// The app's routes, with "/pairing" creating its controller with the short interval.
+void useShortPollInterval() {
+    std::vector<Navigator::Route> routes = ZelkFleetApp::routes();
+    for (Navigator::Route &route : routes) {
+        if (route.name != u"/pairing"_s)
+            continue;
+        route.onOpen = [] {
+            auto &registry = ServiceRegistry::instance();
+            registry.lazyPut<PairingController>([&registry] {
+                return std::make_unique<PairingController>(registry.find<ApiService>(),
+                                                           registry.find<AuthController>(),
+                                                           Navigator::instance(), shortPollInterval);
+            });
+        };
+    }
+    Navigator::instance()->setRoutes(std::move(routes));
+}
 
 QByteArray startBody(const QString &id, const QString &code, qint64 secondsLeft = 300) {
     return JsonValue::object({{u"session_id"_s, id},
@@ -52,6 +75,8 @@ private Q_SLOTS:
     void failuresEndInTheErrorMessage();
     void retryAfterExpiryStartsAFreshSession();
     void leavingTheRouteStopsThePolling();
+    void pollIntervalReachesTheService_data();
+    void pollIntervalReachesTheService();
     void logoutForgetsTheSessionAndReopensActivation();
     void splashDecides_data();
     void splashDecides();
@@ -75,6 +100,7 @@ void TestActivation::start(bool withKey) {
         Environment::parse("ZRV_BASE_URL=" + m_server.baseUrl().toUtf8() +
                            "\nZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api\n"),
         store));
+    useShortPollInterval();
 }
 
 PairingController *TestActivation::openActivation() {
@@ -219,13 +245,38 @@ void TestActivation::leavingTheRouteStopsThePolling() {
     QPointer<PairingController> controller = openActivation();
     controller->start();
     QTRY_COMPARE(controller->state(), PairingState::waitingApproval);
+    QTRY_VERIFY(m_server.requestsTo("GET", base + "s1/status").size() >= 2); // it polls
     QPointer<PairingService> service = controller->pairingService();
     Navigator::instance()->replaceAll(u"/dashboard"_s);
     QCOMPARE(service->state(), PairingState::idle); // cancelled at once
     QTRY_VERIFY(!controller);                       // and gone with the route
     const qsizetype polls = m_server.requestsTo("GET", base + "s1/status").size();
-    QTest::qWait(3000); // longer than one poll interval
+    QTest::qWait(int(6 * shortPollInterval.count())); // several poll intervals
     QCOMPARE(m_server.requestsTo("GET", base + "s1/status").size(), polls);
+}
+
+void TestActivation::pollIntervalReachesTheService_data() {
+    QTest::addColumn<int>("givenMs"); // 0: the constructor's default
+    QTest::addColumn<int>("expectedMs");
+    QTest::newRow("default") << 0 << 2500;
+    QTest::newRow("given") << 40 << 40;
+}
+
+void TestActivation::pollIntervalReachesTheService() {
+    QFETCH(int, givenMs);
+    QFETCH(int, expectedMs);
+    start();
+    m_server.on("POST", base + "start", TestServer::Reply::json(503, "maintenance"));
+    auto *api = ServiceRegistry::instance().find<ApiService>();
+    auto *auth = ServiceRegistry::instance().find<AuthController>();
+    const auto controller = givenMs == 0
+                                ? std::make_unique<PairingController>(api, auth, Navigator::instance())
+                                : std::make_unique<PairingController>(api, auth, Navigator::instance(),
+                                                                      std::chrono::milliseconds(givenMs));
+    awaitTask(controller->startPairing());
+    QCOMPARE(controller->state(), PairingState::error);
+    QVERIFY(controller->pairingService());
+    QCOMPARE(controller->pairingService()->pollInterval(), std::chrono::milliseconds(expectedMs));
 }
 
 void TestActivation::logoutForgetsTheSessionAndReopensActivation() {

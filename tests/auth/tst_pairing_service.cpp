@@ -5,6 +5,7 @@
 #include "net/transport_error.h"
 #include "test_server.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,12 @@ private Q_SLOTS:
     void lateAnswerToAnEarlyRequestIsAccepted();
     void cancelBeforeStartOnlyReportsIdle();
     void cancelWhileWaitingStopsPolling();
+    void cancelAbandonsAnAnswerInFlight_data();
+    void cancelAbandonsAnAnswerInFlight();
+    void pollTimerIsPrecise();
+    void waitBeforeNextStep_data();
+    void waitBeforeNextStep();
+    void statusRequestsNeverComeCloserThanTheInterval();
     void expiryTimes_data();
     void expiryTimes();
 
@@ -292,6 +299,145 @@ void TestPairingService::cancelWhileWaitingStopsPolling() {
     // The owner goes away: the abandoned attempt ends without touching it.
     service.reset();
     QTRY_VERIFY(delivered);
+}
+
+void TestPairingService::cancelAbandonsAnAnswerInFlight_data() {
+    QTest::addColumn<QByteArray>("lateStep"); // the step whose answer is on its way at the cancel
+    QTest::addColumn<int>("statusRequests");
+    QTest::addColumn<int>("claimRequests");
+    QTest::newRow("status answer APPROVED in flight") << QByteArray("status") << 1 << 0;
+    QTest::newRow("start answer in flight") << QByteArray("start") << 0 << 0;
+    QTest::newRow("claim answer in flight") << QByteArray("claim") << 1 << 1;
+}
+
+void TestPairingService::cancelAbandonsAnAnswerInFlight() {
+    QFETCH(QByteArray, lateStep);
+    QFETCH(int, statusRequests);
+    QFETCH(int, claimRequests);
+    const int delayMs = 400;
+    const auto delayFor = [&lateStep, delayMs](const char *step) { return lateStep == step ? delayMs : 0; };
+    m_server.on("POST", base + "start",
+                TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60)),
+                                        delayFor("start")));
+    m_server.on("GET", base + "s1/status",
+                TestServer::Reply::json(200, R"({"status":"APPROVED"})", delayFor("status")));
+    m_server.on("POST", base + "s1/claim", TestServer::Reply::json(200, claimBody, delayFor("claim")));
+    QList<PairingState> states;
+    // A long interval: the one status request is the one whose answer comes late.
+    auto service = makeService(&states, 10s);
+    const QByteArray latePath =
+        lateStep == "start" ? QByteArray(base + "start") : QByteArray(base + "s1/" + lateStep);
+    PairingService *raw = service.get();
+    connect(&m_server, &TestServer::requestReceived, raw,
+            [raw, latePath](const TestServer::Request &request) {
+                if (request.path() == latePath)
+                    raw->cancel(); // while the server holds the answer back
+            });
+    // Shared with the attempt, which may outlive this test if it fails.
+    const auto delivered = std::make_shared<bool>(false);
+    auto attempt = [](PairingService *s, std::shared_ptr<bool> done) -> QCoro::Task<> {
+        try {
+            co_await s->performFullPairing();
+        } catch (...) {
+        }
+        *done = true;
+    };
+    attempt(service.get(), delivered);
+    QTRY_VERIFY(states.contains(PairingState::idle)); // cancelled
+    QTest::qWait(delayMs + 300);                      // the late answer arrives meanwhile
+
+    QCOMPARE(m_server.requestsTo("GET", base + "s1/status").size(), statusRequests);
+    QCOMPARE(m_server.requestsTo("POST", base + "s1/claim").size(), claimRequests);
+    QCOMPARE(states.last(), PairingState::idle); // the answer settled nothing
+    QVERIFY(!states.contains(PairingState::completed));
+    QCOMPARE(service->state(), PairingState::idle);
+    QVERIFY(!service->pollTimer());
+    QVERIFY(!*delivered); // the cancelled attempt delivers no result
+    QVERIFY2(pairingLog.isEmpty(), qPrintable(pairingLog.join(u'\n')));
+    if (lateStep == "start")
+        QVERIFY(!service->startResult());
+    service.reset();
+    QTRY_VERIFY(*delivered); // it ends quietly with its owner
+}
+
+void TestPairingService::pollTimerIsPrecise() {
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+    int polls = 0;
+    m_server.on("GET", base + "s1/status", [&polls](const TestServer::Request &) {
+        return TestServer::Reply::json(200,
+                                       ++polls < 3 ? R"({"status":"PENDING"})" : R"({"status":"REJECTED"})");
+    });
+    QList<PairingState> states;
+    auto service = makeService(&states, 120ms);
+    QVERIFY(!service->pollTimer());
+    bool checked = false;
+    service->setStateListener([&](PairingState state) {
+        states.append(state);
+        if (state != PairingState::waitingApproval)
+            return;
+        // The first step goes out at once; the timer waits for the next one.
+        QTimer::singleShot(0, service.get(), [&] {
+            const QTimer *timer = service->pollTimer();
+            QVERIFY(timer);
+            // A coarse timer may fire up to 5 % early: 2375 ms instead of 2500.
+            QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+            QVERIFY(timer->isActive());
+            QCOMPARE(std::chrono::milliseconds(timer->interval()), 120ms);
+            checked = true;
+        });
+    });
+    awaitFailure(service->performFullPairing());
+    QVERIFY(checked);
+    QCOMPARE(service->state(), PairingState::rejected);
+    QVERIFY(!service->pollTimer()); // gone with the attempt
+}
+
+void TestPairingService::waitBeforeNextStep_data() {
+    using namespace std::chrono;
+    QTest::addColumn<qint64>("sinceLastStepUs");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("just started") << qint64(0) << 2500 << 2500;
+    QTest::newRow("a coarse tick 5 % early") << qint64(2375000) << 2500 << 125;
+    QTest::newRow("a fraction of a millisecond early is a whole one") << qint64(2499400) << 2500 << 1;
+    QTest::newRow("exactly the interval") << qint64(2500000) << 2500 << 0;
+    QTest::newRow("a late tick") << qint64(3100000) << 2500 << 0;
+    QTest::newRow("a short interval") << qint64(30000) << 100 << 70;
+}
+
+void TestPairingService::waitBeforeNextStep() {
+    QFETCH(qint64, sinceLastStepUs);
+    QFETCH(int, intervalMs);
+    QFETCH(int, waitMs);
+    QCOMPARE(PairingService::waitBeforeNextStep(std::chrono::microseconds(sinceLastStepUs),
+                                                std::chrono::milliseconds(intervalMs)),
+             std::chrono::milliseconds(waitMs));
+}
+
+void TestPairingService::statusRequestsNeverComeCloserThanTheInterval() {
+    const qint64 intervalMs = 150;
+    m_server.on(
+        "POST", base + "start",
+        TestServer::Reply::json(201, startBody(u"s1"_s, QDateTime::currentDateTimeUtc().addSecs(60))));
+    QElapsedTimer clock;
+    QList<qint64> received; // when each status request reached the server, from before the attempt
+    m_server.on("GET", base + "s1/status", [&](const TestServer::Request &) {
+        received.append(clock.nsecsElapsed());
+        return TestServer::Reply::json(200, received.size() < 8 ? R"({"status":"PENDING"})"
+                                                                : R"({"status":"REJECTED"})");
+    });
+    auto service = makeService(nullptr, std::chrono::milliseconds(intervalMs));
+    clock.start();
+    awaitFailure(service->performFullPairing());
+    QCOMPARE(received.size(), 8);
+    // Request k started at least k intervals after the clock did, whatever the machine's load:
+    // only a poll that fires early can break this.
+    for (qsizetype k = 0; k < received.size(); ++k) {
+        QVERIFY2(received[k] >= k * intervalMs * 1000000,
+                 qPrintable(u"request %1 after %2 ms"_s.arg(k).arg(received[k] / 1000000.0)));
+    }
 }
 
 void TestPairingService::expiryTimes_data() {

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void exportRead();
     void exactStatusPatterns_data();
     void exactStatusPatterns();
+    void declaredCharsetsReachTheErrorText_data();
+    void declaredCharsetsReachTheErrorText();
+    void identifiersStayOneSegment_data();
     void identifiersStayOneSegment();
     void connectionFailuresReachTheCaller();
     void theKeyIsNeverLogged();
@@ -241,13 +244,64 @@ void TestApiService::exactStatusPatterns() {
         QCOMPARE(sent.body, QByteArray(R"({"name":"x"})"));
 }
 
-void TestApiService::identifiersStayOneSegment() {
+void TestApiService::declaredCharsetsReachTheErrorText_data() {
+    QTest::addColumn<QByteArray>("pattern"); // "handled": through handleResponse; "exact": raw body
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("proxy page in windows-1252")
+        << QByteArray("exact") << QByteArray("text/html; charset=windows-1252")
+        << QByteArray("<p>Acc\xe8s refus\xe9 \x97 5 \x80 d\xfb</p>") << u"<p>Accès refusé — 5 € dû</p>"_s;
+    QTest::newRow("error member in windows-1252")
+        << QByteArray("handled") << QByteArray("application/json; charset=windows-1252")
+        << QByteArray("{\"error\":\"D\xe9j\xe0 pay\xe9: 5 \x80\"}") << u"Déjà payé: 5 €"_s;
+    QTest::newRow("error member in ISO-8859-15")
+        << QByteArray("handled") << QByteArray("application/json; charset=ISO-8859-15")
+        << QByteArray("{\"error\":\"C\xbdur \xe0 5 \xa4\"}") << u"Cœur à 5 €"_s;
+    QTest::newRow("proxy text in ISO-8859-15")
+        << QByteArray("exact") << QByteArray("text/plain; charset=iso-8859-15")
+        << QByteArray("Pass\xe9 \xe0 5 \xa4") << u"Passé à 5 €"_s;
+}
+
+void TestApiService::declaredCharsetsReachTheErrorText() {
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
-    m_server.on("DELETE", "/api/admin/machines/uid:AB%2012%2F3", TestServer::Reply::json(204, ""));
-    m_server.on("DELETE", "/api/site-locations/uid%3Asalle%201", TestServer::Reply::json(204, ""));
-    awaitTask(service->remove("/admin/machines/" + encodePathSegment(u"uid:AB 12/3"_s)));
-    awaitTask(service->remove("/site-locations/" + encodeUriComponent(u"uid:salle 1"_s)));
-    QCOMPARE(m_server.requests().size(), 2);
+    m_server.on("GET", "/api/things", TestServer::Reply::text(502, body, contentType));
+    const std::exception_ptr failure = pattern == "handled" ? awaitFailure(service->objectRead("/things"))
+                                                            : awaitFailure(service->exactRead("/things"));
+    const auto refused = errorAs<ApiException>(failure);
+    QVERIFY2(refused, qPrintable(errorText(failure)));
+    QCOMPARE(refused->statusCode(), 502);
+    QCOMPARE(refused->error(), error);
+}
+
+void TestApiService::identifiersStayOneSegment_data() {
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<bool>("component"); // encoded as a URI component, else as a path segment
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("serial with a space and a slash")
+        << u"uid:AB 12/3"_s << false << QByteArray("/api/things/uid:AB%2012%2F3");
+    QTest::newRow("slug with a colon and a space")
+        << u"uid:salle 1"_s << true << QByteArray("/api/things/uid%3Asalle%201");
+    QTest::newRow("dot-dot segment") << u".."_s << false << QByteArray("/api/things/%2E%2E");
+    QTest::newRow("dot segment") << u"."_s << false << QByteArray("/api/things/%2E");
+    QTest::newRow("dot-dot component") << u".."_s << true << QByteArray("/api/things/%2E%2E");
+    QTest::newRow("dot component") << u"."_s << true << QByteArray("/api/things/%2E");
+}
+
+void TestApiService::identifiersStayOneSegment() {
+    QFETCH(QString, identifier);
+    QFETCH(bool, component);
+    QFETCH(QByteArray, received);
+    auto service = makeService(m_server.baseUrl() + u"/api"_s);
+    m_server.on("DELETE", received, TestServer::Reply::json(204, ""));
+    const QByteArray encoded = component ? encodeUriComponent(identifier) : encodePathSegment(identifier);
+    awaitTask(service->remove("/things/" + encoded));
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.requests().first().target, received); // what the server read on the request line
 }
 
 void TestApiService::connectionFailuresReachTheCaller() {

@@ -98,6 +98,26 @@ void TestHttpWire::requestBytes_data() {
         << HttpHeaders() << QByteArray()
         << QByteArray("GET /api/site-locations/uid%3Asalle%201%2F%C3%A9/machines/uid:AB%2012%2F3"
                       "?search=a+b%26c%2Bd HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+    QTest::newRow("dot identifiers stay one segment each")
+        << QByteArray("DELETE")
+        << joinUrl(u"http://h.test/api"_s,
+                   "/clients/" + encodePathSegment(u".."_s) + "/sites/" + encodeUriComponent(u"."_s) + "/x")
+        << HttpHeaders() << QByteArray()
+        << QByteArray("DELETE /api/clients/%2E%2E/sites/%2E/x HTTP/1.1\r\nHost: h.test\r\nConnection: "
+                      "close\r\n\r\n");
+    QTest::newRow("the base URL's own dot-segments are resolved")
+        << QByteArray("GET")
+        << joinUrl(u"http://h.test/api/./v2/../v1"_s, "/clients/" + encodePathSegment(u".."_s))
+        << HttpHeaders() << QByteArray()
+        << QByteArray("GET /api/v1/clients/%2E%2E HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+    QTest::newRow("the base URL's trailing dot-dot")
+        << QByteArray("GET") << joinUrl(u"http://h.test/api/v2/.."_s, "clients/" + encodePathSegment(u"."_s))
+        << HttpHeaders() << QByteArray()
+        << QByteArray("GET /api/clients/%2E HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+    QTest::newRow("dot-segment at the end, with a query")
+        << QByteArray("GET") << joinUrl(u"http://h.test"_s, "/a/" + encodePathSegment(u"."_s) + "?b=..")
+        << HttpHeaders() << QByteArray()
+        << QByteArray("GET /a/%2E?b=.. HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
     QTest::newRow("framing headers are the client's own")
         << QByteArray("POST") << QUrl(u"http://h.test/x"_s)
         << HttpHeaders{{"Host", "elsewhere.test"},

@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "net/errors.h"
 #include "net/http_exchange.h"
+#include "net/http_request_encoder.h"
 #include "net/json_value.h"
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void jsonRejectsMalformedText_data();
     void jsonRejectsMalformedText();
     void jsonSerializesRoundTrip();
+    void jsonKeepsAnInitialByteOrderMark_data();
+    void jsonKeepsAnInitialByteOrderMark();
     void decodeBodyFollowsTheCharsetRules_data();
     void decodeBodyFollowsTheCharsetRules();
     void percentEncoding_data();
@@ -95,6 +98,38 @@ void TestNet::jsonSerializesRoundTrip() {
     QVERIFY(JsonValue::parse(text) == value);
 }
 
+void TestNet::jsonKeepsAnInitialByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QString bom(QChar(0xfeff));
+    QTest::newRow("escaped at the start of a key")
+        << QByteArray(R"({"\ufeffid":"x"})") << bom + u"id"_s << u"x"_s;
+    QTest::newRow("escaped at the start of a value")
+        << QByteArray(R"({"id":"\ufeffx"})") << u"id"_s << bom + u"x"_s;
+    QTest::newRow("raw bytes at the start of a key")
+        << QByteArray("{\"\xef\xbb\xbfid\":\"x\"}") << bom + u"id"_s << u"x"_s;
+    QTest::newRow("two of them") << QByteArray(R"({"id":"\ufeff\ufeffx"})") << u"id"_s << bom + bom + u"x"_s;
+    QTest::newRow("a value of nothing else") << QByteArray(R"({"id":"\ufeff"})") << u"id"_s << bom;
+}
+
+void TestNet::jsonKeepsAnInitialByteOrderMark() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const JsonValue parsed = JsonValue::parse(text);
+    QCOMPARE(parsed.asObject().size(), size_t(1));
+    QCOMPARE(parsed.asObject().front().first, key);
+    QCOMPARE(parsed.asObject().front().second.asString(), value);
+    if (key != u"id"_s)
+        QVERIFY(parsed.find(u"id") == nullptr); // U+FEFF "id" is another member than "id"
+    // The same through an answer body, and written back unchanged.
+    HttpResponse response{200, text, {{"Content-Type", "application/json"}}};
+    QVERIFY(decodeJsonBody(response) == parsed);
+    QVERIFY(JsonValue::parse(parsed.serialize()) == parsed);
+    QCOMPARE(JsonValue(reinterpret_cast<const char16_t *>(value.utf16())).toString(), value);
+}
+
 void TestNet::decodeBodyFollowsTheCharsetRules_data() {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
@@ -120,6 +155,71 @@ void TestNet::decodeBodyFollowsTheCharsetRules_data() {
         << QByteArray("text/plain; charset=us-ascii") << latin1 << QString() << true;
     QTest::newRow("unknown charset") << QByteArray("application/json; charset=klingon") << utf8 << QString()
                                      << true;
+
+    // Any charset ICU knows by name, such as a proxy's page in a Windows code page.
+    QTest::newRow("declared windows-1252")
+        << QByteArray("text/html; charset=windows-1252")
+        << QByteArray("\x80 5, d\xe9j\xe0 r\xe9gl\xe9 \x97 \x9c") << u"€ 5, déjà réglé — œ"_s << false;
+    QTest::newRow("declared cp1252 alias")
+        << QByteArray("text/plain; charset=CP1252") << QByteArray("\x80") << u"€"_s << false;
+    QTest::newRow("declared ISO-8859-15")
+        << QByteArray("text/plain; charset=ISO-8859-15") << QByteArray("\xa4 \xe9t\xe9 c\xbdur \xa6")
+        << u"€ été cœur Š"_s << false;
+    QTest::newRow("declared shift_jis")
+        << QByteArray("text/plain; charset=Shift_JIS") << QByteArray("\x82\xa0") << u"あ"_s << false;
+    QTest::newRow("declared shift_jis, invalid bytes")
+        << QByteArray("text/plain; charset=Shift_JIS") << QByteArray("a\xa0") << QString() << true;
+    QTest::newRow("declared shift_jis, cut-off character")
+        << QByteArray("text/plain; charset=Shift_JIS") << QByteArray("a\x82") << QString() << true;
+    // The whole name as sent: not the part before a NUL byte.
+    QTest::newRow("charset name with a NUL byte")
+        << QByteArray("text/plain; charset=utf-8") + '\0' + "x" << utf8 << QString() << true;
+    QTest::newRow("charset name ending in a NUL byte")
+        << QByteArray("text/plain; charset=iso-8859-1") + '\0' << latin1 << QString() << true;
+    QTest::newRow("empty charset") << QByteArray("text/plain; charset=") << latin1 << QString() << true;
+    QTest::newRow("the machine's own charset is no charset")
+        << QByteArray("text/plain; charset=locale") << latin1 << QString() << true;
+
+    // UTF-16 and UTF-32: every code unit checked.
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray result;
+        for (int value : values)
+            result.append(char(value));
+        return result;
+    };
+    QTest::newRow("utf-16le with a surrogate pair")
+        << QByteArray("text/plain; charset=UTF-16LE") << bytes({0xe9, 0, 0x3d, 0xd8, 0x00, 0xde}) << u"é😀"_s
+        << false;
+    QTest::newRow("utf-16be") << QByteArray("text/plain; charset=utf-16be") << bytes({0, 0xe9, 0x20, 0xac})
+                              << u"é€"_s << false;
+    QTest::newRow("utf-16 with a little-endian mark")
+        << QByteArray("text/plain; charset=UTF-16") << bytes({0xff, 0xfe, 0xe9, 0}) << u"é"_s << false;
+    QTest::newRow("utf-16 with a big-endian mark")
+        << QByteArray("text/plain; charset=UTF-16") << bytes({0xfe, 0xff, 0, 0xe9}) << u"é"_s << false;
+    QTest::newRow("utf-16 without a mark is big-endian")
+        << QByteArray("text/plain; charset=UTF-16") << bytes({0, 0x41, 0, 0xe9}) << u"Aé"_s << false;
+    QTest::newRow("utf-16le, a mark inside the text is kept")
+        << QByteArray("text/plain; charset=UTF-16LE") << bytes({0x41, 0, 0xff, 0xfe})
+        << u"A"_s + QChar(0xfeff) << false;
+    QTest::newRow("utf-16le, lone high surrogate at the end")
+        << QByteArray("text/plain; charset=UTF-16LE") << bytes({0x41, 0, 0x3d, 0xd8}) << QString() << true;
+    QTest::newRow("utf-16le, high surrogate before a letter")
+        << QByteArray("text/plain; charset=UTF-16LE") << bytes({0x3d, 0xd8, 0x41, 0}) << QString() << true;
+    QTest::newRow("utf-16be, lone low surrogate")
+        << QByteArray("text/plain; charset=UTF-16BE") << bytes({0xde, 0x00, 0, 0x41}) << QString() << true;
+    QTest::newRow("utf-16, odd trailing byte") << QByteArray("text/plain; charset=UTF-16")
+                                               << bytes({0xff, 0xfe, 0x41, 0, 0x42}) << QString() << true;
+    QTest::newRow("utf-32le with an astral character")
+        << QByteArray("text/plain; charset=UTF-32LE") << bytes({0x41, 0, 0, 0, 0x00, 0xf6, 0x01, 0x00})
+        << u"A\U0001F600"_s << false;
+    QTest::newRow("utf-32 without a mark is big-endian")
+        << QByteArray("text/plain; charset=UTF-32") << bytes({0, 0, 0, 0x41}) << u"A"_s << false;
+    QTest::newRow("utf-32le, value above U+10FFFF")
+        << QByteArray("text/plain; charset=UTF-32LE") << bytes({0, 0, 0x11, 0}) << QString() << true;
+    QTest::newRow("utf-32be, surrogate value")
+        << QByteArray("text/plain; charset=UTF-32BE") << bytes({0, 0, 0xd8, 0}) << QString() << true;
+    QTest::newRow("utf-32, length not a multiple of four")
+        << QByteArray("text/plain; charset=UTF-32LE") << bytes({0x41, 0, 0, 0, 0x42, 0}) << QString() << true;
 }
 
 void TestNet::decodeBodyFollowsTheCharsetRules() {
@@ -157,6 +257,13 @@ void TestNet::percentEncoding_data() {
     QTest::newRow("sub-delimiters") << u"a+b&c=d;e,f@g$"_s << QByteArray("a%2Bb%26c%3Dd%3Be%2Cf%40g%24")
                                     << QByteArray("a+b&c=d;e,f@g$")
                                     << QByteArray("a%2Bb%26c%3Dd%3Be%2Cf%40g%24");
+    // Dot-segments would be resolved away: the identifiers "." and ".." are encoded whole.
+    QTest::newRow("dot") << u"."_s << QByteArray("%2E") << QByteArray("%2E") << QByteArray(".");
+    QTest::newRow("dot-dot") << u".."_s << QByteArray("%2E%2E") << QByteArray("%2E%2E") << QByteArray("..");
+    QTest::newRow("three dots are no dot-segment")
+        << u"..."_s << QByteArray("...") << QByteArray("...") << QByteArray("...");
+    QTest::newRow("dots in a name") << u"v1..2."_s << QByteArray("v1..2.") << QByteArray("v1..2.")
+                                    << QByteArray("v1..2.");
 }
 
 void TestNet::percentEncoding() {
@@ -168,8 +275,11 @@ void TestNet::percentEncoding() {
     QCOMPARE(encodePathSegment(value), segment);
     QCOMPARE(encodeQueryValue(value), query);
     // Joined into a URL, the encoding is sent exactly as built.
-    const QUrl url = joinUrl(u"http://127.0.0.1:8081/api"_s, "/x/" + segment);
-    QCOMPARE(url.toEncoded(), QByteArray("http://127.0.0.1:8081/api/x/" + segment));
+    for (const QByteArray &encoded : {component, segment}) {
+        const QUrl url = joinUrl(u"http://127.0.0.1:8081/api"_s, "/x/" + encoded + "/y?q=" + query);
+        const QByteArray requestLine = encodeHttpRequest({"GET", url, {}, {}}).split('\r').value(0);
+        QCOMPARE(requestLine, "GET /api/x/" + encoded + "/y?q=" + query + " HTTP/1.1");
+    }
 }
 
 void TestNet::transportErrorTexts_data() {
@@ -285,8 +395,10 @@ void TestNet::droppedConnections_data() {
         {"in the middle of the body", Cut::ResetInBody, inBody},
         {"in the middle of a chunked body", Cut::CloseInChunkedBody, inBody},
     };
-    // A POST that creates a record must not be duplicated by a resend either.
-    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+    // A POST that creates a record, a PUT or a DELETE must not be carried out twice by a resend
+    // either.
+    for (const QByteArray &method :
+         {QByteArray("GET"), QByteArray("POST"), QByteArray("PUT"), QByteArray("DELETE")}) {
         for (const auto &[name, cut, expected] : cuts) {
             const QByteArray rowName = method == "GET" ? QByteArray(name) : method + ' ' + name;
             QTest::newRow(rowName.constData()) << method << int(cut) << expected;
@@ -301,7 +413,8 @@ void TestNet::droppedConnections() {
     TestServer server;
     QVERIFY(server.listen());
     server.on(method, "/api/clients", cutReply(Cut(cut)));
-    const QByteArray body = method == "POST" ? QByteArray(R"({"name":"x"})") : QByteArray();
+    const QByteArray body =
+        method == "POST" || method == "PUT" ? QByteArray(R"({"name":"x"})") : QByteArray();
     HttpRequest request{method, QUrl(server.baseUrl() + u"/api/clients"_s), {}, body};
     const auto error = errorAs<TransportError>(awaitFailure(sendHttp(request)));
     QVERIFY(error);
@@ -309,6 +422,7 @@ void TestNet::droppedConnections() {
     QCOMPARE(error->toString(), expected);
     QTest::qWait(50);                      // a late resend would show up here
     QCOMPARE(server.requests().size(), 1); // sent once: nothing is retried behind the caller's back
+    QCOMPARE(server.requests().first().method, method);
     QCOMPARE(server.requests().first().body, body);
 }
 

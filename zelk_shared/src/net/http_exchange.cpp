@@ -110,11 +110,96 @@ ContentType parseContentType(const QByteArray &header) {
     return result;
 }
 
-QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encoding, const QByteArray &name) {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+QString decodeStrict(const QByteArray &bytes, QStringDecoder &decoder, const QByteArray &name) {
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw DecodingError(u"Invalid "_s + QString::fromLatin1(name) + u" data in the answer body"_s);
+    return text;
+}
+
+QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encoding, const QByteArray &name) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decodeStrict(bytes, decoder, name);
+}
+
+[[noreturn]] void throwUnsupportedCharset(const QByteArray &charset) {
+    throw DecodingError(u"Unsupported charset: "_s +
+                        QString::fromLatin1(charset).replace(QChar(0), u"\\0"_s));
+}
+
+bool isWideUnicode(QStringConverter::Encoding encoding) {
+    using E = QStringConverter::Encoding;
+    switch (encoding) {
+    case E::Utf16:
+    case E::Utf16LE:
+    case E::Utf16BE:
+    case E::Utf32:
+    case E::Utf32LE:
+    case E::Utf32BE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// UTF-16 and UTF-32, read code unit by code unit. Qt's own decoders let a lone surrogate, a
+// value beyond U+10FFFF and a cut-off last unit through as damaged text without an error; here
+// each of them is a DecodingError. Without a byte-order mark, "UTF-16" and "UTF-32" are
+// big-endian; a byte-order mark at the very start is the encoding's signature, not text.
+QString decodeWideUnicode(const QByteArray &bytes, QStringConverter::Encoding encoding,
+                          const QByteArray &name) {
+    using E = QStringConverter::Encoding;
+    const bool utf16 = encoding == E::Utf16 || encoding == E::Utf16LE || encoding == E::Utf16BE;
+    const qsizetype unitSize = utf16 ? 2 : 4;
+    const auto invalid = [&name] {
+        return DecodingError(u"Invalid "_s + QString::fromLatin1(name) + u" data in the answer body"_s);
+    };
+    if (bytes.size() % unitSize != 0)
+        throw invalid();
+
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto unitAt = [data, unitSize](qsizetype at, bool bigEndian) -> char32_t {
+        char32_t unit = 0;
+        for (qsizetype i = 0; i < unitSize; ++i)
+            unit |= char32_t(data[at + i]) << (8 * (bigEndian ? unitSize - 1 - i : i));
+        return unit;
+    };
+    bool bigEndian =
+        encoding == E::Utf16BE || encoding == E::Utf32BE || encoding == E::Utf16 || encoding == E::Utf32;
+    qsizetype at = 0;
+    if (bytes.size() >= unitSize) {
+        if (encoding == E::Utf16 || encoding == E::Utf32) {
+            if (unitAt(0, true) == 0xfeff) {
+                at = unitSize;
+            } else if (unitAt(0, false) == 0xfeff) {
+                bigEndian = false;
+                at = unitSize;
+            }
+        } else if (unitAt(0, bigEndian) == 0xfeff) {
+            at = unitSize;
+        }
+    }
+
+    QString text;
+    text.reserve((bytes.size() - at) / unitSize);
+    for (; at < bytes.size(); at += unitSize) {
+        const char32_t unit = unitAt(at, bigEndian);
+        if (!utf16) {
+            if (unit > 0x10ffff || QChar::isSurrogate(unit))
+                throw invalid();
+            text.append(QStringView(QChar::fromUcs4(unit)));
+            continue;
+        }
+        if (QChar::isLowSurrogate(unit))
+            throw invalid();
+        text.append(QChar(char16_t(unit)));
+        if (QChar::isHighSurrogate(unit)) {
+            at += unitSize;
+            if (at >= bytes.size() || !QChar::isLowSurrogate(unitAt(at, bigEndian)))
+                throw invalid();
+            text.append(QChar(char16_t(unitAt(at, bigEndian))));
+        }
+    }
     return text;
 }
 
@@ -127,7 +212,12 @@ QString decodeBody(const HttpResponse &response) {
             return decodeStrict(response.body, QStringConverter::Utf8, "UTF-8");
         return QString::fromLatin1(response.body);
     }
-    const QByteArray charset = contentType.charset->toLower();
+    // The name as the wire gave it, whole: a name with a NUL byte in it is no charset at all,
+    // rather than the part before the NUL.
+    const QByteArray &declared = *contentType.charset;
+    if (declared.isEmpty() || declared.contains('\0'))
+        throwUnsupportedCharset(declared);
+    const QByteArray charset = declared.toLower();
     if (charset == "us-ascii" || charset == "ascii") {
         for (char c : response.body) {
             if (static_cast<unsigned char>(c) > 0x7f)
@@ -137,10 +227,21 @@ QString decodeBody(const HttpResponse &response) {
     }
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1" || charset == "l1")
         return QString::fromLatin1(response.body);
-    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(charset);
-    if (!encoding || *encoding == QStringConverter::System)
-        throw DecodingError(u"Unsupported charset: "_s + QString::fromLatin1(*contentType.charset));
-    return decodeStrict(response.body, *encoding, contentType.charset->toUpper());
+    const QByteArray shownName = declared.toUpper();
+    if (const std::optional<QStringConverter::Encoding> encoding =
+            QStringConverter::encodingForName(declared.constData())) {
+        // "System" is whatever this machine uses locally, which says nothing about the answer.
+        if (*encoding == QStringConverter::System)
+            throwUnsupportedCharset(declared);
+        if (isWideUnicode(*encoding))
+            return decodeWideUnicode(response.body, *encoding, shownName);
+        return decodeStrict(response.body, *encoding, shownName);
+    }
+    // Every other charset that ICU knows by name (windows-1252, ISO-8859-15, Shift_JIS, ...).
+    QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        throwUnsupportedCharset(declared);
+    return decodeStrict(response.body, decoder, shownName);
 }
 
 JsonValue decodeJsonBody(const HttpResponse &response) {

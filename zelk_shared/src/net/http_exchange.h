@@ -2,6 +2,10 @@
 // One HTTP exchange on the UI thread's event loop: one connection, one request written once,
 // one answer. No time-out, no retry, no cache, no compression and no redirect following, so
 // the caller sees exactly what the server said.
+//
+// Why not QNetworkAccessManager: in Qt 6.4 it sends a request again, once, when the connection
+// drops before the answer begins, POST, PUT and DELETE included, and no setting turns that
+// off. A create could then be carried out twice behind the caller's back.
 
 #include "net/json_value.h"
 
@@ -36,8 +40,9 @@ struct HttpResponse {
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // The body as text: UTF-8 for "application/json" without a charset, the declared charset when
-// there is one, Latin-1 otherwise. Throws DecodingError on bytes invalid in that charset or an
-// unknown charset.
+// there is one (any charset ICU knows by name), Latin-1 otherwise. Throws DecodingError on
+// bytes invalid in that charset (in UTF-16 and UTF-32 also a lone surrogate, a value beyond
+// U+10FFFF or a cut-off last unit) or on a charset name nothing knows.
 QString decodeBody(const HttpResponse &response);
 
 // The body decoded as above and parsed as JSON (throws DecodingError or JsonFormatError).

@@ -33,10 +33,27 @@ QByteArray hostHeader(const QUrl &url) {
     return host;
 }
 
+// QUrl reads %2E as ".", so an identifier "." or ".." put into the path (encoded whole by
+// url_encoding) comes back as a dot-segment, which the server would resolve away. The URLs
+// sent are joined from encoded text with the base URL's own dot-segments resolved (joinUrl),
+// so such a segment is an identifier: it goes out encoded again and stays one segment.
+QByteArray keepDotSegments(const QByteArray &path) {
+    QList<QByteArray> segments = path.split('/');
+    for (QByteArray &segment : segments) {
+        if (segment == ".")
+            segment = "%2E";
+        else if (segment == "..")
+            segment = "%2E%2E";
+    }
+    return segments.join('/');
+}
+
 QByteArray requestTarget(const QUrl &url) {
-    const QByteArray target =
-        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    return target.isEmpty() ? QByteArray("/") : target;
+    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+    QByteArray target = path.isEmpty() ? QByteArray("/") : keepDotSegments(path);
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    return target;
 }
 
 bool expectsBody(QByteArrayView method) {

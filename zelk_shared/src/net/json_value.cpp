@@ -2,6 +2,8 @@
 
 #include "net/errors.h"
 
+#include <QStringDecoder>
+
 #include <simdjson.h>
 
 #include <cmath>
@@ -10,6 +12,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A JSON string or key as text, every character kept: QString::fromUtf8 drops a U+FEFF at the
+// start, so a key U+FEFF "id" would read as "id". The parser has already checked the UTF-8.
+QString textOf(std::string_view utf8) {
+    const QByteArrayView bytes(utf8.data(), qsizetype(utf8.size()));
+    if (!bytes.startsWith("\xef\xbb\xbf"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 JsonValue fromElement(simdjson::dom::element element) {
     using simdjson::dom::element_type;
@@ -25,10 +38,8 @@ JsonValue fromElement(simdjson::dom::element element) {
         return JsonValue(double(uint64_t(element.get_uint64())));
     case element_type::DOUBLE:
         return JsonValue(double(element.get_double()));
-    case element_type::STRING: {
-        std::string_view s = element.get_string();
-        return JsonValue(QString::fromUtf8(s.data(), qsizetype(s.size())));
-    }
+    case element_type::STRING:
+        return JsonValue(textOf(element.get_string()));
     case element_type::ARRAY: {
         JsonValue::Array array;
         for (simdjson::dom::element child : element.get_array())
@@ -38,8 +49,7 @@ JsonValue fromElement(simdjson::dom::element element) {
     case element_type::OBJECT: {
         JsonValue::Object object;
         for (simdjson::dom::key_value_pair member : element.get_object())
-            object.emplace_back(QString::fromUtf8(member.key.data(), qsizetype(member.key.size())),
-                                fromElement(member.value));
+            object.emplace_back(textOf(member.key), fromElement(member.value));
         return JsonValue(std::move(object));
     }
     }

@@ -32,8 +32,9 @@ public:
         : m_data(d) {}
     JsonValue(QString s)
         : m_data(std::move(s)) {}
+    // Every character kept, a U+FEFF at the start too (QString::fromUtf16 would drop it).
     JsonValue(const char16_t *s)
-        : m_data(QString::fromUtf16(s)) {}
+        : m_data(QStringView(s).toString()) {}
     JsonValue(Array a)
         : m_data(std::make_shared<const Array>(std::move(a))) {}
     JsonValue(Object o)

@@ -5,16 +5,19 @@
 #include <QString>
 
 // URI component: everything but ASCII letters, digits and - _ . ! ~ * ' ( ) is encoded,
-// so ":" becomes %3A and a space %20.
+// so ":" becomes %3A and a space %20. The identifiers "." and ".." are encoded whole
+// (%2E, %2E%2E), so they stay one segment instead of being read as dot-segments.
 QByteArray encodeUriComponent(const QString &value);
 
 // RFC 3986 path segment: only what may not stand in a segment is encoded ("/", "?", "#", "%",
-// space, non-ASCII, ...); ":" "@" and the sub-delimiters pass unchanged.
+// space, non-ASCII, ...); ":" "@" and the sub-delimiters pass unchanged. "." and ".." are
+// encoded whole, as above.
 QByteArray encodePathSegment(const QString &value);
 
 // Form value of a query string: UTF-8, reserved characters encoded, a space as "+".
 QByteArray encodeQueryValue(const QString &value);
 
-// Base URL and path joined as text, then parsed as a URL, keeping the path's encoding.
+// Base URL and path joined as text, then parsed as a URL, keeping the path's encoding (the
+// base URL's own dot-segments are resolved first).
 class QUrl;
 QUrl joinUrl(const QString &base, const QByteArray &encodedPath);

@@ -14,11 +14,12 @@
 using namespace Qt::StringLiterals;
 
 PairingController::PairingController(ApiService *api, AuthController *auth, Navigator *navigator,
-                                     QObject *parent)
+                                     std::chrono::milliseconds pollInterval, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_auth(auth)
-    , m_navigator(navigator) {}
+    , m_navigator(navigator)
+    , m_pollInterval(pollInterval) {}
 
 PairingController::~PairingController() {
     if (m_pairingService) {
@@ -85,6 +86,7 @@ QCoro::Task<> PairingController::startPairing() {
     auto service = std::make_unique<PairingService>(Environment::current().activationBaseUrl(),
                                                     QString::fromLatin1(appSlug));
     PairingService *current = service.get();
+    current->setPollInterval(m_pollInterval);
     if (m_pairingService)
         m_pairingService->setStateListener(nullptr);
     m_pairingService = std::move(service);

@@ -3,6 +3,7 @@
 // yields: the employee's name and the device's API key. Lives while "/pairing" is open.
 
 #include "auth/models/pairing_models.h"
+#include "auth/pairing_service.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -31,7 +32,10 @@ class PairingController : public QObject {
 public:
     static constexpr auto appSlug = "zelk-fleet";
 
-    PairingController(ApiService *api, AuthController *auth, Navigator *navigator, QObject *parent = nullptr);
+    // pollInterval: the least time between two status requests of an attempt.
+    PairingController(ApiService *api, AuthController *auth, Navigator *navigator,
+                      std::chrono::milliseconds pollInterval = PairingService::defaultPollInterval,
+                      QObject *parent = nullptr);
     ~PairingController() override;
 
     PairingState state() const { return m_state; }
@@ -70,6 +74,7 @@ private:
     ApiService *m_api;
     AuthController *m_auth;
     Navigator *m_navigator;
+    std::chrono::milliseconds m_pollInterval;
     PairingState m_state = PairingState::idle;
     QString m_pairingCode;
     QString m_errorMessage;
