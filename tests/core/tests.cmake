@@ -14,3 +14,7 @@ zelk_add_test(tst_widgets_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
   DISPLAY)
+# Reading and writing records: members, numbers, date-times, error texts, through ApiService.
+zelk_add_test(tst_records
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/records/tst_records.cpp
+  LIBS zelk_fleet zelk_test_support)
