@@ -18,3 +18,7 @@ zelk_add_test(tst_widgets_ui
 zelk_add_test(tst_records
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/records/tst_records.cpp
   LIBS zelk_fleet zelk_test_support)
+# The list model base under the model tester and in QML.
+zelk_add_test(tst_record_list_model
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_record_list_model.cpp
+  LIBS zelk_fleet Qt6::Qml)
