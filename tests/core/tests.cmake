@@ -24,3 +24,11 @@ zelk_add_test(tst_content_screen_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
   DISPLAY)
+# Reading and writing records: members, numbers, date-times, error texts, through ApiService.
+zelk_add_test(tst_records
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/records/tst_records.cpp
+  LIBS zelk_fleet zelk_test_support)
+# The list model base under the model tester and in QML.
+zelk_add_test(tst_record_list_model
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_record_list_model.cpp
+  LIBS zelk_fleet Qt6::Qml)

@@ -1,5 +1,6 @@
 #include "net/json_value.h"
 
+#include "net/decimal_text.h"
 #include "net/errors.h"
 
 #include <QStringDecoder>
@@ -108,22 +109,7 @@ void write(QByteArray &out, const JsonValue &value) {
         break;
     case JsonValue::Type::Double: {
         const double d = value.toDouble();
-        if (!std::isfinite(d)) {
-            out += "null";
-        } else {
-            QByteArray text = QByteArray::number(d, 'g', 17);
-            // Shortest text that reads back as the same double.
-            for (int precision = 1; precision < 17; ++precision) {
-                QByteArray shorter = QByteArray::number(d, 'g', precision);
-                if (shorter.toDouble() == d) {
-                    text = shorter;
-                    break;
-                }
-            }
-            if (!text.contains('.') && !text.contains('e'))
-                text += ".0";
-            out += text;
-        }
+        out += std::isfinite(d) ? decimalText(d).toLatin1() : QByteArray("null");
         break;
     }
     case JsonValue::Type::String:
