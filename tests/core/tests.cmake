@@ -4,7 +4,7 @@ zelk_add_test(tst_theme
     ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin)
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin)
 # The connection-error classification, the failure snackbar's text and the message channel.
 zelk_add_test(tst_connection_errors
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_connection_errors.cpp
