@@ -495,7 +495,8 @@ void TestAboutUi::followsTheTheme() {
     }
     QVERIFY2(strokes > 20, qPrintable(QString::number(strokes)));
     QCOMPARE(black, 0);
-    const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/about-%1.png").arg(dark ? u"dark"_s : u"light"_s);
+    const QString file =
+        QStringLiteral(ZELK_SCREENSHOT_DIR "/about-%1.png").arg(dark ? u"dark"_s : u"light"_s);
     QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
     QVERIFY2(shot.save(file), qPrintable(file));
     // The title and the product's texts in the theme's colours too.

@@ -13,6 +13,7 @@
 #include "ui_helpers.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -124,6 +125,9 @@ void TestAppUi::firstStartActivatesAndOpensTheWorkspace() {
     QTRY_VERIFY(Ui::text(window, u"countdown"_s).startsWith(u"4:"_s));
     QCOMPARE(Ui::find(window, u"countdown"_s)->property("color").value<QColor>(), QColor(0x757575));
     QVERIFY(m_server.requestsTo("GET", "/api/clients").isEmpty());
+    // For a look at the activation screen: <build>/screenshots/pairing.png.
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY(window->grabWindow().save(QStringLiteral(ZELK_SCREENSHOT_DIR "/pairing.png")));
 
     approveNextPoll();
     QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"dashboardScreen"_s), 10000);

@@ -34,7 +34,8 @@ double luminance(const QColor &color) {
     const auto channel = [](double value) {
         return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
 }
 
 double contrast(const QColor &a, const QColor &b) {
@@ -147,8 +148,8 @@ void TestControlsUi::cleanupTestCase() {
 QQuickWindow *TestControlsUi::showGallery(const QString &theme) {
     m_window.reset();
     Theme::instance()->setCurrent(themeNamed(theme));
-    QQmlComponent component(&m_engine,
-                            QUrl::fromLocalFile(QStringLiteral(ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml")));
+    QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(
+                                           ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml")));
     QObject *object = component.create();
     if (!object) {
         qWarning().noquote() << component.errorString();
@@ -223,6 +224,17 @@ void TestControlsUi::screenshots() {
     const QColor pageColour = page.pixelColor(corner);
     QVERIFY2(near(pageColour, data.colors.surface), qPrintable(describe(pageColour)));
 
+    // The buttons with the keyboard focus ring on the first one, for a look at the ring.
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTRY_VERIFY(!toolTip->property("visible").toBool());
+    find(u"filledButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    QQuickItem *grid = find(u"buttonGrid"_s);
+    QVERIFY(grid);
+    const QRect gridRect =
+        grid->mapRectToScene(QRectF(-8, -8, grid->width() + 16, grid->height() + 16)).toAlignedRect();
+    const QImage focusRing = m_window->grabWindow().copy(gridRect);
+
     // The dialog opens over the page and dims it with the scrim, never lightens it.
     auto *dialog = findObject(u"dialog"_s);
     QVERIFY(dialog);
@@ -247,15 +259,18 @@ void TestControlsUi::screenshots() {
     QVERIFY(dialogItem);
     const QPoint inDialog = dialogItem->mapToScene(QPointF(dialogItem->width() / 2, 8)).toPoint();
     const QColor dialogColour = dimmed.pixelColor(inDialog);
-    QVERIFY2(near(dialogColour, data.colors.surfaceContainerHigh),
-             qPrintable(describe(dialogColour) + u" expected "_s + describe(data.colors.surfaceContainerHigh)));
+    QVERIFY2(
+        near(dialogColour, data.colors.surfaceContainerHigh),
+        qPrintable(describe(dialogColour) + u" expected "_s + describe(data.colors.surfaceContainerHigh)));
 
-    QImage sheet(page.width() * 2 + 16, page.height(), QImage::Format_RGB32);
+    // The page, the page under the dialog, and below them the buttons with a focus ring.
+    QImage sheet(page.width() * 2 + 16, page.height() + 16 + focusRing.height(), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     {
         QPainter painter(&sheet);
         painter.drawImage(0, 0, page);
         painter.drawImage(page.width() + 16, 0, dimmed);
+        painter.drawImage(0, page.height() + 16, focusRing);
     }
     const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/controls-%1.png").arg(theme);
     QVERIFY2(sheet.save(file), qPrintable(file));
@@ -286,8 +301,8 @@ void TestControlsUi::labelsAsGiven() {
     QCOMPARE(find(u"filledButton"_s)->property("text").toString(), u"Save changes"_s);
     QCOMPARE(find(u"dangerButton"_s)->property("text").toString(), u"Delete permanently"_s);
     // The chip's label, the tooltip's and the field's texts are plain text too.
-    for (const QString &name : {u"chipLabel"_s, u"textFieldLabel"_s, u"textFieldError"_s, u"dialogTitle"_s,
-                                u"confirmText"_s}) {
+    for (const QString &name :
+         {u"chipLabel"_s, u"textFieldLabel"_s, u"textFieldError"_s, u"dialogTitle"_s, u"confirmText"_s}) {
         auto *item = m_window->findChild<QQuickItem *>(name);
         QVERIFY2(item, qPrintable(name));
         QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
@@ -313,7 +328,8 @@ void TestControlsUi::shapesFromTheTheme() {
     QVERIFY(shadow->isVisible());
 
     // Buttons: radius 8, padding 24 across and 12 down (16 before a leading icon).
-    for (const QString &name : {u"filledButton"_s, u"tonalButton"_s, u"outlinedButton"_s, u"dangerButton"_s}) {
+    for (const QString &name :
+         {u"filledButton"_s, u"tonalButton"_s, u"outlinedButton"_s, u"dangerButton"_s}) {
         QQuickItem *button = find(name);
         QVERIFY2(button, qPrintable(name));
         QCOMPARE(backgroundOf(button)->property("radius").toDouble(), 8.0);
@@ -353,9 +369,7 @@ void TestControlsUi::buttonColours() {
     QFETCH(QString, theme);
     QVERIFY(showGallery(theme));
     const ColorScheme colors = themeNamed(theme).colors;
-    const auto labelColour = [](QQuickItem *button) {
-        return colorOf(childNamed(button, u"buttonLabel"_s));
-    };
+    const auto labelColour = [](QQuickItem *button) { return colorOf(childNamed(button, u"buttonLabel"_s)); };
 
     struct Expected {
         QString name;
@@ -383,8 +397,9 @@ void TestControlsUi::buttonColours() {
              colors.outline);
 
     // Disabled: the label in on-surface at 38%, a container in on-surface at 12%.
-    for (const QString &name : {u"filledButtonDisabled"_s, u"tonalButtonDisabled"_s, u"outlinedButtonDisabled"_s,
-                                u"textButtonDisabled"_s, u"dangerButtonDisabled"_s}) {
+    for (const QString &name :
+         {u"filledButtonDisabled"_s, u"tonalButtonDisabled"_s, u"outlinedButtonDisabled"_s,
+          u"textButtonDisabled"_s, u"dangerButtonDisabled"_s}) {
         QQuickItem *item = find(name);
         QVERIFY2(item, qPrintable(name));
         QVERIFY(!item->isEnabled());
@@ -392,8 +407,8 @@ void TestControlsUi::buttonColours() {
         QCOMPARE(label.rgb(), colors.onSurface.rgb());
         QCOMPARE(label.alpha(), qRound(0.38 * 255));
         const QColor container = colorOf(backgroundOf(item));
-        const bool hasContainer = name.startsWith(u"filled") || name.startsWith(u"tonal") ||
-                                  name.startsWith(u"danger");
+        const bool hasContainer =
+            name.startsWith(u"filled") || name.startsWith(u"tonal") || name.startsWith(u"danger");
         QCOMPARE(container.alpha(), hasContainer ? qRound(0.12 * 255) : 0);
     }
     // A disabled button does not answer a click.
@@ -514,7 +529,8 @@ void TestControlsUi::chipToggles() {
     QVERIFY(!childNamed(find(u"plainChip"_s), u"chipCount"_s)->isVisible());
 
     QSignalSpy toggled(unselected, SIGNAL(toggled()));
-    const QPoint centre = unselected->mapToScene(QPointF(unselected->width() / 2, unselected->height() / 2)).toPoint();
+    const QPoint centre =
+        unselected->mapToScene(QPointF(unselected->width() / 2, unselected->height() / 2)).toPoint();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
     QCOMPARE(toggled.count(), 1);
     QVERIFY(unselected->property("checked").toBool());
@@ -602,10 +618,11 @@ void TestControlsUi::accessibleNames() {
     QCOMPARE(accessibleName(find(u"emptyField"_s)), u"Name"_s);
     QCOMPARE(accessibleName(find(u"selectedChip"_s)), u"Active 12"_s);
     QCOMPARE(accessibleName(find(u"plainChip"_s)), u"Without count"_s);
-    QCOMPARE(QQmlProperty(find(u"errorField"_s), u"Accessible.description"_s, qmlContext(find(u"errorField"_s)))
-                 .read()
-                 .toString(),
-             u"This serial number is already in use"_s);
+    QCOMPARE(
+        QQmlProperty(find(u"errorField"_s), u"Accessible.description"_s, qmlContext(find(u"errorField"_s)))
+            .read()
+            .toString(),
+        u"This serial number is already in use"_s);
 }
 
 void TestControlsUi::dialogButtonsConfirmLast() {

@@ -331,7 +331,8 @@ void TestWidgetsUi::confirmDialog() {
     QCOMPARE(confirmBackground->property("color").value<QColor>(),
              AppTheme::instance()->current().colors.error);
     // Cancel is a text button: no container.
-    QCOMPARE(cancel->property("background").value<QQuickItem *>()->property("color").value<QColor>().alpha(), 0);
+    QCOMPARE(cancel->property("background").value<QQuickItem *>()->property("color").value<QColor>().alpha(),
+             0);
     // The question may name an item from the server.
     auto *question = dialog->findChild<QQuickItem *>(u"confirmText"_s);
     QVERIFY(question);

@@ -53,7 +53,8 @@ T.Button {
 
     contentItem: Item {
         implicitWidth: (iconImage.visible ? iconImage.implicitWidth + control.spacing : 0) + label.implicitWidth
-        implicitHeight: Math.max(iconImage.visible ? iconImage.implicitHeight : 0, label.implicitHeight)
+        // The label's line alone: a button with an icon is as high as one without.
+        implicitHeight: label.implicitHeight
 
         Row {
             anchors.centerIn: parent
