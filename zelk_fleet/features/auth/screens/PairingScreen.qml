@@ -73,7 +73,7 @@ Page {
                         Layout.fillWidth: true
                     }
                     Rectangle {
-                        radius: AppTheme.current.buttonRadius
+                        radius: 8
                         color: AppTheme.current.colors.primaryContainer
                         implicitWidth: codeLabel.implicitWidth + 64
                         implicitHeight: codeLabel.implicitHeight + 32
