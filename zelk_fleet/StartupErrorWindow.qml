@@ -17,29 +17,36 @@ ApplicationWindow {
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
     Material.primary: AppTheme.current.colors.primary
     Material.accent: AppTheme.current.colors.primary
+    Material.background: AppTheme.current.colors.surface
+    Material.foreground: AppTheme.current.colors.onSurface
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 24
         spacing: 16
 
-        Label {
+        Text {
             text: L10n.app.startupFailedTitle
             font.pixelSize: 20
             font.bold: true
+            color: AppTheme.current.colors.onSurface
             Layout.fillWidth: true
             wrapMode: Text.Wrap
         }
-        Label {
+        Text {
             objectName: "startupErrorMessage"
+            // The problem's details may carry a server's or the system's text.
+            textFormat: Text.PlainText
             text: window.message
+            color: AppTheme.current.colors.onSurfaceVariant
+            font.pixelSize: 14
             Layout.fillWidth: true
             Layout.fillHeight: true
             wrapMode: Text.Wrap
         }
-        Button {
+        FilledButton {
+            objectName: "quitButton"
             text: L10n.app.quit
-            highlighted: true
             Layout.alignment: Qt.AlignRight
             onClicked: Qt.quit()
         }

@@ -3,6 +3,7 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/state/outcome.h"
+#include "core/theme/app_theme.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "features/auth/controllers/pairing_controller.h"
 #include "l10n/app_localizations.h"
@@ -102,6 +103,9 @@ QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore 
 }
 
 void ZelkFleetApp::show(QQmlApplicationEngine &engine) {
+    // The controls read the shared Theme, which the app's theme keeps: started before the
+    // first window, it is in place for the first frame.
+    AppTheme::instance();
     engine.load(page(u"Main.qml"_s));
 }
 
@@ -124,6 +128,7 @@ void ZelkFleetApp::showStartupFailure(QQmlApplicationEngine &engine, const Start
     }
     qCWarning(lcStartup).noquote() << u"Start-up stopped: "_s + message;
     engine.setInitialProperties({{u"message"_s, message}});
+    AppTheme::instance();
     engine.load(page(u"StartupErrorWindow.qml"_s));
 }
 

@@ -19,4 +19,5 @@ zelk_add_test(tst_about_ui
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickControls2
   DISPLAY)
 target_compile_definitions(tst_about_ui PRIVATE
-  "ZELK_TEST_CONTACT_EMAIL=\"${ZELK_CONTACT_EMAIL}\"")
+  "ZELK_TEST_CONTACT_EMAIL=\"${ZELK_CONTACT_EMAIL}\""
+  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")

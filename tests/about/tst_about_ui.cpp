@@ -1,16 +1,18 @@
 // The About pages driven on a display: the app's AboutContent inside a window (Copy with its
 // snackbar, Send, the menu button, layout, both languages) and the "/about" route's AboutScreen.
 
+#include "core/theme/app_theme.h"
 #include "l10n/localization.h"
+#include "theme/theme.h"
 #include "widgets/snackbar_queue.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -44,6 +46,8 @@ ApplicationWindow {
     width: %3
     height: 720
     visible: true
+    // The page's background, as the app's window paints it.
+    color: Theme.current.colors.surface
     AboutContent {
         objectName: "about"
         anchors.fill: parent
@@ -144,9 +148,9 @@ QString text(const QObject *object) {
     return object ? object->property("text").toString() : u"<missing>"_s;
 }
 
-// The text of the attached ToolTip of an item.
+// The tooltip text of an icon button.
 QString toolTip(QObject *item) {
-    return QQmlProperty(item, u"ToolTip.text"_s, qmlContext(item)).read().toString();
+    return item ? item->property("toolTip").toString() : u"<missing>"_s;
 }
 
 bool isShown(QQuickItem *item) {
@@ -161,6 +165,7 @@ class TestAboutUi : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void copyPutsAddressOnClipboardAndShowsSnackbar();
@@ -178,10 +183,15 @@ private Q_SLOTS:
 
     void layout_data();
     void layout();
+
+    void followsTheTheme_data();
+    void followsTheTheme();
 };
 
 void TestAboutUi::initTestCase() {
     QQuickStyle::setStyle(u"Material"_s);
+    // As the app does before its first window: the controls draw with the app's theme.
+    AppTheme::instance();
 }
 
 void TestAboutUi::init() {
@@ -189,6 +199,10 @@ void TestAboutUi::init() {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
     SnackbarQueue::instance()->clear();
+}
+
+void TestAboutUi::cleanup() {
+    Theme::instance()->setCurrent(AppTheme::instance()->current());
 }
 
 void TestAboutUi::cleanupTestCase() {
@@ -432,6 +446,69 @@ void TestAboutUi::layout() {
     QVERIFY(icon);
     QTRY_COMPARE(icon->property("status").toInt(), 1);
     QVERIFY(icon->width() >= 48);
+}
+
+void TestAboutUi::followsTheTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestAboutUi::followsTheTheme() {
+    QFETCH(bool, dark);
+    const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    Theme::instance()->setCurrent(theme);
+    Page page;
+    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s)));
+
+    // The cards of the kit, on the theme's card colour, with its radius.
+    for (const char *name : {"productCard", "contactCard"}) {
+        auto *background = page.find(name)->property("background").value<QQuickItem *>();
+        QVERIFY2(background, name);
+        QCOMPARE(background->property("color").value<QColor>(), theme.colors.surfaceContainerLow);
+        QCOMPARE(background->property("radius").toDouble(), theme.cardRadius);
+    }
+    // Copy and Send: the kit's buttons, labels as written.
+    for (const char *name : {"copyEmailButton", "sendEmailButton"}) {
+        auto *button = page.find(name);
+        QVERIFY2(button, name);
+        QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        QCOMPARE(button->property("background").value<QQuickItem *>()->property("radius").toDouble(),
+                 theme.buttonRadius);
+    }
+
+    // The e-mail icon in the theme's colour, never black on the dark card: drawn, it stands out
+    // from the card.
+    auto *icon = page.find("contactEmailIcon");
+    QVERIFY(icon);
+    QCOMPARE(icon->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+    const QImage shot = page.window->grabWindow();
+    const QRect rect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
+    const QColor card = theme.colors.surfaceContainerLow;
+    int strokes = 0;
+    int black = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            const QColor expected = theme.colors.onSurfaceVariant;
+            if (qAbs(pixel.red() - expected.red()) < 8 && qAbs(pixel.green() - expected.green()) < 8 &&
+                qAbs(pixel.blue() - expected.blue()) < 8)
+                ++strokes;
+            if (pixel.lightness() < 20 && card.lightness() < 60)
+                ++black;
+        }
+    }
+    QVERIFY2(strokes > 20, qPrintable(QString::number(strokes)));
+    QCOMPARE(black, 0);
+    const QString file =
+        QStringLiteral(ZELK_SCREENSHOT_DIR "/about-%1.png").arg(dark ? u"dark"_s : u"light"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY2(shot.save(file), qPrintable(file));
+    // The title and the product's texts in the theme's colours too.
+    QCOMPARE(page.find("aboutTitle")->property("color").value<QColor>(), theme.colors.onSurface);
+    QCOMPARE(page.find("appNameLabel")->property("color").value<QColor>(), theme.colors.onSurface);
+    QCOMPARE(page.find("taglineLabel")->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
 }
 
 QTEST_MAIN(TestAboutUi)

@@ -4,7 +4,7 @@ zelk_add_test(tst_theme
     ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin)
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin)
 set_tests_properties(tst_theme PROPERTIES RESOURCE_LOCK desktop_portal)
 # The connection-error classification, the failure snackbar's text and the message channel.
 zelk_add_test(tst_connection_errors
@@ -32,3 +32,13 @@ zelk_add_test(tst_records
 zelk_add_test(tst_record_list_model
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_record_list_model.cpp
   LIBS zelk_fleet Qt6::Qml)
+# The controls of the kit in a real window, photographed in both themes into
+# <build>/screenshots.
+zelk_add_test(tst_controls_ui
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
+  DISPLAY)
+target_compile_definitions(tst_controls_ui PRIVATE
+  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")

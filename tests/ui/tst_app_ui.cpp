@@ -263,7 +263,7 @@ void TestAppUi::looksInBothThemesAndLanguages() {
                                   QVariant::fromValue(dark ? 1u : 2u));
         QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
     };
-    const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(folder));
     m_keychain = TestEnvironment::uniqueKeychainService(); // no key yet: activation first
     QQuickWindow *window = startApp();

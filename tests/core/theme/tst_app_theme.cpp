@@ -5,14 +5,15 @@
 #include "fake_desktop_portal.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/color_scheme.h"
 #include "core/theme/contrast.h"
 #include "core/theme/dynamic_color.h"
 #include "core/theme/dynamic_scheme.h"
 #include "core/theme/hct.h"
 #include "core/theme/material_colors.h"
 #include "core/theme/portal_color_scheme_source.h"
+#include "core/theme/scheme_colors.h"
 #include "core/theme/system_color_scheme.h"
+#include "theme/theme.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,6 +34,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using Preference = SystemColorScheme::Preference;
 
@@ -83,7 +85,7 @@ const TonalPalette &paletteNamed(const DynamicScheme &scheme, const QString &nam
 class TestAppTheme : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
 
@@ -136,6 +138,7 @@ private slots:
     void primaryIsTheSeedsBrownInBothThemes();
     void qmlSingleton();
     void singletonFollowsSystem();
+    void onlyTheProcessWideThemeDrivesTheControls();
 
 private:
     QJsonObject m_reference;
@@ -612,7 +615,7 @@ void TestAppTheme::sharedShapes() {
     QFETCH(bool, dark);
     const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     QCOMPARE(theme.dark, dark);
-    QVERIFY(theme.colors == ColorScheme::fromSourceColor(0xFF3B1F1C, dark));
+    QVERIFY(theme.colors == SchemeColors::fromSourceColor(0xFF3B1F1C, dark));
     QCOMPARE(theme.cardElevation, 2);
     QCOMPARE(theme.cardRadius, 12.0);
     QCOMPARE(theme.textFieldFilled, true);
@@ -739,19 +742,39 @@ void TestAppTheme::qmlSingleton() {
 }
 
 void TestAppTheme::singletonFollowsSystem() {
-    // The process-wide theme, and QML bound to it, follow a portal that appears later.
+    // The process-wide theme, QML bound to it, and the shared package's Theme that the
+    // controls read, follow a portal that appears later.
     AppTheme *theme = AppTheme::instance();
     QVERIFY(!theme->isDark());
+    QVERIFY(Theme::instance()->current() == theme->current());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport ZelkFleet\n"
+    component.setData("import QtQuick\nimport ZelkFleet\nimport ZelkShared as Shared\n"
                       "QtObject { property bool dark: AppTheme.dark; "
-                      "property color background: AppTheme.current.colors.background }",
+                      "property color background: AppTheme.current.colors.background; "
+                      "property QtObject shared: Shared.Theme; "
+                      "property bool sharedDark: Shared.Theme.dark; "
+                      "property color sharedBackground: Shared.Theme.current.colors.background; "
+                      "property real sharedCardRadius: Shared.Theme.current.cardRadius }",
                       QUrl(QStringLiteral("qrc:/tst_theme/Bound.qml")));
     std::unique_ptr<QObject> probe(component.create());
     QVERIFY2(probe, qPrintable(component.errorString()));
-    QCOMPARE(probe->property("background").value<QColor>(), QColor::fromRgb(0xFFF8F7));
+    QCOMPARE(probe->property("shared").value<QObject *>(), Theme::instance());
+    QCOMPARE(QQmlEngine::objectOwnership(Theme::instance()), QQmlEngine::CppOwnership);
+    QCOMPARE(probe->property("sharedCardRadius").toDouble(), 12.0);
+
+    const auto check = [&probe](bool dark, QRgb background) {
+        QCOMPARE(probe->property("dark").toBool(), dark);
+        QCOMPARE(probe->property("sharedDark").toBool(), dark);
+        QCOMPARE(probe->property("background").value<QColor>(), QColor::fromRgb(background));
+        QCOMPARE(probe->property("sharedBackground").value<QColor>(), QColor::fromRgb(background));
+        QVERIFY(Theme::instance()->current() == (dark ? AppTheme::darkTheme() : AppTheme::lightTheme()));
+    };
+    check(false, 0xFFF8F7);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy sharedChanged(Theme::instance(), &Theme::currentChanged);
 
     FakeDesktopPortal portal({.hasReadOne = true, .colorScheme = 1u});
     QVERIFY(portal.start());
@@ -759,12 +782,32 @@ void TestAppTheme::singletonFollowsSystem() {
                               PortalColorSchemeSource::settingKey(), QVariant::fromValue(1u));
     QTRY_VERIFY(theme->isDark());
     QTRY_VERIFY(probe->property("dark").toBool());
-    QCOMPARE(probe->property("background").value<QColor>(), QColor::fromRgb(0x1A1110));
+    check(true, 0x1A1110);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(sharedChanged.size(), 1);
 
     portal.emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
                               PortalColorSchemeSource::settingKey(), QVariant::fromValue(2u));
     QTRY_VERIFY(!probe->property("dark").toBool());
-    QCOMPARE(probe->property("background").value<QColor>(), QColor::fromRgb(0xFFF8F7));
+    check(false, 0xFFF8F7);
+    QCOMPARE(sharedChanged.size(), 2);
+}
+
+void TestAppTheme::onlyTheProcessWideThemeDrivesTheControls() {
+    // A theme of its own (following another system setting) leaves the controls' theme alone.
+    const ThemeData before = Theme::instance()->current();
+    QSignalSpy sharedChanged(Theme::instance(), &Theme::currentChanged);
+    FakeDesktopPortal portal({.hasReadOne = true, .colorScheme = before.dark ? 2u : 1u});
+    QVERIFY(portal.start());
+    AppTheme own(nullptr);
+    QTRY_COMPARE(own.isDark(), !before.dark);
+    QCOMPARE(sharedChanged.size(), 0);
+    QVERIFY(Theme::instance()->current() == before);
+
+    // Setting the theme in effect again is no change.
+    Theme::instance()->setCurrent(before);
+    QCOMPARE(sharedChanged.size(), 0);
 }
 
 QTEST_MAIN(TestAppTheme)

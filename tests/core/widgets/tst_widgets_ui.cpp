@@ -80,6 +80,8 @@ private:
 
 void TestWidgetsUi::initTestCase() {
     m_engine.addImportPath(u"qrc:/"_s);
+    // As the app does before its first window: the controls draw with the app's theme.
+    AppTheme::instance();
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 }
 
@@ -209,6 +211,15 @@ void TestWidgetsUi::loadStateView() {
     QQuickItem *retry = shown->findChild<QQuickItem *>(u"retryButton"_s);
     QVERIFY(retry);
     QCOMPARE(retry->property("text").toString(), u"Retry"_s);
+    // The filled button of the view's one action, its label as written.
+    QCOMPARE(retry->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+             AppTheme::instance()->current().colors.primary);
+    QCOMPARE(retry->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+    if (!panel) {
+        // The error's text may come from the server: never read as markup.
+        QCOMPARE(shown->findChild<QQuickItem *>(u"errorViewMessage"_s)->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+    }
     click(retry);
     QCOMPARE(retried.count(), 1);
 
@@ -319,6 +330,14 @@ void TestWidgetsUi::confirmDialog() {
     QVERIFY(confirmBackground);
     QCOMPARE(confirmBackground->property("color").value<QColor>(),
              AppTheme::instance()->current().colors.error);
+    // Cancel is a text button: no container.
+    QCOMPARE(cancel->property("background").value<QQuickItem *>()->property("color").value<QColor>().alpha(),
+             0);
+    // The question may name an item from the server.
+    auto *question = dialog->findChild<QQuickItem *>(u"confirmText"_s);
+    QVERIFY(question);
+    QCOMPARE(question->property("text").toString(), u"The machine goes to the bin."_s);
+    QCOMPARE(question->property("textFormat").toInt(), int(Qt::PlainText));
 
     // Centred in the window.
     auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
@@ -443,6 +462,7 @@ void TestWidgetsUi::headerRow() {
     QVERIFY(title && refresh);
     QVERIFY(title->property("truncated").toBool());
     QVERIFY(refresh->isVisible());
+    QCOMPARE(refresh->property("toolTip").toString(), u"Refresh"_s);
     QVERIFY(refresh->mapToScene({}).x() > title->mapToScene({}).x() + title->width() - 1);
     QVERIFY(refresh->mapToScene({}).x() + refresh->width() <= m_window->width());
     if (menuButton)

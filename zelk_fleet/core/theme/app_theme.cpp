@@ -1,7 +1,9 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/scheme_colors.h"
 #include "core/theme/system_color_scheme.h"
 #include "core/theme/theme_logging.h"
+#include "theme/theme.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -17,7 +19,7 @@ QColor withOpacity(QRgb rgb, qreal opacity) {
 ThemeData baseTheme(bool dark) {
     ThemeData theme;
     theme.dark = dark;
-    theme.colors = ColorScheme::fromSourceColor(AppTheme::seed, dark);
+    theme.colors = SchemeColors::fromSourceColor(AppTheme::seed, dark);
     theme.cardElevation = 2;
     theme.cardRadius = 12;
     theme.textFieldFilled = true;
@@ -44,8 +46,14 @@ AppTheme::~AppTheme() = default;
 
 AppTheme *AppTheme::instance() {
     static QPointer<AppTheme> theme;
-    if (!theme)
+    if (!theme) {
         theme = new AppTheme(nullptr, QCoreApplication::instance());
+        // The controls of both packages draw with the application's theme, and follow it.
+        AppTheme *created = theme;
+        Theme::instance()->setCurrent(created->current());
+        connect(created, &AppTheme::currentChanged, Theme::instance(),
+                [created] { Theme::instance()->setCurrent(created->current()); });
+    }
     return theme;
 }
 
@@ -72,6 +80,6 @@ void AppTheme::follow(bool dark) {
         return;
     qCDebug(lcTheme) << "Switching to the" << (dark ? "dark" : "light") << "theme";
     m_current = dark ? darkTheme() : lightTheme();
-    emit currentChanged();
-    emit darkChanged();
+    Q_EMIT currentChanged();
+    Q_EMIT darkChanged();
 }

@@ -4,8 +4,10 @@
 // In QML (module ZelkFleet) it is the singleton AppTheme:
 //   Material.theme: AppTheme.dark ? Material.Dark : Material.Light
 //   Material.primary: AppTheme.current.colors.primary
+// The process-wide instance also keeps the shared package's Theme, which the controls read,
+// on the theme in effect.
 
-#include "core/theme/theme_data.h"
+#include "theme/theme_data.h"
 
 #include <QColor>
 #include <QObject>
@@ -36,6 +38,7 @@ public:
     ~AppTheme() override;
 
     // The process-wide instance, created on first use and owned by the application object.
+    // From then on the shared Theme holds its current theme.
     static AppTheme *instance();
     // The QML singleton: the process-wide instance, which QML never deletes.
     static AppTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -48,7 +51,7 @@ public:
     ThemeData current() const { return m_current; }
     bool isDark() const { return m_current.dark; }
 
-signals:
+Q_SIGNALS:
     void currentChanged();
     void darkChanged();
 

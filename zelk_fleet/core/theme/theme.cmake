@@ -1,5 +1,6 @@
 # The visual theme: Material 3 colour generation (HCT, tonal palettes, dynamic colour
-# roles), the two application themes, and the system's light/dark preference.
+# roles), the two application themes, and the system's light/dark preference. The theme's
+# value types and the Theme singleton the controls read live in the shared package.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/color_math.h ${CMAKE_CURRENT_LIST_DIR}/color_math.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewing_conditions.h ${CMAKE_CURRENT_LIST_DIR}/viewing_conditions.cpp
@@ -11,8 +12,7 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dynamic_scheme.h ${CMAKE_CURRENT_LIST_DIR}/dynamic_scheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dynamic_color.h ${CMAKE_CURRENT_LIST_DIR}/dynamic_color.cpp
   ${CMAKE_CURRENT_LIST_DIR}/material_colors.h ${CMAKE_CURRENT_LIST_DIR}/material_colors.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/color_scheme.h ${CMAKE_CURRENT_LIST_DIR}/color_scheme.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/theme_data.h ${CMAKE_CURRENT_LIST_DIR}/theme_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scheme_colors.h ${CMAKE_CURRENT_LIST_DIR}/scheme_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_logging.h ${CMAKE_CURRENT_LIST_DIR}/theme_logging.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_color_scheme.h ${CMAKE_CURRENT_LIST_DIR}/system_color_scheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portal_color_scheme_source.h ${CMAKE_CURRENT_LIST_DIR}/portal_color_scheme_source.cpp

@@ -50,11 +50,10 @@ Item {
             opacity: 0.75
             text: root.noNetwork ? L10n.app.noNetworkMessage : L10n.app.serverUnavailableMessage
         }
-        Button {
+        FilledButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            highlighted: true
             icon.source: "../../assets/icons/refresh.svg"
             text: L10n.shared.retry
             onClicked: root.retry()

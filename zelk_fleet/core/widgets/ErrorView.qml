@@ -39,6 +39,7 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 20
             font.weight: Font.Medium
+            textFormat: Text.PlainText
             text: root.title
         }
         Label {
@@ -48,13 +49,14 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            // The error's text may come from the server.
+            textFormat: Text.PlainText
             text: root.message
         }
-        Button {
+        FilledButton {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            highlighted: true
             icon.source: "../../assets/icons/refresh.svg"
             text: L10n.shared.retry
             onClicked: root.retry()

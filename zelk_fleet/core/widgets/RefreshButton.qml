@@ -1,12 +1,9 @@
 // The header action that loads a screen's data again.
 import QtQuick
-import QtQuick.Controls
 import ZelkFleet
 
-ToolButton {
+IconButton {
     objectName: "refreshButton"
     icon.source: "../../assets/icons/refresh.svg"
-    ToolTip.visible: hovered
-    ToolTip.delay: 500
-    ToolTip.text: L10n.app.refresh
+    toolTip: L10n.app.refresh
 }

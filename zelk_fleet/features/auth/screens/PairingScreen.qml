@@ -13,9 +13,11 @@ Page {
     readonly property PairingController controller: AppServices.pairingController()
     readonly property string state: controller ? controller.state : "idle"
 
+    // A flat title bar in the primary colour, its title at the start.
     header: ToolBar {
         Material.elevation: 0
-        Label {
+        Material.background: AppTheme.current.colors.primary
+        Text {
             text: L10n.app.deviceActivation
             color: AppTheme.current.colors.onPrimary
             font.pixelSize: 20
@@ -53,46 +55,53 @@ Page {
 
         Item {
             objectName: "waitingView"
-            ColumnLayout {
+            Card {
                 anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 520)
-                spacing: 24
+                width: Math.min(parent.width - 48, 560)
+                padding: 32
 
-                Label {
-                    text: L10n.app.activationInstruction
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 16
-                    Layout.fillWidth: true
-                }
-                Rectangle {
-                    radius: 12
-                    color: Qt.rgba(AppTheme.current.colors.primary.r, AppTheme.current.colors.primary.g, AppTheme.current.colors.primary.b, 0.1)
-                    border.color: Qt.rgba(AppTheme.current.colors.primary.r, AppTheme.current.colors.primary.g, AppTheme.current.colors.primary.b, 0.3)
-                    implicitWidth: codeLabel.implicitWidth + 64
-                    implicitHeight: codeLabel.implicitHeight + 32
-                    Layout.alignment: Qt.AlignHCenter
-                    Label {
-                        id: codeLabel
-                        objectName: "pairingCode"
-                        anchors.centerIn: parent
-                        text: screen.controller ? screen.controller.formattedCode : ""
-                        font.pixelSize: 40
-                        font.bold: true
-                        font.letterSpacing: 8
-                        color: AppTheme.current.colors.primary
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 24
+
+                    Text {
+                        text: L10n.app.activationInstruction
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: 16
+                        color: AppTheme.current.colors.onSurface
+                        Layout.fillWidth: true
                     }
-                }
-                Label {
-                    objectName: "countdown"
-                    text: countdown.text
-                    color: countdown.urgent ? "#D32F2F" : "#757575"
-                    font.pixelSize: 18
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                ProgressBar {
-                    indeterminate: true
-                    Layout.fillWidth: true
+                    Rectangle {
+                        radius: 8
+                        color: AppTheme.current.colors.primaryContainer
+                        implicitWidth: codeLabel.implicitWidth + 64
+                        implicitHeight: codeLabel.implicitHeight + 32
+                        Layout.alignment: Qt.AlignHCenter
+                        Text {
+                            id: codeLabel
+                            objectName: "pairingCode"
+                            anchors.centerIn: parent
+                            // The code comes from the activation server.
+                            textFormat: Text.PlainText
+                            text: screen.controller ? screen.controller.formattedCode : ""
+                            font.pixelSize: 40
+                            font.bold: true
+                            font.letterSpacing: 8
+                            color: AppTheme.current.colors.onPrimaryContainer
+                        }
+                    }
+                    Text {
+                        objectName: "countdown"
+                        text: countdown.text
+                        color: countdown.urgent ? "#D32F2F" : "#757575"
+                        font.pixelSize: 18
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                    ProgressBar {
+                        indeterminate: true
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }
@@ -113,9 +122,10 @@ Page {
                     color: "#43A047"
                     Layout.alignment: Qt.AlignHCenter
                 }
-                Label {
+                Text {
                     text: L10n.app.activationSuccessful
                     font.pixelSize: 18
+                    color: AppTheme.current.colors.onSurface
                     Layout.alignment: Qt.AlignHCenter
                 }
             }
@@ -143,9 +153,10 @@ Page {
                 running: parent.visible
                 Layout.alignment: Qt.AlignHCenter
             }
-            Label {
+            Text {
                 id: label
                 font.pixelSize: 16
+                color: AppTheme.current.colors.onSurfaceVariant
                 Layout.alignment: Qt.AlignHCenter
             }
         }

@@ -20,16 +20,17 @@ Page {
             color: AppTheme.current.colors.primary
             Layout.alignment: Qt.AlignHCenter
         }
-        Label {
+        Text {
             text: "Zelk Fleet"
             font.pixelSize: 32
             font.bold: true
+            color: AppTheme.current.colors.onSurface
             Layout.alignment: Qt.AlignHCenter
         }
-        Label {
+        Text {
             text: L10n.app.appTagline
             font.pixelSize: 16
-            opacity: 0.7
+            color: AppTheme.current.colors.onSurfaceVariant
             Layout.alignment: Qt.AlignHCenter
         }
         BusyIndicator {

@@ -13,9 +13,8 @@ Shared.AboutContent {
     appName: "Zelk Fleet"
     tagline: L10n.app.appTagline
     description: L10n.app.appDescription
-    // The product icon, the same as in the sidebar.
+    // The product icon, the same as in the sidebar, in the theme's primary colour (the shared
+    // page's default, like its cards' colour).
     iconSource: "qrc:/ZelkFleet/assets/icons/nav/product.svg"
-    primaryColor: AppTheme.current.colors.primary
-    cardColor: AppTheme.current.colors.surfaceContainerLow
     mailSubject: "Zelk Fleet"
 }

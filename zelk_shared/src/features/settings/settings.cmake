@@ -43,7 +43,8 @@ qt_add_resources(zelk_shared "zelk_shared_qr_code"
 # Where the generated image is, for the test that scans it.
 set_property(TARGET zelk_shared PROPERTY ZELK_QR_CODE_FILE "${zelk_qr_code_file}")
 
-# The package's icons, at qrc:/zelk_shared/assets/icons/.
+# The package's icons, at qrc:/zelk_shared/assets/icons/ (the check mark is the selected
+# chip's).
 qt_add_resources(zelk_shared "zelk_shared_icons"
   PREFIX "/zelk_shared"
   BASE "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -52,5 +53,6 @@ qt_add_resources(zelk_shared "zelk_shared_icons"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/email.svg"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/content_copy.svg"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/open_in_new.svg"
+    "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/check.svg"
 )
 

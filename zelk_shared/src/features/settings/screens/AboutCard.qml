@@ -1,17 +1,7 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import ZelkShared
 
-// A card of the About page: an outlined, rounded panel.
-Pane {
-    id: card
-
-    property color color: Material.dialogColor
-
+// A card of the About page.
+Card {
     padding: 24
-    background: Rectangle {
-        radius: 12
-        color: card.color
-        border.color: card.Material.dividerColor
-    }
 }

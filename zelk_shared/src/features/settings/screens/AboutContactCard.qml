@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 import ZelkShared
@@ -12,7 +11,7 @@ AboutCard {
     required property AppSharedLocalizations strings
     required property AboutActions actions
     required property string mailSubject
-    property color iconColor: palette.text
+    property color iconColor: Theme.current.colors.onSurfaceVariant
 
     RowLayout {
         anchors.fill: parent
@@ -23,35 +22,40 @@ AboutCard {
             Layout.alignment: Qt.AlignVCenter
             spacing: 12
 
-            Label {
+            Text {
                 text: "Contact"
                 font.bold: true
                 font.pixelSize: 18
+                color: Theme.current.colors.onSurface
             }
             RowLayout {
                 spacing: 8
                 IconImage {
+                    objectName: "contactEmailIcon"
                     source: "qrc:/zelk_shared/assets/icons/email.svg"
                     sourceSize: Qt.size(24, 24)
                     color: card.iconColor
                 }
-                Label {
+                Text {
                     objectName: "contactEmailLabel"
                     Layout.fillWidth: true
                     text: card.actions.contactEmail
+                    textFormat: Text.PlainText
+                    font.pixelSize: 14
+                    color: Theme.current.colors.onSurface
                     elide: Text.ElideRight
                 }
             }
             Flow {
                 Layout.fillWidth: true
                 spacing: 8
-                Button {
+                TonalButton {
                     objectName: "copyEmailButton"
                     text: card.strings.copy
                     icon.source: "qrc:/zelk_shared/assets/icons/content_copy.svg"
                     onClicked: card.actions.copyEmail()
                 }
-                Button {
+                FilledButton {
                     objectName: "sendEmailButton"
                     text: card.strings.send
                     icon.source: "qrc:/zelk_shared/assets/icons/open_in_new.svg"

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import ZelkShared
 
@@ -17,8 +16,8 @@ Item {
     property string description
     // The product icon, drawn in primaryColor.
     property url iconSource
-    property color primaryColor: Material.primary
-    property color cardColor: Material.dialogColor
+    property color primaryColor: Theme.current.colors.primary
+    property color cardColor: Theme.current.colors.surfaceContainerLow
     property string mailSubject
     // Content screen inputs. The menu button is shown only when the sidebar is hidden and
     // showMenuAction is a function to call.
@@ -43,23 +42,22 @@ Item {
             Layout.rightMargin: 16
             spacing: 4
 
-            ToolButton {
+            IconButton {
                 id: menuButton
                 objectName: "showMenuButton"
                 visible: !page.sidebarVisible && typeof page.showMenuAction === "function"
                 icon.source: "qrc:/zelk_shared/assets/icons/menu.svg"
-                ToolTip.text: page.strings.showMenu
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
+                toolTip: page.strings.showMenu
                 onClicked: page.showMenuAction()
             }
-            Label {
+            Text {
                 objectName: "aboutTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: menuButton.visible ? 0 : 8
                 text: page.strings.about
                 elide: Text.ElideRight
                 font.pixelSize: 22
+                color: Theme.current.colors.onSurface
             }
         }
 
@@ -96,29 +94,33 @@ Item {
                             sourceSize: Qt.size(80, 80)
                             color: page.primaryColor
                         }
-                        Label {
+                        Text {
                             objectName: "appNameLabel"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             text: page.appName
                             font.bold: true
                             font.pixelSize: 24
+                            color: Theme.current.colors.onSurface
                             wrapMode: Text.Wrap
                         }
-                        Label {
+                        Text {
                             objectName: "taglineLabel"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             text: page.tagline
-                            color: page.Material.secondaryTextColor
+                            font.pixelSize: 14
+                            color: Theme.current.colors.onSurfaceVariant
                             wrapMode: Text.Wrap
                         }
-                        Label {
+                        Text {
                             objectName: "descriptionLabel"
                             Layout.fillWidth: true
                             Layout.topMargin: 8
                             horizontalAlignment: Text.AlignHCenter
                             text: page.description
+                            font.pixelSize: 14
+                            color: Theme.current.colors.onSurface
                             wrapMode: Text.Wrap
                         }
                     }

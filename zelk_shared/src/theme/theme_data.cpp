@@ -1,4 +1,4 @@
-#include "core/theme/theme_data.h"
+#include "theme/theme_data.h"
 
 QColor ThemeData::dataRowColor(bool selected, bool hovered) const {
     if (selected)

@@ -1,14 +1,11 @@
 #pragma once
 // The Material 3 colour roles of one scheme (light or dark), as QML sees them:
-// AppTheme.current.colors.primary, AppTheme.current.colors.onSurface, ...
-
-#include "core/theme/color_math.h"
+// Theme.current.colors.primary, Theme.current.colors.onSurface, ... A plain value: the app
+// generates the roles from its seed colour (see the app's scheme_colors.h).
 
 #include <QColor>
 #include <QObject>
 #include <QtQmlIntegration>
-
-struct DynamicScheme;
 
 class ColorScheme {
     Q_GADGET
@@ -83,10 +80,6 @@ public:
     QColor surfaceContainer;
     QColor surfaceContainerHigh;
     QColor surfaceContainerHighest;
-
-    // The tonal-spot scheme of the source colour at standard contrast.
-    static ColorScheme fromSourceColor(Argb sourceColor, bool dark);
-    static ColorScheme fromScheme(const DynamicScheme &scheme);
 
     bool operator==(const ColorScheme &) const = default;
 };

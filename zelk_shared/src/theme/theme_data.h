@@ -2,7 +2,7 @@
 // One visual theme of the application: its colour scheme and the shapes of the controls
 // that differ from the toolkit's defaults. A plain value, compared and copied freely.
 
-#include "core/theme/color_scheme.h"
+#include "theme/color_scheme.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,14 +1,16 @@
-#include "core/theme/color_scheme.h"
+#include "core/theme/scheme_colors.h"
 
 #include "core/theme/dynamic_color.h"
 #include "core/theme/dynamic_scheme.h"
 #include "core/theme/material_colors.h"
 
-ColorScheme ColorScheme::fromSourceColor(Argb sourceColor, bool dark) {
+namespace SchemeColors {
+
+ColorScheme fromSourceColor(Argb sourceColor, bool dark) {
     return fromScheme(makeTonalSpotScheme(sourceColor, dark));
 }
 
-ColorScheme ColorScheme::fromScheme(const DynamicScheme &scheme) {
+ColorScheme fromScheme(const DynamicScheme &scheme) {
     const auto color = [&scheme](const DynamicColor &role) { return QColor::fromRgba(role.argbIn(scheme)); };
     ColorScheme colors;
     colors.primary = color(MaterialColors::primary());
@@ -47,3 +49,5 @@ ColorScheme ColorScheme::fromScheme(const DynamicScheme &scheme) {
     colors.surfaceContainerHighest = color(MaterialColors::surfaceContainerHighest());
     return colors;
 }
+
+} // namespace SchemeColors

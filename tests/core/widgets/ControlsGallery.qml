@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import ZelkFleet
+
+// Every control of the kit in each of its states, on the theme in effect, as a page of the
+// app would show them; the app's confirmation dialog waits to be opened over it.
+ApplicationWindow {
+    id: window
+
+    width: 1120
+    height: 760
+    visible: true
+    color: Theme.current.colors.surface
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.background: Theme.current.colors.surface
+    Material.foreground: Theme.current.colors.onSurface
+
+    readonly property url refreshIcon: "qrc:/ZelkFleet/assets/icons/refresh.svg"
+    readonly property url copyIcon: "qrc:/zelk_shared/assets/icons/content_copy.svg"
+    readonly property url sendIcon: "qrc:/zelk_shared/assets/icons/open_in_new.svg"
+    readonly property url menuIcon: "qrc:/zelk_shared/assets/icons/menu.svg"
+
+    component Caption: Text {
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Theme.current.colors.onSurfaceVariant
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 18
+
+        Text {
+            objectName: "galleryTitle"
+            text: Theme.dark ? "Controls, dark theme" : "Controls, light theme"
+            font.pixelSize: 22
+            color: Theme.current.colors.onSurface
+        }
+
+        GridLayout {
+            objectName: "buttonGrid"
+            columns: 7
+            rowSpacing: 12
+            columnSpacing: 16
+
+            Caption { text: "Enabled" }
+            FilledButton { objectName: "filledButton"; text: "Save changes" }
+            TonalButton { objectName: "tonalButton"; text: "Add signatory" }
+            OutlinedButton { objectName: "outlinedButton"; text: "Restore"; icon.source: window.refreshIcon }
+            TextButton { objectName: "textButton"; text: "Cancel" }
+            FilledButton { objectName: "dangerButton"; text: "Delete permanently"; danger: true }
+            IconButton { objectName: "iconButton"; icon.source: window.refreshIcon; toolTip: "Refresh" }
+
+            Caption { text: "Disabled" }
+            FilledButton { objectName: "filledButtonDisabled"; text: "Save changes"; enabled: false }
+            TonalButton { objectName: "tonalButtonDisabled"; text: "Add signatory"; enabled: false }
+            OutlinedButton {
+                objectName: "outlinedButtonDisabled"
+                text: "Restore"
+                icon.source: window.refreshIcon
+                enabled: false
+            }
+            TextButton { objectName: "textButtonDisabled"; text: "Cancel"; enabled: false }
+            FilledButton {
+                objectName: "dangerButtonDisabled"
+                text: "Delete permanently"
+                danger: true
+                enabled: false
+            }
+            IconButton {
+                objectName: "iconButtonDisabled"
+                icon.source: window.refreshIcon
+                toolTip: "Refresh"
+                enabled: false
+            }
+        }
+
+        RowLayout {
+            spacing: 24
+
+            Card {
+                objectName: "card"
+                Layout.preferredWidth: 360
+                Layout.alignment: Qt.AlignTop
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 8
+
+                    Text {
+                        text: "Contact"
+                        font.pixelSize: 18
+                        font.bold: true
+                        color: Theme.current.colors.onSurface
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "A card of elevation 2 with rounded corners of radius 12, on the surface container colour."
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        color: Theme.current.colors.onSurfaceVariant
+                    }
+                    RowLayout {
+                        Layout.topMargin: 8
+                        spacing: 8
+                        TonalButton { text: "Copy"; icon.source: window.copyIcon }
+                        FilledButton { text: "Send"; icon.source: window.sendIcon }
+                    }
+                }
+            }
+
+            GridLayout {
+                Layout.alignment: Qt.AlignTop
+                columns: 2
+                rowSpacing: 12
+                columnSpacing: 16
+
+                AppTextField { objectName: "emptyField"; label: "Name"; Layout.preferredWidth: 300 }
+                AppTextField {
+                    objectName: "focusedField"
+                    label: "E-mail"
+                    placeholderText: "name@example.com"
+                    Layout.preferredWidth: 300
+                }
+                AppTextField {
+                    objectName: "filledField"
+                    label: "Customer ID"
+                    text: "C-00042"
+                    Layout.preferredWidth: 300
+                }
+                AppTextField {
+                    objectName: "errorField"
+                    label: "Serial number"
+                    text: "SN-12"
+                    errorText: "This serial number is already in use"
+                    Layout.preferredWidth: 300
+                }
+                AppTextField {
+                    objectName: "disabledField"
+                    label: "Company"
+                    text: "Zelk"
+                    enabled: false
+                    Layout.preferredWidth: 300
+                }
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Chip { objectName: "selectedChip"; text: "Active"; count: 12; checked: true }
+            Chip { objectName: "unselectedChip"; text: "Archived"; count: 3 }
+            Chip { objectName: "iconChip"; text: "Menu"; icon.source: window.menuIcon }
+            Chip { objectName: "plainChip"; text: "Without count" }
+            Chip { objectName: "disabledChip"; text: "Disabled"; enabled: false }
+            Chip { objectName: "disabledSelectedChip"; text: "Disabled"; checked: true; enabled: false }
+        }
+
+        RowLayout {
+            Layout.topMargin: 28
+            spacing: 12
+
+            IconButton {
+                objectName: "toolTipButton"
+                icon.source: window.menuIcon
+                toolTip: "Show menu"
+            }
+            Caption { text: "A tooltip appears above the hovered icon button." }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+
+    ConfirmDialog {
+        objectName: "dialog"
+        title: "Permanent deletion"
+        text: "3 items still reference this entity. Permanent deletion will remove these links. This action is irreversible."
+        confirmLabel: "Delete permanently"
+    }
+}

@@ -1,0 +1,654 @@
+// The controls of the kit (buttons, card, text field, dialog, chip, tooltip) in a real window:
+// a gallery of every control in each state, photographed in the light and the dark theme into
+// <build>/screenshots, and the checks a reviewer makes of them: labels as given, the theme's
+// shapes, a dialog that dims the page, a readable tooltip, the states a user brings about.
+
+#include "core/theme/app_theme.h"
+#include "l10n/localization.h"
+#include "theme/theme.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// WCAG relative luminance of an opaque colour.
+double luminance(const QColor &color) {
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether two colours differ by at most tolerance in every channel.
+bool near(const QColor &a, const QColor &b, int tolerance = 3) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString describe(const QColor &color) {
+    return color.name(QColor::HexArgb);
+}
+
+// The colour seen where a colour of the given opacity lies over an opaque one.
+QColor blend(const QColor &under, const QColor &over, double opacity) {
+    return QColor::fromRgbF(float(under.redF() * (1 - opacity) + over.redF() * opacity),
+                            float(under.greenF() * (1 - opacity) + over.greenF() * opacity),
+                            float(under.blueF() * (1 - opacity) + over.blueF() * opacity));
+}
+
+QColor colorOf(const QObject *object, const char *property = "color") {
+    return object ? object->property(property).value<QColor>() : QColor();
+}
+
+QQuickItem *backgroundOf(const QObject *control) {
+    return control ? control->property("background").value<QQuickItem *>() : nullptr;
+}
+
+QQuickItem *childNamed(const QQuickItem *item, const QString &name) {
+    return item ? item->findChild<QQuickItem *>(name) : nullptr;
+}
+
+ThemeData themeNamed(const QString &name) {
+    return name == u"dark" ? AppTheme::darkTheme() : AppTheme::lightTheme();
+}
+
+} // namespace
+
+class TestControlsUi : public QObject {
+    Q_OBJECT
+
+public:
+    // Before the application exists: the application's style, whose button font is upper-case.
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void screenshots_data();
+    void screenshots();
+
+    void labelsAsGiven();
+    void shapesFromTheTheme();
+    void buttonColours_data();
+    void buttonColours();
+    void toolTipIsReadable_data();
+    void toolTipIsReadable();
+    void textFieldLabelFloats();
+    void chipToggles();
+    void statesOfAButton();
+    void keyboardFocusRing();
+    void accessibleNames();
+    void dialogButtonsConfirmLast();
+
+private:
+    // The gallery in a new window, shown, active and laid out, in the given theme.
+    QQuickWindow *showGallery(const QString &theme);
+    QQuickItem *find(const QString &name) const;
+    QObject *findObject(const QString &name) const;
+    void hover(QQuickItem *item);
+    // Waits until nothing in the window moves any more (animations of opacity and scale).
+    void settle();
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    ThemeData m_systemTheme;
+};
+
+void TestControlsUi::initTestCase() {
+    m_engine.addImportPath(u"qrc:/"_s);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    // The app's theme, as the app starts it; the tests then put either theme in effect.
+    m_systemTheme = AppTheme::instance()->current();
+    QVERIFY(Theme::instance()->current() == m_systemTheme);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestControlsUi::init() {
+    // The controls load and run without a single QML warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+}
+
+void TestControlsUi::cleanup() {
+    m_window.reset();
+    Theme::instance()->setCurrent(m_systemTheme);
+}
+
+void TestControlsUi::cleanupTestCase() {
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+QQuickWindow *TestControlsUi::showGallery(const QString &theme) {
+    m_window.reset();
+    Theme::instance()->setCurrent(themeNamed(theme));
+    QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(
+                                           ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml")));
+    QObject *object = component.create();
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window.reset(qobject_cast<QQuickWindow *>(object));
+    if (!m_window)
+        return nullptr;
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window.get()) || !QQuickTest::qWaitForPolish(m_window.get()))
+        return nullptr;
+    return m_window.get();
+}
+
+QQuickItem *TestControlsUi::find(const QString &name) const {
+    return m_window ? m_window->findChild<QQuickItem *>(name) : nullptr;
+}
+
+QObject *TestControlsUi::findObject(const QString &name) const {
+    return m_window ? m_window->findChild<QObject *>(name) : nullptr;
+}
+
+void TestControlsUi::hover(QQuickItem *item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // From outside the item, so that it sees the pointer enter.
+    QTest::mouseMove(m_window.get(), QPoint(1, 1));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+}
+
+void TestControlsUi::settle() {
+    QImage previous = m_window->grabWindow();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTest::qWait(100);
+        QImage current = m_window->grabWindow();
+        if (current == previous)
+            return;
+        previous = std::move(current);
+    }
+}
+
+// The gallery in both themes: the page with a tooltip shown, then the same page under the open
+// confirmation dialog, side by side in <build>/screenshots/controls-<theme>.png.
+void TestControlsUi::screenshots_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << u"light"_s;
+    QTest::newRow("dark") << u"dark"_s;
+}
+
+void TestControlsUi::screenshots() {
+    QFETCH(QString, theme);
+    const ThemeData data = themeNamed(theme);
+    QVERIFY(showGallery(theme));
+    QCOMPARE(Theme::instance()->isDark(), theme == u"dark");
+
+    // One field with the focus, the tooltip of an icon button shown.
+    QQuickItem *focused = find(u"focusedField"_s);
+    QVERIFY(focused);
+    focused->forceActiveFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(focused->hasActiveFocus());
+    QQuickItem *toolTipButton = find(u"toolTipButton"_s);
+    hover(toolTipButton);
+    auto *toolTip = toolTipButton->findChild<QObject *>(u"iconButtonToolTip"_s);
+    QVERIFY(toolTip);
+    QTRY_VERIFY(toolTip->property("opened").toBool());
+    settle();
+    const QImage page = m_window->grabWindow();
+    QVERIFY(!page.isNull());
+
+    // The page is drawn in the theme's colours: its background is the surface colour.
+    const QPoint corner(m_window->width() - 6, m_window->height() - 6);
+    const QColor pageColour = page.pixelColor(corner);
+    QVERIFY2(near(pageColour, data.colors.surface), qPrintable(describe(pageColour)));
+
+    // The buttons with the keyboard focus ring on the first one, for a look at the ring.
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTRY_VERIFY(!toolTip->property("visible").toBool());
+    find(u"filledButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    QQuickItem *grid = find(u"buttonGrid"_s);
+    QVERIFY(grid);
+    const QRect gridRect =
+        grid->mapRectToScene(QRectF(-8, -8, grid->width() + 16, grid->height() + 16)).toAlignedRect();
+    const QImage focusRing = m_window->grabWindow().copy(gridRect);
+
+    // The dialog opens over the page and dims it with the scrim, never lightens it.
+    auto *dialog = findObject(u"dialog"_s);
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    settle();
+    const QImage dimmed = m_window->grabWindow();
+    const QColor dimmedColour = dimmed.pixelColor(corner);
+    QVERIFY2(luminance(dimmedColour) < luminance(pageColour) * 0.8,
+             qPrintable(describe(pageColour) + u" under the dialog: "_s + describe(dimmedColour)));
+    const QColor expected = blend(pageColour, data.colors.scrim, 0.32);
+    QVERIFY2(near(dimmedColour, expected, 4),
+             qPrintable(describe(dimmedColour) + u" expected "_s + describe(expected)));
+    // Everything under the dialog is darker, the controls too (sampled at the filled button).
+    QQuickItem *filled = find(u"filledButton"_s);
+    QVERIFY(filled);
+    const QPoint onButton = filled->mapToScene(QPointF(6, filled->height() / 2)).toPoint();
+    QVERIFY(luminance(dimmed.pixelColor(onButton)) < luminance(page.pixelColor(onButton)));
+
+    // The dialog's own surface: surface container high.
+    auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+    QVERIFY(dialogItem);
+    const QPoint inDialog = dialogItem->mapToScene(QPointF(dialogItem->width() / 2, 8)).toPoint();
+    const QColor dialogColour = dimmed.pixelColor(inDialog);
+    QVERIFY2(
+        near(dialogColour, data.colors.surfaceContainerHigh),
+        qPrintable(describe(dialogColour) + u" expected "_s + describe(data.colors.surfaceContainerHigh)));
+
+    // The page, the page under the dialog, and below them the buttons with a focus ring.
+    QImage sheet(page.width() * 2 + 16, page.height() + 16 + focusRing.height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, page);
+        painter.drawImage(page.width() + 16, 0, dimmed);
+        painter.drawImage(0, page.height() + 16, focusRing);
+    }
+    const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/controls-%1.png").arg(theme);
+    QVERIFY2(sheet.save(file), qPrintable(file));
+    qInfo().noquote() << "Screenshot:" << file;
+
+    QMetaObject::invokeMethod(dialog, "close");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void TestControlsUi::labelsAsGiven() {
+    QVERIFY(showGallery(u"light"_s));
+    const QList<QQuickItem *> labels = m_window->findChildren<QQuickItem *>(u"buttonLabel"_s);
+    QVERIFY(labels.size() >= 12);
+    for (QQuickItem *label : labels) {
+        const QString text = label->property("text").toString();
+        const QFont font = label->property("font").value<QFont>();
+        QVERIFY2(font.capitalization() == QFont::MixedCase, qPrintable(text));
+        // The text of the button itself, as given.
+        QCOMPARE(text, label->parentItem()->parentItem()->parentItem()->property("text").toString());
+        QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+    for (const QString &name : {u"filledButton"_s, u"tonalButton"_s, u"outlinedButton"_s, u"textButton"_s,
+                                u"dangerButton"_s, u"selectedChip"_s}) {
+        QObject *control = findObject(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+    }
+    QCOMPARE(find(u"filledButton"_s)->property("text").toString(), u"Save changes"_s);
+    QCOMPARE(find(u"dangerButton"_s)->property("text").toString(), u"Delete permanently"_s);
+    // The chip's label, the tooltip's and the field's texts are plain text too.
+    for (const QString &name :
+         {u"chipLabel"_s, u"textFieldLabel"_s, u"textFieldError"_s, u"dialogTitle"_s, u"confirmText"_s}) {
+        auto *item = m_window->findChild<QQuickItem *>(name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+}
+
+void TestControlsUi::shapesFromTheTheme() {
+    QVERIFY(showGallery(u"light"_s));
+    const ThemeData theme = Theme::instance()->current();
+    QCOMPARE(theme.cardRadius, 12.0);
+    QCOMPARE(theme.buttonRadius, 8.0);
+    QCOMPARE(theme.textFieldBorderRadius, 8.0);
+
+    // Card: radius 12, elevation 2 (a shadow), the surface container colour.
+    QQuickItem *card = find(u"card"_s);
+    QQuickItem *cardBackground = backgroundOf(card);
+    QVERIFY(cardBackground);
+    QCOMPARE(cardBackground->property("radius").toDouble(), 12.0);
+    QCOMPARE(colorOf(cardBackground), theme.colors.surfaceContainerLow);
+    QQuickItem *shadow = childNamed(cardBackground, u"elevationShadow"_s);
+    QVERIFY(shadow);
+    QCOMPARE(shadow->property("elevation").toDouble(), 2.0);
+    QVERIFY(shadow->isVisible());
+
+    // Buttons: radius 8, padding 24 across and 12 down (16 before a leading icon).
+    for (const QString &name :
+         {u"filledButton"_s, u"tonalButton"_s, u"outlinedButton"_s, u"dangerButton"_s}) {
+        QQuickItem *button = find(name);
+        QVERIFY2(button, qPrintable(name));
+        QCOMPARE(backgroundOf(button)->property("radius").toDouble(), 8.0);
+        QCOMPARE(button->property("rightPadding").toDouble(), 24.0);
+        QCOMPARE(button->property("topPadding").toDouble(), 12.0);
+        QCOMPARE(button->property("bottomPadding").toDouble(), 12.0);
+        QCOMPARE(button->property("leftPadding").toDouble(), name == u"outlinedButton" ? 16.0 : 24.0);
+    }
+    QCOMPARE(backgroundOf(find(u"textButton"_s))->property("radius").toDouble(), 8.0);
+
+    // Text field: its outline has corners of radius 8.
+    QQuickItem *field = find(u"emptyField"_s);
+    QVERIFY(field);
+    QCOMPARE(field->property("radius").toDouble(), 8.0);
+
+    // The dialog: radius 28.
+    auto *dialog = findObject(u"dialog"_s);
+    QVERIFY(dialog);
+    QCOMPARE(backgroundOf(dialog)->property("radius").toDouble(), 28.0);
+
+    // A change of the theme's shapes reaches the controls.
+    ThemeData changed = theme;
+    changed.cardRadius = 20;
+    changed.buttonRadius = 4;
+    Theme::instance()->setCurrent(changed);
+    QCOMPARE(cardBackground->property("radius").toDouble(), 20.0);
+    QCOMPARE(backgroundOf(find(u"filledButton"_s))->property("radius").toDouble(), 4.0);
+}
+
+void TestControlsUi::buttonColours_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << u"light"_s;
+    QTest::newRow("dark") << u"dark"_s;
+}
+
+void TestControlsUi::buttonColours() {
+    QFETCH(QString, theme);
+    QVERIFY(showGallery(theme));
+    const ColorScheme colors = themeNamed(theme).colors;
+    const auto labelColour = [](QQuickItem *button) { return colorOf(childNamed(button, u"buttonLabel"_s)); };
+
+    struct Expected {
+        QString name;
+        QColor container;
+        QColor content;
+    };
+    const QColor none(Qt::transparent);
+    const QList<Expected> enabled{
+        {u"filledButton"_s, colors.primary, colors.onPrimary},
+        {u"tonalButton"_s, colors.secondaryContainer, colors.onSecondaryContainer},
+        {u"outlinedButton"_s, none, colors.primary},
+        {u"textButton"_s, none, colors.primary},
+        {u"dangerButton"_s, colors.error, colors.onError},
+    };
+    for (const Expected &button : enabled) {
+        QQuickItem *item = find(button.name);
+        QVERIFY2(item, qPrintable(button.name));
+        QCOMPARE(colorOf(backgroundOf(item)).rgba(), button.container.rgba());
+        QCOMPARE(labelColour(item), button.content);
+        // Readable: at least 4.5:1 on its container (on the page for the ones without).
+        const QColor under = button.container.alpha() ? button.container : colors.surface;
+        QVERIFY2(contrast(button.content, under) >= 4.5, qPrintable(button.name));
+    }
+    QCOMPARE(QQmlProperty::read(backgroundOf(find(u"outlinedButton"_s)), u"border.color"_s).value<QColor>(),
+             colors.outline);
+
+    // Disabled: the label in on-surface at 38%, a container in on-surface at 12%.
+    for (const QString &name :
+         {u"filledButtonDisabled"_s, u"tonalButtonDisabled"_s, u"outlinedButtonDisabled"_s,
+          u"textButtonDisabled"_s, u"dangerButtonDisabled"_s}) {
+        QQuickItem *item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        QVERIFY(!item->isEnabled());
+        const QColor label = labelColour(item);
+        QCOMPARE(label.rgb(), colors.onSurface.rgb());
+        QCOMPARE(label.alpha(), qRound(0.38 * 255));
+        const QColor container = colorOf(backgroundOf(item));
+        const bool hasContainer =
+            name.startsWith(u"filled") || name.startsWith(u"tonal") || name.startsWith(u"danger");
+        QCOMPARE(container.alpha(), hasContainer ? qRound(0.12 * 255) : 0);
+    }
+    // A disabled button does not answer a click.
+    QQuickItem *disabled = find(u"filledButtonDisabled"_s);
+    QSignalSpy clicked(disabled, SIGNAL(clicked()));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                      disabled->mapToScene(QPointF(disabled->width() / 2, disabled->height() / 2)).toPoint());
+    QCOMPARE(clicked.count(), 0);
+}
+
+void TestControlsUi::toolTipIsReadable_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << u"light"_s;
+    QTest::newRow("dark") << u"dark"_s;
+}
+
+void TestControlsUi::toolTipIsReadable() {
+    QFETCH(QString, theme);
+    QVERIFY(showGallery(theme));
+    const ColorScheme colors = themeNamed(theme).colors;
+    QQuickItem *button = find(u"toolTipButton"_s);
+    QVERIFY(button);
+    auto *toolTip = button->findChild<QObject *>(u"iconButtonToolTip"_s);
+    QVERIFY(toolTip);
+    QVERIFY(!toolTip->property("visible").toBool());
+
+    hover(button);
+    QTRY_VERIFY(toolTip->property("opened").toBool());
+    auto *text = toolTip->property("contentItem").value<QQuickItem *>();
+    QQuickItem *background = backgroundOf(toolTip);
+    QVERIFY(text && background);
+    QCOMPARE(text->property("text").toString(), u"Show menu"_s);
+    QCOMPARE(colorOf(text), colors.inverseOnSurface);
+    QCOMPARE(colorOf(background), colors.inverseSurface);
+    const double ratio = contrast(colorOf(text), colorOf(background));
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+
+    // As drawn: the tooltip's background, above the button.
+    settle();
+    const QImage shot = m_window->grabWindow();
+    const QRectF rect = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+    QVERIFY(rect.bottom() <= button->mapToScene({}).y());
+    const QColor drawn = shot.pixelColor(QPointF(rect.left() + 2, rect.center().y()).toPoint());
+    QVERIFY2(near(drawn, colors.inverseSurface), qPrintable(describe(drawn)));
+
+    // Leaving the button hides it.
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTRY_VERIFY(!toolTip->property("visible").toBool());
+}
+
+void TestControlsUi::textFieldLabelFloats() {
+    QVERIFY(showGallery(u"light"_s));
+    const ColorScheme colors = Theme::instance()->current().colors;
+    QQuickItem *field = find(u"emptyField"_s);
+    QQuickItem *label = childNamed(backgroundOf(field), u"textFieldLabel"_s);
+    QVERIFY(field && label);
+    const qreal containerTop = field->property("labelRoom").toReal();
+    const auto labelCentre = [&] { return label->y() + label->height() * label->scale() / 2; };
+
+    // Empty and unfocused: the label rests inside the field, full size.
+    QCOMPARE(label->property("text").toString(), u"Name"_s);
+    QVERIFY(!field->property("floated").toBool());
+    QCOMPARE(label->scale(), 1.0);
+    QVERIFY(labelCentre() > containerTop + 16);
+
+    // Focused: it floats onto the top border, smaller, in the primary colour.
+    field->forceActiveFocus(Qt::MouseFocusReason);
+    QVERIFY(field->property("floated").toBool());
+    QTRY_COMPARE(label->scale(), 0.75);
+    QTRY_VERIFY(qAbs(labelCentre() - containerTop) < 1.5);
+    QCOMPARE(colorOf(label), colors.primary);
+
+    // Typed into, then the focus elsewhere: it stays up, as for a field filled from the start.
+    for (const char key : {'M', 'a', 'r', 'i', 'e'})
+        QTest::keyClick(m_window.get(), key);
+    QCOMPARE(field->property("text").toString(), u"Marie"_s);
+    find(u"focusedField"_s)->forceActiveFocus(Qt::MouseFocusReason);
+    QVERIFY(!field->hasActiveFocus());
+    QVERIFY(field->property("floated").toBool());
+    QCOMPARE(colorOf(label), colors.onSurfaceVariant);
+    QQuickItem *filled = find(u"filledField"_s);
+    QVERIFY(filled->property("floated").toBool());
+
+    // Emptied without the focus: back inside.
+    field->setProperty("text", QString());
+    QVERIFY(!field->property("floated").toBool());
+    QTRY_COMPARE(label->scale(), 1.0);
+
+    // An error: the text below the field and the label in the error colour; the field is taller.
+    QQuickItem *error = find(u"errorField"_s);
+    QQuickItem *errorText = childNamed(backgroundOf(error), u"textFieldError"_s);
+    QVERIFY(errorText);
+    QVERIFY(errorText->isVisible());
+    QCOMPARE(errorText->property("text").toString(), u"This serial number is already in use"_s);
+    QCOMPARE(colorOf(errorText), colors.error);
+    QCOMPARE(colorOf(childNamed(backgroundOf(error), u"textFieldLabel"_s)), colors.error);
+    QVERIFY(errorText->mapToScene({}).y() >= error->mapToScene({}).y() + containerTop + 56);
+    QVERIFY(error->height() > filled->height());
+    QVERIFY(!childNamed(backgroundOf(filled), u"textFieldError"_s)->isVisible());
+    error->setProperty("errorText", QString());
+    QVERIFY(!errorText->isVisible());
+    QTRY_COMPARE(error->height(), filled->height());
+}
+
+void TestControlsUi::chipToggles() {
+    QVERIFY(showGallery(u"light"_s));
+    const ColorScheme colors = Theme::instance()->current().colors;
+    QQuickItem *selected = find(u"selectedChip"_s);
+    QQuickItem *unselected = find(u"unselectedChip"_s);
+    QVERIFY(selected && unselected);
+    QVERIFY(selected->property("checked").toBool());
+    QVERIFY(!unselected->property("checked").toBool());
+    QCOMPARE(colorOf(backgroundOf(selected)), colors.secondaryContainer);
+    QCOMPARE(colorOf(backgroundOf(unselected)).alpha(), 0);
+    QCOMPARE(QQmlProperty::read(backgroundOf(unselected), u"border.color"_s).value<QColor>(), colors.outline);
+    // The count after the label, shown only when given.
+    QVERIFY(childNamed(selected, u"chipCount"_s)->isVisible());
+    QVERIFY(!childNamed(find(u"plainChip"_s), u"chipCount"_s)->isVisible());
+
+    QSignalSpy toggled(unselected, SIGNAL(toggled()));
+    const QPoint centre =
+        unselected->mapToScene(QPointF(unselected->width() / 2, unselected->height() / 2)).toPoint();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(unselected->property("checked").toBool());
+    QCOMPARE(colorOf(backgroundOf(unselected)), colors.secondaryContainer);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+    QVERIFY(!unselected->property("checked").toBool());
+
+    // A disabled chip keeps its state.
+    QQuickItem *disabled = find(u"disabledChip"_s);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                      disabled->mapToScene(QPointF(disabled->width() / 2, disabled->height() / 2)).toPoint());
+    QVERIFY(!disabled->property("checked").toBool());
+}
+
+void TestControlsUi::statesOfAButton() {
+    QVERIFY(showGallery(u"light"_s));
+    QQuickItem *button = find(u"tonalButton"_s);
+    QQuickItem *layer = childNamed(backgroundOf(button), u"stateLayer"_s);
+    QQuickItem *shadow = childNamed(backgroundOf(button), u"elevationShadow"_s);
+    QVERIFY(layer && shadow);
+    QCOMPARE(layer->opacity(), 0.0);
+    QVERIFY(!shadow->isVisible());
+
+    // Hovered: the state layer at 8% and the button raised.
+    hover(button);
+    QTRY_VERIFY(button->property("hovered").toBool());
+    QTRY_COMPARE(layer->opacity(), 0.08);
+    QTRY_VERIFY(shadow->isVisible());
+
+    // Pressed: 10%.
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre);
+    QVERIFY(button->property("pressed").toBool());
+    QTRY_COMPARE(layer->opacity(), 0.10);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre);
+
+    // Away: nothing.
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTRY_COMPARE(layer->opacity(), 0.0);
+    // A click does not show the keyboard focus ring.
+    QVERIFY(!childNamed(backgroundOf(button), u"focusRing"_s)->isVisible());
+}
+
+void TestControlsUi::keyboardFocusRing() {
+    QVERIFY(showGallery(u"light"_s));
+    QQuickItem *filled = find(u"filledButton"_s);
+    QQuickItem *tonal = find(u"tonalButton"_s);
+    QQuickItem *ring = childNamed(backgroundOf(filled), u"focusRing"_s);
+    QVERIFY(ring);
+    QVERIFY(!ring->isVisible());
+
+    // By keyboard: the ring outside the button, in the secondary colour.
+    filled->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(filled->property("visualFocus").toBool());
+    QVERIFY(ring->isVisible());
+    QCOMPARE(QQmlProperty::read(ring, u"border.color"_s).value<QColor>(),
+             Theme::instance()->current().colors.secondary);
+    QVERIFY(ring->width() > filled->width() && ring->height() > filled->height());
+
+    // Tab moves it on to the next button; Space presses the focused one.
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QTRY_VERIFY(tonal->hasActiveFocus());
+    QVERIFY(!ring->isVisible());
+    QVERIFY(childNamed(backgroundOf(tonal), u"focusRing"_s)->isVisible());
+    QSignalSpy clicked(tonal, SIGNAL(clicked()));
+    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QCOMPARE(clicked.count(), 1);
+
+    // The same for a chip and an icon button.
+    for (const QString &name : {u"selectedChip"_s, u"iconButton"_s}) {
+        QQuickItem *control = find(name);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY2(childNamed(backgroundOf(control), u"focusRing"_s)->isVisible(), qPrintable(name));
+    }
+}
+
+void TestControlsUi::accessibleNames() {
+    QVERIFY(showGallery(u"light"_s));
+    const auto accessibleName = [](QQuickItem *item) {
+        return QQmlProperty(item, u"Accessible.name"_s, qmlContext(item)).read().toString();
+    };
+    QCOMPARE(accessibleName(find(u"filledButton"_s)), u"Save changes"_s);
+    // An icon alone is named by its tooltip.
+    QCOMPARE(accessibleName(find(u"iconButton"_s)), u"Refresh"_s);
+    QCOMPARE(accessibleName(find(u"emptyField"_s)), u"Name"_s);
+    QCOMPARE(accessibleName(find(u"selectedChip"_s)), u"Active 12"_s);
+    QCOMPARE(accessibleName(find(u"plainChip"_s)), u"Without count"_s);
+    QCOMPARE(
+        QQmlProperty(find(u"errorField"_s), u"Accessible.description"_s, qmlContext(find(u"errorField"_s)))
+            .read()
+            .toString(),
+        u"This serial number is already in use"_s);
+}
+
+void TestControlsUi::dialogButtonsConfirmLast() {
+    QVERIFY(showGallery(u"dark"_s));
+    auto *dialog = findObject(u"dialog"_s);
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    auto *cancel = dialog->findChild<QQuickItem *>(u"cancelButton"_s);
+    auto *confirm = dialog->findChild<QQuickItem *>(u"confirmButton"_s);
+    QVERIFY(cancel && confirm);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    // The confirming button at the end of the row, both on one line.
+    QVERIFY(confirm->mapToScene({}).x() > cancel->mapToScene({}).x() + cancel->width() - 1);
+    QCOMPARE(qRound(confirm->mapToScene({}).y()), qRound(cancel->mapToScene({}).y()));
+    auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+    const QRectF box = dialogItem->mapRectToScene(QRectF(0, 0, dialogItem->width(), dialogItem->height()));
+    const QRectF confirmRect = confirm->mapRectToScene(QRectF(0, 0, confirm->width(), confirm->height()));
+    QVERIFY(box.contains(confirmRect));
+    QVERIFY(box.right() - confirmRect.right() <= 25);
+    // The title in the dialog's header.
+    auto *title = dialog->findChild<QQuickItem *>(u"dialogTitle"_s);
+    QVERIFY(title);
+    QCOMPARE(title->property("text").toString(), u"Permanent deletion"_s);
+    QCOMPARE(colorOf(title), Theme::instance()->current().colors.onSurface);
+}
+
+QTEST_MAIN(TestControlsUi)
+#include "tst_controls_ui.moc"
