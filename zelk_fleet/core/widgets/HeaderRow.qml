@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZelkFleet
+import ZelkShared
 
 Item {
     id: root
@@ -27,13 +28,11 @@ Item {
         anchors.rightMargin: 8
         spacing: 8
 
-        ToolButton {
+        IconButton {
             objectName: "showMenuButton"
             visible: !root.sidebarVisible && typeof root.showMenuAction === "function"
             icon.source: "../../assets/icons/menu.svg"
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: root.showMenuTooltip
+            toolTip: root.showMenuTooltip
             onClicked: root.showMenuAction()
         }
         Label {
@@ -42,6 +41,7 @@ Item {
             Layout.leftMargin: 8
             elide: Text.ElideRight
             font.pixelSize: 22
+            color: AppTheme.current.colors.onSurface
             text: root.title
         }
         RowLayout {

@@ -35,13 +35,12 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ToolButton {
+        IconButton {
             objectName: "hideMenuButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/nav/menu_open.svg"
             icon.color: AppTheme.current.colors.onPrimary
             Layout.alignment: Qt.AlignRight
-            ToolTip.visible: hovered
-            ToolTip.text: L10n.app.hideMenu
+            toolTip: L10n.app.hideMenu
             onClicked: sidebar.hide()
         }
 
