@@ -5,7 +5,8 @@ zelk_add_test(tst_theme
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
     ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin)
-set_property(TEST tst_theme APPEND PROPERTY RESOURCE_LOCK desktop_portal)
+# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
+set_tests_properties(tst_theme PROPERTIES RUN_SERIAL TRUE)
 # The connection-error classification, the failure snackbar's text and the message channel.
 zelk_add_test(tst_connection_errors
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_connection_errors.cpp

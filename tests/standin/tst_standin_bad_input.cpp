@@ -23,7 +23,7 @@ private:
         QTest::newRow(name) << method << path << body << contentType << status;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         m_fixture = new StandinFixture(SeedMode::Demo);
         QVERIFY(m_fixture->start());

@@ -48,7 +48,7 @@ private:
         });
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_fixture = new StandinFixture();
         QVERIFY(m_fixture->start());

@@ -17,7 +17,7 @@ class TestStandinClients : public QObject {
 private:
     StandinFixture *m_fixture = nullptr;
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_fixture = new StandinFixture();
         QVERIFY(m_fixture->start());

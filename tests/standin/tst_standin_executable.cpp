@@ -103,7 +103,7 @@ private:
         return m_http.send("GET", m_main, "/clients/export", {}, {{"Authorization", "Bearer " + key}}).status;
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir = new QTemporaryDir;
         m_serverOutput.clear();

@@ -19,7 +19,7 @@ private:
 
     Reply createMachine(const QJsonObject &body) { return m_fixture->post("/admin/machines", body); }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_fixture = new StandinFixture();
         QVERIFY(m_fixture->start());

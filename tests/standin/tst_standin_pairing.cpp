@@ -57,7 +57,7 @@ private:
         return m_fixture->standin().pairing().decide(s.code, PairingStore::Decision::Approved, name);
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         Clock::setOffsetSeconds(0);
         m_fixture = new StandinFixture();

@@ -52,7 +52,7 @@ class TestStandinSeed : public QObject {
 private:
     StandinFixture *m_demo = nullptr;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         m_demo = new StandinFixture(SeedMode::Demo);
         QVERIFY(m_demo->start());

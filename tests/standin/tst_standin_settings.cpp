@@ -34,7 +34,7 @@ class TestStandinSettings : public QObject {
 private:
     StandinFixture *m_fixture = nullptr;
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_fixture = new StandinFixture(SeedMode::Demo);
         QVERIFY(m_fixture->start());

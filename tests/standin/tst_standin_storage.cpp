@@ -39,7 +39,7 @@ bool missing(const QJsonObject &record, const QString &key) {
 class TestStandinStorage : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void dataSurvivesARestart() {
         StandinFixture fixture;
         QVERIFY(fixture.start());

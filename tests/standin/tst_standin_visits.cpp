@@ -43,7 +43,7 @@ class TestStandinVisits : public QObject {
 private:
     StandinFixture *m_fixture = nullptr;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         m_fixture = new StandinFixture();
         QVERIFY(m_fixture->start());

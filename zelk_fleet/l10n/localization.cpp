@@ -97,7 +97,7 @@ void Localization::setPreferredLanguages(const QStringList &preferredLanguages) 
         return;
     qCDebug(lcL10n) << "Language changed to" << language;
     applyLanguage(language);
-    emit changed();
+    Q_EMIT changed();
 }
 
 bool Localization::eventFilter(QObject *watched, QEvent *event) {

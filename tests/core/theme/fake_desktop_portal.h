@@ -38,7 +38,7 @@ public:
     void emitSettingChanged(const QString &group, const QString &key, const QVariant &value);
     void releaseHeldReplies();
 
-public slots:
+public Q_SLOTS:
     QDBusVariant Read(const QString &group, const QString &key);
     QDBusVariant ReadOne(const QString &group, const QString &key);
 

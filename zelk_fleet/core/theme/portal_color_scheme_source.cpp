@@ -52,7 +52,7 @@ void PortalColorSchemeSource::start() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCDebug(lcTheme) << "No session bus; the system colour scheme is unknown";
-        emit settled();
+        Q_EMIT settled();
         return;
     }
     // The slot's signature is matched by type name: the variant type must be known by its
@@ -88,12 +88,12 @@ void PortalColorSchemeSource::onReadFinished(QDBusPendingCallWatcher *watcher, c
         }
         // No portal, or a portal without this setting: nothing to follow but changes.
         qCDebug(lcTheme) << "Desktop portal colour scheme unavailable:" << error.name() << error.message();
-        emit settled();
+        Q_EMIT settled();
         return;
     }
     if (!m_changeSeen)
-        emit preferenceChanged(preferenceFromValue(QVariant::fromValue(reply.value())));
-    emit settled();
+        Q_EMIT preferenceChanged(preferenceFromValue(QVariant::fromValue(reply.value())));
+    Q_EMIT settled();
 }
 
 void PortalColorSchemeSource::onSettingChanged(const QString &group, const QString &key,
@@ -101,5 +101,5 @@ void PortalColorSchemeSource::onSettingChanged(const QString &group, const QStri
     if (group != settingNamespace() || key != settingKey())
         return;
     m_changeSeen = true;
-    emit preferenceChanged(preferenceFromValue(QVariant::fromValue(value)));
+    Q_EMIT preferenceChanged(preferenceFromValue(QVariant::fromValue(value)));
 }

@@ -31,12 +31,12 @@ public:
     // 2 light), wrapped in one or more variants. Unknown values mean no preference.
     static SystemColorScheme::Preference preferenceFromValue(const QVariant &value);
 
-signals:
+Q_SIGNALS:
     void preferenceChanged(SystemColorScheme::Preference preference);
     // The first reading is over, whether it found a value or not.
     void settled();
 
-private slots:
+private Q_SLOTS:
     void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:

@@ -26,14 +26,14 @@ void SystemColorScheme::setPreference(Preference preference) {
     const bool wasDark = isDark();
     m_preference = preference;
     qCDebug(lcTheme) << "System colour scheme preference:" << preference;
-    emit preferenceChanged(preference);
+    Q_EMIT preferenceChanged(preference);
     if (wasDark != isDark())
-        emit darkChanged(isDark());
+        Q_EMIT darkChanged(isDark());
 }
 
 void SystemColorScheme::settle() {
     if (m_settled)
         return;
     m_settled = true;
-    emit settled();
+    Q_EMIT settled();
 }

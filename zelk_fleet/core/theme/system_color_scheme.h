@@ -32,7 +32,7 @@ public:
     // Whether the first reading of the setting is over, successful or not.
     bool isSettled() const { return m_settled; }
 
-signals:
+Q_SIGNALS:
     void preferenceChanged(SystemColorScheme::Preference preference);
     void darkChanged(bool dark);
     void settled();
