@@ -329,6 +329,16 @@ void TestAppUi::looksInBothThemesAndLanguages() {
         QVERIFY(Ui::click(window, u"navItem_8"_s));
     }
     setDark(false);
+
+    // At the smallest window the entries scroll, and the scroll bar says so.
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QQuickItem *scrollBar = Ui::find(window, u"sidebarScrollBar"_s, false);
+    QVERIFY(scrollBar);
+    QTRY_VERIFY(scrollBar->isVisible() && scrollBar->property("size").toDouble() < 1.0);
+    QCOMPARE(scrollBar->property("policy").toInt(), int(Qt::ScrollBarAlwaysOn));
+    QVERIFY(Ui::find(window, u"logoutItem"_s)); // the bottom entries stay in sight
+    shoot(u"workspace-minimum"_s);
 }
 
 QTEST_MAIN(TestAppUi)

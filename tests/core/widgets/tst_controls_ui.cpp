@@ -369,6 +369,7 @@ void TestControlsUi::buttonColours() {
     QFETCH(QString, theme);
     QVERIFY(showGallery(theme));
     const ColorScheme colors = themeNamed(theme).colors;
+    const bool dark = themeNamed(theme).dark;
     const auto labelColour = [](QQuickItem *button) { return colorOf(childNamed(button, u"buttonLabel"_s)); };
 
     struct Expected {
@@ -382,7 +383,9 @@ void TestControlsUi::buttonColours() {
         {u"tonalButton"_s, colors.secondaryContainer, colors.onSecondaryContainer},
         {u"outlinedButton"_s, none, colors.primary},
         {u"textButton"_s, none, colors.primary},
-        {u"dangerButton"_s, colors.error, colors.onError},
+        // Red in both themes (the dark scheme's error colour is its primary's pink).
+        {u"dangerButton"_s, dark ? colors.errorContainer : colors.error,
+         dark ? colors.onErrorContainer : colors.onError},
     };
     for (const Expected &button : enabled) {
         QQuickItem *item = find(button.name);
