@@ -14,7 +14,7 @@ zelk_add_test(tst_connection_errors
 # The shared QML components in a real window.
 zelk_add_test(tst_widgets_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
   DISPLAY)
 # The state every screen controller shares: loads, operations, stale answers, closed screens.
 zelk_add_test(tst_screen_controller
@@ -39,7 +39,7 @@ zelk_add_test(tst_controls_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickTest
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
   DISPLAY)
 target_compile_definitions(tst_controls_ui PRIVATE
   "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")

@@ -3,16 +3,16 @@
 
 #include "app.h"
 #include "await_task.h"
-#include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
-#include "fake_desktop_portal.h"
 #include "ui_helpers.h"
 
 #include <QClipboard>
@@ -33,7 +33,8 @@ const QByteArray base = "/api/v1/pairing/sessions/";
 
 double luminance(const QColor &color) {
     auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
 }
 
 // The contrast ratio of a text colour (with its opacity) on an opaque background.
@@ -259,8 +260,8 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     FakeDesktopPortal portal({.hasReadOne = true, .colorScheme = 2u});
     QVERIFY(portal.start());
     const auto setDark = [&portal](bool dark) {
-        portal.emitSettingChanged(PortalColorSchemeSource::settingNamespace(), PortalColorSchemeSource::settingKey(),
-                                  QVariant::fromValue(dark ? 1u : 2u));
+        portal.emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                  PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
         QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
     };
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
@@ -302,8 +303,8 @@ void TestAppUi::looksInBothThemesAndLanguages() {
             QVERIFY(!labels.isEmpty());
             for (QQuickItem *label : labels) {
                 const double ratio = contrast(label->property("color").value<QColor>(), background);
-                QVERIFY2(ratio >= 4.5, qPrintable(label->property("text").toString() + u": "_s +
-                                                  QString::number(ratio)));
+                QVERIFY2(ratio >= 4.5,
+                         qPrintable(label->property("text").toString() + u": "_s + QString::number(ratio)));
             }
         }
         shoot(u"workspace-about"_s);

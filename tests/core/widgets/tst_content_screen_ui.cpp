@@ -113,15 +113,7 @@ void TestContentScreenUi::cleanup() {
 QQuickWindow *TestContentScreenUi::show(ThingsController *controller) {
     QQmlComponent component(&m_engine);
     component.setData(windowQml, QUrl(u"qrc:/ContentScreenProbe.qml"_s));
-    QObject *object =
-        component.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(controller)}});
-    if (!object) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window.reset(qobject_cast<QQuickWindow *>(object));
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
-        return nullptr;
+    m_window = Ui::showWindow(component, {{u"controller"_s, QVariant::fromValue(controller)}});
     return m_window.get();
 }
 

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 #include "theme/theme.h"
+#include "ui_helpers.h"
 
 #include <QDir>
 #include <QPainter>
@@ -150,17 +151,7 @@ QQuickWindow *TestControlsUi::showGallery(const QString &theme) {
     Theme::instance()->setCurrent(themeNamed(theme));
     QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(
                                            ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml")));
-    QObject *object = component.create();
-    if (!object) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window.reset(qobject_cast<QQuickWindow *>(object));
-    if (!m_window)
-        return nullptr;
-    m_window->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_window.get()) || !QQuickTest::qWaitForPolish(m_window.get()))
-        return nullptr;
+    m_window = Ui::showWindow(component);
     return m_window.get();
 }
 

@@ -8,6 +8,8 @@
 #include "net/transport_error.h"
 #include "services/api_exception.h"
 
+#include "ui_helpers.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -103,18 +105,7 @@ QQuickWindow *TestWidgetsUi::showWindow(const QByteArray &items) {
                       "    width: 800; height: 600; visible: true\n" +
                           items + "\n}\n",
                       QUrl(u"qrc:/WidgetsProbe.qml"_s));
-    QObject *object = component.create();
-    if (!object) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window.reset(qobject_cast<QQuickWindow *>(object));
-    if (!m_window)
-        return nullptr;
-    // Active, as the application's window is: keys go to the focused control.
-    m_window->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_window.get()) || !QQuickTest::qWaitForPolish(m_window.get()))
-        return nullptr;
+    m_window = Ui::showWindow(component);
     return m_window.get();
 }
 
