@@ -16,6 +16,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -100,6 +101,8 @@ void TestContentScreenUi::initTestCase() {
 }
 
 void TestContentScreenUi::init() {
+    // The frame loads and runs without a single QML warning (a missing icon is one).
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
     m_server.reset();
     m_controller = std::make_unique<ThingsController>(m_api.get());
 }

@@ -14,11 +14,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -57,6 +59,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void cleanup();
 
     void loadStateView_data();
@@ -68,6 +71,11 @@ private Q_SLOTS:
     void snackbar();
     void headerRow_data();
     void headerRow();
+    void levelBadge_data();
+    void levelBadge();
+    void dependencyLabel_data();
+    void dependencyLabel();
+    void searchFieldAndCountPill();
 
 private:
     // A window holding the given QML items, shown and laid out.
@@ -85,6 +93,11 @@ void TestWidgetsUi::initTestCase() {
     // As the app does before its first window: the controls draw with the app's theme.
     AppTheme::instance();
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
+}
+
+void TestWidgetsUi::init() {
+    // The components load and run without a single QML warning (a missing icon is one).
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
 }
 
 void TestWidgetsUi::cleanup() {
@@ -463,6 +476,100 @@ void TestWidgetsUi::headerRow() {
         click(menu);
         QCOMPARE(m_window->property("menuCalls").toInt(), 1);
     }
+}
+
+void TestWidgetsUi::levelBadge_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("critical") << 0 << QColor(0xFFCDD2);
+    QTest::newRow("friction") << 1 << QColor(0xFFE0B2);
+    QTest::newRow("comfort") << 2 << QColor(0xE0E0E0);
+}
+
+void TestWidgetsUi::levelBadge() {
+    QFETCH(int, level);
+    QFETCH(QColor, background);
+    QVERIFY(showWindow(QByteArray(R"(
+        Row {
+            y: 100
+            LevelBadge { objectName: "empty"; count: 0; level: %1; toolTip: "nothing" }
+            LevelBadge { objectName: "badge"; count: 2; level: %1; toolTip: "Phone, Email" }
+        }
+    )")
+                           .replace("%1", QByteArray::number(level))));
+    // A count of 0 takes no space.
+    auto *empty = find("empty");
+    QVERIFY(empty && !empty->isVisible());
+    QCOMPARE(empty->implicitWidth(), 0.0);
+    auto *badge = find("badge");
+    QCOMPARE(badge->x(), 0.0);
+    auto *pill = badge->findChild<QQuickItem *>(u"levelBadgePill"_s);
+    auto *count = badge->findChild<QQuickItem *>(u"levelBadgeCount"_s);
+    QCOMPARE(count->property("text").toString(), u"2"_s);
+    QCOMPARE(pill->property("color").value<QColor>(), background);
+    QCOMPARE(pill->property("radius").toDouble(), 10.0);
+    // The count reads at 4.5:1 at least on its pill.
+    const auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(count->property("color").value<QColor>());
+    const double b = luminance(background);
+    QVERIFY((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5);
+
+    // Hovering shows the tooltip above the pill.
+    auto *toolTip = badge->findChild<QObject *>(u"levelBadgeToolTip"_s);
+    const QPointF centre = badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2));
+    QTest::mouseMove(m_window.get(), QPoint(300, 300));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+    QTRY_VERIFY(toolTip->property("opened").toBool());
+    QCOMPARE(toolTip->property("text").toString(), u"Phone, Email"_s);
+    QVERIFY(toolTip->property("y").toDouble() < 0);
+}
+
+void TestWidgetsUi::dependencyLabel_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("struck");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("active") << 0 << u"Acme <b>Corp</b>"_s << false << false;
+    QTest::newRow("deleted") << 1 << u"Acme <b>Corp</b>"_s << true << true;
+    QTest::newRow("none") << 2 << u"--"_s << false << false;
+}
+
+void TestWidgetsUi::dependencyLabel() {
+    QFETCH(int, state);
+    QFETCH(QString, shown);
+    QFETCH(bool, struck);
+    QFETCH(bool, icon);
+    QVERIFY(showWindow(QByteArray(R"(
+        DependencyLabel { objectName: "label"; text: "Acme <b>Corp</b>"; dependencyState: %1 }
+    )")
+                           .replace("%1", QByteArray::number(state))));
+    auto *text = find("dependencyLabelText");
+    QCOMPARE(text->property("text").toString(), shown);
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(text->property("font").value<QFont>().strikeOut(), struck);
+    QCOMPARE(text->property("font").value<QFont>().italic(), state == 2);
+    QCOMPARE(find("dependencyLabelDeletedIcon")->isVisible(), icon);
+}
+
+void TestWidgetsUi::searchFieldAndCountPill() {
+    QVERIFY(showWindow(R"(
+        Column {
+            SearchField { objectName: "search"; placeholderText: "Search..."; suffix: "12" }
+            CountPill { objectName: "pill"; count: 40 }
+        }
+    )"));
+    auto *search = find("search");
+    QCOMPARE(find("searchFieldSuffix")->property("text").toString(), u"12"_s);
+    QVERIFY(find("searchFieldPlaceholder")->isVisible());
+    search->forceActiveFocus();
+    for (const char key : {'A', 'b', ' '})
+        QTest::keyClick(m_window.get(), key);
+    QCOMPARE(search->property("text").toString(), u"Ab "_s);
+    QVERIFY(!find("searchFieldPlaceholder")->isVisible());
+    QCOMPARE(find("countPillText")->property("text").toString(), u"40"_s);
 }
 
 QTEST_MAIN(TestWidgetsUi)

@@ -28,7 +28,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             sourceSize.width: 96
             sourceSize.height: 96
-            source: root.noNetwork ? "../../assets/icons/wifi_off.svg" : "../../assets/icons/cloud_off.svg"
+            source: root.noNetwork ? "qrc:/ZelkFleet/assets/icons/wifi_off.svg" : "qrc:/ZelkFleet/assets/icons/cloud_off.svg"
             color: "#9E9E9E"
         }
         Label {
@@ -54,7 +54,7 @@ Item {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            icon.source: "../../assets/icons/refresh.svg"
+            icon.source: "qrc:/ZelkFleet/assets/icons/refresh.svg"
             text: L10n.shared.retry
             onClicked: root.retry()
         }

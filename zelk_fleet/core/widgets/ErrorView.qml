@@ -28,7 +28,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             sourceSize.width: 64
             sourceSize.height: 64
-            source: "../../assets/icons/error.svg"
+            source: "qrc:/ZelkFleet/assets/icons/error.svg"
             color: AppTheme.current.colors.error
         }
         Label {
@@ -57,7 +57,7 @@ Item {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            icon.source: "../../assets/icons/refresh.svg"
+            icon.source: "qrc:/ZelkFleet/assets/icons/refresh.svg"
             text: L10n.shared.retry
             onClicked: root.retry()
         }

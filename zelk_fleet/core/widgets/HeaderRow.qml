@@ -31,7 +31,7 @@ Item {
         IconButton {
             objectName: "showMenuButton"
             visible: !root.sidebarVisible && typeof root.showMenuAction === "function"
-            icon.source: "../../assets/icons/menu.svg"
+            icon.source: "qrc:/ZelkFleet/assets/icons/menu.svg"
             toolTip: root.showMenuTooltip
             onClicked: root.showMenuAction()
         }

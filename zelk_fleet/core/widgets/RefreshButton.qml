@@ -4,6 +4,6 @@ import ZelkFleet
 
 IconButton {
     objectName: "refreshButton"
-    icon.source: "../../assets/icons/refresh.svg"
+    icon.source: "qrc:/ZelkFleet/assets/icons/refresh.svg"
     toolTip: L10n.app.refresh
 }

@@ -18,10 +18,17 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/RefreshButton.qml
     core/widgets/ConfirmDialog.qml
     core/widgets/ContentScreen.qml
+    core/widgets/CountPill.qml
+    core/widgets/DependencyLabel.qml
+    core/widgets/LevelBadge.qml
+    core/widgets/SearchField.qml
   RESOURCES
     assets/icons/cloud_off.svg
+    assets/icons/delete_outline.svg
     assets/icons/error.svg
     assets/icons/menu.svg
     assets/icons/refresh.svg
+    assets/icons/search.svg
+    assets/icons/warning.svg
     assets/icons/wifi_off.svg
 )

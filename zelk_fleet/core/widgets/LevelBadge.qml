@@ -1,0 +1,57 @@
+// A counted pill for one completion level: red for critical, orange for friction, grey for
+// comfort, with a tooltip (above the pill) that says what the count counts. A count of 0
+// shows nothing and takes no space.
+//
+// The text shades are darker than the palette's 700/800 shades on the light pills, so that
+// the count reads at 4.5:1 at least.
+import QtQuick
+import ZelkFleet
+import ZelkShared
+
+Item {
+    id: root
+
+    property int count: 0
+    // The level's index: 0 critical, 1 friction, 2 comfort.
+    property int level: 0
+    property string toolTip
+
+    readonly property var backgrounds: ["#FFCDD2", "#FFE0B2", "#E0E0E0"]
+    readonly property var foregrounds: ["#B71C1C", "#A84300", "#616161"]
+
+    visible: count > 0
+    implicitWidth: visible ? pill.implicitWidth : 0
+    implicitHeight: visible ? pill.implicitHeight : 0
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: count + ": " + toolTip
+
+    Rectangle {
+        id: pill
+        objectName: "levelBadgePill"
+        implicitWidth: countLabel.implicitWidth + 12
+        implicitHeight: countLabel.implicitHeight + 4
+        radius: 10
+        color: root.backgrounds[Math.max(0, Math.min(2, root.level))]
+
+        Text {
+            id: countLabel
+            objectName: "levelBadgeCount"
+            anchors.centerIn: parent
+            text: root.count
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: root.foregrounds[Math.max(0, Math.min(2, root.level))]
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    AppToolTip {
+        objectName: "levelBadgeToolTip"
+        text: DisplayText.bounded(root.toolTip)
+        visible: hover.hovered && root.toolTip.length > 0
+    }
+}
