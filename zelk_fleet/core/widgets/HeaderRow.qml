@@ -32,17 +32,23 @@ Item {
         spacing: 8
 
         IconButton {
+            id: menuButton
             objectName: "showMenuButton"
             visible: !root.sidebarVisible && typeof root.showMenuAction === "function"
             icon.source: "qrc:/ZelkFleet/assets/icons/menu.svg"
             toolTip: root.showMenuTooltip
             onClicked: root.showMenuAction()
         }
+        // The title as wide as its text, cut when the row lacks space; right after it its
+        // accessories; the space left over stays between them and the actions.
         Label {
             objectName: "headerTitle"
-            // As wide as the title, so that the accessories follow it; cut when space lacks.
-            Layout.minimumWidth: 0
-            Layout.leftMargin: 8
+            readonly property real room: row.width - titleMargin - (menuButton.visible ? menuButton.implicitWidth + row.spacing : 0)
+                                         - (accessoryRow.visible ? accessoryRow.implicitWidth + row.spacing : 0)
+                                         - 2 * row.spacing - actionRow.implicitWidth
+            readonly property real titleMargin: 8
+            Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, room))
+            Layout.leftMargin: titleMargin
             elide: Text.ElideRight
             font.pixelSize: 22
             color: AppTheme.current.colors.onSurface

@@ -5,6 +5,7 @@
 #include "features/clients/widgets/client_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
+#include "utils/display_text.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -133,12 +134,12 @@ void ClientsListController::setBadgeFilter(bool on) {
 
 void ClientsListController::loadClients() {
     runLoad(fetchClientLists(m_api), [this](ClientLists lists) {
-        applyLoad(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
+        applyLists(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
     });
 }
 
-void ClientsListController::applyLoad(std::vector<Client> clients, std::vector<SiteLocation> locations,
-                                      std::vector<Signatory> signatories) {
+void ClientsListController::applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
+                                       std::vector<Signatory> signatories) {
     std::erase_if(clients, [](const Client &client) { return client.isDeleted(); });
     std::erase_if(locations,
                   [](const SiteLocation &location) { return location.isDeleted() || location.isGeneric(); });
@@ -271,7 +272,8 @@ void ClientsListController::deleteClient(int row) {
     if (m_model->recordIndex(row) < 0)
         return;
     m_pendingDeletion = m_model->recordAt(row);
-    Q_EMIT deleteConfirmationRequested(deleteConfirmationText(m_pendingDeletion->name));
+    // The name comes from the server: only its beginning, however long it is.
+    Q_EMIT deleteConfirmationRequested(deleteConfirmationText(boundedDisplayText(m_pendingDeletion->name)));
 }
 
 void ClientsListController::confirmDeletion() {

@@ -84,6 +84,11 @@ public:
 
     void reload() override { loadClients(); }
     Q_INVOKABLE void loadClients();
+    // What a load applies, with what it fetched: the lists without the soft-deleted records
+    // (and, of the site locations, the client ones only), the counts per client, then the
+    // search and the badge filter over them.
+    void applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
+                    std::vector<Signatory> signatories);
     // The shown clients and the badge count again, from the search text and the badge filter.
     Q_INVOKABLE void filterClients();
     Q_INVOKABLE int locationCountFor(const QString &customerId) const;
@@ -117,8 +122,6 @@ Q_SIGNALS:
 private:
     struct SearchEntry;
 
-    void applyLoad(std::vector<Client> clients, std::vector<SiteLocation> locations,
-                   std::vector<Signatory> signatories);
     void setSelection(std::optional<Client> selected, bool creating);
     QCoro::Task<> saveClientTask();
 
