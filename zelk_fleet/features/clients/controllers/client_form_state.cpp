@@ -44,7 +44,9 @@ std::optional<QString> unlessEmpty(const QString &text) {
 } // namespace
 
 ClientFormState::ClientFormState(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    takeReference();
+}
 
 void ClientFormState::setText(QString &field, const QString &text) {
     if (field == text)
@@ -96,6 +98,15 @@ void ClientFormState::fillFrom(const Client &client) {
     setLatitude(coordinateText(client.latitude));
     setLongitude(coordinateText(client.longitude));
     checkForDuplicates();
+    takeReference();
+}
+
+void ClientFormState::startNew() {
+    m_editedCustomerId.clear();
+    for (QString *field : {&m_name, &m_email, &m_phone, &m_address, &m_latitude, &m_longitude})
+        setText(*field, QString());
+    clearBlockingDuplicate();
+    takeReference();
 }
 
 void ClientFormState::clear() {
@@ -103,6 +114,16 @@ void ClientFormState::clear() {
     for (QString *field : {&m_name, &m_email, &m_phone, &m_address, &m_latitude, &m_longitude})
         setText(*field, QString());
     setDuplicates(std::nullopt, std::nullopt);
+    takeReference();
+}
+
+void ClientFormState::takeReference() {
+    m_reference = {m_name, m_email, m_phone, m_address, m_latitude, m_longitude};
+    Q_EMIT textsChanged();
+}
+
+bool ClientFormState::hasUnsavedInput() const {
+    return m_reference != QStringList{m_name, m_email, m_phone, m_address, m_latitude, m_longitude};
 }
 
 void ClientFormState::clearBlockingDuplicate() {

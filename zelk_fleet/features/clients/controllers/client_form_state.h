@@ -9,7 +9,10 @@
 //     latitude and longitude in their shortest form that reads back as the same number, an
 //     integral value with ".0"); the filled client becomes the client being edited for the
 //     duplicate check. A client without customer ID (fillFrom(Client{})) edits nothing.
+//   - startNew(): the six texts emptied, nothing edited, only the save-blocking duplicate
+//     cleared (the displayed one stays under the empty name).
 //   - clear(): the six texts emptied, nothing edited, both duplicate values cleared.
+//   - hasUnsavedInput(): the texts differ from those of the last fillFrom, startNew or clear.
 //   - every change of the name runs the duplicate check against the existing clients.
 //   - save(api, editing): nothing and std::nullopt unless saving is allowed; otherwise the
 //     create or the update, whose failure (a refused answer, a latitude that is no number) is
@@ -20,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -45,6 +49,7 @@ class ClientFormState : public QObject {
     Q_PROPERTY(QString displayedDuplicate READ displayedDuplicate NOTIFY duplicatesChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
+    Q_PROPERTY(bool hasUnsavedInput READ hasUnsavedInput NOTIFY textsChanged)
 
 public:
     explicit ClientFormState(QObject *parent = nullptr);
@@ -67,9 +72,11 @@ public:
     bool hasBlockingDuplicate() const { return m_blockingDuplicate.has_value(); }
     bool canSave() const;
     bool isSaving() const { return m_saving; }
+    bool hasUnsavedInput() const;
 
     void setExistingClients(std::vector<Client> clients);
     void fillFrom(const Client &client);
+    Q_INVOKABLE void startNew();
     Q_INVOKABLE void clear();
     Q_INVOKABLE void clearBlockingDuplicate();
 
@@ -83,6 +90,7 @@ Q_SIGNALS:
 
 private:
     void setText(QString &field, const QString &text);
+    void takeReference();
     void checkForDuplicates();
     void setDuplicates(std::optional<QString> blocking, std::optional<QString> displayed);
     void setSaving(bool saving);
@@ -91,6 +99,7 @@ private:
     std::optional<QString> m_blockingDuplicate;
     std::optional<QString> m_displayedDuplicate;
     std::vector<Client> m_existing;
+    QStringList m_reference; // the texts of the last fill, start or clear
     QString m_editedCustomerId;
     bool m_saving = false;
     bool m_lastCanSave = false;

@@ -231,23 +231,13 @@ void ClientsListController::clearSelection() {
 
 void ClientsListController::newClient() {
     setSelection(std::nullopt, true);
-    // The six texts emptied and nothing edited; the emptied name leaves the displayed duplicate
-    // as it was.
-    m_form->fillFrom(Client{});
-    m_form->clearBlockingDuplicate();
+    // The six texts emptied and nothing edited; the emptied name leaves the displayed
+    // duplicate as it was.
+    m_form->startNew();
 }
 
 bool ClientsListController::hasUnsavedInput() const {
-    if (!isPanelOpen())
-        return false;
-    ClientFormState opened;
-    if (m_selected)
-        opened.fillFrom(*m_selected);
-    for (const char *text : {"name", "email", "phone", "address", "latitude", "longitude"}) {
-        if (opened.property(text) != m_form->property(text))
-            return true;
-    }
-    return false;
+    return isPanelOpen() && m_form->hasUnsavedInput();
 }
 
 void ClientsListController::saveClient() {

@@ -100,7 +100,7 @@ public:
     Q_INVOKABLE void clearSelection();
     // The panel with an empty form for a new client.
     Q_INVOKABLE void newClient();
-    // Whether the panel's texts differ from those it was opened with.
+    // Whether the open panel's texts differ from those it was opened with.
     Q_INVOKABLE bool hasUnsavedInput() const;
     // Creates or updates the client from the panel's form; on success closes the panel and
     // loads again.
