@@ -59,6 +59,7 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
              registry.remove<PairingController>();
          }},
         {u"/dashboard"_s, page(u"features/dashboard/screens/DashboardScreen.qml"_s), {}, {}},
+        {u"/clients"_s, page(u"features/clients/screens/ClientsListScreen.qml"_s), {}, {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

@@ -8,3 +8,19 @@ zelk_add_test(tst_clients_api
 zelk_add_test(tst_clients_rules
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/client_test_text.h
   LIBS zelk_fleet)
+
+# The clients list: its controller against the loopback server, and the screen driven on a
+# display.
+zelk_add_test(tst_clients_list_controller
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/client_test_text.h
+  LIBS zelk_fleet zelk_test_support)
+zelk_add_test(tst_clients_list_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_ui.cpp
+    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.h
+    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::QuickControls2
+  DISPLAY)
+target_include_directories(tst_clients_list_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/core/theme)
+# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
+set_tests_properties(tst_clients_list_ui PROPERTIES RUN_SERIAL TRUE)
+target_compile_definitions(tst_clients_list_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")

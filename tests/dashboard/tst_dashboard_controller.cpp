@@ -20,6 +20,8 @@ private Q_SLOTS:
     void highlightAndOutOfRangeIndices_data();
     void highlightAndOutOfRangeIndices();
     void argumentNotifiesOnlyOnChange();
+    void pageOfEachIndex_data();
+    void pageOfEachIndex();
 };
 
 void TestDashboardController::startsOnTheHome() {
@@ -142,6 +144,26 @@ void TestDashboardController::argumentNotifiesOnlyOnChange() {
     QVERIFY(!navigation->argument().isValid());
     navigation->navigateTo(2); // none equals none
     QCOMPARE(changed.count(), 3);
+}
+
+void TestDashboardController::pageOfEachIndex_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+
+    const QString base = u"qrc:/ZelkFleet/features/"_s;
+    QTest::newRow("clients") << 1 << base + u"clients/screens/ClientsListContent.qml"_s;
+    QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
+    QTest::newRow("machines, still to come") << 2 << base + u"dashboard/screens/PendingContent.qml"_s;
+}
+
+void TestDashboardController::pageOfEachIndex() {
+    QFETCH(int, index);
+    QFETCH(QString, page);
+
+    QCOMPARE(DashboardController::pageFor(index).toString(), page);
+    DashboardController shell;
+    shell.selectFromSidebar(index);
+    QCOMPARE(shell.contentPage().toString(), page);
 }
 
 QTEST_GUILESS_MAIN(TestDashboardController)

@@ -151,6 +151,19 @@ void TestLocalization::appCatalogueTexts_data() {
     row("quit", u"Quit"_s, u"Quitter"_s);
     // Clients
     row("phone", u"Phone"_s, u"Téléphone"_s);
+    // Clients list
+    row("newClient", u"New client"_s, u"Nouveau client"_s);
+    row("searchHint", u"Search..."_s, u"Rechercher..."_s);
+    row("noClients", u"No clients"_s, u"Aucun client"_s);
+    row("noSearchResults", u"No results for this search"_s, u"Aucun résultat pour cette recherche"_s);
+    row("confirmDeletion", u"Confirm deletion"_s, u"Confirmer la suppression"_s);
+    row("clientCreated", u"Client created"_s, u"Client créé"_s);
+    row("clientUpdated", u"Client updated"_s, u"Client mis à jour"_s);
+    row("clientDeleted", u"Client deleted"_s, u"Client supprimé"_s);
+    row("discardChangesTitle", u"Discard changes?"_s, u"Abandonner les modifications ?"_s);
+    row("discardChangesMessage", u"What you typed in the panel will be lost."_s,
+        u"Ce que vous avez saisi dans le panneau sera perdu."_s);
+    row("discard", u"Discard"_s, u"Abandonner"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -231,6 +244,12 @@ void TestLocalization::textsBuiltFromValues_data() {
         << "credentialStoreFailed"_ba << u"No keyring"_s
         << u"The protected credential store could not be opened: No keyring"_s
         << u"Le stockage protégé des identifiants n'a pas pu être ouvert : No keyring"_s;
+    QTest::newRow("deleteClientConfirmation: the name between straight double quotes")
+        << "deleteClientConfirmation"_ba << u"Café \"Le Zinc\""_s
+        << u"Are you sure you want to delete the client \"Café \"Le Zinc\"\"?\n\n"
+           u"This will also delete all associated machines and signatories."_s
+        << u"Voulez-vous vraiment supprimer le client \"Café \"Le Zinc\"\" ?\n\n"
+           u"Cette action supprimera également toutes les machines et signataires associés."_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {

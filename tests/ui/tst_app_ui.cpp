@@ -99,6 +99,14 @@ void TestAppUi::init() {
         return TestServer::Reply::json(200, m_approved ? R"({"status":")" + m_finalStatus + R"("})"
                                                        : QByteArray(R"({"status":"PENDING"})"));
     });
+    // The main server's lists of the clients screen.
+    m_server.on("GET", "/api/clients/export", TestServer::Reply::json(200, R"({"clients":[
+        {"customer_id":"acme","name":"Acme Corporation","email":"contact@acme.fr","latitude":48.85,"longitude":2.35},
+        {"customer_id":"cafe-du-port","name":"Café du Port","phone_number":"02 98 00 00 00"}]})"));
+    m_server.on("GET", "/api/enums/export",
+                TestServer::Reply::json(
+                    200, R"({"site_locations":[{"slug":"acme:hall","name":"Hall","customer_id":"acme"}]})"));
+    m_server.on("GET", "/api/signatories/export", TestServer::Reply::json(200, R"({"signatories":[]})"));
     m_server.onPrefix("POST", base, [](const TestServer::Request &) {
         return TestServer::Reply::json(
             200,
@@ -155,6 +163,15 @@ void TestAppUi::firstStartActivatesAndOpensTheWorkspace() {
     DashboardController *workspace = shell();
     QVERIFY(workspace);
     QCOMPARE(workspace->currentIndex(), 0);
+
+    // The clients screen loads its lists; Ctrl+N opens a new client's panel beside them.
+    QVERIFY(Ui::click(window, u"navItem_1"_s));
+    QTRY_VERIFY(Ui::find(window, u"clientCard_acme"_s));
+    QCOMPARE(Ui::text(window, u"countPillText"_s), u"2"_s);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(Ui::find(window, u"clientDetailPanel"_s));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!Ui::find(window, u"clientDetailPanel"_s));
 
     // Sidebar navigation and history.
     QVERIFY(Ui::click(window, u"navItem_2"_s));
@@ -321,8 +338,13 @@ void TestAppUi::looksInBothThemesAndLanguages() {
         QVERIFY(Ui::click(window, u"cancelButton"_s));
         QTRY_VERIFY(!Ui::find(window, u"cancelButton"_s));
 
-        // A screen still to come, with the sidebar hidden.
+        // The clients list.
         QVERIFY(Ui::click(window, u"navItem_1"_s));
+        QTRY_VERIFY(Ui::find(window, u"clientCard_acme"_s));
+        shoot(u"workspace-clients"_s);
+
+        // A screen still to come, with the sidebar hidden.
+        QVERIFY(Ui::click(window, u"navItem_2"_s));
         QVERIFY(Ui::click(window, u"hideMenuButton"_s));
         QTRY_VERIFY(Ui::find(window, u"showMenuButton"_s));
         shoot(u"pending-screen"_s);

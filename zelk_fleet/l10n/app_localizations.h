@@ -59,7 +59,19 @@
     X(configurationMissing)                                                                                  \
     X(quit)                                                                                                  \
     /* Clients: completion issues, client form */                                                            \
-    X(phone)
+    X(phone)                                                                                                 \
+    /* Clients list */                                                                                       \
+    X(newClient)                                                                                             \
+    X(searchHint)                                                                                            \
+    X(noClients)                                                                                             \
+    X(noSearchResults)                                                                                       \
+    X(confirmDeletion)                                                                                       \
+    X(clientCreated)                                                                                         \
+    X(clientUpdated)                                                                                         \
+    X(clientDeleted)                                                                                         \
+    X(discardChangesTitle)                                                                                   \
+    X(discardChangesMessage)                                                                                 \
+    X(discard)
 
 // One language's texts.
 struct AppTexts {
@@ -72,6 +84,8 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> migrationFailed;
     // Start-up failure window: the credential store failed with detail.
     CatalogueFunction<QString(const QString &)> credentialStoreFailed;
+    // Clients list: the question asked before deleting the client of that name.
+    CatalogueFunction<QString(const QString &)> deleteClientConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -94,6 +108,9 @@ public:
     }
     Q_INVOKABLE QString credentialStoreFailed(const QString &detail) const {
         return m_texts.credentialStoreFailed(detail);
+    }
+    Q_INVOKABLE QString deleteClientConfirmation(const QString &name) const {
+        return m_texts.deleteClientConfirmation(name);
     }
 
     // Supported languages, in order of preference when nothing else decides.

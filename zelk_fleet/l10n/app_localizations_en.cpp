@@ -47,6 +47,18 @@ AppLocalizationsEn::AppLocalizationsEn()
               .quit = u"Quit"_s,
               // Clients
               .phone = u"Phone"_s,
+              // Clients list
+              .newClient = u"New client"_s,
+              .searchHint = u"Search..."_s,
+              .noClients = u"No clients"_s,
+              .noSearchResults = u"No results for this search"_s,
+              .confirmDeletion = u"Confirm deletion"_s,
+              .clientCreated = u"Client created"_s,
+              .clientUpdated = u"Client updated"_s,
+              .clientDeleted = u"Client deleted"_s,
+              .discardChangesTitle = u"Discard changes?"_s,
+              .discardChangesMessage = u"What you typed in the panel will be lost."_s,
+              .discard = u"Discard"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -54,5 +66,9 @@ AppLocalizationsEn::AppLocalizationsEn()
               },
               .credentialStoreFailed = [](const QString &detail) -> QString {
                   return u"The protected credential store could not be opened: "_s + detail;
+              },
+              .deleteClientConfirmation = [](const QString &name) -> QString {
+                  return u"Are you sure you want to delete the client \""_s + name +
+                         u"\"?\n\nThis will also delete all associated machines and signatories."_s;
               },
           }) {}

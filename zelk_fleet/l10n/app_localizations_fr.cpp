@@ -50,6 +50,18 @@ AppLocalizationsFr::AppLocalizationsFr()
               .quit = u"Quitter"_s,
               // Clients
               .phone = u"Téléphone"_s,
+              // Clients list
+              .newClient = u"Nouveau client"_s,
+              .searchHint = u"Rechercher..."_s,
+              .noClients = u"Aucun client"_s,
+              .noSearchResults = u"Aucun résultat pour cette recherche"_s,
+              .confirmDeletion = u"Confirmer la suppression"_s,
+              .clientCreated = u"Client créé"_s,
+              .clientUpdated = u"Client mis à jour"_s,
+              .clientDeleted = u"Client supprimé"_s,
+              .discardChangesTitle = u"Abandonner les modifications ?"_s,
+              .discardChangesMessage = u"Ce que vous avez saisi dans le panneau sera perdu."_s,
+              .discard = u"Abandonner"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -57,5 +69,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               },
               .credentialStoreFailed = [](const QString &detail) -> QString {
                   return u"Le stockage protégé des identifiants n'a pas pu être ouvert : "_s + detail;
+              },
+              .deleteClientConfirmation = [](const QString &name) -> QString {
+                  return u"Voulez-vous vraiment supprimer le client \""_s + name +
+                         u"\" ?\n\nCette action supprimera également toutes les machines et signataires associés."_s;
               },
           }) {}

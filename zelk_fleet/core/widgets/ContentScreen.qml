@@ -28,8 +28,12 @@ FocusScope {
     property ScreenController controller: null
     // The screen's own wording above the error's text in its error view.
     property string errorTitle
-    // The screen's header actions (refresh, add, ...), after the title.
+    // The screen's header actions (refresh, add, ...), at the end of the header row.
     property alias headerActions: header.actions
+    // Small items right after the title (a count pill).
+    property alias titleAccessories: header.accessories
+    // The error view reads "Error: " followed by the error's text rather than the text alone.
+    property bool errorWithPrefix: false
     // The body, shown once the screen's data is loaded.
     default property alias body: loadState.content
 
@@ -52,6 +56,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             errorTitle: root.errorTitle
+            errorWithPrefix: root.errorWithPrefix
             onRetry: if (root.controller) root.controller.reload()
         }
     }

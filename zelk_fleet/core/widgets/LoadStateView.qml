@@ -14,6 +14,8 @@ Item {
     property errorInfo error
     // The screen's own wording above the error's text in its error view.
     property string errorTitle
+    // The error view reads "Error: " followed by the error's text rather than the text alone.
+    property bool errorWithPrefix: false
     readonly property bool failed: !loading && !error.isNull
 
     default property alias content: contentItem.data
@@ -54,7 +56,8 @@ Item {
             objectName: "errorView"
             title: root.errorTitle
             // Server text: only its beginning, never markup.
-            message: DisplayText.bounded(root.error.text)
+            message: root.errorWithPrefix ? L10n.app.errorMessage(DisplayText.bounded(root.error.text))
+                                          : DisplayText.bounded(root.error.text)
             onRetry: root.retry()
         }
     }

@@ -9,3 +9,28 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/widgets/client_completion_rules.h
   ${CMAKE_CURRENT_LIST_DIR}/widgets/client_completion_rules.cpp
 )
+
+# The clients list: its controller, its rows and the form state of its detail panel; the
+# content screen, the "/clients" page, and their widgets.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.cpp
+)
+qt_target_qml_sources(zelk_fleet
+  QML_FILES
+    features/clients/screens/ClientsListContent.qml
+    features/clients/screens/ClientsListScreen.qml
+    features/clients/widgets/ClientsListPane.qml
+    features/clients/widgets/ClientCard.qml
+    features/clients/widgets/ClientCompletionBadges.qml
+    features/clients/widgets/ClientPanelPlaceholder.qml
+  RESOURCES
+    assets/icons/add.svg
+    assets/icons/close.svg
+    assets/icons/business_outline.svg
+    assets/icons/warning_sign.svg
+)

@@ -24,6 +24,8 @@ QString DashboardController::contentIdentity() const {
 
 QUrl DashboardController::pageFor(int index) {
     switch (index) {
+    case Clients:
+        return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientsListContent.qml"_s);
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
     default:

@@ -10,6 +10,9 @@ T.Pane {
     property color color: Theme.current.colors.surfaceContainerLow
     property real radius: Theme.current.cardRadius
     property real elevation: Theme.current.cardElevation
+    // An outline around the card (a selected card); none at width 0.
+    property real borderWidth: 0
+    property color borderColor: "transparent"
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding)
@@ -21,6 +24,8 @@ T.Pane {
     background: Rectangle {
         radius: control.radius
         color: control.color
+        border.width: control.borderWidth
+        border.color: control.borderColor
 
         ElevationShadow {
             z: -1

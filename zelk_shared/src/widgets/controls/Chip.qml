@@ -5,18 +5,25 @@ import ZelkShared
 
 // A filter chip: a label that is switched on and off (checked), with an optional leading icon
 // and an optional count after the label. A selected chip shows a check mark in place of its
-// icon.
+// icon, unless checkMark is off; a chip that stands for a meaning of its own (a warning) may
+// draw its selected state in its own colours.
 T.Button {
     id: control
 
     // The number of matching items shown after the label; none when negative.
     property int count: -1
+    // Whether a selected chip shows the check mark in place of its icon.
+    property bool checkMark: true
+    // The container and the label of a selected chip.
+    property color selectedContainerColor: colors.secondaryContainer
+    property color selectedContentColor: colors.onSecondaryContainer
 
     readonly property var colors: Theme.current.colors
     readonly property bool hasIcon: icon.source.toString().length > 0 || icon.name.length > 0
-    readonly property bool hasLeading: checked || hasIcon
+    readonly property bool showsCheckMark: checked && checkMark
+    readonly property bool hasLeading: showsCheckMark || hasIcon
     readonly property color contentColor: !enabled ? Qt.alpha(colors.onSurface, 0.38)
-        : checked ? colors.onSecondaryContainer : colors.onSurfaceVariant
+        : checked ? selectedContentColor : colors.onSurfaceVariant
 
     // The state layers answer the pointer on every desktop, whatever the platform's habit.
     hoverEnabled: true
@@ -32,7 +39,7 @@ T.Button {
     spacing: 8
     icon.width: 18
     icon.height: 18
-    icon.color: checked ? colors.onSecondaryContainer : colors.primary
+    icon.color: checked ? selectedContentColor : colors.primary
 
     font.pixelSize: 14
     font.weight: Font.Medium
@@ -54,8 +61,8 @@ T.Button {
                 id: leading
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.hasLeading
-                name: control.checked ? "" : control.icon.name
-                source: control.checked ? "qrc:/zelk_shared/assets/icons/check.svg" : control.icon.source
+                name: control.showsCheckMark ? "" : control.icon.name
+                source: control.showsCheckMark ? "qrc:/zelk_shared/assets/icons/check.svg" : control.icon.source
                 sourceSize: Qt.size(control.icon.width, control.icon.height)
                 color: control.enabled ? control.icon.color : control.contentColor
             }
@@ -100,7 +107,7 @@ T.Button {
         implicitHeight: 32
         radius: 8
         color: !control.checked ? "transparent"
-             : control.enabled ? control.colors.secondaryContainer : Qt.alpha(control.colors.onSurface, 0.12)
+             : control.enabled ? control.selectedContainerColor : Qt.alpha(control.colors.onSurface, 0.12)
         border.width: control.checked ? 0 : 1
         border.color: control.enabled ? control.colors.outline : Qt.alpha(control.colors.onSurface, 0.12)
 

@@ -1,0 +1,739 @@
+// The clients list's controller against a loopback server playing the main server: the load of
+// the three lists together, each of them failing, the search and the badge filter, the rows'
+// counts and badges, the selection that toggles, save and delete with their exact texts, stale
+// loads, and a controller closed while its requests are still out.
+
+#include "await_task.h"
+#include "client_test_text.h"
+#include "core/config/environment.h"
+#include "features/clients/controllers/clients_list_controller.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TestServer::Reply)
+
+namespace {
+
+// Five active clients and one in the recycle bin, in the server's order.
+//   acme    no badges
+//   bistro  no badges (a position of 0, 0 is a position); its phone holds spaces
+//   zinc    GPS (latitude only), Phone, Email; its address holds a space
+//   garage  Email (an empty e-mail); its phone holds upper-case letters
+//   hotel   GPS, Phone, Email
+const QByteArray clientsJson = R"({"clients":[
+  {"customer_id":"acme","name":"Acme Corporation","email":"contact@ACME.fr","phone_number":"+33140000000",
+   "address":"1 rue de la Paix","latitude":48.8566,"longitude":2.3522},
+  {"customer_id":"bistro","name":"Bistro","email":"b@bistro.fr","phone_number":"06 12 34","latitude":0,"longitude":0},
+  {"customer_id":"zinc","name":"Zinc","address":"2 place du Marché","latitude":45.5},
+  {"customer_id":"old","name":"Old Client","email":"old@old.fr","deleted_at":"2025-01-05T14:07:00.000Z"},
+  {"customer_id":"garage","name":"GARAGE-24/7","email":"","phone_number":"+33ABC","latitude":1,"longitude":2},
+  {"customer_id":"hotel","name":"Hôtel-Dupont","latitude":null}
+]})";
+
+// Generic, deleted and client locations: acme has two, zinc one.
+const QByteArray locationsJson = R"({"site_locations":[
+  {"slug":"site:kitchen","name":"Kitchen"},
+  {"slug":"acme:hall","name":"Hall","customer_id":"acme"},
+  {"slug":"acme:bar","name":"Bar","customer_id":"acme"},
+  {"slug":"acme:old","name":"Old","customer_id":"acme","deleted_at":"2024-12-31"},
+  {"slug":"zinc:terrace","name":"Terrace","customer_id":"zinc"}
+]})";
+
+// acme has one signatory (the other is deleted), hotel one.
+const QByteArray signatoriesJson = R"({"signatories":[
+  {"slug":"jean","customer_id":"acme","name":"Jean Dupont"},
+  {"slug":"marie","customer_id":"acme","name":"Marie Curie","deleted_at":"2025-03-01T08:00:00Z"},
+  {"slug":"paul","customer_id":"hotel","name":"Paul"}
+]})";
+
+const QByteArray clientsPath = "/api/clients/export";
+const QByteArray locationsPath = "/api/enums/export";
+const QByteArray signatoriesPath = "/api/signatories/export";
+
+QStringList shownIds(const ClientsListController &controller) {
+    QStringList ids;
+    const ClientListModel *model = controller.clients();
+    for (int row = 0; row < model->count(); ++row)
+        ids << model->recordAt(row).customerId;
+    return ids;
+}
+
+QVariant role(const ClientsListController &controller, int row, int role) {
+    const ClientListModel *model = controller.clients();
+    return model->data(model->index(row), role);
+}
+
+int rowOf(const ClientsListController &controller, const QString &customerId) {
+    return int(shownIds(controller).indexOf(customerId));
+}
+
+// The texts the snackbar shows, in order.
+class ShownMessages {
+public:
+    ShownMessages() {
+        QObject::connect(SnackbarQueue::instance(), &SnackbarQueue::textChanged, &m_guard,
+                         [this] { texts << SnackbarQueue::instance()->text(); });
+    }
+    QStringList texts;
+
+private:
+    QObject m_guard;
+};
+
+} // namespace
+
+class TestClientsListController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsTheThreeListsTogether();
+    void failingFetchKeepsThePreviousLists_data();
+    void failingFetchKeepsThePreviousLists();
+    void rowsShowCountsAndBadges();
+    void badgeTooltipsFollowTheLanguage();
+    void search_data();
+    void search();
+    void badgeFilterAndChipCount();
+    void selectionToggles();
+    void newClientKeepsTheDisplayedDuplicate();
+    void unsavedInput();
+    void deleteAsksWithTheExactText_data();
+    void deleteAsksWithTheExactText();
+    void deleteConfirmedOrCancelled();
+    void deleteFailureShowsTheSnackbar();
+    void save_data();
+    void save();
+    void newerLoadWinsOverAnOlderOneFinishingLast();
+    void destroyedMidFlight_data();
+    void destroyedMidFlight();
+
+private:
+    void serveLists();
+    // A controller whose first load has been applied.
+    std::unique_ptr<ClientsListController> loadedController();
+
+    TestServer m_server;
+    std::unique_ptr<ApiService> m_api;
+};
+
+void TestClientsListController::initTestCase() {
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(m_api->init());
+    awaitTask(m_api->setApiKey(u"k3y"_s));
+}
+
+void TestClientsListController::init() {
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    m_server.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestClientsListController::cleanup() {
+    SnackbarQueue::instance()->clear();
+}
+
+void TestClientsListController::serveLists() {
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", locationsPath, TestServer::Reply::json(200, locationsJson));
+    m_server.on("GET", signatoriesPath, TestServer::Reply::json(200, signatoriesJson));
+}
+
+std::unique_ptr<ClientsListController> TestClientsListController::loadedController() {
+    serveLists();
+    auto controller = std::make_unique<ClientsListController>(m_api.get());
+    new QAbstractItemModelTester(controller->clients(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, controller.get());
+    controller->loadClients();
+    if (!QTest::qWaitFor([&] { return !controller->isLoading(); }) || !controller->loadError().isNull())
+        return nullptr;
+    m_server.clearLog();
+    return controller;
+}
+
+void TestClientsListController::loadsTheThreeListsTogether() {
+    // The clients answer late: the other two requests are out before it arrives.
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 1500));
+    m_server.on("GET", locationsPath, TestServer::Reply::json(200, locationsJson));
+    m_server.on("GET", signatoriesPath, TestServer::Reply::json(200, signatoriesJson));
+    ClientsListController controller(m_api.get());
+    QSignalSpy loading(&controller, &ScreenController::loadingChanged);
+    controller.loadClients();
+    QVERIFY(controller.isLoading());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 3, 1000);
+    QVERIFY(controller.isLoading());
+    QCOMPARE(controller.clientCount(), 0);
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    QCOMPARE(loading.count(), 2);
+
+    // Without the client in the recycle bin, in the server's order, every one shown.
+    QCOMPARE(shownIds(controller), (QStringList{u"acme"_s, u"bistro"_s, u"zinc"_s, u"garage"_s, u"hotel"_s}));
+    QCOMPARE(controller.clientCount(), 5);
+    QCOMPARE(controller.clients()->totalCount(), 5);
+    // Client locations only: no generic one, no deleted one.
+    QStringList locations;
+    for (const SiteLocation &location : controller.clientLocations())
+        locations << location.slug;
+    QCOMPARE(locations, (QStringList{u"acme:hall"_s, u"acme:bar"_s, u"zinc:terrace"_s}));
+    QStringList signatories;
+    for (const Signatory &signatory : controller.signatories())
+        signatories << signatory.slug;
+    QCOMPARE(signatories, (QStringList{u"jean"_s, u"paul"_s}));
+    QCOMPARE(controller.locationCountFor(u"acme"_s), 2);
+    QCOMPARE(controller.locationCountFor(u"zinc"_s), 1);
+    QCOMPARE(controller.locationCountFor(u"hotel"_s), 0);
+    QCOMPARE(controller.signatoryCountFor(u"acme"_s), 1);
+    QCOMPARE(controller.signatoryCountFor(u"hotel"_s), 1);
+    QCOMPARE(controller.signatoryCountFor(u"nobody"_s), 0);
+    QCOMPARE(controller.clientsWithBadgesCount(), 3);
+}
+
+void TestClientsListController::failingFetchKeepsThePreviousLists_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("connectionError");
+
+    for (const QByteArray &path : {clientsPath, locationsPath, signatoriesPath}) {
+        QTest::addRow("%s refused", path.constData())
+            << path << TestServer::Reply::json(500, R"({"error":"boom"})") << u"ApiException: 500 - boom"_s
+            << false;
+        QTest::addRow("%s dropped", path.constData())
+            << path << TestServer::Reply::dropped() << QString() << true;
+    }
+    QTest::newRow("malformed clients")
+        << clientsPath << TestServer::Reply::json(200, R"({"clients":[{"customer_id":"a"}]})")
+        << u"TypeError: missing member \"name\""_s << false;
+}
+
+void TestClientsListController::failingFetchKeepsThePreviousLists() {
+    QFETCH(QByteArray, path);
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(QString, error);
+    QFETCH(bool, connectionError);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->selectClient(0);
+    controller->setSearchText(u"o"_s);
+    const QStringList before = shownIds(*controller);
+
+    m_server.on("GET", path, reply);
+    controller->loadClients();
+    QVERIFY(controller->isLoading());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(!controller->loadError().isNull());
+    QCOMPARE(controller->loadError().isConnectionError(), connectionError);
+    if (!error.isEmpty())
+        QCOMPARE(controller->loadError().text(), error);
+    // All three were asked for; what was shown before stays.
+    QCOMPARE(m_server.requests().size(), 3);
+    QCOMPARE(shownIds(*controller), before);
+    QCOMPARE(controller->clientCount(), 5);
+    QCOMPARE(controller->locationCountFor(u"acme"_s), 2);
+    QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+
+    // Retry: the error goes, the lists come.
+    serveLists();
+    controller->reload();
+    QVERIFY(controller->loadError().isNull());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->loadError().isNull());
+}
+
+void TestClientsListController::rowsShowCountsAndBadges() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    const ClientListModel *model = controller->clients();
+    const QHash<int, QByteArray> names = model->roleNames();
+    QCOMPARE(names.value(ClientListModel::NameRole), QByteArray("name"));
+    QCOMPARE(names.value(ClientListModel::SelectedRole), QByteArray("selected"));
+
+    struct Row {
+        QString id, name, contact;
+        int locations, signatories, friction;
+        QString frictionTip;
+        int comfort;
+        QString comfortTip;
+    };
+    const Row rows[] = {
+        {u"acme"_s, u"Acme Corporation"_s, u"contact@ACME.fr • +33140000000"_s, 2, 1, 0, {}, 0, {}},
+        {u"bistro"_s, u"Bistro"_s, u"b@bistro.fr • 06 12 34"_s, 0, 0, 0, {}, 0, {}},
+        {u"zinc"_s, u"Zinc"_s, {}, 1, 0, 1, u"GPS"_s, 2, u"Phone, Email"_s},
+        {u"garage"_s, u"GARAGE-24/7"_s, u"+33ABC"_s, 0, 0, 0, {}, 1, u"Email"_s},
+        {u"hotel"_s, u"Hôtel-Dupont"_s, {}, 0, 1, 1, u"GPS"_s, 2, u"Phone, Email"_s},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Row &row = rows[i];
+        QCOMPARE(role(*controller, i, ClientListModel::CustomerIdRole).toString(), row.id);
+        QCOMPARE(role(*controller, i, ClientListModel::NameRole).toString(), row.name);
+        QCOMPARE(role(*controller, i, ClientListModel::ContactLineRole).toString(), row.contact);
+        QCOMPARE(role(*controller, i, ClientListModel::LocationCountRole).toInt(), row.locations);
+        QCOMPARE(role(*controller, i, ClientListModel::SignatoryCountRole).toInt(), row.signatories);
+        QCOMPARE(role(*controller, i, ClientListModel::FrictionCountRole).toInt(), row.friction);
+        QCOMPARE(role(*controller, i, ClientListModel::FrictionToolTipRole).toString(), row.frictionTip);
+        QCOMPARE(role(*controller, i, ClientListModel::ComfortCountRole).toInt(), row.comfort);
+        QCOMPARE(role(*controller, i, ClientListModel::ComfortToolTipRole).toString(), row.comfortTip);
+        QCOMPARE(role(*controller, i, ClientListModel::SelectedRole).toBool(), false);
+    }
+
+    // A contact line of the present, non-empty members only, e-mail first.
+    QCOMPARE(ClientListModel::contactLine(Client{.email = u"a@b.c"_s}), u"a@b.c"_s);
+    QCOMPARE(ClientListModel::contactLine(Client{.email = u""_s, .phoneNumber = u"01"_s}), u"01"_s);
+    QCOMPARE(ClientListModel::contactLine(Client{.email = u""_s, .phoneNumber = u""_s}), QString());
+}
+
+void TestClientsListController::badgeTooltipsFollowTheLanguage() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy changed(controller->clients(), &QAbstractItemModel::dataChanged);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(role(*controller, 2, ClientListModel::ComfortToolTipRole).toString(), u"Téléphone, Email"_s);
+    QCOMPARE(role(*controller, 2, ClientListModel::FrictionToolTipRole).toString(), u"GPS"_s);
+}
+
+void TestClientsListController::search_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList all{u"acme"_s, u"bistro"_s, u"zinc"_s, u"garage"_s, u"hotel"_s};
+    QTest::newRow("empty: every client") << QString() << all;
+    QTest::newRow("one space: name, phone or address with a space")
+        << u" "_s << QStringList{u"acme"_s, u"bistro"_s, u"zinc"_s};
+    QTest::newRow("upper case finds a name in any case") << u"ACME CORP"_s << QStringList{u"acme"_s};
+    QTest::newRow("lower case finds an upper-case name") << u"garage-24"_s << QStringList{u"garage"_s};
+    QTest::newRow("e-mail, lower-cased") << u"@acme.fr"_s << QStringList{u"acme"_s};
+    QTest::newRow("address, lower-cased") << u"MARCHÉ"_s << QStringList{u"zinc"_s};
+    QTest::newRow("phone as stored") << u"06 12"_s << QStringList{u"bistro"_s};
+    QTest::newRow("phone prefix") << u"+33"_s << QStringList{u"acme"_s, u"garage"_s};
+    QTest::newRow("upper-case letters of a phone: no match") << u"ABC"_s << QStringList();
+    QTest::newRow("lower-case letters of a phone: no match") << u"abc"_s << QStringList();
+    QTest::newRow("not trimmed") << u" zinc"_s << QStringList();
+    QTest::newRow("accented name") << u"hôtel"_s << QStringList{u"hotel"_s};
+    QTest::newRow("the recycle bin is never searched") << u"old"_s << QStringList();
+    QTest::newRow("missing members never match") << u"@"_s << QStringList{u"acme"_s, u"bistro"_s};
+    QTest::newRow("nothing") << u"zzz"_s << QStringList();
+}
+
+void TestClientsListController::search() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, shown);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy searchChanged(controller.get(), &ClientsListController::searchTextChanged);
+    controller->setSearchText(query);
+    QCOMPARE(searchChanged.count(), query.isEmpty() ? 0 : 1);
+    QCOMPARE(shownIds(*controller), shown);
+    QCOMPARE(controller->clients()->count(), shown.size());
+    // The count pill counts all clients, whatever the search.
+    QCOMPARE(controller->clientCount(), 5);
+    QCOMPARE(controller->clients()->totalCount(), 5);
+
+    // The rule itself, client by client, agrees with the list.
+    for (const Client &client : controller->allClients())
+        QCOMPARE(ClientsListController::clientMatchesSearch(client, query),
+                 shown.contains(client.customerId));
+}
+
+void TestClientsListController::badgeFilterAndChipCount() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy badgeCount(controller.get(), &ClientsListController::clientsWithBadgesCountChanged);
+    QCOMPARE(controller->clientsWithBadgesCount(), 3);
+
+    controller->setBadgeFilter(true);
+    QCOMPARE(shownIds(*controller), (QStringList{u"zinc"_s, u"garage"_s, u"hotel"_s}));
+    QCOMPARE(controller->clientsWithBadgesCount(), 3); // the filter does not change it
+
+    // A search narrows both; one leaving no client with badges hides the chip (count 0) and
+    // lists nothing, while the filter stays on.
+    controller->setSearchText(u"u"_s); // Acme's and Zinc's addresses, Hôtel-Dupont
+    QCOMPARE(shownIds(*controller), (QStringList{u"zinc"_s, u"hotel"_s}));
+    QCOMPARE(controller->clientsWithBadgesCount(), 2);
+    controller->setSearchText(u"acme"_s);
+    QCOMPARE(controller->clientsWithBadgesCount(), 0);
+    QVERIFY(shownIds(*controller).isEmpty());
+    QCOMPARE(controller->clients()->totalCount(), 5); // "No results for this search"
+    QVERIFY(controller->badgeFilter());
+    controller->setSearchText(QString());
+    QCOMPARE(controller->clientsWithBadgesCount(), 3);
+    QVERIFY(controller->badgeFilter());
+    QCOMPARE(shownIds(*controller), (QStringList{u"zinc"_s, u"garage"_s, u"hotel"_s}));
+    QCOMPARE(badgeCount.count(), 3);
+
+    controller->setBadgeFilter(false);
+    QCOMPARE(shownIds(*controller).size(), 5);
+
+    // A load keeps the filter and the search, and applies them to the new lists.
+    controller->setBadgeFilter(true);
+    controller->setSearchText(u"HÔ"_s);
+    controller->loadClients();
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(shownIds(*controller), (QStringList{u"hotel"_s}));
+    QCOMPARE(controller->clientsWithBadgesCount(), 1);
+}
+
+void TestClientsListController::selectionToggles() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy selection(controller.get(), &ClientsListController::selectionChanged);
+    QSignalSpy rows(controller->clients(), &QAbstractItemModel::dataChanged);
+    ClientFormState *form = controller->form();
+    QVERIFY(!controller->isPanelOpen());
+
+    // Tap: selected, panel open, form filled from the client.
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+    QVERIFY(controller->isPanelOpen());
+    QVERIFY(!controller->isCreating());
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(role(*controller, 0, ClientListModel::SelectedRole).toBool(), true);
+    QCOMPARE(role(*controller, 1, ClientListModel::SelectedRole).toBool(), false);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(form->name(), u"Acme Corporation"_s);
+    QCOMPARE(form->email(), u"contact@ACME.fr"_s);
+    QCOMPARE(form->latitude(), u"48.8566"_s);
+    QCOMPARE(form->displayedDuplicate(), QString()); // a client never duplicates itself
+    const QVariantMap selected = controller->selectedClientValue().toMap();
+    QCOMPARE(selected.value(u"customerId"_s).toString(), u"acme"_s);
+    QCOMPARE(selected.value(u"name"_s).toString(), u"Acme Corporation"_s);
+    QCOMPARE(selected.value(u"latitude"_s).toDouble(), 48.8566);
+
+    // Tap again: the panel closes, the texts stay.
+    form->setName(u"Acme Corp (typed)"_s);
+    controller->selectClient(0);
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(controller->selectedCustomerId(), QString());
+    QVERIFY(controller->selectedClientValue().isNull());
+    QCOMPARE(role(*controller, 0, ClientListModel::SelectedRole).toBool(), false);
+    QCOMPARE(form->name(), u"Acme Corp (typed)"_s);
+
+    // Tap once more: open again with the same client, filled afresh.
+    controller->selectClient(0);
+    QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+    QCOMPARE(form->name(), u"Acme Corporation"_s);
+
+    // Another client replaces it; integral coordinates keep ".0", a missing one is empty.
+    controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QCOMPARE(controller->selectedCustomerId(), u"zinc"_s);
+    QCOMPARE(role(*controller, 0, ClientListModel::SelectedRole).toBool(), false);
+    QCOMPARE(role(*controller, 2, ClientListModel::SelectedRole).toBool(), true);
+    QCOMPARE(form->latitude(), u"45.5"_s);
+    QCOMPARE(form->longitude(), QString());
+    QCOMPARE(form->email(), QString());
+    controller->selectClient(rowOf(*controller, u"garage"_s));
+    QCOMPARE(form->latitude(), u"1.0"_s);
+
+    // A load leaves the selection alone, with the record it was selected with.
+    controller->loadClients();
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->selectedCustomerId(), u"garage"_s);
+    QCOMPARE(role(*controller, rowOf(*controller, u"garage"_s), ClientListModel::SelectedRole).toBool(),
+             true);
+
+    // New client: creating, nothing selected, empty form.
+    controller->newClient();
+    QVERIFY(controller->isCreating());
+    QVERIFY(controller->isPanelOpen());
+    QCOMPARE(controller->selectedCustomerId(), QString());
+    for (const QString &text :
+         {form->name(), form->email(), form->phone(), form->address(), form->latitude(), form->longitude()})
+        QCOMPARE(text, QString());
+    // A tap while creating selects the client and leaves creating.
+    controller->selectClient(0);
+    QVERIFY(!controller->isCreating());
+    QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+
+    // Cancel: nothing open, the form emptied.
+    controller->clearSelection();
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(form->name(), QString());
+    // A row that does not exist changes nothing.
+    const int changes = selection.count();
+    controller->selectClient(99);
+    controller->selectClient(-1);
+    QCOMPARE(selection.count(), changes);
+}
+
+void TestClientsListController::newClientKeepsTheDisplayedDuplicate() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ClientFormState *form = controller->form();
+    controller->selectClient(rowOf(*controller, u"bistro"_s));
+    // Renamed to a name whose ID belongs to another client: the duplicate message.
+    form->setName(u"  Zinc "_s);
+    QCOMPARE(form->displayedDuplicate(), u"Zinc"_s);
+    QVERIFY(!form->canSave());
+    // "New client": the empty name field keeps the message; saving stays impossible.
+    controller->newClient();
+    QCOMPARE(form->name(), QString());
+    QCOMPARE(form->displayedDuplicate(), u"Zinc"_s);
+    QVERIFY(!form->hasBlockingDuplicate());
+    QVERIFY(!form->canSave());
+    // Typing the name of the client that was selected before is a duplicate now.
+    form->setName(u"Bistro"_s);
+    QCOMPARE(form->displayedDuplicate(), u"Bistro"_s);
+    // Clients in the recycle bin are no duplicates here.
+    form->setName(u"Old Client"_s);
+    QCOMPARE(form->displayedDuplicate(), QString());
+    QVERIFY(form->canSave());
+    // Cancel clears both duplicate values.
+    form->setName(u"zinc"_s);
+    controller->clearSelection();
+    QCOMPARE(form->displayedDuplicate(), QString());
+}
+
+void TestClientsListController::unsavedInput() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ClientFormState *form = controller->form();
+    QVERIFY(!controller->hasUnsavedInput());
+    controller->newClient();
+    QVERIFY(!controller->hasUnsavedInput());
+    form->setPhone(u"0"_s);
+    QVERIFY(controller->hasUnsavedInput());
+    controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QVERIFY(!controller->hasUnsavedInput());
+    form->setLongitude(u"2"_s);
+    QVERIFY(controller->hasUnsavedInput());
+    form->setLongitude(QString());
+    QVERIFY(!controller->hasUnsavedInput());
+}
+
+void TestClientsListController::deleteAsksWithTheExactText_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("English") << u"en-GB"_s
+                             << u"Are you sure you want to delete the client \"GARAGE-24/7\"?\n\n"
+                                u"This will also delete all associated machines and signatories."_s;
+    QTest::newRow("French") << u"fr-FR"_s
+                            << u"Voulez-vous vraiment supprimer le client \"GARAGE-24/7\" ?\n\n"
+                               u"Cette action supprimera également toutes les machines et signataires "
+                               u"associés."_s;
+}
+
+void TestClientsListController::deleteAsksWithTheExactText() {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    Localization::instance()->setPreferredLanguages({language});
+    QSignalSpy asked(controller.get(), &ClientsListController::deleteConfirmationRequested);
+    controller->deleteClient(rowOf(*controller, u"garage"_s));
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.at(0).at(0).toString(), text);
+    QCOMPARE(ClientsListController::deleteConfirmationText(u"GARAGE-24/7"_s), text);
+    QVERIFY(m_server.requests().isEmpty()); // nothing sent before the answer
+    controller->cancelDeletion();
+}
+
+void TestClientsListController::deleteConfirmedOrCancelled() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.on("DELETE", "/api/admin/clients/acme", TestServer::Reply::json(204, {}));
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+
+    // No: nothing is sent, and a later yes without a question does nothing either.
+    controller->deleteClient(rowOf(*controller, u"acme"_s));
+    controller->cancelDeletion();
+    controller->confirmDeletion();
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+
+    // Yes: the delete, the message, and a new load; the open client stays selected.
+    controller->deleteClient(rowOf(*controller, u"acme"_s));
+    controller->confirmDeletion();
+    QVERIFY(controller->isBusy());
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/clients/acme").size(), 1);
+    QTRY_COMPARE(messages.texts, QStringList{u"Client deleted"_s});
+    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+    QVERIFY(!controller->isBusy());
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+    QVERIFY(controller->isPanelOpen());
+}
+
+void TestClientsListController::deleteFailureShowsTheSnackbar() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.on("DELETE", "/api/admin/clients/zinc", TestServer::Reply::text(409, "Client has machines"));
+    controller->deleteClient(rowOf(*controller, u"zinc"_s));
+    controller->confirmDeletion();
+    QTRY_COMPARE(messages.texts, QStringList{u"Error: ApiException: 409 - Client has machines"_s});
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("GET", clientsPath).isEmpty()); // no load after a failure
+    QCOMPARE(controller->clientCount(), 5);
+}
+
+void TestClientsListController::save_data() {
+    QTest::addColumn<QString>("editing"); // the selected client, or empty for a new one
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<QByteArray>("body"); // the body sent; empty when nothing may be sent
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("create") << QString() << u" 48.8566 "_s << QByteArray("POST")
+                            << QByteArray("/api/admin/clients")
+                            << TestServer::Reply::json(201, R"({"customer_id":"le-relais"})")
+                            << QByteArray(R"({"name":"Le Relais","phone_number":"0102","latitude":48.8566})")
+                            << u"Client created"_s << true;
+    QTest::newRow("update") << u"acme"_s << QString() << QByteArray("PUT")
+                            << QByteArray("/api/admin/clients/acme") << TestServer::Reply::json(200, "{}")
+                            << QByteArray(
+                                   R"({"name":"Le Relais","email":"","address":"","phone_number":"0102"})")
+                            << u"Client updated"_s << true;
+    QTest::newRow("create refused") << QString() << QString() << QByteArray("POST")
+                                    << QByteArray("/api/admin/clients")
+                                    << TestServer::Reply::text(500, "db down")
+                                    << QByteArray(R"({"name":"Le Relais","phone_number":"0102"})")
+                                    << u"Error: ApiException: 500 - db down"_s << false;
+    QTest::newRow("update refused")
+        << u"acme"_s << QString() << QByteArray("PUT") << QByteArray("/api/admin/clients/acme")
+        << TestServer::Reply::text(404, "no such client")
+        << QByteArray(R"({"name":"Le Relais","email":"","address":"","phone_number":"0102"})")
+        << u"Error: ApiException: 404 - no such client"_s << false;
+    QTest::newRow("latitude with a comma")
+        << QString() << u"48,85"_s << QByteArray("POST") << QByteArray("/api/admin/clients")
+        << TestServer::Reply::json(201, R"({"customer_id":"x"})") << QByteArray() << QString() << false;
+}
+
+void TestClientsListController::save() {
+    QFETCH(QString, editing);
+    QFETCH(QString, latitude);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.on(method, path, reply);
+    ClientFormState *form = controller->form();
+    if (editing.isEmpty())
+        controller->newClient();
+    else
+        controller->selectClient(rowOf(*controller, editing));
+    form->setName(u" Le Relais "_s);
+    form->setEmail(QString());
+    form->setAddress(u"  "_s);
+    form->setPhone(u"0102"_s);
+    form->setLatitude(latitude);
+    form->setLongitude(QString());
+
+    controller->saveClient();
+    QVERIFY(form->isSaving() || body.isEmpty());
+    QTRY_VERIFY(!form->isSaving());
+    QTRY_VERIFY(!controller->isBusy());
+    if (body.isEmpty()) {
+        QVERIFY(m_server.requests().isEmpty());
+        QTRY_COMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts[0].startsWith(u"Error: "_s), qPrintable(messages.texts[0]));
+    } else {
+        QTRY_COMPARE(m_server.requestsTo(method, path).size(), 1);
+        QCOMPARE(m_server.requestsTo(method, path)[0].body, body);
+        QTRY_COMPARE(messages.texts, QStringList{message});
+    }
+    if (saved) {
+        // The panel closes, emptied, and the lists load again.
+        QVERIFY(!controller->isPanelOpen());
+        QCOMPARE(form->name(), QString());
+        QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+        QTRY_VERIFY(!controller->isLoading());
+    } else {
+        // The panel stays open with what was typed.
+        QVERIFY(controller->isPanelOpen());
+        QCOMPARE(controller->selectedCustomerId(), editing);
+        QCOMPARE(form->name(), u" Le Relais "_s);
+        QTest::qWait(100);
+        QVERIFY(m_server.requestsTo("GET", clientsPath).isEmpty());
+    }
+}
+
+void TestClientsListController::newerLoadWinsOverAnOlderOneFinishingLast() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // The first load's clients answer late, with an old list; the second answers at once.
+    m_server.on("GET", clientsPath,
+                TestServer::Reply::json(200, R"({"clients":[{"customer_id":"late","name":"Late"}]})", 800));
+    controller->loadClients();
+    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+    m_server.on("GET", clientsPath,
+                TestServer::Reply::json(200, R"({"clients":[{"customer_id":"new","name":"New"}]})"));
+    controller->loadClients();
+    QTRY_COMPARE(shownIds(*controller), QStringList{u"new"_s});
+    QVERIFY(!controller->isLoading());
+    // The older answer arrives afterwards and is dropped.
+    QTest::qWait(1200);
+    QCOMPARE(shownIds(*controller), QStringList{u"new"_s});
+    QVERIFY(!controller->isLoading());
+}
+
+void TestClientsListController::destroyedMidFlight_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("load") << u"load"_s;
+    QTest::newRow("delete") << u"delete"_s;
+    QTest::newRow("save") << u"save"_s;
+    QTest::newRow("failed save") << u"failed save"_s;
+}
+
+void TestClientsListController::destroyedMidFlight() {
+    QFETCH(QString, operation);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 400));
+    m_server.on("DELETE", "/api/admin/clients/acme", TestServer::Reply{204, {}, {}, 400});
+    m_server.on("PUT", "/api/admin/clients/acme",
+                operation == u"failed save" ? TestServer::Reply::json(500, R"({"error":"x"})", 400)
+                                            : TestServer::Reply::json(200, "{}", 400));
+    if (operation == u"load") {
+        controller->loadClients();
+    } else if (operation == u"delete") {
+        controller->deleteClient(0);
+        controller->confirmDeletion();
+    } else {
+        controller->selectClient(0);
+        controller->form()->setName(u"Acme Two"_s);
+        controller->saveClient();
+    }
+    QTRY_COMPARE(m_server.requests().size(), operation == u"load" ? 3 : 1);
+    controller.reset();
+    // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
+    QTest::qWait(700);
+    QVERIFY(!SnackbarQueue::instance()->isActive());
+    QCOMPARE(SnackbarQueue::instance()->pendingCount(), 0);
+    QCOMPARE(m_server.requestsTo("GET", clientsPath).size(), operation == u"load" ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(TestClientsListController)
+#include "tst_clients_list_controller.moc"

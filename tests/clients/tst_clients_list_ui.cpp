@@ -1,0 +1,617 @@
+// The clients list's real QML in a window on the display, against a loopback main server, driven
+// like a user: the header with its count and tooltips, search, the badge filter chip, selecting
+// a card, the delete dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
+// failed states, the "/clients" page; and pictures of it in both themes and both languages.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/clients/controllers/clients_list_controller.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray clientsJson = R"({"clients":[
+  {"customer_id":"acme","name":"Acme Corporation","email":"contact@acme.fr","phone_number":"+33140000000",
+   "address":"1 rue de la Paix","latitude":48.8566,"longitude":2.3522},
+  {"customer_id":"cafe-du-port","name":"Café du Port","phone_number":"02 98 00 00 00","latitude":48.38,"longitude":-4.49},
+  {"customer_id":"zinc","name":"Le Zinc <b>bold</b>","address":"2 place du Marché"},
+  {"customer_id":"old","name":"Old Client","deleted_at":"2025-01-05T14:07:00.000Z"},
+  {"customer_id":"garage","name":"Garage 24/7 with a name long enough to be cut at the end of its card, surely","email":"atelier@garage.fr","latitude":1,"longitude":2},
+  {"customer_id":"hotel","name":"Hôtel Dupont","email":"","latitude":43.3,"longitude":5.4}
+]})";
+const QByteArray locationsJson = R"({"site_locations":[
+  {"slug":"site:kitchen","name":"Kitchen"},
+  {"slug":"acme:hall","name":"Hall","customer_id":"acme"},
+  {"slug":"acme:bar","name":"Bar","customer_id":"acme"},
+  {"slug":"zinc:terrace","name":"Terrace","customer_id":"zinc"}]})";
+const QByteArray signatoriesJson = R"({"signatories":[
+  {"slug":"jean","customer_id":"acme","name":"Jean Dupont"},
+  {"slug":"paul","customer_id":"hotel","name":"Paul"}]})";
+
+const QByteArray clientsPath = "/api/clients/export";
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    property bool sidebarVisible: true
+    property int menuCalls: 0
+    width: 1100
+    height: 720
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    ClientsListContent {
+        objectName: "clientsScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: root.sidebarVisible
+        showMenuAction: () => root.menuCalls++
+    }
+    Snackbar {}
+}
+)";
+
+const char *const pageQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 900
+    height: 600
+    visible: true
+    ClientsListScreen { anchors.fill: parent }
+}
+)";
+
+double luminance(const QColor &color) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+    const double l1 = luminance(a);
+    const double l2 = luminance(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+} // namespace
+
+class TestClientsListUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void headerCountAndTooltips();
+    void searchAndBadgeFilter();
+    void selectingACardOpensThePanelBeside();
+    void deleteDialogCancelAndConfirm();
+    void newClientAndEscape();
+    void keys();
+    void emptyAndFailedStates();
+    void menuButtonAndTheRoutedPage();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml = windowQml);
+    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    void clickItem(QQuickItem *item);
+    void hover(QQuickItem *item);
+    // Types text into the focused item, one key at a time.
+    void typeText(const QString &text);
+    QQuickItem *card(const QString &customerId) const { return find(u"clientCard_"_s + customerId); }
+    ClientsListController *controller() const;
+    void serveLists();
+    QStringList shownCards() const;
+    void setDark(bool dark);
+
+    TestServer m_server;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestClientsListUi::initTestCase() {
+    // The system's colour scheme as the desktop portal publishes it, before the app's theme
+    // first reads it: light.
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    QVERIFY(!AppTheme::instance()->isDark());
+
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    awaitTask(api->setApiKey(u"k3y"_s));
+    // The screen takes the server from the registry, as in the app.
+    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestClientsListUi::init() {
+    // The screen loads and runs without a single QML warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    serveLists();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestClientsListUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestClientsListUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+void TestClientsListUi::serveLists() {
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(200, locationsJson));
+    m_server.on("GET", "/api/signatories/export", TestServer::Reply::json(200, signatoriesJson));
+}
+
+QQuickWindow *TestClientsListUi::show(const char *qml) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/ClientsListProbe.qml"_s));
+    m_window = Ui::showWindow(component);
+    if (!m_window)
+        return nullptr;
+    // Loaded: the cards are there.
+    if (!QTest::qWaitFor([this] { return find(u"clientsListView"_s) || find(u"clientsEmptyState"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+ClientsListController *TestClientsListUi::controller() const {
+    QQuickItem *screen = find(u"clientsScreen"_s);
+    if (!screen)
+        screen = find(u"clientsListContent"_s);
+    return screen ? screen->property("clients").value<ClientsListController *>() : nullptr;
+}
+
+void TestClientsListUi::clickItem(QQuickItem *item) {
+    QVERIFY(item);
+    QQuickTest::qWaitForPolish(m_window.get());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestClientsListUi::hover(QQuickItem *item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(m_window.get(), QPoint(1, 1));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+}
+
+void TestClientsListUi::typeText(const QString &text) {
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
+    }
+}
+
+// The customer IDs of the cards on screen, top to bottom.
+QStringList TestClientsListUi::shownCards() const {
+    QQuickItem *list = find(u"clientsListView"_s);
+    if (!list)
+        return {};
+    QList<QQuickItem *> cards;
+    const auto collect = [&cards](auto &&self, QQuickItem *item) -> void {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName().startsWith(u"clientCard_"_s) && child->isVisible())
+                cards << child;
+            else
+                self(self, child);
+        }
+    };
+    collect(collect, list);
+    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (QQuickItem *card : cards)
+        ids << card->objectName().mid(11);
+    return ids;
+}
+
+void TestClientsListUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestClientsListUi::headerCountAndTooltips() {
+    QVERIFY(show());
+    QCOMPARE(text(u"headerTitle"_s), u"Clients"_s);
+    QCOMPARE(text(u"countPillText"_s), u"5"_s);
+    QCOMPARE(find(u"newClientButton"_s)->property("toolTip").toString(), u"New client (Ctrl+N)"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    // The whole title, the pill right after it, the buttons at the end.
+    QQuickItem *title = find(u"headerTitle"_s);
+    QVERIFY(!title->property("truncated").toBool());
+    QQuickItem *pill = find(u"clientCountPill"_s);
+    const qreal titleEnd = title->mapToScene(QPointF(title->width(), 0)).x();
+    const qreal pillStart = pill->mapToScene(QPointF(0, 0)).x();
+    QVERIFY2(pillStart >= titleEnd && pillStart - titleEnd <= 16,
+             qPrintable(QString::number(pillStart - titleEnd)));
+    QVERIFY(find(u"newClientButton"_s)->mapToScene(QPointF(0, 0)).x() > m_window->width() - 120);
+    QVERIFY(!find(u"showMenuButton"_s));
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(find(u"newClientButton"_s)->property("toolTip").toString(), u"Nouveau client (Ctrl+N)"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
+    QCOMPARE(find(u"clientSearchField"_s)->property("placeholderText").toString(), u"Rechercher..."_s);
+
+    // The tooltip shows on hover.
+    hover(find(u"newClientButton"_s));
+    QObject *tip = find(u"newClientButton"_s)->findChild<QObject *>(u"iconButtonToolTip"_s);
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("opened").toBool());
+    QCOMPARE(tip->property("text").toString(), u"Nouveau client (Ctrl+N)"_s);
+}
+
+void TestClientsListUi::searchAndBadgeFilter() {
+    QVERIFY(show());
+    QCOMPARE(shownCards(), (QStringList{u"acme"_s, u"cafe-du-port"_s, u"zinc"_s, u"garage"_s, u"hotel"_s}));
+    QCOMPARE(text(u"searchFieldSuffix"_s), u"5"_s);
+    // Server text as plain text, never markup.
+    QQuickItem *zincName = card(u"zinc"_s)->findChild<QQuickItem *>(u"clientName"_s);
+    QCOMPARE(zincName->property("text").toString(), u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(zincName->property("textFormat").toInt(), int(Qt::PlainText));
+    // A two-line card without contact line, a three-line one with it.
+    QVERIFY(!card(u"zinc"_s)->findChild<QQuickItem *>(u"clientContactLine"_s)->isVisible());
+    QCOMPARE(card(u"acme"_s)->findChild<QQuickItem *>(u"clientContactLine"_s)->property("text").toString(),
+             u"contact@acme.fr • +33140000000"_s);
+    QVERIFY(card(u"acme"_s)->height() > card(u"zinc"_s)->height());
+    // Counts and badges.
+    QCOMPARE(card(u"acme"_s)->findChild<QQuickItem *>(u"locationCount"_s)->property("text").toString(),
+             u"2"_s);
+    QCOMPARE(card(u"acme"_s)->findChild<QQuickItem *>(u"signatoryCount"_s)->property("text").toString(),
+             u"1"_s);
+    QVERIFY(!card(u"acme"_s)->findChild<QQuickItem *>(u"clientBadges"_s)->isVisible());
+    QQuickItem *zincBadges = card(u"zinc"_s)->findChild<QQuickItem *>(u"clientBadges"_s);
+    QVERIFY(zincBadges->isVisible());
+    QCOMPARE(zincBadges->findChild<QQuickItem *>(u"frictionBadge"_s)->property("toolTip").toString(),
+             u"GPS"_s);
+    QCOMPARE(zincBadges->findChild<QQuickItem *>(u"comfortBadge"_s)->property("count").toInt(), 2);
+    QCOMPARE(zincBadges->findChild<QQuickItem *>(u"comfortBadge"_s)->property("toolTip").toString(),
+             u"Phone, Email"_s);
+
+    // The chip: the clients with badges among those matching the search.
+    QQuickItem *chip = find(u"badgeFilterChip"_s);
+    QVERIFY(chip);
+    QCOMPARE(chip->property("text").toString(), u"4"_s);
+    QVERIFY(!chip->property("checked").toBool());
+
+    // Typing searches at each key.
+    QVERIFY(click(u"clientSearchField"_s));
+    typeText(u"du"_s);
+    QTRY_COMPARE(shownCards(), (QStringList{u"cafe-du-port"_s, u"zinc"_s, u"hotel"_s}));
+    QCOMPARE(text(u"searchFieldSuffix"_s), u"3"_s);
+    QCOMPARE(text(u"countPillText"_s), u"5"_s); // all clients, whatever the search
+    QCOMPARE(find(u"badgeFilterChip"_s)->property("text").toString(), u"3"_s);
+
+    // The chip on: orange, white label and icon, no check mark.
+    QVERIFY(click(u"badgeFilterChip"_s));
+    QVERIFY(controller()->badgeFilter());
+    QTRY_COMPARE(shownCards(), (QStringList{u"cafe-du-port"_s, u"zinc"_s, u"hotel"_s}));
+    const QColor orange =
+        chip->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+    QCOMPARE(orange, QColor(0xA84300));
+    const QColor label = chip->findChild<QQuickItem *>(u"chipLabel"_s)->property("color").value<QColor>();
+    QCOMPARE(label, QColor(Qt::white));
+    QVERIFY2(contrast(label, orange) >= 4.5, qPrintable(QString::number(contrast(label, orange))));
+    QVERIFY(!chip->property("showsCheckMark").toBool());
+
+    // A search that leaves no client with badges hides the chip and lists nothing.
+    QQuickItem *field = find(u"clientSearchField"_s);
+    field->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    typeText(u"ACME"_s);
+    QTRY_VERIFY(!find(u"badgeFilterChip"_s));
+    QCOMPARE(text(u"clientsEmptyText"_s), u"No results for this search"_s);
+    QVERIFY(!find(u"clientsListView"_s));
+    QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
+    // Cleared: the chip is back, still on.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_VERIFY(find(u"badgeFilterChip"_s));
+    QVERIFY(find(u"badgeFilterChip"_s)->property("checked").toBool());
+    QCOMPARE(shownCards(), (QStringList{u"cafe-du-port"_s, u"zinc"_s, u"garage"_s, u"hotel"_s}));
+    QVERIFY(click(u"badgeFilterChip"_s));
+    QVERIFY(!controller()->badgeFilter());
+    QTRY_COMPARE(shownCards().size(), 5);
+}
+
+void TestClientsListUi::selectingACardOpensThePanelBeside() {
+    QVERIFY(show());
+    QVERIFY(!find(u"clientDetailPanel"_s));
+    QQuickItem *pane = find(u"clientsListPane"_s);
+    QCOMPARE(pane->width(), find(u"clientsMasterDetail"_s)->width());
+
+    clickItem(card(u"acme"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QCOMPARE(controller()->selectedCustomerId(), u"acme"_s);
+    QCOMPARE(text(u"panelClientName"_s), u"Acme Corporation"_s);
+    // List and panel share the width equally, a divider between them.
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QQuickItem *slot = find(u"clientPanelSlot"_s);
+    QVERIFY(find(u"clientsDivider"_s));
+    QVERIFY(std::abs(pane->width() - slot->width()) <= 1);
+    QCOMPARE(pane->width() + 1 + slot->width(), find(u"clientsMasterDetail"_s)->width());
+    // The selected card: primary container, 2-pixel primary outline.
+    const ColorScheme colors = AppTheme::instance()->current().colors;
+    QTRY_COMPARE(card(u"acme"_s)->property("color").value<QColor>(), colors.primaryContainer);
+    QCOMPARE(card(u"acme"_s)->property("borderWidth").toReal(), 2.0);
+    QCOMPARE(card(u"acme"_s)->property("borderColor").value<QColor>(), colors.primary);
+    QCOMPARE(card(u"zinc"_s)->property("borderWidth").toReal(), 0.0);
+
+    // Another card replaces the panel by a new one.
+    QPointer<QQuickItem> firstPanel = find(u"clientDetailPanel"_s);
+    clickItem(card(u"zinc"_s));
+    QTRY_COMPARE(text(u"panelClientName"_s), u"Le Zinc <b>bold</b>"_s);
+    QTRY_VERIFY(!firstPanel);
+
+    // The selected card again: the panel closes; once more: it opens.
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QTRY_COMPARE(pane->width(), find(u"clientsMasterDetail"_s)->width());
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+
+    // A load hides the panel and shows a new one for the same client afterwards.
+    QPointer<QQuickItem> panel = find(u"clientDetailPanel"_s);
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
+    controller()->loadClients();
+    QTRY_VERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!find(u"clientDetailPanel"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(!panel);
+    QCOMPARE(text(u"panelClientName"_s), u"Le Zinc <b>bold</b>"_s);
+
+    // The panel's close button.
+    QVERIFY(click(u"panelCloseButton"_s));
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QVERIFY(!controller()->isPanelOpen());
+}
+
+void TestClientsListUi::deleteDialogCancelAndConfirm() {
+    m_server.on("DELETE", "/api/admin/clients/hotel", TestServer::Reply::json(204, {}));
+    QVERIFY(show());
+    clickItem(card(u"hotel"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QQuickItem *remove = card(u"hotel"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s);
+    QCOMPARE(remove->property("toolTip").toString(), u"Delete"_s);
+
+    // Cancel: nothing sent, the selection untouched.
+    clickItem(remove);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Confirm deletion"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Are you sure you want to delete the client \"Hôtel Dupont\"?\n\n"
+                                     u"This will also delete all associated machines and signatories."_s);
+    QCOMPARE(text(u"confirmButton"_s), u"Delete"_s);
+    QCOMPARE(text(u"cancelButton"_s), u"Cancel"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
+    QCOMPARE(controller()->selectedCustomerId(), u"hotel"_s);
+
+    // Escape dismisses the dialog (a no), and leaves the panel open.
+    clickItem(card(u"hotel"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QVERIFY(controller()->isPanelOpen());
+    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
+
+    // Confirm: the delete, the message, a new load; the panel stays on the deleted client.
+    m_server.clearLog();
+    clickItem(card(u"hotel"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").size(), 1);
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Client deleted"_s);
+    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QCOMPARE(controller()->selectedCustomerId(), u"hotel"_s);
+}
+
+void TestClientsListUi::newClientAndEscape() {
+    QVERIFY(show());
+    // New client: the panel opens for a new client, nothing selected.
+    QVERIFY(click(u"newClientButton"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(text(u"panelClientName"_s), QString());
+    // Escape with nothing typed: closed without a question.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QVERIFY(!find(u"discardChangesDialog"_s));
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Something typed: Escape asks first; Cancel keeps the panel and the text.
+    QVERIFY(click(u"newClientButton"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    controller()->form()->setName(u"Le Relais"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QCOMPARE(text(u"confirmButton"_s), u"Discard"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QVERIFY(controller()->isPanelOpen());
+    QCOMPARE(controller()->form()->name(), u"Le Relais"_s);
+    // Asked again and confirmed: closed and emptied.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QCOMPARE(controller()->form()->name(), QString());
+    QObject *dialog = m_window->findChild<QObject *>(u"discardChangesDialog"_s);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->property("visible").toBool()); // faded out, no longer over the page
+
+    // An edited client that was not changed closes at once too.
+    clickItem(card(u"acme"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+}
+
+void TestClientsListUi::keys() {
+    QVERIFY(show());
+    // Ctrl+F: the search field takes the keys.
+    QQuickItem *field = find(u"clientSearchField"_s);
+    QVERIFY(!field->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(field->hasActiveFocus());
+    typeText(u"hôtel"_s);
+    QTRY_COMPARE(shownCards(), QStringList{u"hotel"_s});
+
+    // Ctrl+N: a new client, also while typing in the search field.
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(controller()->isCreating());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+
+    // F5: the three lists again; the search stays.
+    m_server.clearLog();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requests().size(), 3);
+    QTRY_VERIFY(find(u"clientsListView"_s));
+    QCOMPARE(shownCards(), QStringList{u"hotel"_s});
+}
+
+void TestClientsListUi::emptyAndFailedStates() {
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, R"({"clients":[]})"));
+    QVERIFY(show());
+    QTRY_COMPARE(text(u"clientsEmptyText"_s), u"No clients"_s);
+    QVERIFY(!find(u"clientCountPill"_s));
+    QVERIFY(!find(u"badgeFilterChip"_s));
+    QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"clientsEmptyText"_s), u"Aucun client"_s);
+
+    // A refused load: the screen's error view, "Erreur : " and the error; the header stays.
+    m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(u"errorView"_s));
+    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur : ApiException: 500 - boom"_s);
+    QCOMPARE(text(u"retryButton"_s), u"Réessayer"_s);
+    QVERIFY(find(u"newClientButton"_s));
+    QVERIFY(!find(u"clientsListPane"_s));
+
+    // A connection failure: the connection panel; Retry loads again.
+    m_server.on("GET", clientsPath, TestServer::Reply::dropped());
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"connectionErrorWidget"_s));
+    serveLists();
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_COMPARE(shownCards().size(), 5);
+    QCOMPARE(text(u"countPillText"_s), u"5"_s);
+}
+
+void TestClientsListUi::menuButtonAndTheRoutedPage() {
+    QVERIFY(show());
+    QVERIFY(!find(u"showMenuButton"_s));
+    m_window->setProperty("sidebarVisible", false);
+    QTRY_VERIFY(find(u"showMenuButton"_s));
+    QVERIFY(click(u"showMenuButton"_s));
+    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+
+    // The "/clients" page: the same screen, never a menu button.
+    QVERIFY(show(pageQml));
+    QVERIFY(find(u"clientsListContent"_s));
+    QTRY_COMPARE(shownCards().size(), 5);
+    QVERIFY(!find(u"showMenuButton"_s));
+    QVERIFY(find(u"clientsListContent"_s)->property("sidebarVisible").toBool());
+}
+
+void TestClientsListUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400); // transitions and fades settle
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        // The list with one client open in the panel and a badge's tooltip.
+        clickItem(card(u"acme"_s));
+        QTRY_VERIFY(find(u"clientDetailPanel"_s));
+        QQuickItem *badge = card(u"zinc"_s)->findChild<QQuickItem *>(u"comfortBadge"_s);
+        hover(badge);
+        QTRY_VERIFY(badge->findChild<QObject *>(u"levelBadgeToolTip"_s)->property("opened").toBool());
+        shoot(u"clients-list"_s);
+
+        // The badge filter on, and the deletion question.
+        QVERIFY(click(u"badgeFilterChip"_s));
+        clickItem(card(u"zinc"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
+        QTRY_VERIFY(find(u"confirmButton"_s));
+        shoot(u"clients-delete-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!find(u"confirmButton"_s));
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestClientsListUi)
+#include "tst_clients_list_ui.moc"

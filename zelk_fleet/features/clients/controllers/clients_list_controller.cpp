@@ -1,0 +1,280 @@
+#include "features/clients/controllers/clients_list_controller.h"
+
+#include "core/service_registry.h"
+#include "core/widgets/messages.h"
+#include "features/clients/widgets/client_completion_rules.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "utils/display_text.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ClientLists {
+    std::vector<Client> clients;
+    std::vector<SiteLocation> locations;
+    std::vector<Signatory> signatories;
+};
+
+// The three lists, fetched at the same time: each request starts when its task is made.
+QCoro::Task<ClientLists> fetchClientLists(ApiService *api) {
+    if (!api)
+        throw std::logic_error("no ApiService registered");
+    QCoro::Task<std::vector<Client>> clients = api->getClients();
+    QCoro::Task<std::vector<SiteLocation>> locations = api->getSiteLocations();
+    QCoro::Task<std::vector<Signatory>> signatories = api->getSignatories();
+    ClientLists lists;
+    lists.clients = co_await std::move(clients);
+    lists.locations = co_await std::move(locations);
+    lists.signatories = co_await std::move(signatories);
+    co_return lists;
+}
+
+ApiService *registeredApi() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    return registry.isRegistered<ApiService>() ? registry.find<ApiService>() : nullptr;
+}
+
+bool contains(const std::optional<QString> &text, const QString &query) {
+    return text && text->contains(query);
+}
+
+std::optional<QString> lowered(const std::optional<QString> &text) {
+    return text ? std::optional<QString>(text->toLower()) : std::nullopt;
+}
+
+// Runs the form's save and keeps its answer for the caller, as an operation (a task without value).
+QCoro::Task<> runSave(QPointer<ClientFormState> form, ApiService *api, std::optional<Client> editing,
+                      std::shared_ptr<std::optional<QString>> answer) {
+    if (!form)
+        co_return;
+    *answer = co_await form->save(api, std::move(editing));
+}
+
+} // namespace
+
+// A client's searched members, lower-cased once per load.
+struct ClientsListController::SearchEntry {
+    QString name;
+    std::optional<QString> email;
+    std::optional<QString> address;
+    std::optional<QString> phoneNumber; // as stored
+    bool hasBadges = false;
+
+    explicit SearchEntry(const Client &client)
+        : name(client.name.toLower())
+        , email(lowered(client.email))
+        , address(lowered(client.address))
+        , phoneNumber(client.phoneNumber)
+        , hasBadges(clientHasBadges(client)) {}
+
+    // query: the search text, already lower-cased.
+    bool matches(const QString &query) const {
+        return query.isEmpty() || name.contains(query) || contains(email, query) ||
+               contains(address, query) || contains(phoneNumber, query);
+    }
+};
+
+ClientsListController::ClientsListController(QObject *parent)
+    : ClientsListController(registeredApi(), parent) {}
+
+ClientsListController::ClientsListController(ApiService *api, QObject *parent)
+    : ScreenController(parent)
+    , m_api(api)
+    , m_model(new ClientListModel(this))
+    , m_form(new ClientFormState(this)) {}
+
+ClientsListController::~ClientsListController() = default;
+
+bool ClientsListController::clientMatchesSearch(const Client &client, const QString &searchText) {
+    return SearchEntry(client).matches(searchText.toLower());
+}
+
+QString ClientsListController::deleteConfirmationText(const QString &name) {
+    return Localization::instance()->app()->deleteClientConfirmation(name);
+}
+
+QVariant ClientsListController::selectedClientValue() const {
+    if (!m_selected)
+        return QVariant();
+    const auto optional = [](const auto &value) { return value ? QVariant(*value) : QVariant(); };
+    return QVariantMap{
+        {u"customerId"_s, m_selected->customerId},
+        {u"name"_s, m_selected->name},
+        {u"email"_s, optional(m_selected->email)},
+        {u"phoneNumber"_s, optional(m_selected->phoneNumber)},
+        {u"address"_s, optional(m_selected->address)},
+        {u"latitude"_s, optional(m_selected->latitude)},
+        {u"longitude"_s, optional(m_selected->longitude)},
+    };
+}
+
+void ClientsListController::setSearchText(const QString &text) {
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    filterClients();
+}
+
+void ClientsListController::setBadgeFilter(bool on) {
+    if (on == m_badgeFilter)
+        return;
+    m_badgeFilter = on;
+    Q_EMIT badgeFilterChanged();
+    filterClients();
+}
+
+void ClientsListController::loadClients() {
+    runLoad(fetchClientLists(m_api), [this](ClientLists lists) {
+        applyLists(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
+    });
+}
+
+void ClientsListController::applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
+                                       std::vector<Signatory> signatories) {
+    std::erase_if(clients, [](const Client &client) { return client.isDeleted(); });
+    std::erase_if(locations,
+                  [](const SiteLocation &location) { return location.isDeleted() || location.isGeneric(); });
+    std::erase_if(signatories, [](const Signatory &signatory) { return signatory.isDeleted(); });
+
+    // Counted once here, so that a row reads its counts without searching.
+    QHash<QString, int> locationCounts;
+    QHash<QString, int> signatoryCounts;
+    for (const SiteLocation &location : locations)
+        ++locationCounts[*location.customerId];
+    for (const Signatory &signatory : signatories)
+        ++signatoryCounts[signatory.customerId];
+
+    std::vector<SearchEntry> entries;
+    entries.reserve(clients.size());
+    for (const Client &client : clients)
+        entries.emplace_back(client);
+
+    const int oldCount = clientCount();
+    m_form->setExistingClients(clients);
+    m_searchEntries = std::move(entries);
+    m_locations = std::move(locations);
+    m_signatories = std::move(signatories);
+    // Nothing shown until the filter below has run over the new records.
+    m_model->setClients(std::move(clients), {}, std::move(locationCounts), std::move(signatoryCounts));
+    filterClients();
+    if (clientCount() != oldCount)
+        Q_EMIT clientCountChanged();
+}
+
+void ClientsListController::filterClients() {
+    const QString query = m_searchText.toLower();
+    std::vector<int> shown;
+    shown.reserve(m_searchEntries.size());
+    int withBadges = 0;
+    for (size_t i = 0; i < m_searchEntries.size(); ++i) {
+        const SearchEntry &entry = m_searchEntries[i];
+        if (!entry.matches(query))
+            continue;
+        if (entry.hasBadges)
+            ++withBadges;
+        if (!m_badgeFilter || entry.hasBadges)
+            shown.push_back(int(i));
+    }
+    m_model->setShown(std::move(shown));
+    if (withBadges != m_clientsWithBadgesCount) {
+        m_clientsWithBadgesCount = withBadges;
+        Q_EMIT clientsWithBadgesCountChanged();
+    }
+}
+
+int ClientsListController::locationCountFor(const QString &customerId) const {
+    return m_model->locationCountFor(customerId);
+}
+
+int ClientsListController::signatoryCountFor(const QString &customerId) const {
+    return m_model->signatoryCountFor(customerId);
+}
+
+void ClientsListController::setSelection(std::optional<Client> selected, bool creating) {
+    const bool changed = selected != m_selected || creating != m_creating;
+    m_selected = std::move(selected);
+    m_creating = creating;
+    m_model->setSelectedCustomerId(m_selected ? std::optional<QString>(m_selected->customerId)
+                                              : std::nullopt);
+    if (changed)
+        Q_EMIT selectionChanged();
+}
+
+void ClientsListController::selectClient(int row) {
+    if (m_model->recordIndex(row) < 0)
+        return;
+    const Client &tapped = m_model->recordAt(row);
+    if (m_selected && m_selected->customerId == tapped.customerId) {
+        // The panel closes; its texts stay as they are.
+        setSelection(std::nullopt, m_creating);
+        return;
+    }
+    const Client client = tapped;
+    setSelection(client, false);
+    m_form->setExistingClients(allClients());
+    m_form->fillFrom(client);
+}
+
+void ClientsListController::clearSelection() {
+    setSelection(std::nullopt, false);
+    m_form->clear();
+}
+
+void ClientsListController::newClient() {
+    setSelection(std::nullopt, true);
+    // The six texts emptied and nothing edited; the emptied name leaves the displayed
+    // duplicate as it was.
+    m_form->startNew();
+}
+
+bool ClientsListController::hasUnsavedInput() const {
+    return isPanelOpen() && m_form->hasUnsavedInput();
+}
+
+void ClientsListController::saveClient() {
+    saveClientTask();
+}
+
+QCoro::Task<> ClientsListController::saveClientTask() {
+    if (!m_form->canSave() || m_form->isSaving() || !m_api)
+        co_return;
+    QPointer<ClientsListController> self(this);
+    auto answer = std::make_shared<std::optional<QString>>();
+    const bool saved =
+        co_await runOperation(runSave(m_form, m_api, m_selected, answer), QString(), AfterSuccess::Stay);
+    if (!self || !saved || !*answer)
+        co_return;
+    Messages::instance()->show(**answer);
+    clearSelection();
+    loadClients();
+}
+
+void ClientsListController::deleteClient(int row) {
+    if (m_model->recordIndex(row) < 0)
+        return;
+    m_pendingDeletion = m_model->recordAt(row);
+    // The name comes from the server: only its beginning, however long it is.
+    Q_EMIT deleteConfirmationRequested(deleteConfirmationText(boundedDisplayText(m_pendingDeletion->name)));
+}
+
+void ClientsListController::confirmDeletion() {
+    if (!m_pendingDeletion || !m_api)
+        return;
+    const QString customerId = m_pendingDeletion->customerId;
+    m_pendingDeletion.reset();
+    // The selection stays, even on the deleted client.
+    runOperation(m_api->deleteClient(customerId), Localization::instance()->app()->clientDeleted());
+}
+
+void ClientsListController::cancelDeletion() {
+    m_pendingDeletion.reset();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The clients list (screen index 1 and the "/clients" page): every client that is not in the
+// recycle bin, searched and filtered, with per-client location and signatory counts and
+// completion badges; the selection that opens the detail panel beside the list; and the
+// create, update and delete of a client.
+//
+// A load fetches the clients, the site locations and the signatories at the same time and
+// fails when any of them fails. Of overlapping loads only the newest one's answer is applied:
+// an older answer arriving last never replaces a newer list.
+//
+// The panel is open while a client is selected or a new one is being created. Its six texts and
+// duplicate values live in form, which this controller owns, so that they outlive the panel.
+
+#include "core/state/screen_controller.h"
+#include "features/clients/controllers/client_form_state.h"
+#include "features/clients/controllers/client_list_model.h"
+#include "features/clients/models/client.h"
+#include "features/clients/models/signatory.h"
+#include "features/clients/models/site_location.h"
+
+#include <QString>
+#include <QVariant>
+#include <QtQmlIntegration>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class ApiService;
+
+class ClientsListController : public ScreenController {
+    Q_OBJECT
+    QML_ELEMENT
+    // The shown clients, one card each.
+    Q_PROPERTY(ClientListModel *clients READ clients CONSTANT)
+    // The client form of the panel.
+    Q_PROPERTY(ClientFormState *form READ form CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // List only the clients with completion problems.
+    Q_PROPERTY(bool badgeFilter READ badgeFilter WRITE setBadgeFilter NOTIFY badgeFilterChanged)
+    // All clients of the last load (the count pill); the shown ones are clients.count.
+    Q_PROPERTY(int clientCount READ clientCount NOTIFY clientCountChanged)
+    // The clients that match the search and have badges, whatever the badge filter.
+    Q_PROPERTY(int clientsWithBadgesCount READ clientsWithBadgesCount NOTIFY clientsWithBadgesCountChanged)
+    // The selected client as a map of its members (customerId, name, email, phoneNumber,
+    // address, latitude, longitude; absent members undefined); null when none is selected.
+    Q_PROPERTY(QVariant selectedClient READ selectedClientValue NOTIFY selectionChanged)
+    // The selected client's customer ID; empty when none is selected.
+    Q_PROPERTY(QString selectedCustomerId READ selectedCustomerId NOTIFY selectionChanged)
+    Q_PROPERTY(bool creating READ isCreating NOTIFY selectionChanged)
+    Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
+
+public:
+    // Takes ApiService from the service registry.
+    explicit ClientsListController(QObject *parent = nullptr);
+    explicit ClientsListController(ApiService *api, QObject *parent = nullptr);
+    ~ClientsListController() override;
+
+    ClientListModel *clients() const { return m_model; }
+    ClientFormState *form() const { return m_form; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool badgeFilter() const { return m_badgeFilter; }
+    void setBadgeFilter(bool on);
+    int clientCount() const { return m_model->totalCount(); }
+    int clientsWithBadgesCount() const { return m_clientsWithBadgesCount; }
+    const std::optional<Client> &selectedClient() const { return m_selected; }
+    QVariant selectedClientValue() const;
+    QString selectedCustomerId() const { return m_selected ? m_selected->customerId : QString(); }
+    bool isCreating() const { return m_creating; }
+    bool isPanelOpen() const { return m_selected || m_creating; }
+    // The active clients, active client locations and active signatories of the last load.
+    const std::vector<Client> &allClients() const { return m_model->records(); }
+    const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
+    const std::vector<Signatory> &signatories() const { return m_signatories; }
+
+    // Whether a client matches the search text: the text lower-cased, not trimmed; empty
+    // matches every client; otherwise it must occur in the lower-cased name, e-mail or address,
+    // or in the phone number as stored. Missing members never match.
+    static bool clientMatchesSearch(const Client &client, const QString &searchText);
+    // The text of the deletion question for the client of that name, in the catalogue in effect.
+    Q_INVOKABLE static QString deleteConfirmationText(const QString &name);
+
+    void reload() override { loadClients(); }
+    Q_INVOKABLE void loadClients();
+    // What a load applies, with what it fetched: the lists without the soft-deleted records
+    // (and, of the site locations, the client ones only), the counts per client, then the
+    // search and the badge filter over them.
+    void applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
+                    std::vector<Signatory> signatories);
+    // The shown clients and the badge count again, from the search text and the badge filter.
+    Q_INVOKABLE void filterClients();
+    Q_INVOKABLE int locationCountFor(const QString &customerId) const;
+    Q_INVOKABLE int signatoryCountFor(const QString &customerId) const;
+
+    // A tap on the card in row: selects its client, or closes the panel when it is the selected
+    // one.
+    Q_INVOKABLE void selectClient(int row);
+    Q_INVOKABLE void clearSelection();
+    // The panel with an empty form for a new client.
+    Q_INVOKABLE void newClient();
+    // Whether the open panel's texts differ from those it was opened with.
+    Q_INVOKABLE bool hasUnsavedInput() const;
+    // Creates or updates the client from the panel's form; on success closes the panel and
+    // loads again.
+    Q_INVOKABLE void saveClient();
+    // Asks whether to delete the client in row: deleteConfirmationRequested, then
+    // confirmDeletion() or cancelDeletion().
+    Q_INVOKABLE void deleteClient(int row);
+    Q_INVOKABLE void confirmDeletion();
+    Q_INVOKABLE void cancelDeletion();
+
+Q_SIGNALS:
+    void searchTextChanged();
+    void badgeFilterChanged();
+    void clientCountChanged();
+    void clientsWithBadgesCountChanged();
+    void selectionChanged();
+    void deleteConfirmationRequested(const QString &text);
+
+private:
+    struct SearchEntry;
+
+    void setSelection(std::optional<Client> selected, bool creating);
+    QCoro::Task<> saveClientTask();
+
+    ApiService *m_api;
+    ClientListModel *m_model;
+    ClientFormState *m_form;
+    QString m_searchText;
+    bool m_badgeFilter = false;
+    int m_clientsWithBadgesCount = 0;
+    std::vector<SiteLocation> m_locations;
+    std::vector<Signatory> m_signatories;
+    // One per client of the model, in record order: what a keystroke's search compares.
+    std::vector<SearchEntry> m_searchEntries;
+    std::optional<Client> m_selected;
+    bool m_creating = false;
+    std::optional<Client> m_pendingDeletion;
+};

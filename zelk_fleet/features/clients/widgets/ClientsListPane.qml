@@ -1,0 +1,120 @@
+// The list half of the clients screen: the search row (the search field with the number of
+// shown clients, and the badge filter chip while some matching client has badges), then one
+// card per shown client, or the empty state.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+Item {
+    id: root
+
+    required property ClientsListController controller
+
+    readonly property var colors: AppTheme.current.colors
+    // The chip's orange. White on it reads at 6.1:1 (orange 800, 0xFFEF6C00, reaches only
+    // 3.1:1); unselected, its icon is the same orange on the light surfaces and orange 800 on
+    // the dark ones, where the darker shade would not stand out.
+    readonly property color chipOrange: "#A84300"
+
+    // Ctrl+F lands here.
+    function focusSearch() {
+        searchField.forceActiveFocus()
+        searchField.selectAll()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            SearchField {
+                id: searchField
+                objectName: "clientSearchField"
+                Layout.fillWidth: true
+                placeholderText: L10n.app.searchHint
+                suffix: String(root.controller.clients.count)
+                text: root.controller.searchText
+                onTextEdited: root.controller.searchText = text
+            }
+
+            Chip {
+                objectName: "badgeFilterChip"
+                visible: root.controller.clientsWithBadgesCount > 0
+                text: String(root.controller.clientsWithBadgesCount)
+                checkable: true
+                checked: root.controller.badgeFilter
+                checkMark: false
+                icon.source: "qrc:/ZelkFleet/assets/icons/warning_sign.svg"
+                icon.color: checked ? "white" : AppTheme.dark ? "#EF6C00" : root.chipOrange
+                selectedContainerColor: root.chipOrange
+                selectedContentColor: "white"
+                onToggled: {
+                    root.controller.badgeFilter = checked
+                    checked = Qt.binding(() => root.controller.badgeFilter)
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "clientsListView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: count > 0
+            clip: true
+            spacing: 8
+            // Room for the cards' shadows and the selected outline at the edges.
+            topMargin: 2
+            bottomMargin: 2
+            leftMargin: 2
+            rightMargin: 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.controller.clients
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ClientCard {
+                width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                onTapped: root.controller.selectClient(index)
+                onDeleteRequested: root.controller.deleteClient(index)
+            }
+        }
+
+        ColumnLayout {
+            objectName: "clientsEmptyState"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: list.count === 0
+            spacing: 12
+
+            Item {
+                Layout.fillHeight: true
+            }
+            IconImage {
+                Layout.alignment: Qt.AlignHCenter
+                source: "qrc:/ZelkFleet/assets/icons/business_outline.svg"
+                sourceSize: Qt.size(64, 64)
+                color: root.colors.onSurfaceVariant
+            }
+            Label {
+                objectName: "clientsEmptyText"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 16
+                color: root.colors.onSurfaceVariant
+                text: root.controller.clientCount > 0 ? L10n.app.noSearchResults : L10n.app.noClients
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+}
