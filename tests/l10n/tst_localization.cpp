@@ -149,6 +149,8 @@ void TestLocalization::appCatalogueTexts_data() {
     row("configurationMissing", u"The packaged configuration file .env.prod is missing or empty."_s,
         u"Le fichier de configuration intégré .env.prod est absent ou vide."_s);
     row("quit", u"Quit"_s, u"Quitter"_s);
+    // Clients
+    row("phone", u"Phone"_s, u"Téléphone"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {

@@ -57,7 +57,9 @@
     /* Start-up failure window */                                                                            \
     X(startupFailedTitle)                                                                                    \
     X(configurationMissing)                                                                                  \
-    X(quit)
+    X(quit)                                                                                                  \
+    /* Clients: completion issues, client form */                                                            \
+    X(phone)
 
 // One language's texts.
 struct AppTexts {

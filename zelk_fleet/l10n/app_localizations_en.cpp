@@ -45,6 +45,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .startupFailedTitle = u"Zelk Fleet could not start"_s,
               .configurationMissing = u"The packaged configuration file .env.prod is missing or empty."_s,
               .quit = u"Quit"_s,
+              // Clients
+              .phone = u"Phone"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

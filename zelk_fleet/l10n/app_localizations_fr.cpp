@@ -48,6 +48,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .startupFailedTitle = u"Zelk Fleet n'a pas pu démarrer"_s,
               .configurationMissing = u"Le fichier de configuration intégré .env.prod est absent ou vide."_s,
               .quit = u"Quitter"_s,
+              // Clients
+              .phone = u"Téléphone"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -2,6 +2,9 @@
 // The single client of the main server. It alone builds URLs, headers and bodies and turns
 // answers into values or errors. One instance lives for the whole process.
 
+#include "features/clients/models/client.h"
+#include "features/clients/models/signatory.h"
+#include "features/clients/models/site_location.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_exception.h"
@@ -72,6 +75,28 @@ public:
 
     // Raises ApiException(status, raw body) unless the answer has exactly the expected status.
     static void expectStatus(const HttpResponse &response, int expected);
+
+    // Clients, signatories and site locations. The fetches return every record in the order
+    // the server sent it, soft-deleted ones included. A create returns the record made of the
+    // identifier the server assigned and the fields sent, without deletion time.
+    QCoro::Task<std::vector<Client>> getClients();
+    QCoro::Task<Client> createClient(ClientCreate client);
+    QCoro::Task<> updateClient(QString customerId, ClientUpdate client);
+    // Also deletes the client's machines and signatories on the server.
+    QCoro::Task<> deleteClient(QString customerId);
+
+    QCoro::Task<std::vector<Signatory>> getSignatories();
+    QCoro::Task<Signatory> createSignatory(SignatoryCreate signatory);
+    // The name is sent as given; callers trim it.
+    QCoro::Task<> updateSignatory(QString slug, QString name);
+    QCoro::Task<> deleteSignatory(QString slug);
+
+    // The site locations of the enumerations export: generic and client-specific ones.
+    QCoro::Task<std::vector<SiteLocation>> getSiteLocations();
+    QCoro::Task<SiteLocation> createSiteLocation(SiteLocationCreate location);
+    // The name is sent as given; callers trim it.
+    QCoro::Task<> updateSiteLocation(QString slug, QString name);
+    QCoro::Task<> deleteSiteLocation(QString slug);
 
 Q_SIGNALS:
     void apiKeyChanged();

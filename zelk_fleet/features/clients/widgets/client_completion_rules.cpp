@@ -1,0 +1,48 @@
+#include "features/clients/widgets/client_completion_rules.h"
+
+#include "l10n/app_localizations.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isMissing(const std::optional<QString> &text) {
+    return !text || text->isEmpty();
+}
+
+bool hasNoPosition(const Client &client) {
+    return !client.latitude || !client.longitude;
+}
+
+} // namespace
+
+QStringList getClientFrictionIssues(const Client &client) {
+    if (hasNoPosition(client))
+        return {u"GPS"_s};
+    return {};
+}
+
+QStringList getClientComfortIssues(const Client &client, const AppLocalizations &catalogue) {
+    QStringList issues;
+    if (isMissing(client.phoneNumber))
+        issues.append(catalogue.phone());
+    if (isMissing(client.email))
+        issues.append(u"Email"_s);
+    return issues;
+}
+
+QStringList getClientIssues(const Client &client, CompletionLevel level, const AppLocalizations &catalogue) {
+    switch (level) {
+    case CompletionLevel::critical:
+        return {};
+    case CompletionLevel::friction:
+        return getClientFrictionIssues(client);
+    case CompletionLevel::comfort:
+        return getClientComfortIssues(client, catalogue);
+    }
+    return {};
+}
+
+bool clientHasBadges(const Client &client) {
+    return hasNoPosition(client) || isMissing(client.phoneNumber) || isMissing(client.email);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The data-quality rules of a client. The clients list (its badges and badge filter) and the
+// dashboard's counts call these; none of them repeats a rule.
+//
+// friction (CompletionLevel::friction): "GPS" when the latitude or the longitude is absent;
+//   0 is a position like any other.
+// comfort (CompletionLevel::comfort): "Phone" when the phone number is absent or empty, then
+//   "Email" when the e-mail is absent or empty.
+// The texts "GPS" and "Email" read the same in both languages; "Phone" comes from the catalogue.
+
+#include "features/clients/models/client.h"
+#include "features/clients/widgets/completion_level.h"
+
+#include <QStringList>
+
+class AppLocalizations;
+
+// Zero or one entry: "GPS".
+QStringList getClientFrictionIssues(const Client &client);
+// Zero to two entries, in this order: the catalogue's "Phone", then "Email".
+QStringList getClientComfortIssues(const Client &client, const AppLocalizations &catalogue);
+// The issues of one level: the friction or comfort list above; a client has no critical issue.
+QStringList getClientIssues(const Client &client, CompletionLevel level, const AppLocalizations &catalogue);
+// True when either list above is not empty.
+bool clientHasBadges(const Client &client);
