@@ -59,7 +59,43 @@
     X(configurationMissing)                                                                                  \
     X(quit)                                                                                                  \
     /* Clients: completion issues, client form */                                                            \
-    X(phone)
+    X(phone)                                                                                                 \
+    /* Client form and tabs */                                                                               \
+    X(newClient)                                                                                             \
+    X(editClient)                                                                                            \
+    X(confirmDeletion)                                                                                       \
+    X(clientCreated)                                                                                         \
+    X(clientUpdated)                                                                                         \
+    X(discardChangesTitle)                                                                                   \
+    X(discardChangesMessage)                                                                                 \
+    X(discard)                                                                                               \
+    X(information)                                                                                           \
+    X(signatories)                                                                                           \
+    X(clientNameLabel)                                                                                       \
+    X(clientNameHint)                                                                                        \
+    X(emailHint)                                                                                             \
+    X(phoneHint)                                                                                             \
+    X(address)                                                                                               \
+    X(addressHint)                                                                                           \
+    X(latitudeHint)                                                                                          \
+    X(longitudeHint)                                                                                         \
+    X(create)                                                                                                \
+    X(update)                                                                                                \
+    X(nameRequired)                                                                                          \
+    X(discardFormChangesMessage)                                                                             \
+    X(newLocation)                                                                                           \
+    X(newLocationHint)                                                                                       \
+    X(add)                                                                                                   \
+    X(noLocations)                                                                                           \
+    X(signatoryName)                                                                                         \
+    X(signatoryNameHint)                                                                                     \
+    X(noSignatories)                                                                                         \
+    X(locationExists)                                                                                        \
+    X(signatoryExists)                                                                                       \
+    X(locationAdded)                                                                                         \
+    X(signatoryAdded)                                                                                        \
+    X(locationDeleted)                                                                                       \
+    X(signatoryDeleted)
 
 // One language's texts.
 struct AppTexts {
@@ -72,6 +108,14 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> migrationFailed;
     // Start-up failure window: the credential store failed with detail.
     CatalogueFunction<QString(const QString &)> credentialStoreFailed;
+    // Client form: the name's error text while it would duplicate the client of that name.
+    CatalogueFunction<QString(const QString &)> clientDuplicate;
+    // Client form: a latitude or longitude text that is no decimal number, refused before saving.
+    CatalogueFunction<QString(const QString &)> invalidLatitude;
+    CatalogueFunction<QString(const QString &)> invalidLongitude;
+    // Locations and signatories tabs: the question asked before deleting the entry of that name.
+    CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
+    CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -94,6 +138,15 @@ public:
     }
     Q_INVOKABLE QString credentialStoreFailed(const QString &detail) const {
         return m_texts.credentialStoreFailed(detail);
+    }
+    Q_INVOKABLE QString clientDuplicate(const QString &name) const { return m_texts.clientDuplicate(name); }
+    Q_INVOKABLE QString invalidLatitude(const QString &text) const { return m_texts.invalidLatitude(text); }
+    Q_INVOKABLE QString invalidLongitude(const QString &text) const { return m_texts.invalidLongitude(text); }
+    Q_INVOKABLE QString deleteLocationConfirmation(const QString &name) const {
+        return m_texts.deleteLocationConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
+        return m_texts.deleteSignatoryConfirmation(name);
     }
 
     // Supported languages, in order of preference when nothing else decides.
