@@ -598,4 +598,4 @@ void TestClientEntriesController::panelClosedMidFlight() {
 }
 
 QTEST_GUILESS_MAIN(TestClientEntriesController)
-#include "tst_client_entries_controller.moc"
+#include "tst_clients_entries_controller.moc"

@@ -612,4 +612,4 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
 }
 
 QTEST_MAIN(TestClientFormUi)
-#include "tst_client_form_ui.moc"
+#include "tst_clients_form_ui.moc"

@@ -582,4 +582,4 @@ void TestClientFormState::formClosedWhileSaving() {
 }
 
 QTEST_GUILESS_MAIN(TestClientFormState)
-#include "tst_client_form_state.moc"
+#include "tst_clients_form_state.moc"

@@ -249,4 +249,4 @@ void TestClientFormController::screenClosedWhileLoading() {
 }
 
 QTEST_GUILESS_MAIN(TestClientFormController)
-#include "tst_client_form_controller.moc"
+#include "tst_clients_form_controller.moc"
