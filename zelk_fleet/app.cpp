@@ -60,6 +60,8 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
          }},
         {u"/dashboard"_s, page(u"features/dashboard/screens/DashboardScreen.qml"_s), {}, {}},
         {u"/clients"_s, page(u"features/clients/screens/ClientsListScreen.qml"_s), {}, {}},
+        {u"/clients/new"_s, page(u"features/clients/screens/ClientFormScreen.qml"_s), {}, {}},
+        {u"/clients/edit"_s, page(u"features/clients/screens/ClientFormScreen.qml"_s), {}, {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

@@ -381,7 +381,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
     clickItem(card(u"acme"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QCOMPARE(controller()->selectedCustomerId(), u"acme"_s);
-    QCOMPARE(text(u"panelClientName"_s), u"Acme Corporation"_s);
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Acme Corporation"_s); // the panel's form, filled
     // List and panel share the width equally, a divider between them.
     QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
     QQuickItem *slot = find(u"clientPanelSlot"_s);
@@ -398,7 +398,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
     // Another card replaces the panel by a new one.
     QPointer<QQuickItem> firstPanel = find(u"clientDetailPanel"_s);
     clickItem(card(u"zinc"_s));
-    QTRY_COMPARE(text(u"panelClientName"_s), u"Le Zinc <b>bold</b>"_s);
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Le Zinc <b>bold</b>"_s);
     QTRY_VERIFY(!firstPanel);
 
     // The selected card again: the panel closes; once more: it opens.
@@ -416,7 +416,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
     QVERIFY(!find(u"clientDetailPanel"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QVERIFY(!panel);
-    QCOMPARE(text(u"panelClientName"_s), u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(text(u"clientNameField"_s), u"Le Zinc <b>bold</b>"_s);
 
     // The panel's close button.
     QVERIFY(click(u"panelCloseButton"_s));
@@ -472,7 +472,7 @@ void TestClientsListUi::newClientAndEscape() {
     QVERIFY(click(u"newClientButton"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QVERIFY(controller()->isCreating());
-    QCOMPARE(text(u"panelClientName"_s), QString());
+    QCOMPARE(text(u"clientNameField"_s), QString());
     // Escape with nothing typed: closed without a question.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));

@@ -1,6 +1,7 @@
 // The workspace shell's navigation state: screen index, back history, generation and the
 // content identity that decides when a content screen is created anew.
 
+#include "features/clients/models/client_value.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 
 #include <QAbstractItemModel>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void argumentNotifiesOnlyOnChange();
     void pageOfEachIndex_data();
     void pageOfEachIndex();
+    void clientFormTakesAClient();
 };
 
 void TestDashboardController::startsOnTheHome() {
@@ -153,6 +155,7 @@ void TestDashboardController::pageOfEachIndex_data() {
     const QString base = u"qrc:/ZelkFleet/features/"_s;
     QTest::newRow("clients") << 1 << base + u"clients/screens/ClientsListContent.qml"_s;
     QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
+    QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
     QTest::newRow("machines, still to come") << 2 << base + u"dashboard/screens/PendingContent.qml"_s;
 }
 
@@ -164,6 +167,29 @@ void TestDashboardController::pageOfEachIndex() {
     DashboardController shell;
     shell.selectFromSidebar(index);
     QCOMPARE(shell.contentPage().toString(), page);
+}
+
+void TestDashboardController::clientFormTakesAClient() {
+    QCOMPARE(DashboardController::pageFor(DashboardController::ClientForm),
+             QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientFormContent.qml"_s));
+    DashboardController shell;
+    DashboardNavigation *navigation = shell.navigation();
+    QSignalSpy changed(navigation, &DashboardNavigation::argumentChanged);
+    const Client acme{.customerId = u"acme"_s, .name = u"Acme"_s};
+    navigation->navigateTo(DashboardController::ClientForm, QVariant::fromValue(ClientValue(acme)));
+    QCOMPARE(shell.contentPage(), DashboardController::pageFor(DashboardController::ClientForm));
+    QCOMPARE(clientFromVariant(navigation->argument()), std::optional<Client>(acme));
+    QCOMPARE(changed.count(), 1);
+    // The same client again is no change; another one is.
+    navigation->navigateTo(DashboardController::ClientForm, QVariant::fromValue(ClientValue(acme)));
+    QCOMPARE(changed.count(), 1);
+    navigation->navigateTo(
+        DashboardController::ClientForm,
+        QVariant::fromValue(ClientValue(Client{.customerId = u"globex"_s, .name = u"Globex"_s})));
+    QCOMPARE(changed.count(), 2);
+    // Without argument: a new client.
+    navigation->navigateTo(DashboardController::ClientForm);
+    QCOMPARE(clientFromVariant(navigation->argument()), std::optional<Client>());
 }
 
 QTEST_GUILESS_MAIN(TestDashboardController)

@@ -160,10 +160,45 @@ void TestLocalization::appCatalogueTexts_data() {
     row("clientCreated", u"Client created"_s, u"Client créé"_s);
     row("clientUpdated", u"Client updated"_s, u"Client mis à jour"_s);
     row("clientDeleted", u"Client deleted"_s, u"Client supprimé"_s);
+    // Client form and tabs
+    row("newClient", u"New client"_s, u"Nouveau client"_s);
+    row("editClient", u"Edit client"_s, u"Modifier le client"_s);
+    row("confirmDeletion", u"Confirm deletion"_s, u"Confirmer la suppression"_s);
+    row("clientCreated", u"Client created"_s, u"Client créé"_s);
+    row("clientUpdated", u"Client updated"_s, u"Client mis à jour"_s);
     row("discardChangesTitle", u"Discard changes?"_s, u"Abandonner les modifications ?"_s);
     row("discardChangesMessage", u"What you typed in the panel will be lost."_s,
         u"Ce que vous avez saisi dans le panneau sera perdu."_s);
     row("discard", u"Discard"_s, u"Abandonner"_s);
+    row("information", u"Information"_s, u"Informations"_s);
+    row("signatories", u"Signatories"_s, u"Signataires"_s);
+    row("clientNameLabel", u"Name *"_s, u"Nom *"_s);
+    row("clientNameHint", u"E.g.: Acme Corporation"_s, u"Ex : Acme Corporation"_s);
+    row("emailHint", u"E.g.: contact@example.com"_s, u"Ex : contact@example.com"_s);
+    row("phoneHint", u"E.g.: +33612345678"_s, u"Ex : +33612345678"_s);
+    row("address", u"Address"_s, u"Adresse"_s);
+    row("addressHint", u"E.g.: 123 Main Street, 75001 Paris"_s, u"Ex : 123 Rue Principale, 75001 Paris"_s);
+    row("latitudeHint", u"E.g.: 48.8566"_s, u"Ex : 48.8566"_s);
+    row("longitudeHint", u"E.g.: 2.3522"_s, u"Ex : 2.3522"_s);
+    row("create", u"Create"_s, u"Créer"_s);
+    row("update", u"Update"_s, u"Mettre à jour"_s);
+    row("nameRequired", u"Name is required"_s, u"Le nom est requis"_s);
+    row("discardFormChangesMessage", u"What you typed in the form will be lost."_s,
+        u"Ce que vous avez saisi dans le formulaire sera perdu."_s);
+    row("newLocation", u"New location"_s, u"Nouvel emplacement"_s);
+    row("newLocationHint", u"E.g.: Main Hall"_s, u"Ex : Hall principal"_s);
+    row("add", u"Add"_s, u"Ajouter"_s);
+    row("noLocations", u"No locations"_s, u"Aucun emplacement"_s);
+    row("signatoryName", u"Name"_s, u"Nom"_s);
+    row("signatoryNameHint", u"E.g.: John Doe"_s, u"Ex : Jean Dupont"_s);
+    row("noSignatories", u"No signatories"_s, u"Aucun signataire"_s);
+    row("locationExists", u"This location already exists"_s, u"Cet emplacement existe déjà"_s);
+    row("signatoryExists", u"A signatory with this name already exists for this client"_s,
+        u"Un signataire avec ce nom existe déjà pour ce client"_s);
+    row("locationAdded", u"Location added"_s, u"Emplacement ajouté"_s);
+    row("signatoryAdded", u"Signatory added"_s, u"Signataire ajouté"_s);
+    row("locationDeleted", u"Location deleted"_s, u"Emplacement supprimé"_s);
+    row("signatoryDeleted", u"Signatory deleted"_s, u"Signataire supprimé"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -250,6 +285,26 @@ void TestLocalization::textsBuiltFromValues_data() {
            u"This will also delete all associated machines and signatories."_s
         << u"Voulez-vous vraiment supprimer le client \"Café \"Le Zinc\"\" ?\n\n"
            u"Cette action supprimera également toutes les machines et signataires associés."_s;
+    // Client form and tabs
+    QTest::newRow("clientDuplicate") << "clientDuplicate"_ba << u"Acme Corporation"_s
+                                     << uR"(A client "Acme Corporation" already exists with this identifier)"_s
+                                     << uR"(Un client "Acme Corporation" existe déjà avec cet identifiant)"_s;
+    QTest::newRow("invalidLatitude")
+        << "invalidLatitude"_ba << u"48,85"_s
+        << uR"(The latitude "48,85" is not a number (decimals are written with a point))"_s
+        << uR"(La latitude "48,85" n'est pas un nombre (les décimales s'écrivent avec un point))"_s;
+    QTest::newRow("invalidLongitude")
+        << "invalidLongitude"_ba << u"2,35"_s
+        << uR"(The longitude "2,35" is not a number (decimals are written with a point))"_s
+        << uR"(La longitude "2,35" n'est pas un nombre (les décimales s'écrivent avec un point))"_s;
+    QTest::newRow("deleteLocationConfirmation")
+        << "deleteLocationConfirmation"_ba << u"Main Hall"_s
+        << uR"(Are you sure you want to delete the location "Main Hall"?)"_s
+        << uR"(Voulez-vous vraiment supprimer l'emplacement "Main Hall" ?)"_s;
+    QTest::newRow("deleteSignatoryConfirmation")
+        << "deleteSignatoryConfirmation"_ba << u"Jean Dupont"_s
+        << uR"(Are you sure you want to delete the signatory "Jean Dupont"?)"_s
+        << uR"(Voulez-vous vraiment supprimer le signataire "Jean Dupont" ?)"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
+#include "features/clients/models/client_value.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void secondStartGoesStraightToTheWorkspace();
     void rejectedCodeShowsTheErrorViewAndRetry();
     void workspaceFollowsALanguageSwitch();
+    void clientFormInTheWorkspaceAndAsAPage();
     void looksInBothThemesAndLanguages();
 
 private:
@@ -270,6 +272,49 @@ void TestAppUi::workspaceFollowsALanguageSwitch() {
     QCOMPARE(Ui::text(window, u"cancelButton"_s), u"Annuler"_s);
     QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Déconnexion"_s);
     QVERIFY(Ui::click(window, u"cancelButton"_s));
+}
+
+void TestAppUi::clientFormInTheWorkspaceAndAsAPage() {
+    awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
+    QQuickWindow *window = startApp();
+    QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));
+    DashboardController *workspace = shell();
+    QVERIFY(workspace);
+
+    // Index 9 without a client: a new client's form, which loads the clients for its check
+    // (this server has none: the form stays usable), no sidebar entry highlighted.
+    workspace->navigation()->navigateTo(DashboardController::ClientForm);
+    QTRY_VERIFY(Ui::find(window, u"screen_9_0"_s));
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    QVERIFY(!Ui::find(window, u"showMenuButton"_s));
+    QTest::keyClick(window, Qt::Key_I);
+    QTRY_VERIFY(Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());
+    // Escape asks before dropping what was typed; Discard goes back, to a new home screen.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(Ui::find(window, u"confirmButton"_s));
+    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"screen_0_1"_s));
+    QCOMPARE(workspace->history(), QList<int>{0});
+
+    // With a client, the back arrow goes back at once.
+    const Client acme{.customerId = u"acme"_s, .name = u"Acme"_s, .latitude = 48.0};
+    workspace->navigation()->navigateTo(DashboardController::ClientForm,
+                                        QVariant::fromValue(ClientValue(acme)));
+    QTRY_VERIFY(Ui::find(window, u"screen_9_1"_s));
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"Edit client"_s);
+    QCOMPARE(Ui::text(window, u"clientLatitudeField"_s), u"48.0"_s);
+    QVERIFY(Ui::click(window, u"formBackButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"screen_0_2"_s));
+
+    // The page of "/clients/edit" over the workspace: Cancel closes it.
+    Navigator::instance()->push(u"/clients/edit"_s, QVariant::fromValue(ClientValue(acme)));
+    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"Edit client"_s);
+    QTRY_COMPARE(Ui::text(window, u"clientNameField"_s), u"Acme"_s);
+    QVERIFY(Ui::click(window, u"clientFormCancelButton"_s));
+    QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/dashboard"_s});
+    QTRY_VERIFY(!Ui::find(window, u"clientNameField"_s));
+    QVERIFY(Ui::find(window, u"dashboardScreen"_s));
 }
 
 void TestAppUi::looksInBothThemesAndLanguages() {

@@ -71,7 +71,36 @@
     X(clientDeleted)                                                                                         \
     X(discardChangesTitle)                                                                                   \
     X(discardChangesMessage)                                                                                 \
-    X(discard)
+    X(discard)                                                                                           \
+    /* Client form and tabs */                                                                               \
+    X(editClient)                                                                                            \
+    X(information)                                                                                           \
+    X(signatories)                                                                                           \
+    X(clientNameLabel)                                                                                       \
+    X(clientNameHint)                                                                                        \
+    X(emailHint)                                                                                             \
+    X(phoneHint)                                                                                             \
+    X(address)                                                                                               \
+    X(addressHint)                                                                                           \
+    X(latitudeHint)                                                                                          \
+    X(longitudeHint)                                                                                         \
+    X(create)                                                                                                \
+    X(update)                                                                                                \
+    X(nameRequired)                                                                                          \
+    X(discardFormChangesMessage)                                                                             \
+    X(newLocation)                                                                                           \
+    X(newLocationHint)                                                                                       \
+    X(add)                                                                                                   \
+    X(noLocations)                                                                                           \
+    X(signatoryName)                                                                                         \
+    X(signatoryNameHint)                                                                                     \
+    X(noSignatories)                                                                                         \
+    X(locationExists)                                                                                        \
+    X(signatoryExists)                                                                                       \
+    X(locationAdded)                                                                                         \
+    X(signatoryAdded)                                                                                        \
+    X(locationDeleted)                                                                                       \
+    X(signatoryDeleted)
 
 // One language's texts.
 struct AppTexts {
@@ -86,6 +115,14 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> credentialStoreFailed;
     // Clients list: the question asked before deleting the client of that name.
     CatalogueFunction<QString(const QString &)> deleteClientConfirmation;
+    // Client form: the name's error text while it would duplicate the client of that name.
+    CatalogueFunction<QString(const QString &)> clientDuplicate;
+    // Client form: a latitude or longitude text that is no decimal number, refused before saving.
+    CatalogueFunction<QString(const QString &)> invalidLatitude;
+    CatalogueFunction<QString(const QString &)> invalidLongitude;
+    // Locations and signatories tabs: the question asked before deleting the entry of that name.
+    CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
+    CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -111,6 +148,15 @@ public:
     }
     Q_INVOKABLE QString deleteClientConfirmation(const QString &name) const {
         return m_texts.deleteClientConfirmation(name);
+    }
+    Q_INVOKABLE QString clientDuplicate(const QString &name) const { return m_texts.clientDuplicate(name); }
+    Q_INVOKABLE QString invalidLatitude(const QString &text) const { return m_texts.invalidLatitude(text); }
+    Q_INVOKABLE QString invalidLongitude(const QString &text) const { return m_texts.invalidLongitude(text); }
+    Q_INVOKABLE QString deleteLocationConfirmation(const QString &name) const {
+        return m_texts.deleteLocationConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
+        return m_texts.deleteSignatoryConfirmation(name);
     }
 
     // Supported languages, in order of preference when nothing else decides.

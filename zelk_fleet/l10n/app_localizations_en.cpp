@@ -59,6 +59,35 @@ AppLocalizationsEn::AppLocalizationsEn()
               .discardChangesTitle = u"Discard changes?"_s,
               .discardChangesMessage = u"What you typed in the panel will be lost."_s,
               .discard = u"Discard"_s,
+              // Client form and tabs
+              .editClient = u"Edit client"_s,
+              .information = u"Information"_s,
+              .signatories = u"Signatories"_s,
+              .clientNameLabel = u"Name *"_s,
+              .clientNameHint = u"E.g.: Acme Corporation"_s,
+              .emailHint = u"E.g.: contact@example.com"_s,
+              .phoneHint = u"E.g.: +33612345678"_s,
+              .address = u"Address"_s,
+              .addressHint = u"E.g.: 123 Main Street, 75001 Paris"_s,
+              .latitudeHint = u"E.g.: 48.8566"_s,
+              .longitudeHint = u"E.g.: 2.3522"_s,
+              .create = u"Create"_s,
+              .update = u"Update"_s,
+              .nameRequired = u"Name is required"_s,
+              .discardFormChangesMessage = u"What you typed in the form will be lost."_s,
+              .newLocation = u"New location"_s,
+              .newLocationHint = u"E.g.: Main Hall"_s,
+              .add = u"Add"_s,
+              .noLocations = u"No locations"_s,
+              .signatoryName = u"Name"_s,
+              .signatoryNameHint = u"E.g.: John Doe"_s,
+              .noSignatories = u"No signatories"_s,
+              .locationExists = u"This location already exists"_s,
+              .signatoryExists = u"A signatory with this name already exists for this client"_s,
+              .locationAdded = u"Location added"_s,
+              .signatoryAdded = u"Signatory added"_s,
+              .locationDeleted = u"Location deleted"_s,
+              .signatoryDeleted = u"Signatory deleted"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -70,5 +99,23 @@ AppLocalizationsEn::AppLocalizationsEn()
               .deleteClientConfirmation = [](const QString &name) -> QString {
                   return u"Are you sure you want to delete the client \""_s + name +
                          u"\"?\n\nThis will also delete all associated machines and signatories."_s;
+              },
+              // Client form and tabs
+              .clientDuplicate = [](const QString &name) -> QString {
+                  return u"A client \""_s + name + u"\" already exists with this identifier"_s;
+              },
+              .invalidLatitude = [](const QString &text) -> QString {
+                  return u"The latitude \""_s + text +
+                         u"\" is not a number (decimals are written with a point)"_s;
+              },
+              .invalidLongitude = [](const QString &text) -> QString {
+                  return u"The longitude \""_s + text +
+                         u"\" is not a number (decimals are written with a point)"_s;
+              },
+              .deleteLocationConfirmation = [](const QString &name) -> QString {
+                  return u"Are you sure you want to delete the location \""_s + name + u"\"?"_s;
+              },
+              .deleteSignatoryConfirmation = [](const QString &name) -> QString {
+                  return u"Are you sure you want to delete the signatory \""_s + name + u"\"?"_s;
               },
           }) {}

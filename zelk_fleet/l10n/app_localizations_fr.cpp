@@ -62,6 +62,35 @@ AppLocalizationsFr::AppLocalizationsFr()
               .discardChangesTitle = u"Abandonner les modifications ?"_s,
               .discardChangesMessage = u"Ce que vous avez saisi dans le panneau sera perdu."_s,
               .discard = u"Abandonner"_s,
+              // Client form and tabs
+              .editClient = u"Modifier le client"_s,
+              .information = u"Informations"_s,
+              .signatories = u"Signataires"_s,
+              .clientNameLabel = u"Nom *"_s,
+              .clientNameHint = u"Ex : Acme Corporation"_s,
+              .emailHint = u"Ex : contact@example.com"_s,
+              .phoneHint = u"Ex : +33612345678"_s,
+              .address = u"Adresse"_s,
+              .addressHint = u"Ex : 123 Rue Principale, 75001 Paris"_s,
+              .latitudeHint = u"Ex : 48.8566"_s,
+              .longitudeHint = u"Ex : 2.3522"_s,
+              .create = u"Créer"_s,
+              .update = u"Mettre à jour"_s,
+              .nameRequired = u"Le nom est requis"_s,
+              .discardFormChangesMessage = u"Ce que vous avez saisi dans le formulaire sera perdu."_s,
+              .newLocation = u"Nouvel emplacement"_s,
+              .newLocationHint = u"Ex : Hall principal"_s,
+              .add = u"Ajouter"_s,
+              .noLocations = u"Aucun emplacement"_s,
+              .signatoryName = u"Nom"_s,
+              .signatoryNameHint = u"Ex : Jean Dupont"_s,
+              .noSignatories = u"Aucun signataire"_s,
+              .locationExists = u"Cet emplacement existe déjà"_s,
+              .signatoryExists = u"Un signataire avec ce nom existe déjà pour ce client"_s,
+              .locationAdded = u"Emplacement ajouté"_s,
+              .signatoryAdded = u"Signataire ajouté"_s,
+              .locationDeleted = u"Emplacement supprimé"_s,
+              .signatoryDeleted = u"Signataire supprimé"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -73,5 +102,23 @@ AppLocalizationsFr::AppLocalizationsFr()
               .deleteClientConfirmation = [](const QString &name) -> QString {
                   return u"Voulez-vous vraiment supprimer le client \""_s + name +
                          u"\" ?\n\nCette action supprimera également toutes les machines et signataires associés."_s;
+              },
+              // Client form and tabs
+              .clientDuplicate = [](const QString &name) -> QString {
+                  return u"Un client \""_s + name + u"\" existe déjà avec cet identifiant"_s;
+              },
+              .invalidLatitude = [](const QString &text) -> QString {
+                  return u"La latitude \""_s + text +
+                         u"\" n'est pas un nombre (les décimales s'écrivent avec un point)"_s;
+              },
+              .invalidLongitude = [](const QString &text) -> QString {
+                  return u"La longitude \""_s + text +
+                         u"\" n'est pas un nombre (les décimales s'écrivent avec un point)"_s;
+              },
+              .deleteLocationConfirmation = [](const QString &name) -> QString {
+                  return u"Voulez-vous vraiment supprimer l'emplacement \""_s + name + u"\" ?"_s;
+              },
+              .deleteSignatoryConfirmation = [](const QString &name) -> QString {
+                  return u"Voulez-vous vraiment supprimer le signataire \""_s + name + u"\" ?"_s;
               },
           }) {}

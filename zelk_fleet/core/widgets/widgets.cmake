@@ -1,7 +1,7 @@
 # The pieces every screen shares: the connection-error classification and the failure
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
-# the snackbar.
+# the snackbar, the field that edits a name in place and the button that shows its progress.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -22,6 +22,8 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/DependencyLabel.qml
     core/widgets/LevelBadge.qml
     core/widgets/SearchField.qml
+    core/widgets/InlineEditField.qml
+    core/widgets/ProgressFilledButton.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg

@@ -10,27 +10,47 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/widgets/client_completion_rules.cpp
 )
 
-# The clients list: its controller, its rows and the form state of its detail panel; the
-# content screen, the "/clients" page, and their widgets.
+# The clients list, the client form and the detail panel: the list's controller and rows, the
+# form's state and the controller of the form screens, the Locations and Signatories tabs, the
+# client as a QML value; the content screens at indices 1 and 9, the pages of "/clients",
+# "/clients/new" and "/clients/edit", the panel and their widgets.
 target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/models/client_value.h ${CMAKE_CURRENT_LIST_DIR}/models/client_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_entries_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_entries_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_locations_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_locations_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_signatories_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_signatories_controller.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
     features/clients/screens/ClientsListContent.qml
     features/clients/screens/ClientsListScreen.qml
+    features/clients/screens/ClientFormContent.qml
+    features/clients/screens/ClientFormScreen.qml
     features/clients/widgets/ClientsListPane.qml
     features/clients/widgets/ClientCard.qml
     features/clients/widgets/ClientCompletionBadges.qml
-    features/clients/widgets/ClientPanelPlaceholder.qml
+    features/clients/widgets/ClientForm.qml
+    features/clients/widgets/ClientFormHost.qml
+    features/clients/widgets/ClientDetailPanel.qml
+    features/clients/widgets/ClientEntriesTab.qml
+    features/clients/widgets/ClientEntryCard.qml
   RESOURCES
     assets/icons/add.svg
-    assets/icons/close.svg
+    assets/icons/arrow_back.svg
     assets/icons/business_outline.svg
+    assets/icons/close.svg
+    assets/icons/location_off.svg
+    assets/icons/person_off.svg
     assets/icons/warning_sign.svg
 )

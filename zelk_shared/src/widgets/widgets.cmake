@@ -1,6 +1,6 @@
 # Widgets of the shared package that any page may use: the application's snackbar messages,
 # and the controls drawn with the theme's colours and shapes (buttons, card, text field,
-# dialog, chip, tooltip).
+# dialog, chip, tooltip, text area, tabs).
 target_sources(zelk_shared PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/snackbar_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/snackbar_queue.cpp
@@ -12,12 +12,14 @@ set_source_files_properties(
   src/widgets/controls/StateLayer.qml
   src/widgets/controls/FocusRing.qml
   src/widgets/controls/ElevationShadow.qml
+  src/widgets/controls/FieldOutline.qml
   PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
 qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/ButtonBase.qml
   src/widgets/controls/StateLayer.qml
   src/widgets/controls/FocusRing.qml
   src/widgets/controls/ElevationShadow.qml
+  src/widgets/controls/FieldOutline.qml
   src/widgets/controls/FilledButton.qml
   src/widgets/controls/TonalButton.qml
   src/widgets/controls/OutlinedButton.qml
@@ -28,4 +30,7 @@ qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/AppDialog.qml
   src/widgets/controls/Chip.qml
   src/widgets/controls/AppToolTip.qml
+  src/widgets/controls/AppTextArea.qml
+  src/widgets/controls/AppTabBar.qml
+  src/widgets/controls/AppTabButton.qml
 )

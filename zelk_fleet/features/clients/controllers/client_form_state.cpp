@@ -1,41 +1,24 @@
 #include "features/clients/controllers/client_form_state.h"
 
 #include "features/clients/models/customer_id.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization.h"
+#include "net/decimal_text.h"
 #include "services/api_service.h"
 
-#include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
+#include <charconv>
 #include <cmath>
-#include <stdexcept>
+#include <exception>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString coordinateText(const std::optional<double> &value) {
-    if (!value)
-        return {};
-    QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e') && std::isfinite(*value))
-        text += u".0"_s;
-    return text;
-}
-
-// A trimmed coordinate text as a number: none when empty; a text that is no finite decimal
-// number fails the save before anything is sent.
-std::optional<double> coordinate(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    static const QRegularExpression decimal(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"_s);
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!decimal.match(trimmed).hasMatch() || !ok || !std::isfinite(value))
-        throw std::invalid_argument("FormatException: Invalid double " + trimmed.toStdString());
-    return value;
-}
 
 std::optional<QString> unlessEmpty(const QString &text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -43,45 +26,85 @@ std::optional<QString> unlessEmpty(const QString &text) {
 
 } // namespace
 
-ClientFormState::ClientFormState(QObject *parent)
-    : QObject(parent) {
-    takeReference();
+CoordinateError::CoordinateError(Coordinate coordinate, QString text)
+    : m_coordinate(coordinate)
+    , m_typed(std::move(text)) {
+    const AppLocalizations *texts = Localization::instance()->app();
+    m_message = coordinate == Latitude ? texts->invalidLatitude(m_typed) : texts->invalidLongitude(m_typed);
 }
 
-void ClientFormState::setText(QString &field, const QString &text) {
-    if (field == text)
-        return;
-    field = text;
-    Q_EMIT textsChanged();
-    if (&field == &m_name)
-        checkForDuplicates();
-    if (canSave() != m_lastCanSave) {
-        m_lastCanSave = canSave();
-        Q_EMIT canSaveChanged();
+ClientFormState::ClientFormState(QObject *parent)
+    : QObject(parent) {}
+
+bool ClientFormState::canSave() const {
+    return !m_blockingDuplicate && !m_texts[Name].trimmed().isEmpty();
+}
+
+void ClientFormState::signalText(Field field) {
+    switch (field) {
+    case Name:
+        Q_EMIT nameChanged();
+        break;
+    case Email:
+        Q_EMIT emailChanged();
+        break;
+    case Phone:
+        Q_EMIT phoneChanged();
+        break;
+    case Address:
+        Q_EMIT addressChanged();
+        break;
+    case Latitude:
+        Q_EMIT latitudeChanged();
+        break;
+    case Longitude:
+        Q_EMIT longitudeChanged();
+        break;
+    case FieldCount:
+        break;
     }
 }
 
-void ClientFormState::setName(const QString &text) {
-    setText(m_name, text);
-}
-void ClientFormState::setEmail(const QString &text) {
-    setText(m_email, text);
-}
-void ClientFormState::setPhone(const QString &text) {
-    setText(m_phone, text);
-}
-void ClientFormState::setAddress(const QString &text) {
-    setText(m_address, text);
-}
-void ClientFormState::setLatitude(const QString &text) {
-    setText(m_latitude, text);
-}
-void ClientFormState::setLongitude(const QString &text) {
-    setText(m_longitude, text);
+void ClientFormState::signalDerived(bool hadUnsavedInput, bool couldSave) {
+    if (hasUnsavedInput() != hadUnsavedInput)
+        Q_EMIT hasUnsavedInputChanged();
+    if (canSave() != couldSave)
+        Q_EMIT canSaveChanged();
 }
 
-bool ClientFormState::canSave() const {
-    return !m_blockingDuplicate && !m_name.trimmed().isEmpty();
+void ClientFormState::setText(Field field, const QString &text) {
+    if (m_texts[field] == text)
+        return;
+    const bool hadUnsavedInput = hasUnsavedInput();
+    const bool couldSave = canSave();
+    m_texts[field] = text;
+    signalText(field);
+    if (field == Name)
+        checkForDuplicates();
+    signalDerived(hadUnsavedInput, couldSave);
+}
+
+void ClientFormState::setTexts(const Texts &texts, std::optional<QString> edited) {
+    const bool hadUnsavedInput = hasUnsavedInput();
+    const bool couldSave = canSave();
+    const bool wasEditing = isEditing();
+    const Texts before = m_texts;
+    // The client being edited first: the check that the new name runs already knows it.
+    m_editedCustomerId = std::move(edited);
+    m_texts = texts;
+    setReference(texts);
+    for (int field = 0; field < FieldCount; ++field) {
+        if (before[size_t(field)] != m_texts[size_t(field)])
+            signalText(Field(field));
+    }
+    if (wasEditing != isEditing())
+        Q_EMIT editingChanged();
+    checkForDuplicates();
+    signalDerived(hadUnsavedInput, couldSave);
+}
+
+void ClientFormState::setReference(const Texts &texts) {
+    m_reference = texts;
 }
 
 void ClientFormState::setExistingClients(std::vector<Client> clients) {
@@ -90,40 +113,23 @@ void ClientFormState::setExistingClients(std::vector<Client> clients) {
 }
 
 void ClientFormState::fillFrom(const Client &client) {
-    m_editedCustomerId = client.customerId;
-    setName(client.name);
-    setEmail(client.email.value_or(QString()));
-    setPhone(client.phoneNumber.value_or(QString()));
-    setAddress(client.address.value_or(QString()));
-    setLatitude(coordinateText(client.latitude));
-    setLongitude(coordinateText(client.longitude));
-    checkForDuplicates();
-    takeReference();
+    setTexts({client.name, client.email.value_or(QString()), client.phoneNumber.value_or(QString()),
+              client.address.value_or(QString()), coordinateText(client.latitude),
+              coordinateText(client.longitude)},
+             client.customerId);
 }
 
 void ClientFormState::startNew() {
-    m_editedCustomerId.clear();
-    for (QString *field : {&m_name, &m_email, &m_phone, &m_address, &m_latitude, &m_longitude})
-        setText(*field, QString());
+    // The emptied name clears the save-blocking duplicate and leaves the displayed one.
+    setTexts({}, std::nullopt);
     clearBlockingDuplicate();
-    takeReference();
+    setNameRequired(false);
 }
 
 void ClientFormState::clear() {
-    m_editedCustomerId.clear();
-    for (QString *field : {&m_name, &m_email, &m_phone, &m_address, &m_latitude, &m_longitude})
-        setText(*field, QString());
+    setTexts({}, std::nullopt);
     setDuplicates(std::nullopt, std::nullopt);
-    takeReference();
-}
-
-void ClientFormState::takeReference() {
-    m_reference = {m_name, m_email, m_phone, m_address, m_latitude, m_longitude};
-    Q_EMIT textsChanged();
-}
-
-bool ClientFormState::hasUnsavedInput() const {
-    return m_reference != QStringList{m_name, m_email, m_phone, m_address, m_latitude, m_longitude};
+    setNameRequired(false);
 }
 
 void ClientFormState::clearBlockingDuplicate() {
@@ -131,33 +137,29 @@ void ClientFormState::clearBlockingDuplicate() {
 }
 
 void ClientFormState::checkForDuplicates() {
-    const QString trimmed = m_name.trimmed();
+    const QString trimmed = m_texts[Name].trimmed();
     if (trimmed.isEmpty()) {
         clearBlockingDuplicate();
         return;
     }
     const QString id = generateCustomerId(trimmed);
-    for (const Client &existing : m_existing) {
-        if (existing.customerId != id)
-            continue;
-        if (!m_editedCustomerId.isEmpty() && existing.customerId == m_editedCustomerId)
-            break;
-        setDuplicates(existing.name, existing.name);
-        return;
-    }
-    setDuplicates(std::nullopt, std::nullopt);
+    const auto found = std::find_if(m_existing.begin(), m_existing.end(),
+                                    [&id](const Client &client) { return client.customerId == id; });
+    if (found == m_existing.end() || (m_editedCustomerId && found->customerId == *m_editedCustomerId))
+        setDuplicates(std::nullopt, std::nullopt);
+    else
+        setDuplicates(found->name, found->name);
 }
 
 void ClientFormState::setDuplicates(std::optional<QString> blocking, std::optional<QString> displayed) {
     if (blocking == m_blockingDuplicate && displayed == m_displayedDuplicate)
         return;
+    const bool couldSave = canSave();
     m_blockingDuplicate = std::move(blocking);
     m_displayedDuplicate = std::move(displayed);
     Q_EMIT duplicatesChanged();
-    if (canSave() != m_lastCanSave) {
-        m_lastCanSave = canSave();
+    if (canSave() != couldSave)
         Q_EMIT canSaveChanged();
-    }
 }
 
 void ClientFormState::setSaving(bool saving) {
@@ -167,31 +169,84 @@ void ClientFormState::setSaving(bool saving) {
     Q_EMIT savingChanged();
 }
 
+void ClientFormState::setNameRequired(bool required) {
+    if (required == m_nameRequired)
+        return;
+    m_nameRequired = required;
+    Q_EMIT nameRequiredChanged();
+}
+
+QString ClientFormState::coordinateText(const std::optional<double> &value) {
+    return value ? decimalText(*value) : QString();
+}
+
+std::optional<double> ClientFormState::readCoordinate(const QString &text,
+                                                      CoordinateError::Coordinate which) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // ASCII digits only: \d would also take the digits of other scripts.
+    static const QRegularExpression decimal(u"^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    if (!decimal.match(trimmed).hasMatch())
+        throw CoordinateError(which, trimmed);
+    // from_chars reads no leading "+".
+    const std::string digits = (trimmed.startsWith(u'+') ? trimmed.mid(1) : trimmed).toStdString();
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        throw CoordinateError(which, trimmed);
+    return value;
+}
+
+ClientCreate ClientFormState::createBody() const {
+    return ClientCreate{
+        .name = m_texts[Name].trimmed(),
+        .email = unlessEmpty(m_texts[Email].trimmed()),
+        .address = unlessEmpty(m_texts[Address].trimmed()),
+        .phoneNumber = unlessEmpty(m_texts[Phone].trimmed()),
+        .latitude = readCoordinate(m_texts[Latitude], CoordinateError::Latitude),
+        .longitude = readCoordinate(m_texts[Longitude], CoordinateError::Longitude),
+    };
+}
+
+ClientUpdate ClientFormState::updateBody() const {
+    return ClientUpdate{
+        .name = m_texts[Name].trimmed(),
+        .email = m_texts[Email].trimmed(),
+        .address = m_texts[Address].trimmed(),
+        .phoneNumber = m_texts[Phone].trimmed(),
+        .latitude = readCoordinate(m_texts[Latitude], CoordinateError::Latitude),
+        .longitude = readCoordinate(m_texts[Longitude], CoordinateError::Longitude),
+    };
+}
+
 QCoro::Task<std::optional<QString>> ClientFormState::save(ApiService *api, std::optional<Client> editing) {
-    if (!canSave() || m_saving)
+    if (m_saving)
         co_return std::nullopt;
+    const bool nameEmpty = m_texts[Name].trimmed().isEmpty();
+    setNameRequired(nameEmpty);
+    if (nameEmpty || !canSave())
+        co_return std::nullopt;
+
     QPointer<ClientFormState> self(this);
     setSaving(true);
     std::exception_ptr failure;
     try {
-        if (!editing) {
-            ClientCreate body{m_name.trimmed(),
-                              unlessEmpty(m_email.trimmed()),
-                              unlessEmpty(m_address.trimmed()),
-                              unlessEmpty(m_phone.trimmed()),
-                              coordinate(m_latitude),
-                              coordinate(m_longitude)};
-            co_await api->createClient(std::move(body));
+        // The bodies are built (and the coordinates read) before anything is sent.
+        // Each request is made outside its co_await: GCC 12 destroys the temporaries of a
+        // co_await expression twice.
+        if (editing) {
+            QCoro::Task<> update = api->updateClient(editing->customerId, updateBody());
+            co_await std::move(update);
         } else {
-            ClientUpdate body{m_name.trimmed(),  m_email.trimmed(),      m_address.trimmed(),
-                              m_phone.trimmed(), coordinate(m_latitude), coordinate(m_longitude)};
-            co_await api->updateClient(editing->customerId, std::move(body));
+            QCoro::Task<Client> create = api->createClient(createBody());
+            co_await std::move(create);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
-        self->setSaving(false);
+        setSaving(false);
     if (failure)
         std::rethrow_exception(failure);
     const AppLocalizations *texts = Localization::instance()->app();

@@ -125,7 +125,9 @@ ContentScreen {
                     active = Qt.binding(() => masterDetail.split && !clientsController.loading)
                 }
 
-                sourceComponent: ClientPanelPlaceholder {
+                sourceComponent: ClientDetailPanel {
+                    // The list binds Escape itself (it asks before discarding what was typed).
+                    handlesEscape: false
                     client: clientsController.selectedClient
                     form: clientsController.form
                     onCloseRequested: clientsController.clearSelection()

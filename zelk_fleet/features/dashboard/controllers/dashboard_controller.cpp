@@ -28,6 +28,8 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientsListContent.qml"_s);
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
+    case ClientForm:
+        return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientFormContent.qml"_s);
     default:
         // A screen still to come: its frame, with its title and the menu button.
         return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/PendingContent.qml"_s);

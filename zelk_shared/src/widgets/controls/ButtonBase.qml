@@ -52,7 +52,9 @@ T.Button {
     Accessible.name: text
 
     contentItem: Item {
-        implicitWidth: (iconImage.visible ? iconImage.implicitWidth + control.spacing : 0) + label.implicitWidth
+        // hasIcon, not the icon's visible: that one is false while the button itself is hidden
+        // (a page not shown yet), and the button would keep a width without room for its icon.
+        implicitWidth: (control.hasIcon ? iconImage.implicitWidth + control.spacing : 0) + label.implicitWidth
         // The label's line alone: a button with an icon is as high as one without.
         implicitHeight: label.implicitHeight
 
@@ -75,7 +77,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
                 // Cut with an ellipsis when the button is given less than it asks for.
                 width: Math.min(implicitWidth, control.availableWidth
-                                - (iconImage.visible ? iconImage.implicitWidth + control.spacing : 0))
+                                - (control.hasIcon ? iconImage.implicitWidth + control.spacing : 0))
                 text: control.text
                 textFormat: Text.PlainText
                 font: control.font

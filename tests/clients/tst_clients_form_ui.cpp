@@ -1,0 +1,615 @@
+// The client form, its detail panel with the Locations and Signatories tabs, and the form's two
+// screens, in real windows under Xvfb, driven with the mouse and the keyboard against a loopback
+// main server; photographed in both themes and both languages into ZELK_SCREENSHOT_DIR.
+
+#include "app.h"
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/navigation/navigator.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/clients/controllers/client_form_state.h"
+#include "features/clients/models/client_value.h"
+#include "form_test_support.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The panel as the clients list shows it: beside nothing, with the form state the list owns.
+const char *const panelWindowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: window
+    required property ClientFormState form
+    property var client: null
+    property int closes: 0
+    property int saves: 0
+    property int changes: 0
+    width: 640
+    height: 780
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    ClientDetailPanel {
+        anchors.fill: parent
+        anchors.margins: 16
+        client: window.client
+        form: window.form
+        onCloseRequested: window.closes++
+        onSaveRequested: window.saves++
+        onDataChanged: window.changes++
+    }
+    Label {
+        objectName: "outside"
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        text: " "
+        width: 16
+        height: 16
+    }
+    Snackbar {}
+}
+)";
+
+// The content screen at index 9 as the workspace gives it its navigation.
+const char *const contentWindowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: window
+    property var argument: null
+    property int backs: 0
+    width: 900
+    height: 720
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    ClientFormContent {
+        anchors.fill: parent
+        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })
+    }
+    Snackbar {}
+}
+)";
+
+// The window of the app: the navigation stack following Navigator.
+const char *const stackWindowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: window
+    width: 900
+    height: 720
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    StackView {
+        id: stack
+        objectName: "navigationStack"
+        anchors.fill: parent
+    }
+    Connections {
+        target: Navigator
+        function onPageReplacedAll(page, argument) {
+            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePushed(page, argument) {
+            stack.push(page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePopped() {
+            stack.pop(StackView.Immediate)
+        }
+    }
+    function pageProperties(argument) {
+        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
+    }
+    Snackbar {}
+}
+)";
+
+// Whether the dialog of that name is open (a dialog is not an item: its text is looked for).
+bool dialogOpen(QQuickWindow *window, const QString &name) {
+    const auto dialogs = window->findChildren<QObject *>(name);
+    for (QObject *dialog : dialogs) {
+        if (dialog->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
+// Types text into the focused control, character by character, as the keyboard would.
+void typeText(QWindow *window, const QString &text) {
+    for (const QChar c : text) {
+        // The keys of printable ASCII carry its code; the text is what an editor inserts.
+        const Qt::Key key =
+            c.unicode() >= 0x20 && c.unicode() < 0x7f ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
+    }
+}
+
+const Client acme{.customerId = u"acme-corporation"_s,
+                  .name = u"Acme Corporation"_s,
+                  .email = u"contact@acme.test"_s,
+                  .address = u"1 rue de la Paix\n75002 Paris"_s,
+                  .phoneNumber = u"+33 1 23 45 67 89"_s,
+                  .latitude = 48.0,
+                  .longitude = 2.3522,
+                  .deletedAt = std::nullopt};
+
+} // namespace
+
+class TestClientFormUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void newClientDuplicateDisablesCreate();
+    void escapeAsksOnlyWhenSomethingWasTyped();
+    void locationsTab();
+    void signatoriesTab();
+    void contentScreenEditsAndGoesBack();
+    void routedPageClosesOnSave();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml, const QVariantMap &properties = {});
+    void typeInto(const QString &name, const QString &text);
+    void setDark(bool dark);
+    void shoot(const QString &scene);
+    // Clicks the tab of that name and waits until its page shows.
+    void openTab(const QString &tab, const QString &page);
+
+    TestServer m_server;
+    FakeClientData m_data;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    ClientFormState *m_form = nullptr;
+};
+
+void TestClientFormUi::initTestCase() {
+    // The system's colour scheme, as the desktop portal publishes it: light first. The app's
+    // theme reads it when it starts.
+    m_portal = std::make_unique<FakeDesktopPortal>(
+        FakeDesktopPortal::Options{.hasReadOne = true, .colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QVERIFY(!AppTheme::instance()->isDark());
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    Navigator::instance()->setRoutes(ZelkFleetApp::routes());
+}
+
+void TestClientFormUi::init() {
+    // The screens load and run without a single QML warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    m_data = FakeClientData();
+    m_data.clients = {FakeClientData::client(u"acme-corporation"_s, u"Acme Corporation"_s),
+                      FakeClientData::client(u"globex"_s, u"Globex"_s)};
+    m_data.locations = {{u"acme:hall"_s, u"Main Hall"_s, u"acme-corporation"_s},
+                        {u"acme:bar"_s, u"bar"_s, u"acme-corporation"_s},
+                        {u"generic:kitchen"_s, u"Kitchen"_s, QString()}};
+    m_data.signatories = {{u"jean"_s, u"Jean Dupont"_s, u"acme-corporation"_s},
+                          {u"old"_s, u"Old Name"_s, u"acme-corporation"_s, true}};
+    m_data.serve(m_server, "/api");
+    m_server.on("POST", "/api/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"initech"})"));
+    m_server.on("PUT", "/api/admin/clients/acme-corporation", TestServer::Reply::json(200, "{}"));
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    m_form = new ClientFormState(m_engine.get());
+}
+
+void TestClientFormUi::cleanup() {
+    m_window.reset();
+    m_engine.reset();
+    m_form = nullptr;
+    SnackbarQueue::instance()->clear();
+}
+
+void TestClientFormUi::cleanupTestCase() {
+    Navigator::instance()->setRoutes({});
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+QQuickWindow *TestClientFormUi::show(const char *qml, const QVariantMap &properties) {
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(u"qrc:/ClientFormProbe.qml"_s));
+    m_window = Ui::showWindow(component, properties);
+    return m_window.get();
+}
+
+void TestClientFormUi::typeInto(const QString &name, const QString &text) {
+    QVERIFY(Ui::click(m_window.get(), name));
+    QQuickItem *field = Ui::find(m_window.get(), name);
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    typeText(m_window.get(), text);
+}
+
+void TestClientFormUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestClientFormUi::shoot(const QString &scene) {
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QTest::qWait(400); // transitions and fades settle
+    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                         Localization::instance()->localeName() + u".png"_s;
+    QVERIFY(m_window->grabWindow().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u'/' + name));
+}
+
+void TestClientFormUi::openTab(const QString &tab, const QString &page) {
+    QVERIFY(Ui::click(m_window.get(), tab));
+    QTRY_VERIFY(Ui::find(m_window.get(), page));
+}
+
+void TestClientFormUi::newClientDuplicateDisablesCreate() {
+    m_form->setExistingClients({acme});
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)}});
+    QVERIFY(window);
+    QCOMPARE(Ui::text(window, u"panelTitle"_s), u"New client"_s);
+    QVERIFY(!Ui::find(window, u"clientTabs"_s)); // no tabs for a new client
+    QQuickItem *save = Ui::find(window, u"clientFormSaveButton"_s);
+    QCOMPARE(save->property("text").toString(), u"Create"_s);
+    QVERIFY(!save->isEnabled()); // empty name
+
+    typeInto(u"clientNameField"_s, u"  Acme Corporation "_s);
+    QTRY_COMPARE(Ui::text(window, u"textFieldError"_s),
+                 uR"(A client "Acme Corporation" already exists with this identifier)"_s);
+    QVERIFY(!save->isEnabled());
+
+    // Another name: the message goes, Create can be pressed and asks the host to save.
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, u"Initech"_s);
+    QTRY_VERIFY(!Ui::find(window, u"textFieldError"_s));
+    QTRY_VERIFY(save->isEnabled());
+    QCOMPARE(m_form->name(), u"Initech"_s);
+    QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
+    QCOMPARE(window->property("saves").toInt(), 1);
+
+    // While the host saves, the main button shows its progress and neither it nor Cancel can be
+    // pressed; the close button can.
+    m_server.on("POST", "/api/admin/clients",
+                TestServer::Reply::json(201, R"({"customer_id":"initech"})", 500));
+    QCoro::Task<std::optional<QString>> saving =
+        m_form->save(ServiceRegistry::instance().find<ApiService>(), {});
+    QTRY_VERIFY(Ui::find(window, u"buttonProgress"_s));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!Ui::find(window, u"clientFormCancelButton"_s)->isEnabled());
+    QVERIFY(Ui::click(window, u"panelCloseButton"_s));
+    QCOMPARE(window->property("closes").toInt(), 1);
+    QCOMPARE(awaitTask(std::move(saving)), std::optional<QString>(u"Client created"_s));
+    QTRY_VERIFY(!Ui::find(window, u"buttonProgress"_s));
+}
+
+void TestClientFormUi::escapeAsksOnlyWhenSomethingWasTyped() {
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    // Nothing typed: Escape closes at once.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(window->property("closes").toInt(), 1);
+    QVERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+
+    // Typed: Escape asks; Cancel (or Escape) keeps the text, Discard closes.
+    typeInto(u"clientPhoneField"_s, u"0"_s);
+    QVERIFY(m_form->hasUnsavedInput());
+    const QString typed = m_form->phone();
+    QCOMPARE(typed.size(), acme.phoneNumber->size() + 1);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the panel will be lost."_s);
+    QVERIFY(Ui::click(window, u"cancelButton"_s));
+    QTRY_VERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+    QCOMPARE(window->property("closes").toInt(), 1);
+    QCOMPARE(m_form->phone(), typed);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QTest::keyClick(window, Qt::Key_Escape); // dismissed: no
+    QTRY_VERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+    QCOMPARE(window->property("closes").toInt(), 1);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_COMPARE(window->property("closes").toInt(), 2);
+}
+
+void TestClientFormUi::locationsTab() {
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    QCOMPARE(Ui::text(window, u"panelTitle"_s), u"Edit client"_s);
+    QCOMPARE(Ui::find(window, u"clientFormSaveButton"_s)->property("text").toString(), u"Update"_s);
+    // The counts of the tab badges: the client's own entries, not the generic or deleted ones.
+    QQuickItem *tabs = Ui::find(window, u"clientTabs"_s);
+    QVERIFY(tabs);
+    QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
+    QTRY_COMPARE(Ui::find(window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+    QCOMPARE(Ui::find(window, u"informationTab"_s)->property("count").toInt(), 0);
+
+    openTab(u"locationsTab"_s, u"locationsPage"_s);
+    QTRY_VERIFY(Ui::find(window, u"entryCard_1"_s));
+    SnackbarLog log;
+
+    // Add with Enter: the list, the badge and the host follow.
+    typeInto(u"newEntryField"_s, u" Terrace "_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(window->property("changes").toInt(), 1);
+    QCOMPARE(m_server.requestsTo("POST", "/api/admin/site-locations").size(), 1);
+    QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 3);
+    QTRY_COMPARE(log.messages, QStringList{u"Location added"_s});
+    QCOMPARE(Ui::find(window, u"newEntryField"_s)->property("text").toString(), QString());
+
+    // The same name in another case: refused, nothing sent.
+    typeInto(u"newEntryField"_s, u"terrace"_s);
+    QVERIFY(Ui::click(window, u"addEntryButton"_s));
+    QTRY_COMPARE(log.messages.last(), u"This location already exists"_s);
+    QCOMPARE(m_server.requestsTo("POST", "/api/admin/site-locations").size(), 1);
+    QCOMPARE(Ui::find(window, u"newEntryField"_s)->property("text").toString(), u"terrace"_s);
+
+    // Rename by Enter: "bar" is the first card (sorted by name).
+    QQuickItem *first = Ui::find(window, u"entryCard_0"_s);
+    QVERIFY(first);
+    QQuickItem *name = first->findChild<QQuickItem *>(u"entryNameField"_s);
+    QCOMPARE(name->property("text").toString(), u"bar"_s);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    QTRY_VERIFY(name->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, u"Bar counter"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(window->property("changes").toInt(), 2);
+    const auto renames = m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Abar");
+    QCOMPARE(renames.size(), 1);
+    QCOMPARE(renames[0].body, QByteArray(R"({"name":"Bar counter"})"));
+
+    // Rename by clicking outside the field.
+    QTRY_COMPARE(Ui::find(window, u"entryCard_1"_s)
+                     ->findChild<QQuickItem *>(u"entryNameField"_s)
+                     ->property("text")
+                     .toString(),
+                 u"Main Hall"_s);
+    name = Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      name->mapToScene(QPointF(name->width() - 4, name->height() / 2)).toPoint());
+    QTRY_VERIFY(name->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    typeText(window, u" East"_s);
+    QVERIFY(Ui::click(window, u"panelTitle"_s)); // outside the field, on no other control
+    QTRY_VERIFY(!name->hasActiveFocus());
+    QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall").size(), 1);
+    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall")[0].body,
+             QByteArray(R"({"name":"Main Hall East"})"));
+    QTRY_COMPARE(window->property("changes").toInt(), 3);
+    QVERIFY(!log.messages.contains(u"Location renamed"_s));
+
+    // Delete asks first: Cancel sends nothing, the red button deletes.
+    QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
+    QQuickItem *deleteButton =
+        Ui::find(window, u"entryCard_0"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s);
+    QTest::mouseClick(
+        window, Qt::LeftButton, Qt::NoModifier,
+        deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2)).toPoint());
+    QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+    QCOMPARE(Ui::text(window, u"confirmText"_s),
+             uR"(Are you sure you want to delete the location "Bar counter"?)"_s);
+    QCOMPARE(Ui::text(window, u"dialogTitle"_s), u"Confirm deletion"_s);
+    QVERIFY(Ui::click(window, u"cancelButton"_s));
+    QTRY_VERIFY(!dialogOpen(window, u"deleteEntryDialog"_s));
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").isEmpty());
+
+    QTest::mouseClick(
+        window, Qt::LeftButton, Qt::NoModifier,
+        deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2)).toPoint());
+    QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+    QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Delete"_s);
+    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").size(), 1);
+    QTRY_COMPARE(window->property("changes").toInt(), 4);
+    QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
+    QTRY_COMPARE(log.messages.last(), u"Location deleted"_s);
+    QCOMPARE(window->property("closes").toInt(), 0);
+}
+
+void TestClientFormUi::signatoriesTab() {
+    m_data.signatories.clear();
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+    // Empty: its own words, and no count on the tab.
+    QTRY_COMPARE(Ui::text(window, u"entriesEmptyText"_s), u"No signatories"_s);
+    QCOMPARE(Ui::find(window, u"signatoriesTab"_s)->findChild<QQuickItem *>(u"tabCount"_s)->isVisible(),
+             false);
+
+    SnackbarLog log;
+    typeInto(u"newEntryField"_s, u"John Doe"_s);
+    QVERIFY(Ui::click(window, u"addEntryButton"_s));
+    QTRY_COMPARE(window->property("changes").toInt(), 1);
+    QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories")[0].body,
+             QByteArray(R"({"customer_id":"acme-corporation","name":"John Doe"})"));
+    QTRY_VERIFY(Ui::find(window, u"signatoriesTab"_s)->findChild<QQuickItem *>(u"tabCount"_s)->isVisible());
+    QTRY_COMPARE(log.messages, QStringList{u"Signatory added"_s});
+    typeInto(u"newEntryField"_s, u"JOHN DOE"_s);
+    QTest::keyClick(window, Qt::Key_Enter);
+    QTRY_COMPARE(log.messages.last(), u"A signatory with this name already exists for this client"_s);
+    QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories").size(), 1);
+}
+
+void TestClientFormUi::contentScreenEditsAndGoesBack() {
+    QQuickWindow *window = show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"Edit client"_s);
+    QCOMPARE(Ui::text(window, u"clientLatitudeField"_s), u"48.0"_s);
+    QCOMPARE(Ui::text(window, u"clientAddressField"_s), u"1 rue de la Paix\n75002 Paris"_s);
+    // The existing clients are loaded as the screen opens.
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+
+    // Renamed to another client's name: refused; back to a free one: saved, then back.
+    QQuickItem *name = Ui::find(window, u"clientNameField"_s);
+    QTRY_VERIFY(name->hasActiveFocus()); // the name field has the focus as the form opens
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, u"Globex"_s);
+    QTRY_COMPARE(Ui::text(window, u"textFieldError"_s),
+                 uR"(A client "Globex" already exists with this identifier)"_s);
+    QVERIFY(!Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText(window, u"Acme Corp"_s);
+    QTRY_VERIFY(Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());
+    SnackbarLog log;
+    QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
+    QTRY_COMPARE(window->property("backs").toInt(), 1);
+    QCOMPARE(
+        m_server.requestsTo("PUT", "/api/admin/clients/acme-corporation")[0].body,
+        QByteArray(
+            R"({"name":"Acme Corp","email":"contact@acme.test","address":"1 rue de la Paix\n75002 Paris",)"
+            R"("phone_number":"+33 1 23 45 67 89","latitude":48.0,"longitude":2.3522})"));
+    QTRY_COMPARE(log.messages, QStringList{u"Client updated"_s});
+
+    // The back arrow and Cancel go back without asking; Escape asks once something was typed.
+    QVERIFY(Ui::click(window, u"formBackButton"_s));
+    QCOMPARE(window->property("backs").toInt(), 2);
+    QVERIFY(Ui::click(window, u"clientFormCancelButton"_s));
+    QCOMPARE(window->property("backs").toInt(), 3);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(dialogOpen(window, u"discardFormDialog"_s));
+    QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);
+    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_COMPARE(window->property("backs").toInt(), 4);
+}
+
+void TestClientFormUi::routedPageClosesOnSave() {
+    QQuickWindow *window = show(stackWindowQml);
+    QVERIFY(window);
+    Navigator::instance()->replaceAll(u"/clients/new"_s);
+    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
+    Navigator::instance()->push(u"/clients/edit"_s, QVariant::fromValue(ClientValue(acme)));
+    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"Edit client"_s);
+    QCOMPARE(Navigator::instance()->stack(), (QStringList{u"/clients/new"_s, u"/clients/edit"_s}));
+    QTRY_COMPARE(Ui::text(window, u"clientNameField"_s), u"Acme Corporation"_s);
+
+    // Soft-deleted clients count in the routed page's duplicate check.
+    m_data.clients.append(FakeClientData::client(u"initech"_s, u"Initech"_s, true));
+    QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
+    QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/clients/new"_s});
+    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
+    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/clients/acme-corporation").size(), 1);
+
+    // The new client's page loaded its clients when it opened: reopen it to see the deleted one.
+    Navigator::instance()->replaceAll(u"/clients/new"_s);
+    QTRY_VERIFY(Ui::find(window, u"clientNameField"_s));
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 3);
+    typeInto(u"clientNameField"_s, u"Initech"_s);
+    QTRY_COMPARE(Ui::text(window, u"textFieldError"_s),
+                 uR"(A client "Initech" already exists with this identifier)"_s);
+}
+
+void TestClientFormUi::looksInBothThemesAndLanguages() {
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+
+    // The panel of a new client with a duplicate name.
+    m_form->setExistingClients({acme});
+    m_form->setName(u"Acme Corporation"_s);
+    m_form->setLatitude(u"48,85"_s);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)}});
+    QVERIFY(window);
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        shoot(u"client-panel-new"_s);
+    }
+    m_window.reset();
+
+    // The panel of a client on its Locations tab, then its deletion question.
+    m_form->fillFrom(acme);
+    window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                   {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        openTab(u"informationTab"_s, u"informationPage"_s);
+        shoot(u"client-panel-edit"_s);
+        openTab(u"locationsTab"_s, u"locationsPage"_s);
+        QTRY_VERIFY(Ui::find(window, u"entryCard_1"_s));
+        shoot(u"client-panel-locations"_s);
+        QQuickItem *deleteButton =
+            Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s);
+        QTest::mouseClick(
+            window, Qt::LeftButton, Qt::NoModifier,
+            deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2))
+                .toPoint());
+        QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+        shoot(u"client-panel-delete"_s);
+        QVERIFY(Ui::click(window, u"cancelButton"_s));
+        QTRY_VERIFY(!dialogOpen(window, u"deleteEntryDialog"_s));
+        openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+        shoot(u"client-panel-signatories"_s);
+    }
+    m_window.reset();
+
+    // The content screen of a new client.
+    window = show(contentWindowQml);
+    QVERIFY(window);
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        shoot(u"client-form-content"_s);
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestClientFormUi)
+#include "tst_clients_form_ui.moc"

@@ -1,0 +1,59 @@
+// A name edited in place, without border (a row of a list): it shows storedText and reports an
+// edit with committed(text) when Enter is pressed, or when the field loses the focus (a click
+// outside) with a trimmed text that differs from storedText. The caller decides what a commit
+// does; the field is refilled whenever storedText changes.
+import QtQuick
+import QtQuick.Templates as T
+import ZelkFleet
+
+T.TextField {
+    id: control
+
+    property string storedText
+
+    signal committed(string text)
+
+    readonly property var colors: AppTheme.current.colors
+
+    text: storedText
+    hoverEnabled: true
+    selectByMouse: true
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 6
+    bottomPadding: 6
+    verticalAlignment: TextInput.AlignVCenter
+
+    font.pixelSize: 15
+    color: colors.onSurface
+    selectionColor: Qt.alpha(colors.primary, 0.4)
+    selectedTextColor: colors.onSurface
+
+    onStoredTextChanged: text = storedText
+    onAccepted: committed(text)
+    onActiveFocusChanged: {
+        if (!activeFocus && text.trim() !== storedText)
+            committed(text)
+    }
+
+    // No border: a faint veil on hover and a line under the text while it is edited.
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: 36
+        radius: 4
+        color: control.hovered && !control.activeFocus ? Qt.alpha(control.colors.onSurface, 0.06) : "transparent"
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 2
+            visible: control.activeFocus
+            color: control.colors.primary
+        }
+    }
+}

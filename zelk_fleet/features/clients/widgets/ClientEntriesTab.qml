@@ -1,0 +1,119 @@
+// The body of the Locations or the Signatories tab over its controller: an input row (a dense
+// field and "Add"; Enter adds too), then a progress indicator while the list loads, the empty
+// state when there is nothing, or one card per entry. Deleting asks first.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.impl
+import ZelkFleet
+import ZelkShared
+
+ColumnLayout {
+    id: root
+
+    required property ClientEntriesController controller
+    property string fieldLabel
+    property string fieldHint
+    property url emptyIcon
+    property string emptyText
+
+    // The deletion question is open (the panel leaves Escape to it meanwhile).
+    readonly property bool dialogOpen: deleteDialog.visible
+
+    spacing: 12
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        AppTextField {
+            id: newNameField
+            objectName: "newEntryField"
+            Layout.fillWidth: true
+            dense: true
+            label: root.fieldLabel
+            placeholderText: root.fieldHint
+            text: root.controller.newName
+            onTextEdited: root.controller.newName = text
+            onAccepted: root.controller.addFromField()
+        }
+        TonalButton {
+            objectName: "addEntryButton"
+            // Centred on the field's container, below the room of its floating label.
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: newNameField.labelRoom + (newNameField.containerHeight - implicitHeight) / 2
+            icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
+            text: L10n.app.add
+            onClicked: root.controller.addFromField()
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        BusyIndicator {
+            objectName: "entriesLoading"
+            anchors.centerIn: parent
+            running: root.controller.loading
+            visible: root.controller.loading
+        }
+
+        ColumnLayout {
+            objectName: "entriesEmpty"
+            anchors.centerIn: parent
+            spacing: 8
+            visible: !root.controller.loading && root.controller.entries.count === 0
+
+            IconImage {
+                Layout.alignment: Qt.AlignHCenter
+                source: root.emptyIcon
+                sourceSize: Qt.size(64, 64)
+                color: AppTheme.current.colors.outline
+            }
+            Label {
+                objectName: "entriesEmptyText"
+                Layout.alignment: Qt.AlignHCenter
+                text: root.emptyText
+                color: AppTheme.current.colors.onSurfaceVariant
+                font.pixelSize: 15
+            }
+        }
+
+        ListView {
+            objectName: "entriesList"
+            anchors.fill: parent
+            clip: true
+            spacing: 8
+            visible: !root.controller.loading && count > 0
+            model: root.controller.entries
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ClientEntryCard {
+                objectName: "entryCard_" + index
+                required property int index
+                width: ListView.view.width
+                onRenameRequested: (slug, text) => root.controller.rename(slug, text)
+                onDeleteRequested: slug => root.controller.requestDeletion(slug)
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteEntryDialog"
+        title: L10n.app.confirmDeletion
+        confirmLabel: L10n.app.deleteAction
+        onAccepted: root.controller.confirmDeletion()
+        onRejected: root.controller.cancelDeletion()
+    }
+
+    Connections {
+        target: root.controller
+        function onDeletionConfirmationRequested(question) {
+            deleteDialog.text = question
+            deleteDialog.open()
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// One entry of the Locations or Signatories tab: its name, edited in place (Enter or a click
+// outside asks for the renaming), and a red delete button.
+import QtQuick
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+Card {
+    id: root
+
+    required property string slug
+    required property string name
+
+    signal renameRequested(string slug, string text)
+    signal deleteRequested(string slug)
+
+    padding: 4
+    leftPadding: 8
+    elevation: 0
+    color: AppTheme.current.colors.surfaceContainer
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 4
+
+        InlineEditField {
+            objectName: "entryNameField"
+            Layout.fillWidth: true
+            // Server text: only its beginning.
+            storedText: DisplayText.bounded(root.name)
+            onCommitted: text => root.renameRequested(root.slug, text)
+        }
+        IconButton {
+            objectName: "entryDeleteButton"
+            icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"
+            icon.color: enabled ? AppTheme.current.colors.error : Qt.alpha(AppTheme.current.colors.onSurface, 0.38)
+            toolTip: L10n.app.deleteAction
+            onClicked: root.deleteRequested(root.slug)
+        }
+    }
+}
