@@ -431,6 +431,17 @@ void TestClientFormUi::locationsTab() {
     QTRY_COMPARE(window->property("changes").toInt(), 3);
     QVERIFY(!log.messages.contains(u"Location renamed"_s));
 
+    // Enter on a name left as it is sends nothing.
+    QTRY_VERIFY(Ui::find(window, u"entryCard_1"_s));
+    name = Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    QTRY_VERIFY(name->hasActiveFocus());
+    m_server.clearLog();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+
     // Delete asks first: Cancel sends nothing, the red button deletes.
     QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
     QQuickItem *deleteButton =

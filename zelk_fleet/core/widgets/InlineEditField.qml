@@ -1,7 +1,8 @@
 // A name edited in place, without border (a row of a list): it shows storedText and reports an
 // edit with committed(text) when Enter is pressed, or when the field loses the focus (a click
-// outside) with a trimmed text that differs from storedText. The caller decides what a commit
-// does; the field is refilled whenever storedText changes.
+// outside) with a trimmed text that differs from storedText. A text left as shown is never
+// reported (storedText may be only the beginning of a long server text). The caller decides
+// what a commit does; the field is refilled whenever storedText changes.
 import QtQuick
 import QtQuick.Templates as T
 import ZelkFleet
@@ -34,7 +35,7 @@ T.TextField {
     selectedTextColor: colors.onSurface
 
     onStoredTextChanged: text = storedText
-    onAccepted: committed(text)
+    onAccepted: if (text !== storedText) committed(text)
     onActiveFocusChanged: {
         if (!activeFocus && text.trim() !== storedText)
             committed(text)
