@@ -9,7 +9,7 @@
 // The texts "GPS" and "Email" read the same in both languages; "Phone" comes from the catalogue.
 
 #include "features/clients/models/client.h"
-#include "features/clients/widgets/completion_level.h"
+#include "core/models/dependency_state.h"
 
 #include <QStringList>
 
