@@ -100,7 +100,15 @@
     X(locationAdded)                                                                                         \
     X(signatoryAdded)                                                                                        \
     X(locationDeleted)                                                                                       \
-    X(signatoryDeleted)
+    X(signatoryDeleted)                                                                                      \
+    /* Machine completion badges */                                                                          \
+    X(locationMissing)                                                                                       \
+    X(typeMissing)                                                                                           \
+    X(duplicatesHeading)                                                                                     \
+    X(applyActualSerial)                                                                                     \
+    X(badgeClientDeleted)                                                                                    \
+    X(badgeLocationDeleted)                                                                                  \
+    X(badgeTypeDeleted)
 
 // One language's texts.
 struct AppTexts {
