@@ -155,6 +155,7 @@ QString cardText(QQuickWindow *window, const QString &card, const QString &child
     return label ? label->property("text").toString() : QString();
 }
 
+// The item of the bin's answer (an array) with that identifier; null when there is none.
 const JsonValue::Object *binItem(const JsonValue &bin, const QString &id) {
     for (const JsonValue &item : bin.asArray()) {
         const JsonValue *itemId = item.find(u"id");
