@@ -5,6 +5,7 @@
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
+#include "features/enums/models/enums.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_exception.h"
@@ -97,6 +98,16 @@ public:
     // The name is sent as given; callers trim it.
     QCoro::Task<> updateSiteLocation(QString slug, QString name);
     QCoro::Task<> deleteSiteLocation(QString slug);
+
+    // The enumerations export and machine types (api_service_enums.cpp).
+    // getEnums: any 2xx answer (an empty body is an empty export), read as EnumsData; after a
+    // good read it logs the first three machine types and their total to the zelk.api category.
+    QCoro::Task<EnumsData> getEnums();
+    // A machine type is addressed by its name, sent as given (callers trim it) and encoded as
+    // one path segment. Each call accepts exactly one status: 201, 200 and 204.
+    QCoro::Task<> createMachineType(QString name);
+    QCoro::Task<> updateMachineType(QString oldName, QString newName);
+    QCoro::Task<> deleteMachineType(QString name);
 
 Q_SIGNALS:
     void apiKeyChanged();
