@@ -108,7 +108,18 @@
     X(applyActualSerial)                                                                                     \
     X(badgeClientDeleted)                                                                                    \
     X(badgeLocationDeleted)                                                                                  \
-    X(badgeTypeDeleted)
+    X(badgeTypeDeleted)                                                                                      \
+    /* Machine types */                                                                                      \
+    X(existingTypes)                                                                                         \
+    X(noMachineTypes)                                                                                        \
+    X(newType)                                                                                               \
+    X(editType)                                                                                              \
+    X(typeNameHint)                                                                                          \
+    X(typeNameRequired)                                                                                      \
+    X(typeExists)                                                                                            \
+    X(typeAdded)                                                                                             \
+    X(typeUpdated)                                                                                           \
+    X(typeDeleted)
 
 // One language's texts.
 struct AppTexts {
@@ -131,6 +142,8 @@ struct AppTexts {
     // Locations and signatories tabs: the question asked before deleting the entry of that name.
     CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
+    // Machine types: the question asked before deleting the type of that name.
+    CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -165,6 +178,9 @@ public:
     }
     Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
         return m_texts.deleteSignatoryConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteTypeConfirmation(const QString &name) const {
+        return m_texts.deleteTypeConfirmation(name);
     }
 
     // Supported languages, in order of preference when nothing else decides.
