@@ -109,6 +109,17 @@
     X(badgeClientDeleted)                                                                                    \
     X(badgeLocationDeleted)                                                                                  \
     X(badgeTypeDeleted)                                                                                      \
+    /* Machine types */                                                                                      \
+    X(existingTypes)                                                                                         \
+    X(noMachineTypes)                                                                                        \
+    X(newType)                                                                                               \
+    X(editType)                                                                                              \
+    X(typeNameHint)                                                                                          \
+    X(typeNameRequired)                                                                                      \
+    X(typeExists)                                                                                            \
+    X(typeAdded)                                                                                             \
+    X(typeUpdated)                                                                                           \
+    X(typeDeleted)                                                                                           \
     /* Machine form */                                                                                       \
     X(newMachine)                                                                                            \
     X(editMachine)                                                                                           \
@@ -154,6 +165,8 @@ struct AppTexts {
     // Locations and signatories tabs: the question asked before deleting the entry of that name.
     CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
+    // Machine types: the question asked before deleting the type of that name.
+    CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
     // Machine form: the pending-serial banner's text for that serial.
     CatalogueFunction<QString(const QString &)> pendingSerial;
     // Machine form: one line of the deleted-references dialog, the field's label and the
@@ -202,6 +215,9 @@ public:
     }
     Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
         return m_texts.deleteSignatoryConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteTypeConfirmation(const QString &name) const {
+        return m_texts.deleteTypeConfirmation(name);
     }
     // Machine form
     Q_INVOKABLE QString pendingSerial(const QString &serial) const { return m_texts.pendingSerial(serial); }
