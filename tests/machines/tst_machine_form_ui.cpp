@@ -442,6 +442,14 @@ void TestMachineFormUi::escapeAsksOnlyWhenSomethingChanged() {
                QVariant::fromValue(MachineValue(machine(u"SN-1"_s, u"acme"_s, u"mt-espresso"_s)))}});
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
+    // Escape on an open menu closes the menu only.
+    QObject *menu = Ui::find(window, u"clientDropdown"_s)->property("popup").value<QObject *>();
+    QVERIFY(Ui::click(window, u"clientDropdown"_s));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QCOMPARE(window->property("backs").toInt(), 0);
+
     // Unchanged: Escape, the back arrow and Cancel leave at once.
     QTest::keyClick(window, Qt::Key_Escape);
     QCOMPARE(window->property("backs").toInt(), 1);

@@ -4,6 +4,9 @@
 // screen to close: after a successful save, on Cancel, and on Escape (after asking when
 // something was changed, with the client form's texts). A failed load leaves the form empty
 // after the failure snackbar; there is no retry.
+//
+// Keys, as the lead decided for this form: Escape leaves it the way the client form does (an
+// open menu or dialog takes Escape first); there is no Ctrl+S, since the client form has none.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
