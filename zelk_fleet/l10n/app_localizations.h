@@ -71,7 +71,7 @@
     X(clientDeleted)                                                                                         \
     X(discardChangesTitle)                                                                                   \
     X(discardChangesMessage)                                                                                 \
-    X(discard)                                                                                           \
+    X(discard)                                                                                               \
     /* Client form and tabs */                                                                               \
     X(editClient)                                                                                            \
     X(information)                                                                                           \
@@ -100,7 +100,26 @@
     X(locationAdded)                                                                                         \
     X(signatoryAdded)                                                                                        \
     X(locationDeleted)                                                                                       \
-    X(signatoryDeleted)
+    X(signatoryDeleted)                                                                                      \
+    /* Machines list */                                                                                      \
+    X(newMachine)                                                                                            \
+    X(editMachine)                                                                                           \
+    X(noMachines)                                                                                            \
+    X(noFilterResults)                                                                                       \
+    X(machineCreated)                                                                                        \
+    X(machineUpdated)                                                                                        \
+    X(machineDeleted)                                                                                        \
+    X(allEntries)                                                                                            \
+    X(noneEntry)                                                                                             \
+    X(serialKnown)                                                                                           \
+    X(serialKnownSubtitle)                                                                                   \
+    X(serialNumberLabel)                                                                                     \
+    X(serialNumberHint)                                                                                      \
+    X(serialNumberRequired)                                                                                  \
+    X(serialGenerated)                                                                                       \
+    X(machineTypeLabel)                                                                                      \
+    X(clientRequired)                                                                                        \
+    X(locationLabel)
 
 // One language's texts.
 struct AppTexts {
@@ -123,6 +142,8 @@ struct AppTexts {
     // Locations and signatories tabs: the question asked before deleting the entry of that name.
     CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
+    // Machines list: the question asked before deleting the machine of that serial number.
+    CatalogueFunction<QString(const QString &)> deleteMachineConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -157,6 +178,9 @@ public:
     }
     Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
         return m_texts.deleteSignatoryConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteMachineConfirmation(const QString &serial) const {
+        return m_texts.deleteMachineConfirmation(serial);
     }
 
     // Supported languages, in order of preference when nothing else decides.
