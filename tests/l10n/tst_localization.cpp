@@ -199,6 +199,14 @@ void TestLocalization::appCatalogueTexts_data() {
     row("signatoryAdded", u"Signatory added"_s, u"Signataire ajouté"_s);
     row("locationDeleted", u"Location deleted"_s, u"Emplacement supprimé"_s);
     row("signatoryDeleted", u"Signatory deleted"_s, u"Signataire supprimé"_s);
+    // Machine completion badges
+    row("locationMissing", u"Location missing"_s, u"Emplacement manquant"_s);
+    row("typeMissing", u"Type missing"_s, u"Type manquant"_s);
+    row("duplicatesHeading", u"Duplicates:"_s, u"Doublons :"_s);
+    row("applyActualSerial", u"Apply actual serial number"_s, u"Appliquer le vrai n° de série"_s);
+    row("badgeClientDeleted", u"Client deleted"_s, u"Client supprimé"_s);
+    row("badgeLocationDeleted", u"Location deleted"_s, u"Emplacement supprimé"_s);
+    row("badgeTypeDeleted", u"Type deleted"_s, u"Type supprimé"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {

@@ -216,6 +216,12 @@ private Q_SLOTS:
                                                                   {u"machine_type_id"_s, u""_s},
                                                                   {u"site_location"_s, u""_s}}
                                                    << 200 << u"acme"_s << QString() << QString();
+        QTest::newRow("type cleared, location left out kept")
+            << QJsonObject{{u"customer_id"_s, u"acme"_s}, {u"machine_type_id"_s, u""_s}} << 200 << u"acme"_s
+            << QString() << u"site:acme:floor-2"_s;
+        QTest::newRow("location cleared, type left out kept")
+            << QJsonObject{{u"customer_id"_s, u"acme"_s}, {u"site_location"_s, u""_s}} << 200 << u"acme"_s
+            << u"mt-espresso"_s << QString();
         QTest::newRow("other type and generic location")
             << QJsonObject{{u"machine_type_id"_s, u"mt-espresso-2-0"_s}, {u"site_location"_s, u"site:hall"_s}}
             << 200 << u"acme"_s << u"mt-espresso-2-0"_s << u"site:hall"_s;

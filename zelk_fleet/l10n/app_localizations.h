@@ -101,6 +101,14 @@
     X(signatoryAdded)                                                                                        \
     X(locationDeleted)                                                                                       \
     X(signatoryDeleted)                                                                                      \
+    /* Machine completion badges */                                                                          \
+    X(locationMissing)                                                                                       \
+    X(typeMissing)                                                                                           \
+    X(duplicatesHeading)                                                                                     \
+    X(applyActualSerial)                                                                                     \
+    X(badgeClientDeleted)                                                                                    \
+    X(badgeLocationDeleted)                                                                                  \
+    X(badgeTypeDeleted)                                                                                      \
     /* Machines list */                                                                                      \
     X(newMachine)                                                                                            \
     X(editMachine)                                                                                           \

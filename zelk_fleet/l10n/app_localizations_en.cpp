@@ -88,6 +88,14 @@ AppLocalizationsEn::AppLocalizationsEn()
               .signatoryAdded = u"Signatory added"_s,
               .locationDeleted = u"Location deleted"_s,
               .signatoryDeleted = u"Signatory deleted"_s,
+              // Machine completion badges
+              .locationMissing = u"Location missing"_s,
+              .typeMissing = u"Type missing"_s,
+              .duplicatesHeading = u"Duplicates:"_s,
+              .applyActualSerial = u"Apply actual serial number"_s,
+              .badgeClientDeleted = u"Client deleted"_s,
+              .badgeLocationDeleted = u"Location deleted"_s,
+              .badgeTypeDeleted = u"Type deleted"_s,
               // Machines list
               .newMachine = u"New machine"_s,
               .editMachine = u"Edit machine"_s,

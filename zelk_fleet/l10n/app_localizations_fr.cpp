@@ -91,6 +91,14 @@ AppLocalizationsFr::AppLocalizationsFr()
               .signatoryAdded = u"Signataire ajouté"_s,
               .locationDeleted = u"Emplacement supprimé"_s,
               .signatoryDeleted = u"Signataire supprimé"_s,
+              // Machine completion badges
+              .locationMissing = u"Emplacement manquant"_s,
+              .typeMissing = u"Type manquant"_s,
+              .duplicatesHeading = u"Doublons :"_s,
+              .applyActualSerial = u"Appliquer le vrai n° de série"_s,
+              .badgeClientDeleted = u"Client supprimé"_s,
+              .badgeLocationDeleted = u"Emplacement supprimé"_s,
+              .badgeTypeDeleted = u"Type supprimé"_s,
               // Machines list
               .newMachine = u"Nouvelle machine"_s,
               .editMachine = u"Modifier la machine"_s,

@@ -5,6 +5,7 @@
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
+#include "features/machines/models/machine.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_exception.h"
@@ -97,6 +98,23 @@ public:
     // The name is sent as given; callers trim it.
     QCoro::Task<> updateSiteLocation(QString slug, QString name);
     QCoro::Task<> deleteSiteLocation(QString slug);
+
+    // Machines. The serial number names the machine in the update and delete paths, encoded as
+    // one path segment (":" stays, so a temporary serial appears as typed).
+    // GET /machines/export through handleResponse: every machine of "machines" (absent or null:
+    // none) in the server's order, soft-deleted ones included; one bad element fails the whole
+    // call. Writes diagnostic lines to the "zelk.api" debug log: the first three raw elements,
+    // the first three machines read, and how many machines have a type name.
+    QCoro::Task<std::vector<Machine>> getMachines();
+    // POST /admin/machines, exactly 201. The machine returned is the serial_number of the
+    // answer (which must be a text: the server's choice when none was sent) with customer_id,
+    // machine_type_id and site_location as sent; nothing else. Callers reload the list.
+    QCoro::Task<Machine> createMachine(MachineCreate machine);
+    // PUT /admin/machines/<current serial>, exactly 200. See MachineUpdate for what the body
+    // clears or keeps.
+    QCoro::Task<> updateMachine(QString serial, MachineUpdate machine);
+    // DELETE /admin/machines/<serial>, exactly 204: the machine goes to the recycle bin.
+    QCoro::Task<> deleteMachine(QString serial);
 
 Q_SIGNALS:
     void apiKeyChanged();

@@ -1,6 +1,7 @@
 # The base of every list a screen shows: records held once, a vector of shown indices for
-# filtering and sorting, roles read from the record.
+# filtering and sorting, roles read from the record. The enumerations of the data-quality rules.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.h ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model.h
+  ${CMAKE_CURRENT_LIST_DIR}/dependency_state.h
 )

@@ -8,8 +8,8 @@
 //   "Email" when the e-mail is absent or empty.
 // The texts "GPS" and "Email" read the same in both languages; "Phone" comes from the catalogue.
 
+#include "core/models/dependency_state.h"
 #include "features/clients/models/client.h"
-#include "features/clients/widgets/completion_level.h"
 
 #include <QStringList>
 

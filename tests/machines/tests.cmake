@@ -1,0 +1,25 @@
+# Machines: the records and request bodies, the serial forms and temporary serials, the
+# completion rules with their badge entries, the operations against the loopback server, and
+# the badge row drawn on a display.
+zelk_add_test(tst_machines_records
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_records.cpp ${CMAKE_CURRENT_LIST_DIR}/machine_test_text.h
+  LIBS zelk_fleet)
+zelk_add_test(tst_machine_identifiers
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machine_identifiers.cpp
+  LIBS zelk_shared)
+zelk_add_test(tst_machines_rules
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/machine_test_text.h
+  LIBS zelk_fleet)
+zelk_add_test(tst_machines_api
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_api.cpp ${CMAKE_CURRENT_LIST_DIR}/machine_test_text.h
+  LIBS zelk_fleet zelk_test_support)
+zelk_add_test(tst_machine_badges_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machine_badges_ui.cpp
+    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.h
+    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::QuickControls2
+  DISPLAY)
+target_include_directories(tst_machine_badges_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/core/theme)
+# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
+set_tests_properties(tst_machine_badges_ui PROPERTIES RUN_SERIAL TRUE)
+target_compile_definitions(tst_machine_badges_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")

@@ -1,0 +1,237 @@
+// The badge row of a machine in a real window: nothing and no space without entries, the
+// three badges in order with their counts, 4-pixel gaps and tooltips, and how it looks in
+// both themes and languages with entries computed by the rules.
+
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/machines/widgets/machine_completion_rules.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization.h"
+#include "ui_helpers.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 420
+    height: 200
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    Row {
+        x: 20
+        y: 120
+        MachineCompletionBadges {
+            objectName: "badges"
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Rectangle { objectName: "after"; width: 10; height: 10; color: "transparent" }
+    }
+}
+)";
+
+const char *const badgeNames[] = {"criticalBadge", "frictionBadge", "comfortBadge"};
+
+} // namespace
+
+class TestMachineBadgesUi : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void nothingWithoutEntries();
+    void badgesInOrder_data();
+    void badgesInOrder();
+    void looksInBothThemesAndLanguages();
+
+private:
+    bool show();
+    void setEntries(const QStringList &critical, const QStringList &friction, const QStringList &comfort);
+    QQuickItem *badge(const char *name) const;
+    void hover(QQuickItem *item);
+    void setDark(bool dark);
+
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestMachineBadgesUi::initTestCase() {
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    QVERIFY(!AppTheme::instance()->isDark());
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestMachineBadgesUi::init() {
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+}
+
+void TestMachineBadgesUi::cleanup() {
+    m_window.reset();
+}
+
+bool TestMachineBadgesUi::show() {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(windowQml, QUrl(u"qrc:/MachineBadgesProbe.qml"_s));
+    m_window = Ui::showWindow(component);
+    return m_window != nullptr;
+}
+
+void TestMachineBadgesUi::setEntries(const QStringList &critical, const QStringList &friction,
+                                     const QStringList &comfort) {
+    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s, false);
+    QVERIFY(row);
+    row->setProperty("criticalEntries", critical);
+    row->setProperty("frictionEntries", friction);
+    row->setProperty("comfortEntries", comfort);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+}
+
+QQuickItem *TestMachineBadgesUi::badge(const char *name) const {
+    return Ui::find(m_window.get(), QString::fromLatin1(name), false);
+}
+
+void TestMachineBadgesUi::hover(QQuickItem *item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(m_window.get(), QPoint(1, 1));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+}
+
+void TestMachineBadgesUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestMachineBadgesUi::nothingWithoutEntries() {
+    QVERIFY(show());
+    setEntries({}, {}, {});
+    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s, false);
+    QVERIFY(!row->isVisible());
+    QCOMPARE(row->implicitWidth(), 0.0);
+    // What follows the row stands where the row would be.
+    QCOMPARE(Ui::find(m_window.get(), u"after"_s)->x(), 0.0);
+    for (const char *name : badgeNames)
+        QVERIFY(!badge(name)->isVisible());
+}
+
+void TestMachineBadgesUi::badgesInOrder_data() {
+    QTest::addColumn<QStringList>("critical");
+    QTest::addColumn<QStringList>("friction");
+    QTest::addColumn<QStringList>("comfort");
+
+    QTest::newRow("all three") << QStringList{u"Apply actual serial number"_s, u"Client deleted"_s}
+                               << QStringList{u"Location missing"_s} << QStringList{u"Type deleted"_s};
+    QTest::newRow("critical alone") << QStringList{u"Duplicates:\nAlpha – Acme Corp\nC9"_s} << QStringList()
+                                    << QStringList();
+    QTest::newRow("friction and comfort")
+        << QStringList() << QStringList{u"Location deleted"_s} << QStringList{u"Type missing"_s};
+    QTest::newRow("comfort alone") << QStringList() << QStringList() << QStringList{u"Type manquant"_s};
+}
+
+void TestMachineBadgesUi::badgesInOrder() {
+    QFETCH(QStringList, critical);
+    QFETCH(QStringList, friction);
+    QFETCH(QStringList, comfort);
+    QVERIFY(show());
+    setEntries(critical, friction, comfort);
+    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s);
+    QVERIFY(row);
+
+    // The badges shown, left to right, 4 pixels apart; the row as wide as they are.
+    const QStringList lists[] = {critical, friction, comfort};
+    qreal x = 0;
+    int shown = 0;
+    for (int level = 0; level < 3; ++level) {
+        QQuickItem *item = badge(badgeNames[level]);
+        QCOMPARE(item->isVisible(), !lists[level].isEmpty());
+        if (lists[level].isEmpty())
+            continue;
+        QCOMPARE(item->property("count").toInt(), lists[level].size());
+        QCOMPARE(item->property("level").toInt(), level);
+        QCOMPARE(item->property("toolTip").toString(), lists[level].join(u", "_s));
+        QCOMPARE(item->x(), x);
+        x += item->width() + 4;
+        ++shown;
+    }
+    QCOMPARE(row->width(), x - 4);
+    QCOMPARE(Ui::find(m_window.get(), u"after"_s)->x(), row->width());
+
+    // Hovering each badge shows its entries.
+    for (int level = 0; level < 3; ++level) {
+        if (lists[level].isEmpty())
+            continue;
+        QQuickItem *item = badge(badgeNames[level]);
+        hover(item);
+        auto *toolTip = item->findChild<QObject *>(u"levelBadgeToolTip"_s);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        QCOMPARE(toolTip->property("text").toString(), lists[level].join(u", "_s));
+    }
+    QVERIFY(shown > 0);
+}
+
+void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const std::vector<Machine> fleet{
+        Machine{.serialNumber = u"SN-1:2"_s, .customerId = u"C9"_s},
+        Machine{.serialNumber = u"SN-1:3"_s, .customerId = u"C1"_s, .machineTypeName = u"Alpha"_s},
+        Machine{.serialNumber = u"SN-1"_s, .customerId = u"C9"_s},
+    };
+    const MachineBadgeContext context({u"C1"_s}, {u"Alpha"_s}, {u"site:kitchen"_s},
+                                      {{u"C1"_s, u"Acme Corp"_s}}, fleet);
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        const AppLocalizations &catalogue = *Localization::instance()->app();
+        const MachineBadgeEntries entries = machineBadgeEntries(fleet[0], catalogue, context);
+        QCOMPARE(entries.critical.size(), 2); // the duplicates and the deleted client
+        QVERIFY(show());
+        setEntries(entries.critical, entries.friction, entries.comfort);
+        hover(badge("criticalBadge"));
+        QTRY_VERIFY(badge("criticalBadge")
+                        ->findChild<QObject *>(u"levelBadgeToolTip"_s)
+                        ->property("opened")
+                        .toBool());
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400); // the tooltip's fade settles
+        const QString name = u"machine-badges-"_s + (dark ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestMachineBadgesUi)
+#include "tst_machine_badges_ui.moc"

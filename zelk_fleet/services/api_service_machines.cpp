@@ -1,0 +1,78 @@
+// The operations of ApiService on machines.
+//
+// The serial number is encoded as a path segment: ":" passes unchanged, so a temporary serial
+// ("uid:mt-default:generic:hall") and a duplicate serial ("SN-1:2") appear in the path as typed.
+
+#include "core/records/record_reader.h"
+#include "net/url_encoding.h"
+#include "services/api_service.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_LOGGING_CATEGORY(lcApi)
+
+namespace {
+
+QByteArray machinePath(const QString &serial) {
+    return "/admin/machines/" + encodePathSegment(serial);
+}
+
+QString orNull(const std::optional<QString> &text) {
+    return text ? *text : u"null"_s;
+}
+
+// How many leading elements and machines the export's diagnostic lines show.
+constexpr size_t loggedMachines = 3;
+
+} // namespace
+
+QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
+    const HttpResponse response = co_await send("GET", "/machines/export");
+    const JsonValue::Object object = handleResponse(response);
+    const JsonValue *list = findMember(object, u"machines");
+    JsonValue::Array none;
+    const JsonValue::Array &elements = !list || list->isNull() ? none : list->asArray();
+
+    for (size_t i = 0; i < std::min(elements.size(), loggedMachines); ++i)
+        qCDebug(lcApi).noquote().nospace()
+            << "🔍 [API-DEBUG] Raw machine[" << i << "]: " << QString::fromUtf8(elements[i].serialize());
+
+    std::vector<Machine> machines = readRecords<Machine>(elements);
+
+    qsizetype withTypeName = 0;
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const Machine &machine = machines[i];
+        if (machine.machineTypeName && !machine.machineTypeName->isEmpty())
+            ++withTypeName;
+        if (i < loggedMachines)
+            qCDebug(lcApi).noquote().nospace()
+                << "🔍 [API-DEBUG] Parsed machine[" << i << "]: sn=" << machine.serialNumber
+                << ", typeId=" << orNull(machine.machineTypeId)
+                << ", typeName=" << orNull(machine.machineTypeName);
+    }
+    qCDebug(lcApi).noquote().nospace()
+        << "🔍 [API-DEBUG] Machines with typeName: " << withTypeName << "/" << machines.size();
+    co_return machines;
+}
+
+QCoro::Task<Machine> ApiService::createMachine(MachineCreate machine) {
+    const JsonValue::Object answer = co_await createReturning("/admin/machines", machine.toJson());
+    co_return Machine{
+        .serialNumber = RecordReader(answer).text(u"serial_number"),
+        .customerId = std::move(machine.customerId),
+        .machineTypeId = std::move(machine.machineTypeId),
+        .siteLocation = std::move(machine.siteLocation),
+    };
+}
+
+QCoro::Task<> ApiService::updateMachine(QString serial, MachineUpdate machine) {
+    return update(machinePath(serial), machine.toJson());
+}
+
+QCoro::Task<> ApiService::deleteMachine(QString serial) {
+    return remove(machinePath(serial));
+}
