@@ -156,7 +156,8 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("clients") << 1 << base + u"clients/screens/ClientsListContent.qml"_s;
     QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
-    QTest::newRow("machines, still to come") << 2 << base + u"dashboard/screens/PendingContent.qml"_s;
+    QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;
+    QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
 }
 
 void TestDashboardController::pageOfEachIndex() {
