@@ -126,12 +126,14 @@ int facetRow(const DropdownEntryModel *model, const QString &label) {
     return -1;
 }
 
-// The texts the snackbar shows, in order.
+// The texts the snackbar shows, in order (each time it appears, the same text again too).
 class ShownMessages {
 public:
     ShownMessages() {
-        QObject::connect(SnackbarQueue::instance(), &SnackbarQueue::textChanged, &m_guard,
-                         [this] { texts << SnackbarQueue::instance()->text(); });
+        QObject::connect(SnackbarQueue::instance(), &SnackbarQueue::activeChanged, &m_guard, [this] {
+            if (SnackbarQueue::instance()->isActive())
+                texts << SnackbarQueue::instance()->text();
+        });
     }
     QStringList texts;
 
@@ -393,7 +395,7 @@ void TestMachinesListController::search_data() {
     QTest::newRow("type name") << u"grind"_s << QStringList{u"SN-500"_s, u"SN-200"_s};
     QTest::newRow("a location name finds nothing") << u"lobby"_s << QStringList();
     QTest::newRow("an unknown client ID is its own name") << u"c9"_s << QStringList{u"SN-300"_s};
-    QTest::newRow("not trimmed") << u" brew"_s << QStringList();
+    QTest::newRow("not trimmed") << u"brew "_s << QStringList();
     QTest::newRow("the recycle bin is never searched") << u"sn-del"_s << QStringList();
     QTest::newRow("a deleted type name is no type") << u"old type"_s << QStringList();
 }
@@ -778,6 +780,7 @@ void TestMachinesListController::createWithTheSwitchOffSendsTheTemporarySerial()
     // With the switch on, type and location: the typed serial trimmed, everything sent.
     m_server.clearLog();
     QTRY_VERIFY(!controller->isLoading());
+    SnackbarQueue::instance()->clear();
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     controller->showNewMachineForm();
     controller->setSerialKnown(true);
@@ -922,6 +925,7 @@ void TestMachinesListController::failedSaveKeepsThePanel() {
     QVERIFY(m_server.requestsTo("GET", machinesPath).isEmpty());
 
     // A create refused the same way.
+    SnackbarQueue::instance()->clear();
     m_server.on("POST", adminMachines, TestServer::Reply::dropped());
     controller->showNewMachineForm();
     controller->chooseFormClient(u"C2"_s);

@@ -59,7 +59,8 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
     QHash<QString, QString> names;
     names.reserve(qsizetype(allClients.size()));
     for (const Client &client : allClients)
-        names.try_emplace(client.customerId, client.name);
+        if (!names.contains(client.customerId))
+            names.insert(client.customerId, client.name);
 
     // "" names the machines without customer ID; its index exists even when no machine has "".
     customerIndex(QString(), names);

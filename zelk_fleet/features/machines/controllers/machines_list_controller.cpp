@@ -132,7 +132,8 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
     MachineListModel::Lookups lookups;
     lookups.clientNames = badges->clientNames();
     for (const SiteLocation &location : enums.siteLocations)
-        lookups.locationNames.try_emplace(location.slug, location.name);
+        if (!lookups.locationNames.contains(location.slug))
+            lookups.locationNames.insert(location.slug, location.name);
     lookups.badges = badges;
 
     const int oldCount = machineCount();
