@@ -101,6 +101,7 @@ ContentScreen {
         }
 
         MachineFormPanel {
+            id: formPanel
             objectName: "machineFormPanel"
             x: divider.x + divider.width + 16
             y: 16
@@ -108,6 +109,15 @@ ContentScreen {
             height: parent.height - 32
             visible: masterDetail.split
             controller: machinesController
+        }
+    }
+
+    // A closed panel keeps no focus: the keys go back to the screen.
+    Connections {
+        target: machinesController
+        function onPanelChanged() {
+            if (!machinesController.panelOpen && formPanel.activeFocus)
+                root.forceActiveFocus()
         }
     }
 

@@ -91,9 +91,9 @@ Card {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 13
-                // Grey 600 on the light surfaces (grey 700 on the tinted selected card, for
-                // 4.5:1), grey 400 on the dark ones.
-                color: card.dark ? "#BDBDBD" : card.selected ? "#616161" : "#757575"
+                // Grey: grey 700 on the light surfaces (grey 600 reads under 4.5:1 on the tinted
+                // cards), grey 400 on the dark ones.
+                color: card.dark ? "#BDBDBD" : "#616161"
             }
         }
 
@@ -102,7 +102,8 @@ Card {
             Layout.maximumWidth: 200
             Layout.preferredWidth: Math.min(200, badges.implicitWidth)
             implicitHeight: badges.implicitHeight
-            visible: badges.visible
+            // Not badges.visible: a child is never visible in an invisible parent.
+            visible: badges.criticalCount + badges.frictionCount + badges.comfortCount > 0
             clip: true
 
             MachineCompletionBadges {

@@ -80,6 +80,9 @@ Card {
                     placeholderText: L10n.app.serialNumberHint
                     readOnly: !root.controller.serialKnown
                     enabled: root.controller.serialKnown
+                    // Disabled, the temporary serial still reads at 4.5:1 (the dimmed text of a
+                    // disabled field would not): it is the serial the machine will get.
+                    color: enabled ? root.colors.onSurface : root.colors.onSurfaceVariant
                     errorText: root.controller.serialError
                     // Switched off, the temporary serial of the current choices.
                     text: root.controller.serialKnown ? root.controller.serialText : root.controller.generatedUid
