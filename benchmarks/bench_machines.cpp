@@ -16,6 +16,7 @@
 #include "features/clients/models/client.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/enums/models/enums.h"
+#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/models/machine.h"
 #include "features/machines/widgets/machine_completion_rules.h"
@@ -23,6 +24,7 @@
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_service.h"
+#include "utils/id_generator.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -239,29 +241,26 @@ Prepared prepare(const Records &records) {
         if (type.isActive())
             activeTypeNames.insert(type.name);
     }
-    prepared.badges = MachineBadgeContext(
-        MachineBadgeContext::activeClientIdsOf(records.clients), std::move(activeTypeNames),
-        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations),
-        MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
-    std::vector<bool> hasBadges;
-    hasBadges.reserve(prepared.machines.size());
-    for (const Machine &machine : prepared.machines)
-        hasBadges.push_back(machineHasBadges(machine, prepared.badges));
+    QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
+    QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
+    const std::vector<bool> hasBadges = machineBadgeFacts(prepared.machines, activeClientIds, activeTypeNames,
+                                                          activeSlugs, *Localization::instance()->app())
+                                            .hasBadges;
+    prepared.badges =
+        MachineBadgeContext(std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
+                            MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
     prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges);
     return prepared;
 }
 
 // The dashboard's seven counts, from the rules: clients with a GPS problem, with a contact
-// problem; machines with a duplicate serial, a temporary serial, a client gone, no or a deleted
-// location, no or a deleted type. One pass over each list, set lookups for the orphan rules.
+// problem (one pass over the clients); machines with a duplicate serial, a temporary serial, a
+// client gone, no or a deleted location, no or a deleted type (machineBadgeFacts, which asks
+// the member rules once per distinct value).
 struct DashboardCounts {
     int gps = 0;
     int contact = 0;
-    int duplicate = 0;
-    int temporary = 0;
-    int unassigned = 0;
-    int noLocation = 0;
-    int noType = 0;
+    MachineBadgeFacts machines;
 };
 
 DashboardCounts dashboardCounts(const Records &records, const AppLocalizations &catalogue) {
@@ -271,26 +270,15 @@ DashboardCounts dashboardCounts(const Records &records, const AppLocalizations &
         if (type.isActive())
             activeTypeNames.insert(type.name);
     }
-    const QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
-    const QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
     for (const Client &client : records.clients) {
         if (client.isDeleted())
             continue;
         counts.gps += !getClientFrictionIssues(client).isEmpty();
         counts.contact += !getClientComfortIssues(client, catalogue).isEmpty();
     }
-    for (const Machine &machine : records.machines) {
-        if (machine.isDeleted())
-            continue;
-        const SerialIssue issue = getSerialIssue(machine.serialNumber);
-        counts.duplicate += issue == SerialIssue::duplicate;
-        counts.temporary += issue == SerialIssue::temporary;
-        counts.unassigned += hasMachineOrphanedClient(machine, activeClientIds);
-        counts.noLocation += !getMachineFrictionIssues(machine, catalogue).isEmpty() ||
-                             hasMachineOrphanedLocation(machine, activeSlugs);
-        counts.noType += !getMachineComfortIssues(machine, catalogue).isEmpty() ||
-                         hasMachineOrphanedType(machine, activeTypeNames);
-    }
+    counts.machines = machineBadgeFacts(
+        records.machines, MachineBadgeContext::activeClientIdsOf(records.clients), activeTypeNames,
+        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations), catalogue);
     return counts;
 }
 
@@ -359,13 +347,37 @@ int main(int argc, char **argv) {
     std::printf("Bodies: machines %.2f MB, clients %.2f MB, enumerations %.2f MB; median of %d runs\n",
                 bodies.machines.size() / 1e6, bodies.clients.size() / 1e6, bodies.enums.size() / 1e6, runs);
 
+    // Each run reads into fresh records; the previous run's records are freed outside the timed
+    // part (in the app, the previous load's lists go when the new ones are stored, not while
+    // reading).
     Records records;
-    const double readTime = timeIt(runs, [&] { records = read(bodies); });
+    std::vector<double> readTimes;
+    for (int i = 0; i <= runs; ++i) {
+        Records previous = std::move(records);
+        QElapsedTimer timer;
+        timer.start();
+        records = read(bodies);
+        if (i > 0) // the first run warms up
+            readTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double readTime = median(readTimes);
     std::printf(
         "read the three bodies into records: %.2f ms (%zu machines, %zu clients, %zu machine types, %zu site "
         "locations)\n",
         readTime, records.machines.size(), records.clients.size(), records.enums.machineTypes.size(),
         records.enums.siteLocations.size());
+
+    // Where the reading goes: the machines' body parsed, then its records read.
+    JsonValue::Object machinesAnswer;
+    const double parseMachines = timeIt(runs, [&] {
+        machinesAnswer = ApiService::handleResponse(
+            HttpResponse{200, bodies.machines, {{"Content-Type", "application/json"}}});
+    });
+    std::vector<Machine> machinesRead;
+    const double recordsMachines = timeIt(runs, [&] {
+        machinesRead = readRecords<Machine>(findMember(machinesAnswer, u"machines"_s)->asArray());
+    });
+    std::printf("  of which the machines: parse %.2f ms, records %.2f ms\n", parseMachines, recordsMachines);
 
     Prepared prepared;
     const double prepareTime = timeIt(runs, [&] { prepared = prepare(records); });
@@ -401,8 +413,8 @@ int main(int argc, char **argv) {
     std::printf(
         "dashboard's seven badge counts: %.2f ms (GPS %d, contact %d, duplicate %d, temporary %d, unassigned "
         "%d, no location %d, no type %d)\n",
-        dashboard, counts.gps, counts.contact, counts.duplicate, counts.temporary, counts.unassigned,
-        counts.noLocation, counts.noType);
+        dashboard, counts.gps, counts.contact, counts.machines.duplicate, counts.machines.temporary,
+        counts.machines.unassigned, counts.machines.noLocation, counts.machines.noType);
 
     std::printf("shown machines: %zu\n", result.shown.size());
     std::printf("client facets: %zu\n", result.clientFacets.size());

@@ -6,7 +6,9 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/controllers/machines_list_controller.h"
+#include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "net/json_value.h"
 #include "services/api_service.h"
@@ -176,6 +178,7 @@ private Q_SLOTS:
     void facetListsCountWhatTheOtherFiltersLeave();
     void facetsClearThemselves();
     void badgeChipCountsWithTheFilterOn();
+    void badgeFactsAgreeWithTheRules();
     void panelStates();
     void unsavedInput();
     void formDropdownEntries();
@@ -555,6 +558,67 @@ void TestMachinesListController::badgeChipCountsWithTheFilterOn() {
     QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(shownSerials(*controller), QStringList{u"uid:mt-default:generic:default"_s});
     QCOMPARE(controller->clientFacet(), std::optional<QString>(u"C3"_s));
+}
+
+// The facts of a whole fleet, asked once per distinct value, agree machine by machine with the
+// rules asked per machine, and count what the dashboard counts.
+void TestMachinesListController::badgeFactsAgreeWithTheRules() {
+    const QSet<QString> clients{u"C1"_s, u"C2"_s};
+    const QSet<QString> types{u"Espresso"_s};
+    const QSet<QString> slugs{u"site-lobby"_s};
+    const std::vector<Machine> machines{
+        Machine{.serialNumber = u"SN-1"_s,
+                .customerId = u"C1"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s},
+        Machine{.serialNumber = u"SN-1:2"_s,
+                .customerId = u"C1"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s},
+        Machine{.serialNumber = u"uid:a:b:c"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u"type:default"_s,
+                .siteLocation = u"site:default"_s},
+        Machine{.serialNumber = u"SN-2"_s,
+                .customerId = u""_s,
+                .machineTypeName = u"Gone"_s,
+                .siteLocation = u"site:gone"_s},
+        Machine{.serialNumber = u"SN-3"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u""_s,
+                .siteLocation = u""_s},
+        Machine{.serialNumber = u"SN-4"_s},
+        Machine{.serialNumber = u"SN-5"_s,
+                .customerId = u"C2"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s,
+                .deletedAt = u"2025"_s},
+        Machine{.serialNumber = u"SN-6"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u"Gone"_s,
+                .siteLocation = u"site:gone"_s},
+    };
+    const AppLocalizations &catalogue = *Localization::instance()->app();
+    const MachineBadgeFacts facts = machineBadgeFacts(machines, clients, types, slugs, catalogue);
+    const MachineBadgeContext context(clients, types, slugs, {}, machines);
+    QCOMPARE(facts.hasBadges.size(), machines.size());
+    int withBadges = 0;
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const bool expected = !machines[i].isDeleted() && machineHasBadges(machines[i], context);
+        QCOMPARE(facts.hasBadges[i], expected);
+        withBadges += expected;
+    }
+    QCOMPARE(facts.withBadges, withBadges);
+    QCOMPARE(facts.duplicate, 1);
+    QCOMPARE(facts.temporary, 1);
+    QCOMPARE(facts.unassigned, 3); // C9 three times; "" and no customer never
+    QCOMPARE(facts.noLocation, 5); // placeholder, deleted twice, empty, absent
+    QCOMPARE(facts.noType, 5);     // placeholder, deleted twice, empty, absent
+    // Empty sets disable the orphan rules.
+    const MachineBadgeFacts withoutSets = machineBadgeFacts(machines, {}, {}, {}, catalogue);
+    QCOMPARE(withoutSets.unassigned, 0);
+    QCOMPARE(withoutSets.noLocation, 3);
+    QCOMPARE(withoutSets.noType, 3);
 }
 
 void TestMachinesListController::panelStates() {

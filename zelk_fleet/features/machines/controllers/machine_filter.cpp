@@ -1,9 +1,30 @@
 #include "features/machines/controllers/machine_filter.h"
 
+#include <QStringView>
+
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// FNV-1a over the UTF-16 units: far cheaper than QHash's keyed hash for numbering the customer
+// IDs and type names of a whole fleet, once per load.
+struct ViewHash {
+    size_t operator()(QStringView text) const noexcept {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const QChar c : text) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ull;
+        }
+        return size_t(hash);
+    }
+};
+
+} // namespace
 
 QString MachineFilterIndex::clientName(const std::vector<Client> &allClients, const QString &customerId) {
     for (const Client &client : allClients) {
@@ -11,28 +32,6 @@ QString MachineFilterIndex::clientName(const std::vector<Client> &allClients, co
             return client.name;
     }
     return customerId;
-}
-
-int MachineFilterIndex::customerIndex(const QString &customerId, const QHash<QString, QString> &names) {
-    const auto found = m_customerIndex.constFind(customerId);
-    if (found != m_customerIndex.cend())
-        return *found;
-    const auto named = names.constFind(customerId);
-    const QString label = named != names.cend() ? *named : customerId;
-    const int index = int(m_customers.size());
-    m_customers.push_back(Key{customerId, label, label.toLower(), 0});
-    m_customerIndex.insert(customerId, index);
-    return index;
-}
-
-int MachineFilterIndex::typeIndex(const QString &typeName) {
-    const auto found = m_typeIndex.constFind(typeName);
-    if (found != m_typeIndex.cend())
-        return *found;
-    const int index = int(m_types.size());
-    m_types.push_back(Key{typeName, typeName, typeName.toLower(), 0});
-    m_typeIndex.insert(typeName, index);
-    return index;
 }
 
 // Sorts the keys' indices by their lower-cased texts (character codes), and gives each key its
@@ -62,19 +61,51 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         if (!names.contains(client.customerId))
             names.insert(client.customerId, client.name);
 
-    // "" names the machines without customer ID; its index exists even when no machine has "".
-    customerIndex(QString(), names);
+    // The distinct customer IDs and type names, numbered; "" names the machines without
+    // customer ID, and its number exists even when no machine has "".
+    std::unordered_map<QStringView, int, ViewHash> customers;
+    std::unordered_map<QStringView, int, ViewHash> types;
+    const QString none;
+    const auto number = [](std::unordered_map<QStringView, int, ViewHash> &numbers, std::vector<Key> &keys,
+                           const QString &value, const auto &label) {
+        const auto [at, inserted] = numbers.try_emplace(QStringView(value), int(keys.size()));
+        if (inserted) {
+            const QString shown = label(value);
+            keys.push_back(Key{value, shown, shown.toLower(), 0});
+        }
+        return at->second;
+    };
+    const auto clientLabel = [&names](const QString &customerId) {
+        return names.value(customerId, customerId);
+    };
+    const auto typeLabel = [](const QString &typeName) { return typeName; };
+    number(customers, m_customers, none, clientLabel);
+
     m_rows.reserve(machines.size());
+    m_serialStarts.reserve(machines.size());
+    qsizetype serialsLength = 0;
+    for (const Machine &machine : machines)
+        serialsLength += machine.serialNumber.size() + 1;
+    m_serials.reserve(serialsLength);
     for (size_t i = 0; i < machines.size(); ++i) {
         const Machine &machine = machines[i];
         Row row;
-        row.serialLower = machine.serialNumber.toLower();
+        m_serialStarts.push_back(m_serials.size());
+        m_serials += machine.serialNumber.toLower();
+        m_serials += u'\n';
         row.hasCustomer = machine.customerId.has_value();
-        row.customer = customerIndex(machine.customerId.value_or(QString()), names);
-        row.type = machine.machineTypeName ? typeIndex(*machine.machineTypeName) : -1;
+        row.customer = row.hasCustomer ? number(customers, m_customers, *machine.customerId, clientLabel) : 0;
+        row.type = machine.machineTypeName ? number(types, m_types, *machine.machineTypeName, typeLabel) : -1;
         row.hasBadges = i < hasBadges.size() && hasBadges[i];
-        m_rows.push_back(std::move(row));
+        m_rows.push_back(row);
     }
+    // For the facet values a keystroke looks up: one entry per distinct value.
+    m_customerIndex.reserve(qsizetype(m_customers.size()));
+    for (size_t i = 0; i < m_customers.size(); ++i)
+        m_customerIndex.insert(m_customers[i].value, int(i));
+    m_typeIndex.reserve(qsizetype(m_types.size()));
+    for (size_t i = 0; i < m_types.size(); ++i)
+        m_typeIndex.insert(m_types[i].value, int(i));
     rank(m_customers, m_customerOrder);
     rank(m_types, m_typeOrder);
 
@@ -114,13 +145,31 @@ MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) c
             typeMatches[i] = m_types[i].lower.contains(query);
     }
 
+    // The serial numbers: one search through all of them, each match marking its machine and
+    // going on from the next serial. A text with a line break matches no serial.
+    std::vector<char> serialMatches;
+    if (searching) {
+        serialMatches.resize(m_rows.size());
+        const QStringView serials(m_serials);
+        qsizetype from = 0;
+        while (!query.contains(u'\n')) {
+            const qsizetype at = serials.indexOf(query, from);
+            if (at < 0)
+                break;
+            const size_t machine = size_t(std::upper_bound(m_serialStarts.begin(), m_serialStarts.end(), at) -
+                                          m_serialStarts.begin() - 1);
+            serialMatches[machine] = 1;
+            from = machine + 1 < m_serialStarts.size() ? m_serialStarts[machine + 1] : serials.size();
+        }
+    }
+
     // The machines matching the search, in display order.
     std::vector<int> matching;
     matching.reserve(m_displayOrder.size());
     for (const int index : m_displayOrder) {
         const Row &row = m_rows[size_t(index)];
-        if (!searching || customerMatches[size_t(row.customer)] ||
-            (row.type >= 0 && typeMatches[size_t(row.type)]) || row.serialLower.contains(query))
+        if (!searching || serialMatches[size_t(index)] || customerMatches[size_t(row.customer)] ||
+            (row.type >= 0 && typeMatches[size_t(row.type)]))
             matching.push_back(index);
     }
 

@@ -7,7 +7,8 @@
 // lower-cased serial numbers, client names and type names; the customer IDs and type names
 // numbered, so that a facet test is an integer comparison; the display order of all machines
 // (so a keystroke never sorts); the facet order of the clients and of the type names; and
-// whether each machine has badges. A keystroke is then a few linear passes over the machines.
+// whether each machine has badges. A keystroke is then one search through all serial numbers
+// and a few linear passes over the machines.
 //
 // The rules, over the machines without deletion time:
 // - search: the text lower-cased, not trimmed; empty matches every machine; otherwise it must
@@ -84,7 +85,6 @@ public:
 
 private:
     struct Row {
-        QString serialLower;
         int customer = 0; // into m_customers; a machine without customer ID has ""
         bool hasCustomer = false;
         int type = -1; // into m_types; -1 without type name
@@ -97,11 +97,14 @@ private:
         int rank = 0;  // the position in the order of the lower-cased texts
     };
 
-    int customerIndex(const QString &customerId, const QHash<QString, QString> &names);
-    int typeIndex(const QString &typeName);
     static void rank(std::vector<Key> &keys, std::vector<int> &order);
 
     std::vector<Row> m_rows;
+    // The lower-cased serial numbers one after the other, each followed by a line break (which
+    // no search text that can match holds), and where each begins: one search over the whole
+    // text finds every machine whose serial matches.
+    QString m_serials;
+    std::vector<qsizetype> m_serialStarts;
     std::vector<Key> m_customers;
     std::vector<Key> m_types;
     QHash<QString, int> m_customerIndex;

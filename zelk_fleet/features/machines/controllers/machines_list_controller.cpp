@@ -2,6 +2,7 @@
 
 #include "core/service_registry.h"
 #include "core/widgets/messages.h"
+#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -120,14 +121,13 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
         if (type.isActive())
             activeTypeNames.insert(type.name);
     }
+    QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
+    QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations);
+    const std::vector<bool> hasBadges =
+        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeSlugs, catalogue()).hasBadges;
     auto badges = std::make_shared<const MachineBadgeContext>(
-        MachineBadgeContext::activeClientIdsOf(clients), std::move(activeTypeNames),
-        MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations),
+        std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
         MachineBadgeContext::clientNamesOf(clients), machines);
-    std::vector<bool> hasBadges;
-    hasBadges.reserve(machines.size());
-    for (const Machine &machine : machines)
-        hasBadges.push_back(machineHasBadges(machine, *badges));
 
     MachineListModel::Lookups lookups;
     lookups.clientNames = badges->clientNames();
