@@ -4,7 +4,7 @@
 
 #include "await_task.h"
 #include "client_test_text.h"
-#include "core/config/environment.h"
+#include "loopback_api.h"
 #include "net/errors.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -105,11 +105,7 @@ private:
 void TestClientsApi::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(QString::fromLatin1(apiKey)));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = QString::fromLatin1(apiKey)});
 }
 
 void TestClientsApi::init() {

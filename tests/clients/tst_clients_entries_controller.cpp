@@ -4,11 +4,11 @@
 // its question, failures that change nothing, stale answers and a panel closed mid-flight.
 
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "features/clients/controllers/client_locations_controller.h"
 #include "features/clients/controllers/client_signatories_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -113,10 +113,7 @@ private:
 void TestClientEntriesController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server, "/api");
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 }
 

@@ -4,11 +4,11 @@
 // for a screen still shown and for one closed meanwhile.
 
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "features/clients/controllers/client_form_controller.h"
 #include "features/clients/models/client_value.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -63,10 +63,7 @@ private:
 void TestClientFormController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server, "/api");
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 }
 

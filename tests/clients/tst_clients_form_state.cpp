@@ -5,9 +5,9 @@
 
 #include "await_task.h"
 #include "client_test_text.h"
-#include "core/config/environment.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "net/errors.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -101,10 +101,7 @@ private:
 void TestClientFormState::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server, "/api");
 }
 
 void TestClientFormState::init() {

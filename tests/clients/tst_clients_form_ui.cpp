@@ -4,7 +4,6 @@
 
 #include "app.h"
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "core/navigation/navigator.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
@@ -14,6 +13,7 @@
 #include "features/clients/models/client_value.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -134,27 +134,6 @@ ApplicationWindow {
 }
 )";
 
-// Whether the dialog of that name is open (a dialog is not an item: its text is looked for).
-bool dialogOpen(QQuickWindow *window, const QString &name) {
-    const auto dialogs = window->findChildren<QObject *>(name);
-    for (QObject *dialog : dialogs) {
-        if (dialog->property("visible").toBool())
-            return true;
-    }
-    return false;
-}
-
-// Types text into the focused control, character by character, as the keyboard would.
-void typeText(QWindow *window, const QString &text) {
-    for (const QChar c : text) {
-        // The keys of printable ASCII carry its code; the text is what an editor inserts.
-        const Qt::Key key =
-            c.unicode() >= 0x20 && c.unicode() < 0x7f ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
-    }
-}
-
 const Client acme{.customerId = u"acme-corporation"_s,
                   .name = u"Acme Corporation"_s,
                   .email = u"contact@acme.test"_s,
@@ -213,11 +192,7 @@ void TestClientFormUi::initTestCase() {
 
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api"));
     Navigator::instance()->setRoutes(ZelkFleetApp::routes());
 }
 
@@ -263,11 +238,7 @@ QQuickWindow *TestClientFormUi::show(const char *qml, const QVariantMap &propert
 }
 
 void TestClientFormUi::typeInto(const QString &name, const QString &text) {
-    QVERIFY(Ui::click(m_window.get(), name));
-    QQuickItem *field = Ui::find(m_window.get(), name);
-    QVERIFY(field);
-    QTRY_VERIFY(field->hasActiveFocus());
-    typeText(m_window.get(), text);
+    QVERIFY(Ui::typeInto(m_window.get(), name, text));
 }
 
 void TestClientFormUi::setDark(bool dark) {
@@ -306,7 +277,7 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
 
     // Another name: the message goes, Create can be pressed and asks the host to save.
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    typeText(window, u"Initech"_s);
+    Ui::typeText(window, u"Initech"_s);
     QTRY_VERIFY(!Ui::find(window, u"textFieldError"_s));
     QTRY_VERIFY(save->isEnabled());
     QCOMPARE(m_form->name(), u"Initech"_s);
@@ -336,7 +307,7 @@ void TestClientFormUi::escapeAsksOnlyWhenSomethingWasTyped() {
     // Nothing typed: Escape closes at once.
     QTest::keyClick(window, Qt::Key_Escape);
     QCOMPARE(window->property("closes").toInt(), 1);
-    QVERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+    QVERIFY(!Ui::dialogOpen(window, u"discardPanelDialog"_s));
 
     // Typed: Escape asks; Cancel (or Escape) keeps the text, Discard closes.
     typeInto(u"clientPhoneField"_s, u"0"_s);
@@ -344,19 +315,19 @@ void TestClientFormUi::escapeAsksOnlyWhenSomethingWasTyped() {
     const QString typed = m_form->phone();
     QCOMPARE(typed.size(), acme.phoneNumber->size() + 1);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardPanelDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the panel will be lost."_s);
     QVERIFY(Ui::click(window, u"cancelButton"_s));
-    QTRY_VERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"discardPanelDialog"_s));
     QCOMPARE(window->property("closes").toInt(), 1);
     QCOMPARE(m_form->phone(), typed);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardPanelDialog"_s));
     QTest::keyClick(window, Qt::Key_Escape); // dismissed: no
-    QTRY_VERIFY(!dialogOpen(window, u"discardPanelDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"discardPanelDialog"_s));
     QCOMPARE(window->property("closes").toInt(), 1);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardPanelDialog"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardPanelDialog"_s));
     QVERIFY(Ui::click(window, u"confirmButton"_s));
     QTRY_COMPARE(window->property("closes").toInt(), 2);
 }
@@ -400,11 +371,10 @@ void TestClientFormUi::locationsTab() {
     QVERIFY(first);
     QQuickItem *name = first->findChild<QQuickItem *>(u"entryNameField"_s);
     QCOMPARE(name->property("text").toString(), u"bar"_s);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    Ui::clickItem(window, name);
     QTRY_VERIFY(name->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    typeText(window, u"Bar counter"_s);
+    Ui::typeText(window, u"Bar counter"_s);
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(window->property("changes").toInt(), 2);
     const auto renames = m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Abar");
@@ -418,11 +388,10 @@ void TestClientFormUi::locationsTab() {
                      .toString(),
                  u"Main Hall"_s);
     name = Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      name->mapToScene(QPointF(name->width() - 4, name->height() / 2)).toPoint());
+    Ui::clickItem(window, name, QPointF(name->width() - 4, name->height() / 2));
     QTRY_VERIFY(name->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_End);
-    typeText(window, u" East"_s);
+    Ui::typeText(window, u" East"_s);
     QVERIFY(Ui::click(window, u"panelTitle"_s)); // outside the field, on no other control
     QTRY_VERIFY(!name->hasActiveFocus());
     QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall").size(), 1);
@@ -434,8 +403,7 @@ void TestClientFormUi::locationsTab() {
     // Enter on a name left as it is sends nothing.
     QTRY_VERIFY(Ui::find(window, u"entryCard_1"_s));
     name = Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    Ui::clickItem(window, name);
     QTRY_VERIFY(name->hasActiveFocus());
     m_server.clearLog();
     QTest::keyClick(window, Qt::Key_Return);
@@ -446,22 +414,18 @@ void TestClientFormUi::locationsTab() {
     QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
     QQuickItem *deleteButton =
         Ui::find(window, u"entryCard_0"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s);
-    QTest::mouseClick(
-        window, Qt::LeftButton, Qt::NoModifier,
-        deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2)).toPoint());
-    QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+    Ui::clickItem(window, deleteButton);
+    QTRY_VERIFY(Ui::dialogOpen(window, u"deleteEntryDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmText"_s),
              uR"(Are you sure you want to delete the location "Bar counter"?)"_s);
     QCOMPARE(Ui::text(window, u"dialogTitle"_s), u"Confirm deletion"_s);
     QVERIFY(Ui::click(window, u"cancelButton"_s));
-    QTRY_VERIFY(!dialogOpen(window, u"deleteEntryDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"deleteEntryDialog"_s));
     QTest::qWait(100);
     QVERIFY(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").isEmpty());
 
-    QTest::mouseClick(
-        window, Qt::LeftButton, Qt::NoModifier,
-        deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2)).toPoint());
-    QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+    Ui::clickItem(window, deleteButton);
+    QTRY_VERIFY(Ui::dialogOpen(window, u"deleteEntryDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Delete"_s);
     QVERIFY(Ui::click(window, u"confirmButton"_s));
     QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").size(), 1);
@@ -510,12 +474,12 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QQuickItem *name = Ui::find(window, u"clientNameField"_s);
     QTRY_VERIFY(name->hasActiveFocus()); // the name field has the focus as the form opens
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    typeText(window, u"Globex"_s);
+    Ui::typeText(window, u"Globex"_s);
     QTRY_COMPARE(Ui::text(window, u"textFieldError"_s),
                  uR"(A client "Globex" already exists with this identifier)"_s);
     QVERIFY(!Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    typeText(window, u"Acme Corp"_s);
+    Ui::typeText(window, u"Acme Corp"_s);
     QTRY_VERIFY(Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());
     SnackbarLog log;
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
@@ -533,7 +497,7 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QVERIFY(Ui::click(window, u"clientFormCancelButton"_s));
     QCOMPARE(window->property("backs").toInt(), 3);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardFormDialog"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardFormDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);
     QVERIFY(Ui::click(window, u"confirmButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 4);
@@ -598,14 +562,11 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
         shoot(u"client-panel-locations"_s);
         QQuickItem *deleteButton =
             Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s);
-        QTest::mouseClick(
-            window, Qt::LeftButton, Qt::NoModifier,
-            deleteButton->mapToScene(QPointF(deleteButton->width() / 2, deleteButton->height() / 2))
-                .toPoint());
-        QTRY_VERIFY(dialogOpen(window, u"deleteEntryDialog"_s));
+        Ui::clickItem(window, deleteButton);
+        QTRY_VERIFY(Ui::dialogOpen(window, u"deleteEntryDialog"_s));
         shoot(u"client-panel-delete"_s);
         QVERIFY(Ui::click(window, u"cancelButton"_s));
-        QTRY_VERIFY(!dialogOpen(window, u"deleteEntryDialog"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(window, u"deleteEntryDialog"_s));
         openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
         shoot(u"client-panel-signatories"_s);
     }

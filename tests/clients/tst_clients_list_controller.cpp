@@ -3,11 +3,10 @@
 // counts and badges, the selection that toggles, save and delete with their exact texts, stale
 // loads, and a controller closed while its requests are still out.
 
-#include "await_task.h"
 #include "client_test_text.h"
-#include "core/config/environment.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -133,11 +132,7 @@ private:
 void TestClientsListController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(u"k3y"_s));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
 }
 
 void TestClientsListController::init() {

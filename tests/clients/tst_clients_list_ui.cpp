@@ -3,14 +3,13 @@
 // a card, the delete dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
 // failed states, the "/clients" page; and pictures of it in both themes and both languages.
 
-#include "await_task.h"
-#include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -136,8 +135,7 @@ private:
     bool click(const QString &name) { return Ui::click(m_window.get(), name); }
     void clickItem(QQuickItem *item);
     void hover(QQuickItem *item);
-    // Types text into the focused item, one key at a time.
-    void typeText(const QString &text);
+    void typeText(const QString &text) { Ui::typeText(m_window.get(), text); }
     QQuickItem *card(const QString &customerId) const { return find(u"clientCard_"_s + customerId); }
     ClientsListController *controller() const;
     void serveLists();
@@ -161,13 +159,8 @@ void TestClientsListUi::initTestCase() {
 
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
     // The screen takes the server from the registry, as in the app.
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(u"qrc:/"_s);
     QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
@@ -222,9 +215,7 @@ ClientsListController *TestClientsListUi::controller() const {
 
 void TestClientsListUi::clickItem(QQuickItem *item) {
     QVERIFY(item);
-    QQuickTest::qWaitForPolish(m_window.get());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    Ui::clickItem(m_window.get(), item);
 }
 
 void TestClientsListUi::hover(QQuickItem *item) {
@@ -232,13 +223,6 @@ void TestClientsListUi::hover(QQuickItem *item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseMove(m_window.get(), QPoint(1, 1));
     QTest::mouseMove(m_window.get(), centre.toPoint());
-}
-
-void TestClientsListUi::typeText(const QString &text) {
-    for (const QChar c : text) {
-        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
-    }
 }
 
 // The customer IDs of the cards on screen, top to bottom.

@@ -154,6 +154,7 @@ void TestDashboardController::pageOfEachIndex_data() {
 
     const QString base = u"qrc:/ZelkFleet/features/"_s;
     QTest::newRow("clients") << 1 << base + u"clients/screens/ClientsListContent.qml"_s;
+    QTest::newRow("machine types") << 4 << base + u"enums/screens/MachineTypesContent.qml"_s;
     QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
     QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;

@@ -207,6 +207,17 @@ void TestLocalization::appCatalogueTexts_data() {
     row("badgeClientDeleted", u"Client deleted"_s, u"Client supprimé"_s);
     row("badgeLocationDeleted", u"Location deleted"_s, u"Emplacement supprimé"_s);
     row("badgeTypeDeleted", u"Type deleted"_s, u"Type supprimé"_s);
+    // Machine types (the title is the sidebar's "machineTypes")
+    row("existingTypes", u"Existing types"_s, u"Types existants"_s);
+    row("noMachineTypes", u"No machine types"_s, u"Aucun type de machine"_s);
+    row("newType", u"New type"_s, u"Nouveau type"_s);
+    row("editType", u"Edit type"_s, u"Modifier le type"_s);
+    row("typeNameHint", u"E.g.: Espresso, Grinder, etc."_s, u"Ex : Espresso, Grinder, etc."_s);
+    row("typeNameRequired", u"Type name is required"_s, u"Le nom du type est requis"_s);
+    row("typeExists", u"This type already exists"_s, u"Ce type existe déjà"_s);
+    row("typeAdded", u"Type added"_s, u"Type ajouté"_s);
+    row("typeUpdated", u"Type updated"_s, u"Type modifié"_s);
+    row("typeDeleted", u"Type deleted"_s, u"Type supprimé"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -313,6 +324,11 @@ void TestLocalization::textsBuiltFromValues_data() {
         << "deleteSignatoryConfirmation"_ba << u"Jean Dupont"_s
         << uR"(Are you sure you want to delete the signatory "Jean Dupont"?)"_s
         << uR"(Voulez-vous vraiment supprimer le signataire "Jean Dupont" ?)"_s;
+    // Machine types
+    QTest::newRow("deleteTypeConfirmation")
+        << "deleteTypeConfirmation"_ba << u"Grinder / Mill"_s
+        << uR"(Are you sure you want to delete the type "Grinder / Mill"?)"_s
+        << uR"(Voulez-vous vraiment supprimer le type "Grinder / Mill" ?)"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {

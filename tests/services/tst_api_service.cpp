@@ -3,6 +3,7 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "loopback_api.h"
 #include "net/errors.h"
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
@@ -60,10 +61,8 @@ void TestApiService::init() {
 }
 
 std::unique_ptr<ApiService> TestApiService::makeService(const QString &baseUrl) {
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + baseUrl.toUtf8()));
-    auto service = std::make_unique<ApiService>(CredentialStore(m_keychain));
-    awaitTask(service->init());
-    return service;
+    // The test's keychain service: a later service of the same test finds the key it stored.
+    return LoopbackApi::make(baseUrl, {.keychainService = m_keychain});
 }
 
 void TestApiService::handleResponse_data() {

@@ -1,6 +1,7 @@
 #pragma once
 // Finding and clicking items of a real QML window, the way a user would.
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 
@@ -51,15 +53,55 @@ inline QString text(QQuickWindow *window, const QString &name) {
     return item ? item->property("text").toString() : QString();
 }
 
-inline bool click(QQuickWindow *window, const QString &name) {
+// A click at the item's centre (or at the given point of it), where it is once laid out.
+inline void clickItem(QQuickWindow *window, QQuickItem *item, std::optional<QPointF> at = std::nullopt) {
     // Layouts settle at the next polish: click where the item is, not where it was.
+    QQuickTest::qWaitForPolish(window);
+    const QPointF point = item->mapToScene(at.value_or(QPointF(item->width() / 2, item->height() / 2)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+}
+
+inline bool click(QQuickWindow *window, const QString &name) {
     QQuickTest::qWaitForPolish(window);
     QQuickItem *item = find(window, name);
     if (!item)
         return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    clickItem(window, item);
     return true;
+}
+
+// Types text into the focused control, character by character, as the keyboard would.
+inline void typeText(QWindow *window, const QString &text) {
+    for (const QChar c : text) {
+        // The keys of printable ASCII carry its code; the text is what an editor inserts.
+        const Qt::Key key =
+            c.unicode() >= 0x20 && c.unicode() < 0x7f ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Clicks the field of that name, waits until it has the keyboard focus, and types text into it.
+// False when there is no such field or it never took the focus.
+inline bool typeInto(QQuickWindow *window, const QString &name, const QString &text) {
+    if (!click(window, name))
+        return false;
+    QPointer<QQuickItem> field = find(window, name);
+    if (!QTest::qWaitFor([&field] { return field && field->hasActiveFocus(); }))
+        return false;
+    typeText(window, text);
+    return true;
+}
+
+// Whether the dialog of that name is open. A dialog is a popup, not an item: it is looked for
+// among the window's objects.
+inline bool dialogOpen(QQuickWindow *window, const QString &name) {
+    const auto dialogs = window->findChildren<QObject *>(name);
+    for (QObject *dialog : dialogs) {
+        if (dialog->property("visible").toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace Ui

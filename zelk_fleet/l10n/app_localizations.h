@@ -109,6 +109,17 @@
     X(badgeClientDeleted)                                                                                    \
     X(badgeLocationDeleted)                                                                                  \
     X(badgeTypeDeleted)                                                                                      \
+    /* Machine types */                                                                                      \
+    X(existingTypes)                                                                                         \
+    X(noMachineTypes)                                                                                        \
+    X(newType)                                                                                               \
+    X(editType)                                                                                              \
+    X(typeNameHint)                                                                                          \
+    X(typeNameRequired)                                                                                      \
+    X(typeExists)                                                                                            \
+    X(typeAdded)                                                                                             \
+    X(typeUpdated)                                                                                           \
+    X(typeDeleted)                                                                                           \
     /* Machines list */                                                                                      \
     X(newMachine)                                                                                            \
     X(editMachine)                                                                                           \
@@ -150,6 +161,8 @@ struct AppTexts {
     // Locations and signatories tabs: the question asked before deleting the entry of that name.
     CatalogueFunction<QString(const QString &)> deleteLocationConfirmation;
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
+    // Machine types: the question asked before deleting the type of that name.
+    CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
     // Machines list: the question asked before deleting the machine of that serial number.
     CatalogueFunction<QString(const QString &)> deleteMachineConfirmation;
 };
@@ -186,6 +199,9 @@ public:
     }
     Q_INVOKABLE QString deleteSignatoryConfirmation(const QString &name) const {
         return m_texts.deleteSignatoryConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteTypeConfirmation(const QString &name) const {
+        return m_texts.deleteTypeConfirmation(name);
     }
     Q_INVOKABLE QString deleteMachineConfirmation(const QString &serial) const {
         return m_texts.deleteMachineConfirmation(serial);

@@ -96,6 +96,17 @@ AppLocalizationsEn::AppLocalizationsEn()
               .badgeClientDeleted = u"Client deleted"_s,
               .badgeLocationDeleted = u"Location deleted"_s,
               .badgeTypeDeleted = u"Type deleted"_s,
+              // Machine types
+              .existingTypes = u"Existing types"_s,
+              .noMachineTypes = u"No machine types"_s,
+              .newType = u"New type"_s,
+              .editType = u"Edit type"_s,
+              .typeNameHint = u"E.g.: Espresso, Grinder, etc."_s,
+              .typeNameRequired = u"Type name is required"_s,
+              .typeExists = u"This type already exists"_s,
+              .typeAdded = u"Type added"_s,
+              .typeUpdated = u"Type updated"_s,
+              .typeDeleted = u"Type deleted"_s,
               // Machines list
               .newMachine = u"New machine"_s,
               .editMachine = u"Edit machine"_s,
@@ -144,6 +155,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               },
               .deleteSignatoryConfirmation = [](const QString &name) -> QString {
                   return u"Are you sure you want to delete the signatory \""_s + name + u"\"?"_s;
+              },
+              // Machine types
+              .deleteTypeConfirmation = [](const QString &name) -> QString {
+                  return u"Are you sure you want to delete the type \""_s + name + u"\"?"_s;
               },
               // Machines list
               .deleteMachineConfirmation = [](const QString &serial) -> QString {

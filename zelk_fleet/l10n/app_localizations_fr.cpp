@@ -99,6 +99,17 @@ AppLocalizationsFr::AppLocalizationsFr()
               .badgeClientDeleted = u"Client supprimé"_s,
               .badgeLocationDeleted = u"Emplacement supprimé"_s,
               .badgeTypeDeleted = u"Type supprimé"_s,
+              // Machine types
+              .existingTypes = u"Types existants"_s,
+              .noMachineTypes = u"Aucun type de machine"_s,
+              .newType = u"Nouveau type"_s,
+              .editType = u"Modifier le type"_s,
+              .typeNameHint = u"Ex : Espresso, Grinder, etc."_s,
+              .typeNameRequired = u"Le nom du type est requis"_s,
+              .typeExists = u"Ce type existe déjà"_s,
+              .typeAdded = u"Type ajouté"_s,
+              .typeUpdated = u"Type modifié"_s,
+              .typeDeleted = u"Type supprimé"_s,
               // Machines list
               .newMachine = u"Nouvelle machine"_s,
               .editMachine = u"Modifier la machine"_s,
@@ -147,6 +158,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               },
               .deleteSignatoryConfirmation = [](const QString &name) -> QString {
                   return u"Voulez-vous vraiment supprimer le signataire \""_s + name + u"\" ?"_s;
+              },
+              // Machine types
+              .deleteTypeConfirmation = [](const QString &name) -> QString {
+                  return u"Voulez-vous vraiment supprimer le type \""_s + name + u"\" ?"_s;
               },
               // Machines list
               .deleteMachineConfirmation = [](const QString &serial) -> QString {

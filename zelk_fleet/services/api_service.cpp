@@ -1,10 +1,11 @@
 #include "services/api_service.h"
 
+#include "services/api_log.h"
+
 #include "core/config/environment.h"
 #include "net/url_encoding.h"
 
 #include "utils/preferences.h"
-#include <QLoggingCategory>
 
 #include <stdexcept>
 

@@ -6,6 +6,7 @@
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
 #include "features/machines/models/machine.h"
+#include "features/enums/models/enums.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_exception.h"
@@ -115,6 +116,15 @@ public:
     QCoro::Task<> updateMachine(QString serial, MachineUpdate machine);
     // DELETE /admin/machines/<serial>, exactly 204: the machine goes to the recycle bin.
     QCoro::Task<> deleteMachine(QString serial);
+    // The enumerations export and machine types (api_service_enums.cpp).
+    // getEnums: any 2xx answer (an empty body is an empty export), read as EnumsData; after a
+    // good read it logs the first three machine types and their total to the zelk.api category.
+    QCoro::Task<EnumsData> getEnums();
+    // A machine type is addressed by its name, sent as given (callers trim it) and encoded as
+    // one path segment. Each call accepts exactly one status: 201, 200 and 204.
+    QCoro::Task<> createMachineType(QString name);
+    QCoro::Task<> updateMachineType(QString oldName, QString newName);
+    QCoro::Task<> deleteMachineType(QString name);
 
 Q_SIGNALS:
     void apiKeyChanged();

@@ -5,15 +5,13 @@
 
 #include "core/records/record_reader.h"
 #include "net/url_encoding.h"
+#include "services/api_log.h"
 #include "services/api_service.h"
 
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 namespace {
 

@@ -1,7 +1,8 @@
 target_sources(zelk_fleet PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/api_exception.h
+  ${CMAKE_CURRENT_LIST_DIR}/api_exception.h ${CMAKE_CURRENT_LIST_DIR}/api_log.h
   ${CMAKE_CURRENT_LIST_DIR}/api_service.h ${CMAKE_CURRENT_LIST_DIR}/api_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/api_service_clients.cpp
   ${CMAKE_CURRENT_LIST_DIR}/api_service_machines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/api_service_enums.cpp
   ${CMAKE_CURRENT_LIST_DIR}/credential_store.h ${CMAKE_CURRENT_LIST_DIR}/credential_store.cpp
 )

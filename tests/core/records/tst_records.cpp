@@ -3,9 +3,9 @@
 // and a record read and written through ApiService against a loopback server.
 
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "core/records/record_reader.h"
 #include "core/records/record_writer.h"
+#include "loopback_api.h"
 #include "net/decimal_text.h"
 #include "net/errors.h"
 #include "net/iso_date_time.h"
@@ -669,9 +669,8 @@ void TestRecords::decimalTextReadsBackTheSameDouble() {
 }
 
 void TestRecords::recordsThroughTheApiService() {
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8()));
-    ApiService service{CredentialStore(TestEnvironment::uniqueKeychainService())};
-    awaitTask(service.init());
+    const std::unique_ptr<ApiService> api = LoopbackApi::make(m_server);
+    ApiService &service = *api;
 
     m_server.on("GET", "/clients/export", TestServer::Reply::json(200, R"({"clients":[
                     {"customer_id":"a","name":"A","latitude":48,"longitude":2.35,"email":null},

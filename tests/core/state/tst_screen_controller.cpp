@@ -4,9 +4,9 @@
 // is gone.
 
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "core/state/screen_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "net/errors.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -40,7 +40,6 @@ private Q_SLOTS:
     void operationFailureShowsTheFailureSnackbar();
 
 private:
-    std::unique_ptr<ApiService> makeService(const QString &baseUrl);
     TestServer m_server;
     std::unique_ptr<ApiService> m_api;
 };
@@ -53,18 +52,11 @@ void TestScreenController::initTestCase() {
 void TestScreenController::init() {
     TestEnvironment::isolatePreferences();
     m_server.reset();
-    m_api = makeService(m_server.baseUrl());
+    m_api = LoopbackApi::make(m_server);
 }
 
 void TestScreenController::cleanup() {
     SnackbarQueue::instance()->clear();
-}
-
-std::unique_ptr<ApiService> TestScreenController::makeService(const QString &baseUrl) {
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + baseUrl.toUtf8()));
-    auto service = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(service->init());
-    return service;
 }
 
 void TestScreenController::loadAppliesTheAnswer() {
@@ -185,7 +177,7 @@ void TestScreenController::errorOfTheApplyStepEndsTheLoad() {
     QVERIFY(closed.listen());
     const QString deadUrl = closed.baseUrl();
     closed.close();
-    auto deadApi = makeService(deadUrl);
+    auto deadApi = LoopbackApi::make(deadUrl);
     ThingsController refused(deadApi.get());
     refused.loadThings();
     QTRY_VERIFY(!refused.isLoading());

@@ -3,10 +3,9 @@
 // their Retry, the menu button; and server text, however hostile, shown as plain text and
 // only its beginning.
 
-#include "await_task.h"
-#include "core/config/environment.h"
 #include "core/widgets/messages.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -95,9 +94,7 @@ void TestContentScreenUi::initTestCase() {
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
     QVERIFY(m_server.listen());
     TestEnvironment::isolatePreferences();
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8()));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server);
 }
 
 void TestContentScreenUi::init() {

@@ -1,0 +1,161 @@
+// The machine types screen (screen index 4, and the whole body of the "/machine-types" page):
+// the names of the active machine types on the left, and, while a type is selected or a new one
+// is being created, the edit panel on the right, a divider between them.
+//
+// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+ContentScreen {
+    id: root
+
+    readonly property MachineTypesController types: typesController
+    readonly property var colors: AppTheme.current.colors
+
+    title: L10n.app.machineTypes
+    errorWithPrefix: true
+    controller: MachineTypesController {
+        id: typesController
+        onDeleteConfirmationRequested: question => {
+            deleteDialog.text = question
+            deleteDialog.open()
+        }
+    }
+
+    titleAccessories: [
+        CountPill {
+            objectName: "machineTypeCountPill"
+            visible: !typesController.loading && typesController.typeCount > 0
+            count: typesController.typeCount
+        }
+    ]
+    headerActions: [
+        IconButton {
+            objectName: "newMachineTypeButton"
+            icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
+            toolTip: L10n.app.add + " (" + newTypeKey.nativeText + ")"
+            onClicked: typesController.startNewType()
+        },
+        RefreshButton {
+            shortcut: "F5"
+            onClicked: typesController.loadTypes()
+        }
+    ]
+
+    Shortcut {
+        id: newTypeKey
+        sequence: "Ctrl+N"
+        context: Qt.WindowShortcut
+        onActivated: typesController.startNewType()
+    }
+    Shortcut {
+        id: closeKey
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: typesController.panelOpen && !deleteDialog.visible
+        onActivated: typesController.clearSelection()
+    }
+
+    // The body once loaded: the list, and the panel beside it while it is open.
+    RowLayout {
+        objectName: "machineTypesBody"
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            objectName: "machineTypesListPane"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 16
+            spacing: 12
+
+            Label {
+                objectName: "existingTypesHeading"
+                Layout.fillWidth: true
+                text: L10n.app.existingTypes
+                elide: Text.ElideRight
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                color: root.colors.onSurface
+            }
+
+            ListView {
+                id: list
+                objectName: "machineTypesListView"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: count > 0
+                clip: true
+                spacing: 8
+                // Room for the selected outline at the edges.
+                topMargin: 2
+                bottomMargin: 2
+                leftMargin: 2
+                rightMargin: 2
+                boundsBehavior: Flickable.StopAtBounds
+                model: typesController.types
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: MachineTypeRow {
+                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    selected: typesController.hasSelection && name === typesController.selectedName
+                    onTapped: typesController.selectType(name)
+                    onDeleteRequested: typesController.deleteType(name)
+                }
+            }
+
+            Item {
+                objectName: "machineTypesEmptyState"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: list.count === 0
+
+                Label {
+                    objectName: "noMachineTypesText"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: L10n.app.noMachineTypes
+                    font.pixelSize: 15
+                    color: root.colors.onSurfaceVariant
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "machineTypesDivider"
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            visible: typesController.panelOpen
+            color: root.colors.outlineVariant
+        }
+
+        Loader {
+            objectName: "machineTypePanelSlot"
+            Layout.fillHeight: true
+            Layout.preferredWidth: Math.min(400, Math.floor(root.width / 2))
+            visible: active
+            active: typesController.panelOpen
+
+            sourceComponent: MachineTypePanel {
+                controller: typesController
+                closeShortcut: closeKey.nativeText
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteMachineTypeDialog"
+        title: L10n.app.confirmDeletion
+        confirmLabel: L10n.app.deleteAction
+        onAccepted: typesController.confirmDeletion()
+        onRejected: typesController.cancelDeletion()
+    }
+
+    Component.onCompleted: typesController.loadTypes()
+}
