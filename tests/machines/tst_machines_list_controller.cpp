@@ -740,6 +740,11 @@ void TestMachinesListController::formDropdownEntries() {
              (QStringList{u"Aucun"_s, u"!-- Emplacements du client --"_s}));
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 
+    // The name of a chosen location that no entry offers, else its slug.
+    controller->chooseFormLocation(u"site:C2:desk"_s);
+    QCOMPARE(controller->formLocationName(), u"Desk"_s);
+    controller->chooseFormLocation(u"site:nowhere"_s);
+    QCOMPARE(controller->formLocationName(), u"site:nowhere"_s);
     // A deleted location chosen: its entry added, struck through.
     controller->chooseFormLocation(u"site:C1:gone"_s);
     QCOMPARE(describe(controller->locationEntries(), false).last(), u"~Gone room"_s);

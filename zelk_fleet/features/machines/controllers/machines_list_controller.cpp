@@ -348,6 +348,11 @@ void MachinesListController::chooseFormLocation(const QString &slug) {
     Q_EMIT formChanged();
 }
 
+QString MachinesListController::formLocationName() const {
+    return m_formLocation.isEmpty() ? QString()
+                                    : boundedDisplayText(m_model->siteLocationName(m_formLocation));
+}
+
 QString MachinesListController::generatedUid() const {
     return generateMachineUid(m_formLocation.isEmpty() ? std::nullopt
                                                        : std::optional<QString>(m_formLocation),

@@ -65,6 +65,9 @@ class MachinesListController : public ScreenController {
     Q_PROPERTY(QString formClient READ formClient WRITE chooseFormClient NOTIFY formChanged)
     Q_PROPERTY(QString formType READ formType WRITE chooseFormType NOTIFY formChanged)
     Q_PROPERTY(QString formLocation READ formLocation WRITE chooseFormLocation NOTIFY formChanged)
+    // What the location dropdown shows for a form location none of its entries carries: the
+    // name of the first site location with that slug, else the slug.
+    Q_PROPERTY(QString formLocationName READ formLocationName NOTIFY formChanged)
     // The temporary serial of the panel's type and location choices.
     Q_PROPERTY(QString generatedUid READ generatedUid NOTIFY formChanged)
     // The fields' refusals, once a save was tried; empty when fine.
@@ -113,6 +116,7 @@ public:
     QString formClient() const { return m_formClient; }
     QString formType() const { return m_formType; }
     QString formLocation() const { return m_formLocation; }
+    QString formLocationName() const;
     QString generatedUid() const;
     QString serialError() const;
     QString clientError() const;

@@ -123,6 +123,9 @@ Card {
                     label: L10n.app.locationLabel
                     model: root.controller.locationEntries
                     value: root.controller.formLocation
+                    // A location of the machine that none of the entries offers (another
+                    // client's, or one the enumerations no longer hold): its name, else its slug.
+                    unmatchedText: root.controller.formLocationName
                     onChosen: value => root.controller.chooseFormLocation(value)
                 }
 
