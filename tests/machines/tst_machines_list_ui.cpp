@@ -598,6 +598,12 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         clickItem(location);
         QObject *popup = location->property("popup").value<QObject *>();
         QTRY_VERIFY(popup->property("opened").toBool());
+        // The headings read at 4.5:1 on the menu.
+        QObject *menu = popup->property("background").value<QObject *>();
+        for (const QString &heading : {u"dropdownItem_1"_s, u"dropdownItem_4"_s}) {
+            QQuickItem *label = find(heading)->findChild<QQuickItem *>(u"dropdownEntryText"_s);
+            QVERIFY2(contrast(colorOf(label), colorOf(menu)) >= 4.5, qPrintable(colorOf(label).name()));
+        }
         shoot(u"machines-new-location-menu"_s);
         clickItem(location);
         QTRY_VERIFY(!popup->property("visible").toBool());

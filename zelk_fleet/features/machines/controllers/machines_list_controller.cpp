@@ -52,13 +52,14 @@ bool dark() {
     return Theme::instance()->isDark();
 }
 
-// The location entries' colours: blue 700 and green 700 on the light surfaces; on the dark
-// ones their 300 shades, which read there at 4.5:1 and more.
+// The location entries' colours, blue for the client's own, green for the common ones. On the
+// light menu blue 900 and green 900 (0xFF0D47A1, 0xFF1B5E20): the 700 and 800 shades read under
+// 4.5:1 there as the headings' small bold text; on the dark one the 300 shades, 4.5:1 and more.
 QColor dedicatedColor() {
-    return dark() ? QColor(0xFF64B5F6) : QColor(0xFF1976D2);
+    return dark() ? QColor(0xFF64B5F6) : QColor(0xFF0D47A1);
 }
 QColor commonColor() {
-    return dark() ? QColor(0xFF81C784) : QColor(0xFF388E3C);
+    return dark() ? QColor(0xFF81C784) : QColor(0xFF1B5E20);
 }
 
 const QUrl pinIcon(u"qrc:/ZelkFleet/assets/icons/nav/location.svg"_s);
