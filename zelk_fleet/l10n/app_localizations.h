@@ -71,7 +71,7 @@
     X(clientDeleted)                                                                                         \
     X(discardChangesTitle)                                                                                   \
     X(discardChangesMessage)                                                                                 \
-    X(discard)                                                                                           \
+    X(discard)                                                                                               \
     /* Client form and tabs */                                                                               \
     X(editClient)                                                                                            \
     X(information)                                                                                           \
@@ -119,7 +119,26 @@
     X(typeExists)                                                                                            \
     X(typeAdded)                                                                                             \
     X(typeUpdated)                                                                                           \
-    X(typeDeleted)
+    X(typeDeleted)                                                                                           \
+    /* Machines list */                                                                                      \
+    X(newMachine)                                                                                            \
+    X(editMachine)                                                                                           \
+    X(noMachines)                                                                                            \
+    X(noFilterResults)                                                                                       \
+    X(machineCreated)                                                                                        \
+    X(machineUpdated)                                                                                        \
+    X(machineDeleted)                                                                                        \
+    X(allEntries)                                                                                            \
+    X(noneEntry)                                                                                             \
+    X(serialKnown)                                                                                           \
+    X(serialKnownSubtitle)                                                                                   \
+    X(serialNumberLabel)                                                                                     \
+    X(serialNumberHint)                                                                                      \
+    X(serialNumberRequired)                                                                                  \
+    X(serialGenerated)                                                                                       \
+    X(machineTypeLabel)                                                                                      \
+    X(clientRequired)                                                                                        \
+    X(locationLabel)
 
 // One language's texts.
 struct AppTexts {
@@ -144,6 +163,8 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
     // Machine types: the question asked before deleting the type of that name.
     CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
+    // Machines list: the question asked before deleting the machine of that serial number.
+    CatalogueFunction<QString(const QString &)> deleteMachineConfirmation;
 };
 
 class AppLocalizations : public QObject {
@@ -181,6 +202,9 @@ public:
     }
     Q_INVOKABLE QString deleteTypeConfirmation(const QString &name) const {
         return m_texts.deleteTypeConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteMachineConfirmation(const QString &serial) const {
+        return m_texts.deleteMachineConfirmation(serial);
     }
 
     // Supported languages, in order of preference when nothing else decides.

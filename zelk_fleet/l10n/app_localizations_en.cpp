@@ -107,6 +107,25 @@ AppLocalizationsEn::AppLocalizationsEn()
               .typeAdded = u"Type added"_s,
               .typeUpdated = u"Type updated"_s,
               .typeDeleted = u"Type deleted"_s,
+              // Machines list
+              .newMachine = u"New machine"_s,
+              .editMachine = u"Edit machine"_s,
+              .noMachines = u"No machines"_s,
+              .noFilterResults = u"No results for these filters"_s,
+              .machineCreated = u"Machine created"_s,
+              .machineUpdated = u"Machine updated"_s,
+              .machineDeleted = u"Machine deleted"_s,
+              .allEntries = u"All"_s,
+              .noneEntry = u"None"_s,
+              .serialKnown = u"I know the serial number"_s,
+              .serialKnownSubtitle = u"Disable to generate a temporary identifier"_s,
+              .serialNumberLabel = u"Serial Number *"_s,
+              .serialNumberHint = u"E.g.: SN-001234"_s,
+              .serialNumberRequired = u"Serial number is required"_s,
+              .serialGenerated = u"Will be generated automatically"_s,
+              .machineTypeLabel = u"Machine Type"_s,
+              .clientRequired = u"Client is required"_s,
+              .locationLabel = u"Location"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -140,5 +159,9 @@ AppLocalizationsEn::AppLocalizationsEn()
               // Machine types
               .deleteTypeConfirmation = [](const QString &name) -> QString {
                   return u"Are you sure you want to delete the type \""_s + name + u"\"?"_s;
+              },
+              // Machines list
+              .deleteMachineConfirmation = [](const QString &serial) -> QString {
+                  return u"Are you sure you want to delete the machine \""_s + serial + u"\"?"_s;
               },
           }) {}

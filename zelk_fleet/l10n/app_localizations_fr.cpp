@@ -110,6 +110,25 @@ AppLocalizationsFr::AppLocalizationsFr()
               .typeAdded = u"Type ajouté"_s,
               .typeUpdated = u"Type modifié"_s,
               .typeDeleted = u"Type supprimé"_s,
+              // Machines list
+              .newMachine = u"Nouvelle machine"_s,
+              .editMachine = u"Modifier la machine"_s,
+              .noMachines = u"Aucune machine"_s,
+              .noFilterResults = u"Aucun résultat pour ces filtres"_s,
+              .machineCreated = u"Machine créée"_s,
+              .machineUpdated = u"Machine mise à jour"_s,
+              .machineDeleted = u"Machine supprimée"_s,
+              .allEntries = u"Tous"_s,
+              .noneEntry = u"Aucun"_s,
+              .serialKnown = u"Je connais le numéro de série"_s,
+              .serialKnownSubtitle = u"Désactivez pour générer un identifiant temporaire"_s,
+              .serialNumberLabel = u"Numéro de série *"_s,
+              .serialNumberHint = u"Ex : SN-001234"_s,
+              .serialNumberRequired = u"Le numéro de série est requis"_s,
+              .serialGenerated = u"Sera généré automatiquement"_s,
+              .machineTypeLabel = u"Type de machine"_s,
+              .clientRequired = u"Le client est requis"_s,
+              .locationLabel = u"Emplacement"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -143,5 +162,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Machine types
               .deleteTypeConfirmation = [](const QString &name) -> QString {
                   return u"Voulez-vous vraiment supprimer le type \""_s + name + u"\" ?"_s;
+              },
+              // Machines list
+              .deleteMachineConfirmation = [](const QString &serial) -> QString {
+                  return u"Voulez-vous vraiment supprimer la machine \""_s + serial + u"\" ?"_s;
               },
           }) {}

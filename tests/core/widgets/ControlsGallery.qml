@@ -10,7 +10,7 @@ ApplicationWindow {
     id: window
 
     width: 1120
-    height: 760
+    height: 900
     visible: true
     color: Theme.current.colors.surface
     Material.theme: Theme.dark ? Material.Dark : Material.Light
@@ -21,6 +21,28 @@ ApplicationWindow {
     readonly property url copyIcon: "qrc:/zelk_shared/assets/icons/content_copy.svg"
     readonly property url sendIcon: "qrc:/zelk_shared/assets/icons/open_in_new.svg"
     readonly property url menuIcon: "qrc:/zelk_shared/assets/icons/menu.svg"
+    readonly property url pinIcon: "qrc:/ZelkFleet/assets/icons/nav/location.svg"
+
+    // What the dropdowns and the switch tile hold: the page owns their values.
+    property string location: "site:C1:hall"
+    property string client: "C1"
+    property bool tileOn: false
+    readonly property var locationEntries: [
+        { text: "None", value: "" },
+        { text: "-- Client locations --", value: "__client__", enabled: false, bold: true, pixelSize: 12,
+          textColor: Theme.dark ? "#64B5F6" : "#1976D2" },
+        { text: "Main hall", value: "site:C1:hall", iconSource: pinIcon, iconColor: "#1976D2" },
+        { text: "Kitchen", value: "site:C1:kitchen", iconSource: pinIcon, iconColor: "#1976D2" },
+        { text: "-- Common locations --", value: "__common__", enabled: false, bold: true, pixelSize: 12,
+          textColor: Theme.dark ? "#81C784" : "#388E3C" },
+        { text: "Lobby", value: "site-lobby", iconSource: pinIcon, iconColor: "#388E3C" },
+        { text: "Old storeroom", value: "site:C1:old", struck: true }
+    ]
+    readonly property var clientEntries: [
+        { text: "All", value: "", count: 42 },
+        { text: "Acme Corporation, headquarters and every branch office", value: "C1", count: 30 },
+        { text: "Nordic Brew", value: "C2", count: 12 }
+    ]
 
     component Caption: Text {
         font.pixelSize: 12
@@ -158,6 +180,66 @@ ApplicationWindow {
             Chip { objectName: "plainChip"; text: "Without count" }
             Chip { objectName: "disabledChip"; text: "Disabled"; enabled: false }
             Chip { objectName: "disabledSelectedChip"; text: "Disabled"; checked: true; enabled: false }
+        }
+
+        RowLayout {
+            objectName: "choiceRow"
+            spacing: 16
+
+            AppDropdown {
+                objectName: "dropdown"
+                Layout.preferredWidth: 240
+                Layout.alignment: Qt.AlignTop
+                label: "Location"
+                model: window.locationEntries
+                value: window.location
+                onChosen: value => window.location = value
+            }
+            AppDropdown {
+                objectName: "facetDropdown"
+                Layout.preferredWidth: 220
+                Layout.alignment: Qt.AlignTop
+                label: "Client"
+                dense: true
+                model: window.clientEntries
+                value: window.client
+                onChosen: value => window.client = value
+            }
+            AppDropdown {
+                objectName: "errorDropdown"
+                Layout.preferredWidth: 180
+                Layout.alignment: Qt.AlignTop
+                label: "Client *"
+                errorText: "Client is required"
+                model: window.clientEntries.slice(1)
+                value: ""
+            }
+            AppDropdown {
+                objectName: "unmatchedDropdown"
+                Layout.preferredWidth: 180
+                Layout.alignment: Qt.AlignTop
+                label: "Type"
+                model: window.clientEntries
+                value: "C404"
+                enabled: false
+            }
+        }
+
+        RowLayout {
+            spacing: 16
+
+            AppSwitch { objectName: "switchOn"; checked: true }
+            AppSwitch { objectName: "switchOff" }
+            AppSwitch { objectName: "switchDisabled"; checked: true; enabled: false }
+            AppSwitch { objectName: "switchWithText"; text: "Automatic" }
+            SwitchTile {
+                objectName: "switchTile"
+                Layout.preferredWidth: 360
+                title: "I know the answer"
+                subtitle: "Turn off to let it be worked out"
+                checked: window.tileOn
+                onToggled: on => window.tileOn = on
+            }
         }
 
         RowLayout {

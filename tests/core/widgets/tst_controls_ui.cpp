@@ -1,4 +1,5 @@
-// The controls of the kit (buttons, card, text field, dialog, chip, tooltip) in a real window:
+// The controls of the kit (buttons, card, text field, dialog, chip, tooltip, dropdown, switch)
+// in a real window:
 // a gallery of every control in each state, photographed in the light and the dark theme into
 // <build>/screenshots, and the checks a reviewer makes of them: labels as given, the theme's
 // shapes, a dialog that dims the page, a readable tooltip, the states a user brings about.
@@ -108,6 +109,11 @@ private Q_SLOTS:
     void keyboardFocusRing();
     void accessibleNames();
     void dialogButtonsConfirmLast();
+    void dropdownMenu_data();
+    void dropdownMenu();
+    void dropdownKeysSkipDisabledEntries();
+    void dropdownShowsWhatThePageHolds();
+    void switchesAskAndShow();
 
 private:
     // The gallery in a new window, shown, active and laid out, in the given theme.
@@ -646,3 +652,188 @@ void TestControlsUi::dialogButtonsConfirmLast() {
 
 QTEST_MAIN(TestControlsUi)
 #include "tst_controls_ui.moc"
+
+// The dropdown's menu in both themes: every entry as given (headings that cannot be chosen in
+// their own colour, icons, a struck-through entry, counts in pills), a click on an entry
+// choosing its value and a click on a heading choosing nothing; the open menu photographed
+// into <build>/screenshots/dropdown-<theme>.png.
+void TestControlsUi::dropdownMenu_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << u"light"_s;
+    QTest::newRow("dark") << u"dark"_s;
+}
+
+void TestControlsUi::dropdownMenu() {
+    QFETCH(QString, theme);
+    QVERIFY(showGallery(theme));
+    const ColorScheme colors = Theme::instance()->current().colors;
+    QQuickItem *dropdown = find(u"dropdown"_s);
+    QVERIFY(dropdown);
+    QSignalSpy chosen(dropdown, SIGNAL(chosen(QVariant)));
+    QCOMPARE(dropdown->property("displayText").toString(), u"Main hall"_s);
+    // The shown entry carries its icon into the field.
+    QQuickItem *shown = Ui::find(m_window.get(), u"dropdownShownEntry"_s);
+    QVERIFY(shown);
+    QVERIFY(childNamed(shown, u"dropdownEntryIcon"_s)->isVisible());
+
+    QVERIFY(Ui::click(m_window.get(), u"dropdown"_s));
+    QObject *popup = dropdown->property("popup").value<QObject *>();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    settle();
+
+    // The heading: its own colour, bold, not dimmed, and not choosable.
+    QQuickItem *heading = Ui::find(m_window.get(), u"dropdownItem_1"_s);
+    QVERIFY(heading);
+    QVERIFY(!heading->isEnabled());
+    QQuickItem *headingText = childNamed(heading, u"dropdownEntryText"_s);
+    QCOMPARE(headingText->property("text").toString(), u"-- Client locations --"_s);
+    QVERIFY(QQmlProperty::read(headingText, u"font.bold"_s).toBool());
+    QCOMPARE(colorOf(headingText), QColor(theme == u"dark" ? u"#64B5F6"_s : u"#1976D2"_s));
+    // The struck-through entry: grey and struck.
+    QQuickItem *struck = childNamed(Ui::find(m_window.get(), u"dropdownItem_6"_s), u"dropdownEntryText"_s);
+    QVERIFY(QQmlProperty::read(struck, u"font.strikeout"_s).toBool());
+    QCOMPARE(colorOf(struck), QColor(theme == u"dark" ? u"#9E9E9E"_s : u"#616161"_s));
+    QVERIFY(contrast(colorOf(struck), colors.surfaceContainer) >= 4.5);
+    // An ordinary entry reads on the menu's surface.
+    QQuickItem *plain = childNamed(Ui::find(m_window.get(), u"dropdownItem_3"_s), u"dropdownEntryText"_s);
+    QVERIFY(contrast(colorOf(plain), colors.surfaceContainer) >= 4.5);
+
+    const QImage menu = m_window->grabWindow();
+    const QRect around =
+        dropdown->mapRectToScene(QRectF(-16, -16, dropdown->width() + 32, 420)).toAlignedRect();
+    const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/dropdown-%1.png").arg(theme);
+    QVERIFY2(menu.copy(around).save(file), qPrintable(file));
+    qInfo().noquote() << "Screenshot:" << file;
+
+    // A click on the heading chooses nothing and leaves the menu open.
+    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_1"_s));
+    QCOMPARE(chosen.count(), 0);
+    QVERIFY(popup->property("visible").toBool());
+    // A click on an entry chooses its value, and the field follows the page.
+    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_5"_s));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), u"site-lobby"_s);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(m_window->property("location").toString(), u"site-lobby"_s);
+    QCOMPARE(dropdown->property("displayText").toString(), u"Lobby"_s);
+
+    // The facet dropdown: the count pill after each label, the long label cut.
+    QQuickItem *facet = find(u"facetDropdown"_s);
+    QQuickItem *facetShown = childNamed(facet, u"dropdownShownEntry"_s);
+    QVERIFY(facetShown);
+    QQuickItem *facetCount = childNamed(facetShown, u"dropdownEntryCountText"_s);
+    QCOMPARE(facetCount->property("text").toString(), u"30"_s);
+    QQuickItem *facetText = childNamed(facetShown, u"dropdownEntryText"_s);
+    QVERIFY(facetText->property("truncated").toBool());
+    QVERIFY(facetText->mapToScene({facetText->width(), 0}).x() <= facetCount->mapToScene({}).x());
+}
+
+// Up and Down on the closed field move to the next entry that can be chosen, past headings.
+void TestControlsUi::dropdownKeysSkipDisabledEntries() {
+    QVERIFY(showGallery(u"light"_s));
+    QQuickItem *dropdown = find(u"dropdown"_s);
+    QVERIFY(dropdown);
+    m_window->setProperty("location", u""_s);
+    dropdown->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(dropdown->hasActiveFocus());
+    QCOMPARE(dropdown->property("displayText").toString(), u"None"_s);
+
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->property("location").toString(), u"site:C1:hall"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->property("location").toString(), u"site:C1:kitchen"_s);
+    // Past the second heading.
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->property("location").toString(), u"site-lobby"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QCOMPARE(m_window->property("location").toString(), u"site:C1:kitchen"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QCOMPARE(m_window->property("location").toString(), u""_s);
+    // Nothing before the first entry.
+    QTest::keyClick(m_window.get(), Qt::Key_Up);
+    QCOMPARE(m_window->property("location").toString(), u""_s);
+    QCOMPARE(dropdown->property("currentIndex").toInt(), 0);
+}
+
+// The dropdown shows the value the page holds, whatever the user picked: a page that refuses
+// a choice keeps its value on screen, a value no entry carries is shown as itself, and a new
+// list keeps the held value.
+void TestControlsUi::dropdownShowsWhatThePageHolds() {
+    QVERIFY(showGallery(u"light"_s));
+    QQuickItem *refusing = find(u"errorDropdown"_s);
+    QVERIFY(refusing);
+    // Nothing held that the list carries: no text, the label rests inside, the error below.
+    QCOMPARE(refusing->property("displayText").toString(), QString());
+    QVERIFY(!refusing->property("floated").toBool());
+    QVERIFY(childNamed(backgroundOf(refusing), u"textFieldError"_s)->isVisible());
+    QSignalSpy chosen(refusing, SIGNAL(chosen(QVariant)));
+    QVERIFY(Ui::click(m_window.get(), u"errorDropdown"_s));
+    QObject *popup = refusing->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_0"_s));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), u"C1"_s);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    // The page did not store it.
+    QCOMPARE(refusing->property("currentIndex").toInt(), -1);
+    QCOMPARE(refusing->property("displayText").toString(), QString());
+
+    QQuickItem *unmatched = find(u"unmatchedDropdown"_s);
+    QCOMPARE(unmatched->property("displayText").toString(), u"C404"_s);
+    unmatched->setProperty("unmatchedText", u"Gone"_s);
+    QCOMPARE(unmatched->property("displayText").toString(), u"Gone"_s);
+
+    QQuickItem *facet = find(u"facetDropdown"_s);
+    QVariantList entries = facet->property("model").toList();
+    entries.insert(1, QVariantMap{{u"text"_s, u"Alpha"_s}, {u"value"_s, u"C0"_s}, {u"count"_s, 1}});
+    facet->setProperty("model", entries);
+    QCOMPARE(facet->property("currentIndex").toInt(), 2);
+    QCOMPARE(facet->property("displayText").toString().left(4), u"Acme"_s);
+}
+
+// A switch tile shows what the page holds and asks for the other state on a click anywhere on
+// it or on its switch; the bare switches draw their state.
+void TestControlsUi::switchesAskAndShow() {
+    QVERIFY(showGallery(u"light"_s));
+    const ColorScheme colors = Theme::instance()->current().colors;
+    QQuickItem *on = find(u"switchOn"_s);
+    QQuickItem *off = find(u"switchOff"_s);
+    QVERIFY(on && off);
+    QCOMPARE(colorOf(childNamed(on, u"switchTrack"_s)), colors.primary);
+    QCOMPARE(colorOf(childNamed(off, u"switchTrack"_s)), colors.surfaceContainerHighest);
+    QVERIFY(childNamed(on, u"switchThumb"_s)->width() > childNamed(off, u"switchThumb"_s)->width());
+    QVERIFY(Ui::click(m_window.get(), u"switchOff"_s));
+    QVERIFY(off->property("checked").toBool());
+    // A disabled switch stays as it is.
+    QVERIFY(Ui::click(m_window.get(), u"switchDisabled"_s));
+    QVERIFY(find(u"switchDisabled"_s)->property("checked").toBool());
+
+    QQuickItem *tile = find(u"switchTile"_s);
+    QVERIFY(tile);
+    QSignalSpy toggled(tile, SIGNAL(toggled(bool)));
+    QQuickItem *tileSwitch = childNamed(tile, u"switchTileSwitch"_s);
+    QVERIFY(!tileSwitch->property("checked").toBool());
+    QVERIFY(Ui::click(m_window.get(), u"switchTileTitle"_s));
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.at(0).at(0).toBool(), true);
+    QVERIFY(m_window->property("tileOn").toBool());
+    QVERIFY(tileSwitch->property("checked").toBool());
+    QVERIFY(Ui::click(m_window.get(), u"switchTileSwitch"_s));
+    QCOMPARE(toggled.count(), 2);
+    QCOMPARE(toggled.at(1).at(0).toBool(), false);
+    QVERIFY(!tileSwitch->property("checked").toBool());
+
+    // A tile no longer bound to what the page holds (the page does not store the state asked
+    // for) keeps its switch where it was.
+    QQmlProperty::write(tile, u"checked"_s, false);
+    QSignalSpy stillToggled(tile, SIGNAL(toggled(bool)));
+    QVERIFY(Ui::click(m_window.get(), u"switchTileSwitch"_s));
+    QCOMPARE(stillToggled.count(), 1);
+    QVERIFY(!tileSwitch->property("checked").toBool());
+    // Space on the focused switch asks too.
+    tileSwitch->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QCOMPARE(stillToggled.count(), 2);
+}

@@ -1,6 +1,6 @@
 # Widgets of the shared package that any page may use: the application's snackbar messages,
 # and the controls drawn with the theme's colours and shapes (buttons, card, text field,
-# dialog, chip, tooltip, text area, tabs).
+# dialog, chip, tooltip, text area, tabs, dropdown, switch).
 target_sources(zelk_shared PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/snackbar_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/snackbar_queue.cpp
@@ -13,6 +13,7 @@ set_source_files_properties(
   src/widgets/controls/FocusRing.qml
   src/widgets/controls/ElevationShadow.qml
   src/widgets/controls/FieldOutline.qml
+  src/widgets/controls/DropdownEntryContent.qml
   PROPERTIES QT_QML_INTERNAL_TYPE TRUE)
 qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/ButtonBase.qml
@@ -33,4 +34,8 @@ qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/AppTextArea.qml
   src/widgets/controls/AppTabBar.qml
   src/widgets/controls/AppTabButton.qml
+  src/widgets/controls/DropdownEntryContent.qml
+  src/widgets/controls/AppDropdown.qml
+  src/widgets/controls/AppSwitch.qml
+  src/widgets/controls/SwitchTile.qml
 )
