@@ -62,6 +62,7 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/clients"_s, page(u"features/clients/screens/ClientsListScreen.qml"_s), {}, {}},
         {u"/clients/new"_s, page(u"features/clients/screens/ClientFormScreen.qml"_s), {}, {}},
         {u"/clients/edit"_s, page(u"features/clients/screens/ClientFormScreen.qml"_s), {}, {}},
+        {u"/machines"_s, page(u"features/machines/screens/MachinesListScreen.qml"_s), {}, {}},
         {u"/machine-types"_s, page(u"features/enums/screens/MachineTypesScreen.qml"_s), {}, {}},
         {u"/machines/new"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/machines/edit"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},

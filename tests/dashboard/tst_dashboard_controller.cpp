@@ -157,7 +157,8 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("machine types") << 4 << base + u"enums/screens/MachineTypesContent.qml"_s;
     QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
-    QTest::newRow("machines, still to come") << 2 << base + u"dashboard/screens/PendingContent.qml"_s;
+    QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;
+    QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
 }

@@ -228,13 +228,13 @@ void TestLocalization::appCatalogueTexts_data() {
         u"Un numéro temporaire sera généré"_s);
     row("serialNumberLabel", u"Serial Number *"_s, u"Numéro de série *"_s);
     row("serialNumberHint", u"E.g.: SN-001234"_s, u"Ex : SN-001234"_s);
-    row("serialGeneratedAutomatically", u"Will be generated automatically"_s,
+    row("serialGenerated", u"Will be generated automatically"_s,
         u"Sera généré automatiquement"_s);
     row("serialNumberRequired", u"Serial number is required"_s, u"Le numéro de série est requis"_s);
     row("clientRequired", u"Client is required"_s, u"Le client est requis"_s);
     row("machineTypeLabel", u"Machine Type"_s, u"Type de machine"_s);
     row("locationLabel", u"Location"_s, u"Emplacement"_s);
-    row("noneChoice", u"None"_s, u"Aucun"_s);
+    row("noneEntry", u"None"_s, u"Aucun"_s);
     row("deletedReferencesTitle", u"Deleted references"_s, u"Références supprimées"_s);
     row("deletedReferencesMessage", u"This machine references deleted items:"_s,
         u"Cette machine référence des éléments supprimés :"_s);

@@ -71,7 +71,7 @@
     X(clientDeleted)                                                                                         \
     X(discardChangesTitle)                                                                                   \
     X(discardChangesMessage)                                                                                 \
-    X(discard)                                                                                           \
+    X(discard)                                                                                               \
     /* Client form and tabs */                                                                               \
     X(editClient)                                                                                            \
     X(information)                                                                                           \
@@ -120,26 +120,33 @@
     X(typeAdded)                                                                                             \
     X(typeUpdated)                                                                                           \
     X(typeDeleted)                                                                                           \
-    /* Machine form */                                                                                       \
+    /* Machines list */                                                                                      \
     X(newMachine)                                                                                            \
     X(editMachine)                                                                                           \
+    X(noMachines)                                                                                            \
+    X(noFilterResults)                                                                                       \
+    X(machineCreated)                                                                                        \
+    X(machineUpdated)                                                                                        \
+    X(machineDeleted)                                                                                        \
+    X(allEntries)                                                                                            \
+    X(noneEntry)                                                                                             \
+    X(serialKnown)                                                                                           \
+    X(serialKnownSubtitle)                                                                                   \
+    X(serialNumberLabel)                                                                                     \
+    X(serialNumberHint)                                                                                      \
+    X(serialNumberRequired)                                                                                  \
+    X(serialGenerated)                                                                                       \
+    X(machineTypeLabel)                                                                                      \
+    X(clientRequired)                                                                                        \
+    X(locationLabel)                                                                                         \
+    /* Machine form */                                                                                       \
     X(apply)                                                                                                 \
     X(serialNumberKnown)                                                                                     \
     X(enterSerialNumber)                                                                                     \
     X(temporarySerialWillBeGenerated)                                                                        \
-    X(serialNumberLabel)                                                                                     \
-    X(serialNumberHint)                                                                                      \
-    X(serialGeneratedAutomatically)                                                                          \
-    X(serialNumberRequired)                                                                                  \
-    X(clientRequired)                                                                                        \
-    X(machineTypeLabel)                                                                                      \
-    X(locationLabel)                                                                                         \
-    X(noneChoice)                                                                                            \
     X(deletedReferencesTitle)                                                                                \
     X(deletedReferencesMessage)                                                                              \
     X(saveAnyway)                                                                                            \
-    X(machineCreated)                                                                                        \
-    X(machineUpdated)                                                                                        \
     /* Dashboard home */                                                                                     \
     X(loadingError)                                                                                          \
     X(quickActions)
@@ -167,6 +174,8 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> deleteSignatoryConfirmation;
     // Machine types: the question asked before deleting the type of that name.
     CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
+    // Machines list: the question asked before deleting the machine of that serial number.
+    CatalogueFunction<QString(const QString &)> deleteMachineConfirmation;
     // Machine form: the pending-serial banner's text for that serial.
     CatalogueFunction<QString(const QString &)> pendingSerial;
     // Machine form: one line of the deleted-references dialog, the field's label and the
@@ -218,6 +227,9 @@ public:
     }
     Q_INVOKABLE QString deleteTypeConfirmation(const QString &name) const {
         return m_texts.deleteTypeConfirmation(name);
+    }
+    Q_INVOKABLE QString deleteMachineConfirmation(const QString &serial) const {
+        return m_texts.deleteMachineConfirmation(serial);
     }
     // Machine form
     Q_INVOKABLE QString pendingSerial(const QString &serial) const { return m_texts.pendingSerial(serial); }

@@ -109,26 +109,33 @@ AppLocalizationsEn::AppLocalizationsEn()
               .typeAdded = u"Type added"_s,
               .typeUpdated = u"Type updated"_s,
               .typeDeleted = u"Type deleted"_s,
-              // Machine form
+              // Machines list
               .newMachine = u"New machine"_s,
               .editMachine = u"Edit machine"_s,
+              .noMachines = u"No machines"_s,
+              .noFilterResults = u"No results for these filters"_s,
+              .machineCreated = u"Machine created"_s,
+              .machineUpdated = u"Machine updated"_s,
+              .machineDeleted = u"Machine deleted"_s,
+              .allEntries = u"All"_s,
+              .noneEntry = u"None"_s,
+              .serialKnown = u"I know the serial number"_s,
+              .serialKnownSubtitle = u"Disable to generate a temporary identifier"_s,
+              .serialNumberLabel = u"Serial Number *"_s,
+              .serialNumberHint = u"E.g.: SN-001234"_s,
+              .serialNumberRequired = u"Serial number is required"_s,
+              .serialGenerated = u"Will be generated automatically"_s,
+              .machineTypeLabel = u"Machine Type"_s,
+              .clientRequired = u"Client is required"_s,
+              .locationLabel = u"Location"_s,
+              // Machine form
               .apply = u"Apply"_s,
               .serialNumberKnown = u"Serial number known"_s,
               .enterSerialNumber = u"Enter serial number"_s,
               .temporarySerialWillBeGenerated = u"A temporary serial will be generated"_s,
-              .serialNumberLabel = u"Serial Number *"_s,
-              .serialNumberHint = u"E.g.: SN-001234"_s,
-              .serialGeneratedAutomatically = u"Will be generated automatically"_s,
-              .serialNumberRequired = u"Serial number is required"_s,
-              .clientRequired = u"Client is required"_s,
-              .machineTypeLabel = u"Machine Type"_s,
-              .locationLabel = u"Location"_s,
-              .noneChoice = u"None"_s,
               .deletedReferencesTitle = u"Deleted references"_s,
               .deletedReferencesMessage = u"This machine references deleted items:"_s,
               .saveAnyway = u"Save anyway"_s,
-              .machineCreated = u"Machine created"_s,
-              .machineUpdated = u"Machine updated"_s,
               // Dashboard home
               .loadingError = u"Loading error"_s,
               .quickActions = u"Quick Actions"_s,
@@ -165,6 +172,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               // Machine types
               .deleteTypeConfirmation = [](const QString &name) -> QString {
                   return u"Are you sure you want to delete the type \""_s + name + u"\"?"_s;
+              },
+              // Machines list
+              .deleteMachineConfirmation = [](const QString &serial) -> QString {
+                  return u"Are you sure you want to delete the machine \""_s + serial + u"\"?"_s;
               },
               // Machine form
               .pendingSerial = [](const QString &serial) -> QString {

@@ -112,26 +112,33 @@ AppLocalizationsFr::AppLocalizationsFr()
               .typeAdded = u"Type ajouté"_s,
               .typeUpdated = u"Type modifié"_s,
               .typeDeleted = u"Type supprimé"_s,
-              // Machine form
+              // Machines list
               .newMachine = u"Nouvelle machine"_s,
               .editMachine = u"Modifier la machine"_s,
+              .noMachines = u"Aucune machine"_s,
+              .noFilterResults = u"Aucun résultat pour ces filtres"_s,
+              .machineCreated = u"Machine créée"_s,
+              .machineUpdated = u"Machine mise à jour"_s,
+              .machineDeleted = u"Machine supprimée"_s,
+              .allEntries = u"Tous"_s,
+              .noneEntry = u"Aucun"_s,
+              .serialKnown = u"Je connais le numéro de série"_s,
+              .serialKnownSubtitle = u"Désactivez pour générer un identifiant temporaire"_s,
+              .serialNumberLabel = u"Numéro de série *"_s,
+              .serialNumberHint = u"Ex : SN-001234"_s,
+              .serialNumberRequired = u"Le numéro de série est requis"_s,
+              .serialGenerated = u"Sera généré automatiquement"_s,
+              .machineTypeLabel = u"Type de machine"_s,
+              .clientRequired = u"Le client est requis"_s,
+              .locationLabel = u"Emplacement"_s,
+              // Machine form
               .apply = u"Appliquer"_s,
               .serialNumberKnown = u"N° de série connu"_s,
               .enterSerialNumber = u"Saisissez le numéro de série"_s,
               .temporarySerialWillBeGenerated = u"Un numéro temporaire sera généré"_s,
-              .serialNumberLabel = u"Numéro de série *"_s,
-              .serialNumberHint = u"Ex : SN-001234"_s,
-              .serialGeneratedAutomatically = u"Sera généré automatiquement"_s,
-              .serialNumberRequired = u"Le numéro de série est requis"_s,
-              .clientRequired = u"Le client est requis"_s,
-              .machineTypeLabel = u"Type de machine"_s,
-              .locationLabel = u"Emplacement"_s,
-              .noneChoice = u"Aucun"_s,
               .deletedReferencesTitle = u"Références supprimées"_s,
               .deletedReferencesMessage = u"Cette machine référence des éléments supprimés :"_s,
               .saveAnyway = u"Enregistrer quand même"_s,
-              .machineCreated = u"Machine créée"_s,
-              .machineUpdated = u"Machine mise à jour"_s,
               // Dashboard home
               .loadingError = u"Erreur de chargement"_s,
               .quickActions = u"Actions rapides"_s,
@@ -168,6 +175,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Machine types
               .deleteTypeConfirmation = [](const QString &name) -> QString {
                   return u"Voulez-vous vraiment supprimer le type \""_s + name + u"\" ?"_s;
+              },
+              // Machines list
+              .deleteMachineConfirmation = [](const QString &serial) -> QString {
+                  return u"Voulez-vous vraiment supprimer la machine \""_s + serial + u"\" ?"_s;
               },
               // Machine form
               .pendingSerial = [](const QString &serial) -> QString {

@@ -5,3 +5,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/dependency_state.h
 )
+
+# The entries of a dropdown, for lists a controller builds (AppDropdown reads them with get()).
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dropdown_entry_model.h ${CMAKE_CURRENT_LIST_DIR}/dropdown_entry_model.cpp
+)

@@ -7,8 +7,11 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +28,38 @@ QString textOf(std::string_view utf8) {
     return decoder.decode(bytes);
 }
 
-JsonValue fromElement(simdjson::dom::element element) {
+// Member names repeat in every element of a list ("serial_number" once per machine): the
+// recent names are kept, and a name read again is shared rather than converted and allocated
+// anew. A handful of entries, searched from the newest; a name not among them replaces the
+// oldest.
+class KeyCache {
+public:
+    QString text(std::string_view utf8) {
+        for (size_t i = 0; i < m_count; ++i) {
+            Entry &entry = m_entries[(m_next + size - 1 - i) % size];
+            if (entry.utf8 == utf8)
+                return entry.text;
+        }
+        Entry &slot = m_entries[m_next];
+        slot.utf8.assign(utf8);
+        slot.text = textOf(utf8);
+        m_next = (m_next + 1) % size;
+        m_count = std::min(m_count + 1, size);
+        return slot.text;
+    }
+
+private:
+    static constexpr size_t size = 16;
+    struct Entry {
+        std::string utf8;
+        QString text;
+    };
+    Entry m_entries[size];
+    size_t m_next = 0;
+    size_t m_count = 0;
+};
+
+JsonValue fromElement(simdjson::dom::element element, KeyCache &keys) {
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::NULL_VALUE:
@@ -43,14 +77,18 @@ JsonValue fromElement(simdjson::dom::element element) {
         return JsonValue(textOf(element.get_string()));
     case element_type::ARRAY: {
         JsonValue::Array array;
-        for (simdjson::dom::element child : element.get_array())
-            array.push_back(fromElement(child));
+        const simdjson::dom::array elements = element.get_array();
+        array.reserve(elements.size());
+        for (simdjson::dom::element child : elements)
+            array.push_back(fromElement(child, keys));
         return JsonValue(std::move(array));
     }
     case element_type::OBJECT: {
         JsonValue::Object object;
-        for (simdjson::dom::key_value_pair member : element.get_object())
-            object.emplace_back(textOf(member.key), fromElement(member.value));
+        const simdjson::dom::object members = element.get_object();
+        object.reserve(members.size());
+        for (simdjson::dom::key_value_pair member : members)
+            object.emplace_back(keys.text(member.key), fromElement(member.value, keys));
         return JsonValue(std::move(object));
     }
     }
@@ -155,7 +193,8 @@ JsonValue JsonValue::parse(QByteArrayView utf8) {
     const auto error = parser.parse(padded).get(root);
     if (error)
         throw JsonFormatError(QString::fromUtf8(simdjson::error_message(error)));
-    return fromElement(root);
+    KeyCache keys;
+    return fromElement(root, keys);
 }
 
 QByteArray JsonValue::serialize() const {

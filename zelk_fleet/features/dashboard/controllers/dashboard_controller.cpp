@@ -30,6 +30,8 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientsListContent.qml"_s);
     case MachineTypes:
         return QUrl(u"qrc:/ZelkFleet/features/enums/screens/MachineTypesContent.qml"_s);
+    case Machines:
+        return QUrl(u"qrc:/ZelkFleet/features/machines/screens/MachinesListContent.qml"_s);
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
     case ClientForm:

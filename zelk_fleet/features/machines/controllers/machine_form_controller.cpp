@@ -261,7 +261,7 @@ void MachineFormController::rebuildClientItems() {
 }
 
 void MachineFormController::rebuildMachineTypeItems() {
-    QVariantList items{entry(catalogue().noneChoice(), QString())};
+    QVariantList items{entry(catalogue().noneEntry(), QString())};
     const std::vector<MachineType> none;
     const std::vector<MachineType> &types = m_enums ? m_enums->machineTypes : none;
     bool chosenIsActive = false;
@@ -293,7 +293,7 @@ void MachineFormController::rebuildMachineTypeItems() {
 }
 
 void MachineFormController::rebuildSiteLocationItems() {
-    QVariantList items{entry(catalogue().noneChoice(), QString())};
+    QVariantList items{entry(catalogue().noneEntry(), QString())};
     const std::vector<SiteLocation> filtered = filteredSiteLocations();
     bool chosenIsActive = false;
     std::optional<QString> deletedName;

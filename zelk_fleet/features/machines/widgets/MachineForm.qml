@@ -77,7 +77,7 @@ ColumnLayout {
         objectName: "serialNumberField"
         Layout.fillWidth: true
         label: L10n.app.serialNumberLabel
-        placeholderText: root.controller.serialKnown ? L10n.app.serialNumberHint : L10n.app.serialGeneratedAutomatically
+        placeholderText: root.controller.serialKnown ? L10n.app.serialNumberHint : L10n.app.serialGenerated
         enabled: root.controller.serialKnown
         errorText: root.controller.serialMissing ? L10n.app.serialNumberRequired : ""
         inputMethodHints: Qt.ImhNoPredictiveText

@@ -1,0 +1,424 @@
+// How the machines list and the dashboard fare at a large operator's size: reading the three
+// export answers into records, preparing a load for the list, one keystroke's full re-filter,
+// and the dashboard's seven badge counts. Each time is the median of several runs, in
+// milliseconds, after one warm-up run.
+//
+//   bench_machines [FOLDER] [SEARCH] [--runs N] [--write FOLDER]
+//
+// FOLDER holds clients.json, machines.json and enums.json, the raw answer bodies of
+// /clients/export, /machines/export and /enums/export (as the stand-in serves them: save them
+// with any HTTP client and the API key). Without a folder, a fleet of 5,000 clients, 100,000
+// machines, 60 machine types and 20,000 site locations is generated here, with the shapes and
+// proportions of the stand-in's --seed-large data; --write saves those bodies into a folder.
+// SEARCH is the text typed into the search field (default "brew"); the keystroke figure is for
+// the whole text, the last keystroke of typing it.
+
+#include "features/clients/models/client.h"
+#include "features/clients/widgets/client_completion_rules.h"
+#include "features/enums/models/enums.h"
+#include "features/machines/controllers/machine_badge_facts.h"
+#include "features/machines/controllers/machine_filter.h"
+#include "features/machines/models/machine.h"
+#include "features/machines/widgets/machine_completion_rules.h"
+#include "l10n/localization.h"
+#include "net/http_exchange.h"
+#include "net/json_value.h"
+#include "services/api_service.h"
+#include "utils/id_generator.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int clientCount = 5000;
+constexpr int machineCount = 100000;
+constexpr int typeCount = 60;
+constexpr int locationCount = 20000;
+
+const QStringList kinds{u"Café"_s,       u"Hôtel"_s,     u"Brasserie"_s,  u"Boulangerie"_s, u"Garage"_s,
+                        u"Restaurant"_s, u"Bar-Tabac"_s, u"Pâtisserie"_s, u"Brew House"_s,  u"Clinique"_s};
+const QStringList words{u"du Port"_s,    u"de la Gare"_s, u"Dupont"_s, u"Nordic"_s,    u"des Halles"_s,
+                        u"Saint-Éloi"_s, u"L'Atelier"_s,  u"& Fils"_s, u"du Centre"_s, u"Bellevue"_s};
+const QStringList places{u"Comptoir"_s, u"Cuisine"_s, u"Salle du fond"_s, u"Terrasse"_s,
+                         u"Réserve"_s,  u"Bureau"_s,  u"Étage"_s,         u"Hall d'entrée"_s};
+const QStringList makes{u"Espresso"_s, u"Grinder"_s, u"Brewer"_s, u"Filter"_s, u"Vending"_s, u"Capsule"_s};
+
+QString pick(QRandomGenerator &random, const QStringList &list) {
+    return list.at(random.bounded(list.size()));
+}
+
+QString slugOf(const QString &text) {
+    QString slug;
+    for (const QChar c : text.toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            slug.append(c);
+        else if (c == u' ' && !slug.endsWith(u'-'))
+            slug.append(u'-');
+    }
+    return slug;
+}
+
+QString stamp(QRandomGenerator &random) {
+    return u"2025-0"_s + QString::number(1 + random.bounded(9)) + u"-1"_s +
+           QString::number(random.bounded(10)) + u"T08:00:00.000Z"_s;
+}
+
+JsonValue optionalDeletion(QRandomGenerator &random, int percent) {
+    return random.bounded(100) < percent ? JsonValue(stamp(random)) : JsonValue();
+}
+
+struct Bodies {
+    QByteArray clients;
+    QByteArray machines;
+    QByteArray enums;
+};
+
+Bodies generate() {
+    QRandomGenerator random(20251215);
+    Bodies bodies;
+
+    std::vector<QString> customerIds;
+    JsonValue::Array clients;
+    for (int i = 0; i < clientCount; ++i) {
+        const QString name = pick(random, kinds) + u' ' + pick(random, words) + u' ' + QString::number(i);
+        const QString id = slugOf(name);
+        customerIds.push_back(id);
+        JsonValue::Object client{{u"customer_id"_s, id}, {u"name"_s, name}};
+        client.emplace_back(u"email"_s,
+                            random.bounded(10) < 7 ? JsonValue(u"contact@"_s + id + u".fr"_s) : JsonValue());
+        client.emplace_back(u"phone_number"_s, random.bounded(10) < 7
+                                                   ? JsonValue(u"+33 1 40 00 "_s + QString::number(i))
+                                                   : JsonValue());
+        if (random.bounded(10) < 8) {
+            client.emplace_back(u"latitude"_s, JsonValue(43.0 + random.generateDouble() * 7));
+            client.emplace_back(u"longitude"_s, JsonValue(-4.0 + random.generateDouble() * 11));
+        }
+        client.emplace_back(u"deleted_at"_s, optionalDeletion(random, 3));
+        clients.emplace_back(std::move(client));
+    }
+    bodies.clients = JsonValue(JsonValue::Object{{u"clients"_s, JsonValue(std::move(clients))}}).serialize();
+
+    std::vector<QString> typeNames;
+    std::vector<QString> typeIds;
+    JsonValue::Array types;
+    for (int i = 0; i < typeCount; ++i) {
+        const QString name = makes.at(i % makes.size()) + u' ' + QString::number(100 + i);
+        const QString id = u"MT-"_s + QString::number(i + 1);
+        typeNames.push_back(name);
+        typeIds.push_back(id);
+        types.emplace_back(
+            JsonValue::object({{u"machine_type_id"_s, JsonValue(id)},
+                               {u"name"_s, JsonValue(name)},
+                               {u"deleted_at"_s, i % 20 == 19 ? JsonValue(stamp(random)) : JsonValue()}}));
+    }
+    std::vector<QString> slugs;
+    JsonValue::Array locations;
+    for (int i = 0; i < locationCount; ++i) {
+        const QString place = pick(random, places) + u' ' + QString::number(i % 7 + 1);
+        JsonValue::Object location;
+        QString slug;
+        if (i % 10 == 0) {
+            slug = u"site-"_s + slugOf(place) + u'-' + QString::number(i);
+            location = {{u"slug"_s, JsonValue(slug)}, {u"name"_s, JsonValue(place)}};
+        } else {
+            const QString &owner = customerIds[size_t(random.bounded(clientCount))];
+            slug = u"site:"_s + owner + u':' + slugOf(place) + u'-' + QString::number(i);
+            location = {{u"slug"_s, JsonValue(slug)},
+                        {u"name"_s, JsonValue(place)},
+                        {u"customer_id"_s, JsonValue(owner)}};
+        }
+        slugs.push_back(slug);
+        location.emplace_back(u"deleted_at"_s, optionalDeletion(random, 4));
+        locations.emplace_back(std::move(location));
+    }
+    bodies.enums =
+        JsonValue(JsonValue::Object{
+                      {u"company"_s, JsonValue::object({{u"company_name"_s, JsonValue(u"Zelk Services"_s)}})},
+                      {u"machine_types"_s, JsonValue(std::move(types))},
+                      {u"site_locations"_s, JsonValue(std::move(locations))}})
+            .serialize();
+
+    JsonValue::Array machines;
+    for (int i = 0; i < machineCount; ++i) {
+        const int kind = random.bounded(1000);
+        const int type = random.bounded(typeCount);
+        const bool hasType = kind % 50 != 7;
+        const bool hasLocation = kind % 33 != 5;
+        const QString slug = slugs[size_t(random.bounded(locationCount))];
+        QString serial = u"SN-"_s + QString::number(100000 + i);
+        if (kind < 20)
+            serial = u"uid:"_s + slugifyForUid(typeIds[size_t(type)]) + u":generic:"_s + QString::number(i);
+        else if (kind < 30)
+            serial = u"SN-"_s + QString::number(100000 + i - 1) + u":2"_s;
+        JsonValue::Object machine{{u"serial_number"_s, JsonValue(serial)}};
+        machine.emplace_back(u"customer_id"_s,
+                             kind % 100 == 42 ? JsonValue(u"gone-client"_s)
+                                              : JsonValue(customerIds[size_t(random.bounded(clientCount))]));
+        machine.emplace_back(u"machine_type_id"_s, hasType ? JsonValue(typeIds[size_t(type)]) : JsonValue());
+        machine.emplace_back(u"machine_type_name"_s,
+                             hasType ? JsonValue(typeNames[size_t(type)]) : JsonValue());
+        machine.emplace_back(u"site_location"_s,
+                             hasLocation ? JsonValue(slug) : JsonValue(u"site:default"_s));
+        machine.emplace_back(u"pending_serial"_s, JsonValue());
+        machine.emplace_back(u"deleted_at"_s, optionalDeletion(random, 2));
+        machines.emplace_back(std::move(machine));
+    }
+    bodies.machines =
+        JsonValue(JsonValue::Object{{u"machines"_s, JsonValue(std::move(machines))}}).serialize();
+    return bodies;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs work runs times after one warm-up run; the median in milliseconds.
+double timeIt(int runs, const std::function<void()> &work) {
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+struct Records {
+    std::vector<Client> clients;
+    std::vector<Machine> machines;
+    EnumsData enums;
+};
+
+// As ApiService reads the three answers: each body through the common answer handling, then
+// every element read by its record's fromJson.
+Records read(const Bodies &bodies) {
+    const auto object = [](const QByteArray &body) {
+        return ApiService::handleResponse(HttpResponse{200, body, {{"Content-Type", "application/json"}}});
+    };
+    const auto list = [](const JsonValue::Object &answer, const QString &key) {
+        const JsonValue *member = findMember(answer, key);
+        return member && !member->isNull() ? member->asArray() : JsonValue::Array();
+    };
+    Records records;
+    records.machines = readRecords<Machine>(list(object(bodies.machines), u"machines"_s));
+    records.clients = readRecords<Client>(list(object(bodies.clients), u"clients"_s));
+    records.enums = EnumsData::fromJson(object(bodies.enums));
+    return records;
+}
+
+// What the machines list prepares once per load (as MachinesListController::applyLists does).
+struct Prepared {
+    std::vector<Machine> machines;
+    MachineBadgeContext badges;
+    MachineFilterIndex index;
+};
+
+Prepared prepare(const Records &records) {
+    Prepared prepared;
+    prepared.machines = records.machines;
+    std::erase_if(prepared.machines, [](const Machine &machine) { return machine.isDeleted(); });
+    QSet<QString> activeTypeNames;
+    for (const MachineType &type : records.enums.machineTypes) {
+        if (type.isActive())
+            activeTypeNames.insert(type.name);
+    }
+    QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
+    QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
+    const std::vector<bool> hasBadges = machineBadgeFacts(prepared.machines, activeClientIds, activeTypeNames,
+                                                          activeSlugs, *Localization::instance()->app())
+                                            .hasBadges;
+    prepared.badges =
+        MachineBadgeContext(std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
+                            MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
+    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges);
+    return prepared;
+}
+
+// The dashboard's seven counts, from the rules: clients with a GPS problem, with a contact
+// problem (one pass over the clients); machines with a duplicate serial, a temporary serial, a
+// client gone, no or a deleted location, no or a deleted type (machineBadgeFacts, which asks
+// the member rules once per distinct value).
+struct DashboardCounts {
+    int gps = 0;
+    int contact = 0;
+    MachineBadgeFacts machines;
+};
+
+DashboardCounts dashboardCounts(const Records &records, const AppLocalizations &catalogue) {
+    DashboardCounts counts;
+    QSet<QString> activeTypeNames;
+    for (const MachineType &type : records.enums.machineTypes) {
+        if (type.isActive())
+            activeTypeNames.insert(type.name);
+    }
+    for (const Client &client : records.clients) {
+        if (client.isDeleted())
+            continue;
+        counts.gps += !getClientFrictionIssues(client).isEmpty();
+        counts.contact += !getClientComfortIssues(client, catalogue).isEmpty();
+    }
+    counts.machines = machineBadgeFacts(
+        records.machines, MachineBadgeContext::activeClientIdsOf(records.clients), activeTypeNames,
+        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations), catalogue);
+    return counts;
+}
+
+bool readFile(const QDir &folder, const QString &name, QByteArray &into) {
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    into = file.readAll();
+    return true;
+}
+
+bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+
+    QStringList arguments = app.arguments().mid(1);
+    int runs = 15;
+    QString writeTo;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--runs" && i + 1 < arguments.size())
+            runs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == u"--write" && i + 1 < arguments.size())
+            writeTo = arguments[++i];
+        else
+            positional << arguments[i];
+    }
+    // A lone argument that is no folder is the search text.
+    if (positional.size() == 1 && !QDir(positional[0]).exists())
+        positional.prepend(QString());
+    const QString folder = positional.value(0);
+    const QString search = positional.size() > 1 ? positional[1] : u"brew"_s;
+
+    Bodies bodies;
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        if (!readFile(dir, u"clients.json"_s, bodies.clients) ||
+            !readFile(dir, u"machines.json"_s, bodies.machines) ||
+            !readFile(dir, u"enums.json"_s, bodies.enums))
+            return 1;
+        std::printf("Exports read from %s\n", qPrintable(folder));
+    } else {
+        bodies = generate();
+        std::printf("Exports generated: %d clients, %d machines, %d machine types, %d site locations\n",
+                    clientCount, machineCount, typeCount, locationCount);
+        if (!writeTo.isEmpty()) {
+            const QDir dir(writeTo);
+            if (!QDir().mkpath(writeTo) || !writeFile(dir, u"clients.json"_s, bodies.clients) ||
+                !writeFile(dir, u"machines.json"_s, bodies.machines) ||
+                !writeFile(dir, u"enums.json"_s, bodies.enums)) {
+                std::fprintf(stderr, "cannot write into %s\n", qPrintable(writeTo));
+                return 1;
+            }
+            std::printf("Exports written into %s\n", qPrintable(writeTo));
+        }
+    }
+    std::printf("Bodies: machines %.2f MB, clients %.2f MB, enumerations %.2f MB; median of %d runs\n",
+                bodies.machines.size() / 1e6, bodies.clients.size() / 1e6, bodies.enums.size() / 1e6, runs);
+
+    // Each run reads into fresh records; the previous run's records are freed outside the timed
+    // part (in the app, the previous load's lists go when the new ones are stored, not while
+    // reading).
+    Records records;
+    std::vector<double> readTimes;
+    for (int i = 0; i <= runs; ++i) {
+        Records previous = std::move(records);
+        QElapsedTimer timer;
+        timer.start();
+        records = read(bodies);
+        if (i > 0) // the first run warms up
+            readTimes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double readTime = median(readTimes);
+    std::printf(
+        "read the three bodies into records: %.2f ms (%zu machines, %zu clients, %zu machine types, %zu site "
+        "locations)\n",
+        readTime, records.machines.size(), records.clients.size(), records.enums.machineTypes.size(),
+        records.enums.siteLocations.size());
+
+    // Where the reading goes: the machines' body parsed, then its records read.
+    JsonValue::Object machinesAnswer;
+    const double parseMachines = timeIt(runs, [&] {
+        machinesAnswer = ApiService::handleResponse(
+            HttpResponse{200, bodies.machines, {{"Content-Type", "application/json"}}});
+    });
+    std::vector<Machine> machinesRead;
+    const double recordsMachines = timeIt(runs, [&] {
+        machinesRead = readRecords<Machine>(findMember(machinesAnswer, u"machines"_s)->asArray());
+    });
+    std::printf("  of which the machines: parse %.2f ms, records %.2f ms\n", parseMachines, recordsMachines);
+
+    Prepared prepared;
+    const double prepareTime = timeIt(runs, [&] { prepared = prepare(records); });
+    std::printf("prepare a load for the list (badge context, badge test, filter index): %.2f ms\n",
+                prepareTime);
+
+    MachineFilterState state;
+    state.searchText = search;
+    MachineFilterResult result;
+    const double keystroke = timeIt(std::max(runs, 50), [&] { result = prepared.index.apply(state); });
+    std::printf("one keystroke, search \"%s\" (search, facets, badge filter, order, facet lists, badge "
+                "count): %.3f ms\n",
+                qPrintable(search), keystroke);
+    // The same with both facets and the badge filter on, the facets taken from that result.
+    MachineFilterState narrowed = state;
+    if (!result.clientFacets.empty())
+        narrowed.clientFacet = result.clientFacets.front().value;
+    if (!result.typeFacets.empty())
+        narrowed.typeFacet = result.typeFacets.front().value;
+    narrowed.badgesOnly = true;
+    MachineFilterResult narrowedResult;
+    const double narrowedKeystroke =
+        timeIt(std::max(runs, 50), [&] { narrowedResult = prepared.index.apply(narrowed); });
+    std::printf("one keystroke with a client facet, a type facet and the badge filter on: %.3f ms\n",
+                narrowedKeystroke);
+    MachineFilterResult everything;
+    const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
+    std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
+
+    const AppLocalizations &catalogue = *Localization::instance()->app();
+    DashboardCounts counts;
+    const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, catalogue); });
+    std::printf(
+        "dashboard's seven badge counts: %.2f ms (GPS %d, contact %d, duplicate %d, temporary %d, unassigned "
+        "%d, no location %d, no type %d)\n",
+        dashboard, counts.gps, counts.contact, counts.machines.duplicate, counts.machines.temporary,
+        counts.machines.unassigned, counts.machines.noLocation, counts.machines.noType);
+
+    std::printf("shown machines: %zu\n", result.shown.size());
+    std::printf("client facets: %zu\n", result.clientFacets.size());
+    std::printf("type facets: %zu\n", result.typeFacets.size());
+    std::printf("machines with badges: %d\n", result.badgeCount);
+    return 0;
+}

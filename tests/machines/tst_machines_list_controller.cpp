@@ -1,0 +1,1151 @@
+// The machines list's controller against a loopback server playing the main server: the three
+// fetches one after the other and each of them failing, the search, the facets with their
+// self-clearing steps and counts, the badge chip's count, the order, the rows, the panel's
+// states and dropdown entries, save and delete with their exact bodies and texts, stale loads,
+// and a controller closed while its requests are still out.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "features/machines/controllers/machine_badge_facts.h"
+#include "features/machines/controllers/machines_list_controller.h"
+#include "features/machines/widgets/machine_completion_rules.h"
+#include "l10n/localization.h"
+#include "net/json_value.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TestServer::Reply)
+
+namespace {
+
+// Three active clients and one in the recycle bin.
+const QByteArray clientsJson = R"({"clients":[
+  {"customer_id":"C1","name":"Nordic Brew"},
+  {"customer_id":"C2","name":"Acme Corp"},
+  {"customer_id":"C3","name":"zeta cafe"},
+  {"customer_id":"OLD","name":"Old Client","deleted_at":"2025-01-05T14:07:00.000Z"}
+]})";
+
+// Two active types and a deleted one; C1's own locations (one deleted), C2's, two generic.
+const QByteArray enumsJson = R"({"company":{"company_name":"Zelk"},
+ "machine_types":[
+  {"machine_type_id":"MT-1","name":"Espresso"},
+  {"machine_type_id":"MT-2","name":"Grinder"},
+  {"machine_type_id":"MT-9","name":"Old Type","deleted_at":"2025-02-01"}],
+ "site_locations":[
+  {"slug":"site:C1:hall","name":"Hall","customer_id":"C1"},
+  {"slug":"site-terrace","name":"Terrace"},
+  {"slug":"site:C1:bar","name":"bar","customer_id":"C1"},
+  {"slug":"site:C1:gone","name":"Gone room","customer_id":"C1","deleted_at":"2025-03-01"},
+  {"slug":"site-lobby","name":"Lobby"},
+  {"slug":"site:C2:desk","name":"Desk","customer_id":"C2"}]})";
+
+// In the server's order. Badges: the temporary serial (critical, friction, comfort) and SN-300,
+// whose client C9 is not among the active clients (critical). SN-DEL is in the recycle bin.
+const QByteArray machinesJson = R"({"machines":[
+  {"serial_number":"SN-100","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:hall"},
+  {"serial_number":"SN-200","customer_id":"C2","machine_type_id":"MT-2","machine_type_name":"Grinder","site_location":"site-lobby"},
+  {"serial_number":"brew-777","customer_id":"C2","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site-lobby"},
+  {"serial_number":"uid:mt-default:generic:default","customer_id":"C3"},
+  {"serial_number":"SN-300","customer_id":"C9","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site-lobby"},
+  {"serial_number":"SN-DEL","customer_id":"C1","machine_type_name":"Espresso","site_location":"site-lobby","deleted_at":"2025-04-01"},
+  {"serial_number":"SN-400","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:bar"},
+  {"serial_number":"SN-500","machine_type_id":"MT-2","machine_type_name":"Grinder","site_location":"site-terrace"}
+]})";
+
+const QByteArray machinesPath = "/api/machines/export";
+const QByteArray clientsPath = "/api/clients/export";
+const QByteArray enumsPath = "/api/enums/export";
+const QByteArray adminMachines = "/api/admin/machines";
+
+// The display order of every active machine: no type first, then by type name and client name.
+const QStringList allInOrder{u"uid:mt-default:generic:default"_s,
+                             u"brew-777"_s,
+                             u"SN-300"_s,
+                             u"SN-100"_s,
+                             u"SN-400"_s,
+                             u"SN-500"_s,
+                             u"SN-200"_s};
+
+QStringList shownSerials(const MachinesListController &controller) {
+    QStringList serials;
+    const MachineListModel *model = controller.machines();
+    for (int row = 0; row < model->count(); ++row)
+        serials << model->recordAt(row).serialNumber;
+    return serials;
+}
+
+int rowOf(const MachinesListController &controller, const QString &serial) {
+    return int(shownSerials(controller).indexOf(serial));
+}
+
+QVariant role(const MachinesListController &controller, int row, int role) {
+    const MachineListModel *model = controller.machines();
+    return model->data(model->index(row), role);
+}
+
+// A dropdown's entries as "text=count" (facets) or "text" lines, with markers for the entries
+// that cannot be chosen (!) and the struck-through ones (~).
+QStringList describe(const DropdownEntryModel *model, bool withCounts) {
+    QStringList lines;
+    for (const DropdownEntry &entry : model->entries()) {
+        QString line = entry.text;
+        if (withCounts)
+            line += u'=' + QString::number(entry.count);
+        if (!entry.enabled)
+            line.prepend(u'!');
+        if (entry.struck)
+            line.prepend(u'~');
+        lines << line;
+    }
+    return lines;
+}
+
+QStringList values(const DropdownEntryModel *model) {
+    QStringList list;
+    for (const DropdownEntry &entry : model->entries())
+        list << entry.value.toString();
+    return list;
+}
+
+// The row of the facet entry with that label.
+int facetRow(const DropdownEntryModel *model, const QString &label) {
+    const std::vector<DropdownEntry> &entries = model->entries();
+    for (size_t row = 0; row < entries.size(); ++row) {
+        if (entries[row].text == label)
+            return int(row);
+    }
+    return -1;
+}
+
+// The texts the snackbar shows, in order (each time it appears, the same text again too).
+class ShownMessages {
+public:
+    ShownMessages() {
+        QObject::connect(SnackbarQueue::instance(), &SnackbarQueue::activeChanged, &m_guard, [this] {
+            if (SnackbarQueue::instance()->isActive())
+                texts << SnackbarQueue::instance()->text();
+        });
+    }
+    QStringList texts;
+
+private:
+    QObject m_guard;
+};
+
+JsonValue::Object bodyOf(const TestServer::Request &request) {
+    return JsonValue::parse(request.body).asObject();
+}
+
+QStringList keysOf(const JsonValue::Object &object) {
+    QStringList keys;
+    for (const auto &member : object)
+        keys << member.first;
+    return keys;
+}
+
+QString textOf(const JsonValue::Object &object, const QString &key) {
+    const JsonValue *value = findMember(object, key);
+    return value ? value->asString() : u"<absent>"_s;
+}
+
+} // namespace
+
+class TestMachinesListController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsTheThreeListsOneAfterTheOther();
+    void failingFetchKeepsThePreviousLists_data();
+    void failingFetchKeepsThePreviousLists();
+    void rowsShowTitleSubtitleAndBadges();
+    void search_data();
+    void search();
+    void orderByTypeThenClientName();
+    void facetListsCountWhatTheOtherFiltersLeave();
+    void facetsClearThemselves();
+    void badgeChipCountsWithTheFilterOn();
+    void badgeFactsAgreeWithTheRules();
+    void panelStates();
+    void unsavedInput();
+    void formDropdownEntries();
+    void clientChangeKeepsOnlyOfferedLocations();
+    void separatorsCannotBeChosen();
+    void generatedUidFollowsTheChoices();
+    void createWithTheSwitchOffSendsTheTemporarySerial();
+    void createRefusedWithoutClientOrSerial();
+    void update_data();
+    void update();
+    void failedSaveKeepsThePanel();
+    void deleteAsksWithTheExactText_data();
+    void deleteAsksWithTheExactText();
+    void deleteLeavesOrClosesThePanel();
+    void deleteCancelledOrFailing();
+    void newerLoadWinsOverAnOlderOneFinishingLast();
+    void destroyedMidFlight_data();
+    void destroyedMidFlight();
+
+private:
+    void serveLists();
+    // A controller whose first load has been applied.
+    std::unique_ptr<MachinesListController> loadedController();
+
+    TestServer m_server;
+    std::unique_ptr<ApiService> m_api;
+};
+
+void TestMachinesListController::initTestCase() {
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(m_api->init());
+    awaitTask(m_api->setApiKey(u"k3y"_s));
+}
+
+void TestMachinesListController::init() {
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    m_server.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestMachinesListController::cleanup() {
+    SnackbarQueue::instance()->clear();
+}
+
+void TestMachinesListController::serveLists() {
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", enumsPath, TestServer::Reply::json(200, enumsJson));
+}
+
+std::unique_ptr<MachinesListController> TestMachinesListController::loadedController() {
+    serveLists();
+    auto controller = std::make_unique<MachinesListController>(m_api.get());
+    new QAbstractItemModelTester(controller->machines(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, controller.get());
+    controller->loadData();
+    if (!QTest::qWaitFor([&] { return !controller->isLoading(); }) || !controller->loadError().isNull())
+        return nullptr;
+    m_server.clearLog();
+    return controller;
+}
+
+void TestMachinesListController::loadsTheThreeListsOneAfterTheOther() {
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 600));
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
+    m_server.on("GET", enumsPath, TestServer::Reply::json(200, enumsJson));
+    MachinesListController controller(m_api.get());
+    controller.loadData();
+    QVERIFY(controller.isLoading());
+    // The clients are asked for only once the machines have answered, the enumerations once
+    // the clients have.
+    QTest::qWait(300);
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.requests().at(0).path(), machinesPath);
+    QTRY_COMPARE(m_server.requests().size(), 2);
+    QCOMPARE(m_server.requests().at(1).path(), clientsPath);
+    QVERIFY(controller.isLoading());
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(m_server.requests().size(), 3);
+    QCOMPARE(m_server.requests().at(2).path(), enumsPath);
+    QVERIFY(controller.loadError().isNull());
+
+    // Without the machine in the recycle bin.
+    QCOMPARE(controller.machineCount(), 7);
+    QCOMPARE(shownSerials(controller), allInOrder);
+    QCOMPARE(controller.allClients().size(), size_t(4));
+    QVERIFY(controller.enums().has_value());
+    QCOMPARE(controller.badgeCount(), 2);
+}
+
+void TestMachinesListController::failingFetchKeepsThePreviousLists_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("connectionError");
+    QTest::addColumn<int>("requests");
+
+    int requests = 1;
+    for (const QByteArray &path : {machinesPath, clientsPath, enumsPath}) {
+        QTest::addRow("%s refused", path.constData())
+            << path << TestServer::Reply::json(500, R"({"error":"boom"})") << u"ApiException: 500 - boom"_s
+            << false << requests;
+        QTest::addRow("%s dropped", path.constData())
+            << path << TestServer::Reply::dropped() << QString() << true << requests;
+        ++requests;
+    }
+    QTest::newRow("malformed machines")
+        << machinesPath << TestServer::Reply::json(200, R"({"machines":[{"customer_id":"a"}]})") << QString()
+        << false << 1;
+}
+
+void TestMachinesListController::failingFetchKeepsThePreviousLists() {
+    QFETCH(QByteArray, path);
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(QString, error);
+    QFETCH(bool, connectionError);
+    QFETCH(int, requests);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->setSearchText(u"sn"_s);
+    const QStringList before = shownSerials(*controller);
+
+    m_server.on("GET", path, reply);
+    controller->loadData();
+    QVERIFY(controller->isLoading());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(!controller->loadError().isNull());
+    QCOMPARE(controller->loadError().isConnectionError(), connectionError);
+    if (!error.isEmpty())
+        QCOMPARE(controller->loadError().text(), error);
+    // The failing fetch is the last one asked for; what was shown before stays, the panel too.
+    QCOMPARE(m_server.requests().size(), requests);
+    QCOMPARE(shownSerials(*controller), before);
+    QCOMPARE(controller->machineCount(), 7);
+    QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+    QVERIFY(controller->isPanelOpen());
+
+    // Retry: the error goes, the lists come.
+    serveLists();
+    controller->reload();
+    QVERIFY(controller->loadError().isNull());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->loadError().isNull());
+    QCOMPARE(shownSerials(*controller), before);
+}
+
+void TestMachinesListController::rowsShowTitleSubtitleAndBadges() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    const QHash<int, QByteArray> names = controller->machines()->roleNames();
+    QCOMPARE(names.value(MachineListModel::TitleRole), QByteArray("title"));
+    QCOMPARE(names.value(MachineListModel::CriticalEntriesRole), QByteArray("criticalEntries"));
+
+    struct Row {
+        QString serial, title, subtitle;
+        QStringList critical, friction, comfort;
+    };
+    const Row rows[] = {
+        {u"uid:mt-default:generic:default"_s,
+         u"uid:mt-default:generic:default"_s,
+         u"zeta cafe"_s,
+         {u"Apply actual serial number"_s},
+         {u"Location missing"_s},
+         {u"Type missing"_s}},
+        {u"brew-777"_s, u"Espresso – brew-777"_s, u"Acme Corp • Lobby"_s, {}, {}, {}},
+        // A client ID that names no client shows itself.
+        {u"SN-300"_s, u"Espresso – SN-300"_s, u"C9 • Lobby"_s, {u"Client deleted"_s}, {}, {}},
+        {u"SN-100"_s, u"Espresso – SN-100"_s, u"Nordic Brew • Hall"_s, {}, {}, {}},
+        {u"SN-400"_s, u"Espresso – SN-400"_s, u"Nordic Brew • bar"_s, {}, {}, {}},
+        // Without customer ID: the location alone.
+        {u"SN-500"_s, u"Grinder – SN-500"_s, u"Terrace"_s, {}, {}, {}},
+        {u"SN-200"_s, u"Grinder – SN-200"_s, u"Acme Corp • Lobby"_s, {}, {}, {}},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const Row &row = rows[i];
+        QCOMPARE(role(*controller, i, MachineListModel::SerialNumberRole).toString(), row.serial);
+        QCOMPARE(role(*controller, i, MachineListModel::TitleRole).toString(), row.title);
+        QCOMPARE(role(*controller, i, MachineListModel::SubtitleRole).toString(), row.subtitle);
+        QCOMPARE(role(*controller, i, MachineListModel::CriticalEntriesRole).toStringList(), row.critical);
+        QCOMPARE(role(*controller, i, MachineListModel::FrictionEntriesRole).toStringList(), row.friction);
+        QCOMPARE(role(*controller, i, MachineListModel::ComfortEntriesRole).toStringList(), row.comfort);
+        QCOMPARE(role(*controller, i, MachineListModel::SelectedRole).toBool(), false);
+    }
+
+    // Title and subtitle rules beyond the fixture: an empty type name, "-" and unknown slugs.
+    QCOMPARE(MachineListModel::titleOf(Machine{.serialNumber = u"X"_s, .machineTypeName = u""_s}), u"X"_s);
+    const MachineListModel *model = controller->machines();
+    QCOMPARE(model->siteLocationName(std::nullopt), u"-"_s);
+    QCOMPARE(model->siteLocationName(u"site:unknown"_s), u"site:unknown"_s);
+    QCOMPARE(model->subtitleOf(Machine{.serialNumber = u"X"_s}), QString());
+    QCOMPARE(model->subtitleOf(Machine{.serialNumber = u"X"_s, .customerId = u""_s, .siteLocation = u"-"_s}),
+             QString());
+
+    // The badge texts follow the language.
+    QSignalSpy changed(controller->machines(), &QAbstractItemModel::dataChanged);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(role(*controller, 0, MachineListModel::CriticalEntriesRole).toStringList(),
+             QStringList{u"Appliquer le vrai n° de série"_s});
+}
+
+void TestMachinesListController::search_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("empty: every machine") << QString() << allInOrder;
+    QTest::newRow("brew: the client Nordic Brew and the serial brew-777")
+        << u"brew"_s << QStringList{u"brew-777"_s, u"SN-100"_s, u"SN-400"_s};
+    QTest::newRow("upper case") << u"NORDIC"_s << QStringList{u"SN-100"_s, u"SN-400"_s};
+    QTest::newRow("serial, lower-cased") << u"sn-2"_s << QStringList{u"SN-200"_s};
+    QTest::newRow("type name") << u"grind"_s << QStringList{u"SN-500"_s, u"SN-200"_s};
+    QTest::newRow("a location name finds nothing") << u"lobby"_s << QStringList();
+    QTest::newRow("an unknown client ID is its own name") << u"c9"_s << QStringList{u"SN-300"_s};
+    QTest::newRow("not trimmed") << u"brew "_s << QStringList();
+    QTest::newRow("the recycle bin is never searched") << u"sn-del"_s << QStringList();
+    QTest::newRow("a deleted type name is no type") << u"old type"_s << QStringList();
+}
+
+void TestMachinesListController::search() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, shown);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy searchChanged(controller.get(), &MachinesListController::searchTextChanged);
+    controller->setSearchText(query);
+    QCOMPARE(searchChanged.count(), query.isEmpty() ? 0 : 1);
+    QCOMPARE(shownSerials(*controller), shown);
+    // The count pill counts all machines, whatever the search.
+    QCOMPARE(controller->machineCount(), 7);
+}
+
+void TestMachinesListController::orderByTypeThenClientName() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // Without type first; Espresso by client name, the unknown C9 sorting by its ID between
+    // "acme corp" and "nordic brew"; Grinder with the machine without client ("") first.
+    QCOMPARE(shownSerials(*controller), allInOrder);
+
+    // Character codes: an upper-case name sorts by its lower-cased form, not before others.
+    MachineFilterIndex index(
+        {Machine{.serialNumber = u"a"_s, .customerId = u"x"_s, .machineTypeName = u"beta"_s},
+         Machine{.serialNumber = u"b"_s, .customerId = u"y"_s, .machineTypeName = u"Alpha"_s},
+         Machine{.serialNumber = u"c"_s, .customerId = u"z"_s, .machineTypeName = u"alpha"_s}},
+        {Client{.customerId = u"y"_s, .name = u"Zed"_s}, Client{.customerId = u"z"_s, .name = u"amy"_s}}, {});
+    const MachineFilterResult result = index.apply({});
+    QCOMPARE(result.shown, (std::vector<int>{2, 1, 0}));
+}
+
+void TestMachinesListController::facetListsCountWhatTheOtherFiltersLeave() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // Clients by name (the unknown C9 by its ID), the machine without client not counted but
+    // in "All"; types by name.
+    QCOMPARE(describe(controller->clientFacets(), true),
+             (QStringList{u"All=7"_s, u"Acme Corp=2"_s, u"C9=1"_s, u"Nordic Brew=2"_s, u"zeta cafe=1"_s}));
+    QCOMPARE(describe(controller->typeFacets(), true),
+             (QStringList{u"All=7"_s, u"Espresso=4"_s, u"Grinder=2"_s}));
+    QCOMPARE(values(controller->clientFacets()), (QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    QCOMPARE(controller->clientFacetRow(), 0);
+
+    // The type entries count only machines matching the search, the client facet and the badge
+    // filter; the client entries ignore the client facet itself.
+    QSignalSpy facets(controller.get(), &MachinesListController::facetsChanged);
+    controller->chooseClientFacet(facetRow(controller->clientFacets(), u"Nordic Brew"_s));
+    QCOMPARE(facets.count(), 1);
+    QCOMPARE(controller->clientFacet(), std::optional<QString>(u"C1"_s));
+    QCOMPARE(controller->clientFacetRow(), 3);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"SN-100"_s, u"SN-400"_s}));
+    QCOMPARE(describe(controller->typeFacets(), true), (QStringList{u"All=2"_s, u"Espresso=2"_s}));
+    QCOMPARE(describe(controller->clientFacets(), true),
+             (QStringList{u"All=7"_s, u"Acme Corp=2"_s, u"C9=1"_s, u"Nordic Brew=2"_s, u"zeta cafe=1"_s}));
+
+    controller->chooseClientFacet(0);
+    controller->chooseTypeFacet(facetRow(controller->typeFacets(), u"Espresso"_s));
+    QCOMPARE(controller->typeFacet(), std::optional<QString>(u"Espresso"_s));
+    QCOMPARE(describe(controller->clientFacets(), true),
+             (QStringList{u"All=4"_s, u"Acme Corp=1"_s, u"C9=1"_s, u"Nordic Brew=2"_s}));
+    controller->setSearchText(u"sn"_s);
+    QCOMPARE(describe(controller->clientFacets(), true),
+             (QStringList{u"All=3"_s, u"C9=1"_s, u"Nordic Brew=2"_s}));
+    controller->setBadgesOnly(true);
+    QCOMPARE(describe(controller->clientFacets(), true), (QStringList{u"All=1"_s, u"C9=1"_s}));
+    QCOMPARE(describe(controller->typeFacets(), true), (QStringList{u"All=1"_s, u"Espresso=1"_s}));
+
+    // "All" in French.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(controller->clientFacets()->entries().front().text, u"Tous"_s);
+}
+
+void TestMachinesListController::facetsClearThemselves() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy facets(controller.get(), &MachinesListController::facetsChanged);
+
+    // The client facet C1, then a search no machine of C1 matches: back to "All", and the list
+    // shows every machine matching the search.
+    controller->chooseClientFacet(facetRow(controller->clientFacets(), u"Nordic Brew"_s));
+    controller->setSearchText(u"acme"_s);
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(controller->clientFacetRow(), 0);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"brew-777"_s, u"SN-200"_s}));
+    QCOMPARE(facets.count(), 2);
+    // Clearing the search does not bring it back.
+    controller->setSearchText(QString());
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+
+    // The type facet Grinder, then a search no Grinder matches: the type facet goes.
+    controller->chooseTypeFacet(facetRow(controller->typeFacets(), u"Grinder"_s));
+    QCOMPARE(shownSerials(*controller), (QStringList{u"SN-500"_s, u"SN-200"_s}));
+    controller->setSearchText(u"brew"_s);
+    QCOMPARE(controller->typeFacet(), std::nullopt);
+    QCOMPARE(controller->typeFacetRow(), 0);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"brew-777"_s, u"SN-100"_s, u"SN-400"_s}));
+
+    // Step 1 comes first: with the type facet Grinder, choosing Nordic Brew (which has no
+    // Grinder) clears the client facet and keeps the type.
+    controller->setSearchText(QString());
+    controller->chooseTypeFacet(facetRow(controller->typeFacets(), u"Grinder"_s));
+    controller->setClientFacet(u"C1"_s);
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(controller->typeFacet(), std::optional<QString>(u"Grinder"_s));
+
+    // The badge filter clears a facet too: Acme Corp has no machine with badges.
+    controller->setTypeFacet(std::nullopt);
+    controller->setClientFacet(u"C2"_s);
+    QCOMPARE(controller->clientFacet(), std::optional<QString>(u"C2"_s));
+    controller->setBadgesOnly(true);
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"uid:mt-default:generic:default"_s, u"SN-300"_s}));
+
+    // A facet value no machine has at all is cleared at once.
+    controller->setBadgesOnly(false);
+    controller->setTypeFacet(u"Nothing"_s);
+    QCOMPARE(controller->typeFacet(), std::nullopt);
+    QCOMPARE(shownSerials(*controller), allInOrder);
+}
+
+void TestMachinesListController::badgeChipCountsWithTheFilterOn() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy badgeCount(controller.get(), &MachinesListController::badgeCountChanged);
+    QCOMPARE(controller->badgeCount(), 2);
+    controller->setBadgesOnly(true);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"uid:mt-default:generic:default"_s, u"SN-300"_s}));
+    QCOMPARE(controller->badgeCount(), 2);
+
+    controller->setSearchText(u"sn-3"_s);
+    QCOMPARE(controller->badgeCount(), 1);
+    QCOMPARE(shownSerials(*controller), QStringList{u"SN-300"_s});
+    // None left: the chip goes (count 0) while the filter stays on, and nothing is listed
+    // ("No results for these filters": there are machines).
+    controller->setSearchText(u"brew"_s);
+    QCOMPARE(controller->badgeCount(), 0);
+    QVERIFY(controller->badgesOnly());
+    QVERIFY(shownSerials(*controller).isEmpty());
+    QCOMPARE(controller->machineCount(), 7);
+    QCOMPARE(badgeCount.count(), 2);
+
+    // The facets count in, the filter does not: Nordic Brew has none.
+    controller->setSearchText(QString());
+    controller->setBadgesOnly(false);
+    controller->setClientFacet(u"C1"_s);
+    QCOMPARE(controller->badgeCount(), 0);
+    controller->setClientFacet(u"C3"_s);
+    QCOMPARE(controller->badgeCount(), 1);
+
+    // A load keeps the search, the facets and the filter and applies them to the new lists.
+    controller->setBadgesOnly(true);
+    controller->loadData();
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(shownSerials(*controller), QStringList{u"uid:mt-default:generic:default"_s});
+    QCOMPARE(controller->clientFacet(), std::optional<QString>(u"C3"_s));
+}
+
+// The facts of a whole fleet, asked once per distinct value, agree machine by machine with the
+// rules asked per machine, and count what the dashboard counts.
+void TestMachinesListController::badgeFactsAgreeWithTheRules() {
+    const QSet<QString> clients{u"C1"_s, u"C2"_s};
+    const QSet<QString> types{u"Espresso"_s};
+    const QSet<QString> slugs{u"site-lobby"_s};
+    const std::vector<Machine> machines{
+        Machine{.serialNumber = u"SN-1"_s,
+                .customerId = u"C1"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s},
+        Machine{.serialNumber = u"SN-1:2"_s,
+                .customerId = u"C1"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s},
+        Machine{.serialNumber = u"uid:a:b:c"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u"type:default"_s,
+                .siteLocation = u"site:default"_s},
+        Machine{.serialNumber = u"SN-2"_s,
+                .customerId = u""_s,
+                .machineTypeName = u"Gone"_s,
+                .siteLocation = u"site:gone"_s},
+        Machine{.serialNumber = u"SN-3"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u""_s,
+                .siteLocation = u""_s},
+        Machine{.serialNumber = u"SN-4"_s},
+        Machine{.serialNumber = u"SN-5"_s,
+                .customerId = u"C2"_s,
+                .machineTypeName = u"Espresso"_s,
+                .siteLocation = u"site-lobby"_s,
+                .deletedAt = u"2025"_s},
+        Machine{.serialNumber = u"SN-6"_s,
+                .customerId = u"C9"_s,
+                .machineTypeName = u"Gone"_s,
+                .siteLocation = u"site:gone"_s},
+    };
+    const AppLocalizations &catalogue = *Localization::instance()->app();
+    const MachineBadgeFacts facts = machineBadgeFacts(machines, clients, types, slugs, catalogue);
+    const MachineBadgeContext context(clients, types, slugs, {}, machines);
+    QCOMPARE(facts.hasBadges.size(), machines.size());
+    int withBadges = 0;
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const bool expected = !machines[i].isDeleted() && machineHasBadges(machines[i], context);
+        QCOMPARE(facts.hasBadges[i], expected);
+        withBadges += expected;
+    }
+    QCOMPARE(facts.withBadges, withBadges);
+    QCOMPARE(facts.duplicate, 1);
+    QCOMPARE(facts.temporary, 1);
+    QCOMPARE(facts.unassigned, 3); // C9 three times; "" and no customer never
+    QCOMPARE(facts.noLocation, 5); // placeholder, deleted twice, empty, absent
+    QCOMPARE(facts.noType, 5);     // placeholder, deleted twice, empty, absent
+    // Empty sets disable the orphan rules.
+    const MachineBadgeFacts withoutSets = machineBadgeFacts(machines, {}, {}, {}, catalogue);
+    QCOMPARE(withoutSets.unassigned, 0);
+    QCOMPARE(withoutSets.noLocation, 3);
+    QCOMPARE(withoutSets.noType, 3);
+}
+
+void TestMachinesListController::panelStates() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy panel(controller.get(), &MachinesListController::panelChanged);
+    QVERIFY(!controller->isPanelOpen());
+
+    // A tap: editing, the values of the machine, the switch on for a real serial.
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QVERIFY(controller->isEditing());
+    QVERIFY(!controller->isCreating());
+    QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+    QCOMPARE(controller->serialText(), u"SN-100"_s);
+    QVERIFY(controller->serialKnown());
+    QCOMPARE(controller->formClient(), u"C1"_s);
+    QCOMPARE(controller->formType(), u"MT-1"_s);
+    QCOMPARE(controller->formLocation(), u"site:C1:hall"_s);
+    QCOMPARE(role(*controller, rowOf(*controller, u"SN-100"_s), MachineListModel::SelectedRole).toBool(),
+             true);
+
+    // A temporary serial: the switch off.
+    controller->selectMachine(rowOf(*controller, u"uid:mt-default:generic:default"_s));
+    QVERIFY(!controller->serialKnown());
+    QCOMPARE(controller->formClient(), u"C3"_s);
+    QCOMPARE(controller->formType(), QString());
+    QCOMPARE(role(*controller, rowOf(*controller, u"SN-100"_s), MachineListModel::SelectedRole).toBool(),
+             false);
+
+    // "New machine" from editing: empty, switch off.
+    controller->showNewMachineForm();
+    QVERIFY(controller->isCreating());
+    QVERIFY(!controller->isEditing());
+    QCOMPARE(controller->serialText(), QString());
+    QCOMPARE(controller->formClient(), QString());
+    QVERIFY(!controller->serialKnown());
+
+    // A tap while creating: editing that machine, creating ends.
+    controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    QVERIFY(!controller->isCreating());
+    QCOMPARE(controller->selectedSerial(), u"SN-200"_s);
+    // The same row again: closed.
+    controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(controller->serialText(), QString());
+
+    // A reload keeps the panel and its values.
+    controller->selectMachine(rowOf(*controller, u"SN-400"_s));
+    controller->setSerialText(u"SN-401"_s);
+    controller->loadData();
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->selectedSerial(), u"SN-400"_s);
+    QCOMPARE(controller->serialText(), u"SN-401"_s);
+    QCOMPARE(role(*controller, rowOf(*controller, u"SN-400"_s), MachineListModel::SelectedRole).toBool(),
+             true);
+
+    // Close: every value cleared, the switch off.
+    controller->clearSelection();
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(controller->serialText(), QString());
+    QCOMPARE(controller->formLocation(), QString());
+    QVERIFY(!controller->serialKnown());
+    QVERIFY(panel.count() >= 6);
+}
+
+void TestMachinesListController::unsavedInput() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QVERIFY(!controller->hasUnsavedInput());
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QVERIFY(!controller->hasUnsavedInput());
+    controller->chooseFormType(u"MT-2"_s);
+    QVERIFY(controller->hasUnsavedInput());
+    controller->chooseFormType(u"MT-1"_s);
+    QVERIFY(!controller->hasUnsavedInput());
+    controller->setSerialKnown(false);
+    QVERIFY(controller->hasUnsavedInput());
+    controller->showNewMachineForm();
+    QVERIFY(!controller->hasUnsavedInput());
+    controller->setSerialText(u"x"_s);
+    QVERIFY(controller->hasUnsavedInput());
+    controller->clearSelection();
+    QVERIFY(!controller->hasUnsavedInput());
+}
+
+void TestMachinesListController::formDropdownEntries() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->showNewMachineForm();
+    // Types: "None" then the active types in server order, by identifier.
+    QCOMPARE(describe(controller->typeEntries(), false),
+             (QStringList{u"None"_s, u"Espresso"_s, u"Grinder"_s}));
+    QCOMPARE(values(controller->typeEntries()), (QStringList{QString(), u"MT-1"_s, u"MT-2"_s}));
+    // Clients: the active ones in server order.
+    QCOMPARE(describe(controller->clientEntries(), false),
+             (QStringList{u"Nordic Brew"_s, u"Acme Corp"_s, u"zeta cafe"_s}));
+    // Locations without client: the common ones only, by name, under their heading.
+    QCOMPARE(describe(controller->locationEntries(), false),
+             (QStringList{u"None"_s, u"!-- Emplacements communs --"_s, u"Lobby"_s, u"Terrace"_s}));
+
+    // For C1: its own active ones by lower-cased name, then the common ones.
+    controller->chooseFormClient(u"C1"_s);
+    QCOMPARE(describe(controller->locationEntries(), false),
+             (QStringList{u"None"_s, u"!-- Emplacements du client --"_s, u"bar"_s, u"Hall"_s,
+                          u"!-- Emplacements communs --"_s, u"Lobby"_s, u"Terrace"_s}));
+    QCOMPARE(values(controller->locationEntries()),
+             (QStringList{QString(), u"__separator_dedicated__"_s, u"site:C1:bar"_s, u"site:C1:hall"_s,
+                          u"__separator_common__"_s, u"site-lobby"_s, u"site-terrace"_s}));
+    const DropdownEntry &dedicated = controller->locationEntries()->entries()[1];
+    QVERIFY(dedicated.bold);
+    QCOMPARE(dedicated.pixelSize, 12);
+    const DropdownEntry &hall = controller->locationEntries()->entries()[3];
+    QCOMPARE(hall.iconSource, QUrl(u"qrc:/ZelkFleet/assets/icons/nav/location.svg"_s));
+    QCOMPARE(controller->locationEntries()->entries()[5].iconSource,
+             QUrl(u"qrc:/ZelkFleet/assets/icons/public.svg"_s));
+    // The headings read the same in French; "None" does not.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(describe(controller->locationEntries(), false).mid(0, 2),
+             (QStringList{u"Aucun"_s, u"!-- Emplacements du client --"_s}));
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+
+    // The name of a chosen location that no entry offers, else its slug.
+    controller->chooseFormLocation(u"site:C2:desk"_s);
+    QCOMPARE(controller->formLocationName(), u"Desk"_s);
+    controller->chooseFormLocation(u"site:nowhere"_s);
+    QCOMPARE(controller->formLocationName(), u"site:nowhere"_s);
+    // A deleted location chosen: its entry added, struck through.
+    controller->chooseFormLocation(u"site:C1:gone"_s);
+    QCOMPARE(describe(controller->locationEntries(), false).last(), u"~Gone room"_s);
+    // A deleted type chosen, then an unknown one: struck through, by name or identifier.
+    controller->chooseFormType(u"MT-9"_s);
+    QCOMPARE(describe(controller->typeEntries(), false).last(), u"~Old Type"_s);
+    controller->chooseFormType(u"MT-X"_s);
+    QCOMPARE(describe(controller->typeEntries(), false).last(), u"~MT-X"_s);
+
+    // Editing a machine of a deleted client: that client added, struck through; of a client no
+    // one knows: nothing added.
+    controller->clearSelection();
+    controller->applyLists({Machine{.serialNumber = u"SN-O"_s, .customerId = u"OLD"_s},
+                            Machine{.serialNumber = u"SN-U"_s, .customerId = u"C404"_s}},
+                           controller->allClients(), *controller->enums());
+    controller->selectMachine(rowOf(*controller, u"SN-O"_s));
+    QCOMPARE(describe(controller->clientEntries(), false).last(), u"~Old Client"_s);
+    controller->selectMachine(rowOf(*controller, u"SN-U"_s));
+    QCOMPARE(describe(controller->clientEntries(), false),
+             (QStringList{u"Nordic Brew"_s, u"Acme Corp"_s, u"zeta cafe"_s}));
+    // A new machine never lists a deleted client.
+    controller->showNewMachineForm();
+    controller->chooseFormClient(u"OLD"_s);
+    QCOMPARE(describe(controller->clientEntries(), false).size(), 3);
+}
+
+void TestMachinesListController::clientChangeKeepsOnlyOfferedLocations() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // A location of C1, the client changed to C2: the location goes.
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->chooseFormClient(u"C2"_s);
+    QCOMPARE(controller->formLocation(), QString());
+    // A generic location stays.
+    controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    controller->chooseFormClient(u"C1"_s);
+    QCOMPARE(controller->formLocation(), u"site-lobby"_s);
+    // A deleted location of the old client goes too.
+    controller->chooseFormLocation(u"site:C1:gone"_s);
+    controller->chooseFormClient(u"C2"_s);
+    QCOMPARE(controller->formLocation(), QString());
+    // None for the client keeps a generic location only.
+    controller->chooseFormLocation(u"site-terrace"_s);
+    controller->chooseFormClient(QString());
+    QCOMPARE(controller->formLocation(), u"site-terrace"_s);
+}
+
+void TestMachinesListController::separatorsCannotBeChosen() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QSignalSpy form(controller.get(), &MachinesListController::formChanged);
+    controller->chooseFormLocation(u"__separator_dedicated__"_s);
+    controller->chooseFormLocation(u"__separator_common__"_s);
+    QCOMPARE(controller->formLocation(), u"site:C1:hall"_s);
+    QCOMPARE(form.count(), 0);
+    for (const DropdownEntry &entry : controller->locationEntries()->entries())
+        QCOMPARE(entry.enabled, !entry.value.toString().startsWith(u"__separator_"_s));
+}
+
+void TestMachinesListController::generatedUidFollowsTheChoices() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->showNewMachineForm();
+    QCOMPARE(controller->generatedUid(), u"uid:mt-default:generic:default"_s);
+    QSignalSpy form(controller.get(), &MachinesListController::formChanged);
+    controller->chooseFormClient(u"C1"_s);
+    controller->chooseFormLocation(u"site:C1:hall"_s);
+    QCOMPARE(controller->generatedUid(), u"uid:mt-default:C1:hall"_s);
+    controller->chooseFormType(u"MT-1"_s);
+    QCOMPARE(controller->generatedUid(), u"uid:mt-1:C1:hall"_s);
+    controller->chooseFormLocation(u"site-lobby"_s);
+    QCOMPARE(controller->generatedUid(), u"uid:mt-1:generic:lobby"_s);
+    QCOMPARE(form.count(), 4);
+}
+
+void TestMachinesListController::createWithTheSwitchOffSendsTheTemporarySerial() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.on("POST", adminMachines,
+                TestServer::Reply::json(201, R"({"serial_number":"uid:mt-default:generic:default"})"));
+    controller->showNewMachineForm();
+    controller->chooseFormClient(u"C3"_s);
+    QSignalSpy saving(controller.get(), &MachinesListController::savingChanged);
+    controller->saveMachine();
+    QVERIFY(controller->isSaving());
+    QTRY_VERIFY(!controller->isSaving());
+    QCOMPARE(saving.count(), 2);
+    const QList<TestServer::Request> posts = m_server.requestsTo("POST", adminMachines);
+    QCOMPARE(posts.size(), 1);
+    // No type and no location: not sent.
+    const JsonValue::Object body = bodyOf(posts.first());
+    QCOMPARE(keysOf(body), (QStringList{u"serial_number"_s, u"customer_id"_s}));
+    QCOMPARE(textOf(body, u"serial_number"_s), u"uid:mt-default:generic:default"_s);
+    QCOMPARE(textOf(body, u"customer_id"_s), u"C3"_s);
+    // Then: the message, the panel closed, a load.
+    QCOMPARE(messages.texts, QStringList{u"Machine created"_s});
+    QVERIFY(!controller->isPanelOpen());
+    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+
+    // With the switch on, type and location: the typed serial trimmed, everything sent.
+    m_server.clearLog();
+    QTRY_VERIFY(!controller->isLoading());
+    SnackbarQueue::instance()->clear();
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    controller->showNewMachineForm();
+    controller->setSerialKnown(true);
+    controller->setSerialText(u"  SN-9 "_s);
+    controller->chooseFormClient(u"C1"_s);
+    controller->chooseFormType(u"MT-2"_s);
+    controller->chooseFormLocation(u"site:C1:bar"_s);
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    const JsonValue::Object full = bodyOf(m_server.requestsTo("POST", adminMachines).first());
+    QCOMPARE(keysOf(full),
+             (QStringList{u"serial_number"_s, u"customer_id"_s, u"machine_type_id"_s, u"site_location"_s}));
+    QCOMPARE(textOf(full, u"serial_number"_s), u"SN-9"_s);
+    QCOMPARE(textOf(full, u"machine_type_id"_s), u"MT-2"_s);
+    QCOMPARE(textOf(full, u"site_location"_s), u"site:C1:bar"_s);
+    QCOMPARE(messages.texts.last(), u"Machine créée"_s);
+}
+
+void TestMachinesListController::createRefusedWithoutClientOrSerial() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->showNewMachineForm();
+    // No error shown before a save was tried.
+    QCOMPARE(controller->clientError(), QString());
+    controller->setSerialKnown(true);
+    controller->setSerialText(u"   "_s);
+    controller->saveMachine();
+    QVERIFY(!controller->isSaving());
+    QCOMPARE(controller->clientError(), u"Client is required"_s);
+    QCOMPARE(controller->serialError(), u"Serial number is required"_s);
+    // Fixed as the user goes.
+    controller->chooseFormClient(u"C1"_s);
+    QCOMPARE(controller->clientError(), QString());
+    controller->setSerialKnown(false);
+    QCOMPARE(controller->serialError(), QString());
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    controller->chooseFormClient(QString());
+    QCOMPARE(controller->clientError(), u"Le client est requis"_s);
+    controller->setSerialKnown(true);
+    QCOMPARE(controller->serialError(), u"Le numéro de série est requis"_s);
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(controller->isPanelOpen());
+}
+
+void TestMachinesListController::update_data() {
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<std::function<void(MachinesListController &)>>("change");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("texts");
+
+    using Change = std::function<void(MachinesListController &)>;
+    const QStringList noRename{u"customer_id"_s, u"machine_type_id"_s, u"site_location"_s};
+    const QStringList renamed{u"serial_number"_s, u"customer_id"_s, u"machine_type_id"_s, u"site_location"_s};
+    QTest::newRow("temporary serial, switch still off: no serial_number")
+        << u"uid:mt-default:generic:default"_s
+        << Change([](MachinesListController &c) { c.chooseFormType(u"MT-1"_s); })
+        << u"/api/admin/machines/uid:mt-default:generic:default"_s << noRename
+        << QStringList{u"C3"_s, u"MT-1"_s, u""_s};
+    QTest::newRow("switch turned on, serial unchanged: no serial_number")
+        << u"uid:mt-default:generic:default"_s
+        << Change([](MachinesListController &c) { c.setSerialKnown(true); })
+        << u"/api/admin/machines/uid:mt-default:generic:default"_s << noRename
+        << QStringList{u"C3"_s, u""_s, u""_s};
+    QTest::newRow("real serial left as it was, with spaces around: no serial_number")
+        << u"SN-100"_s << Change([](MachinesListController &c) { c.setSerialText(u" SN-100 "_s); })
+        << u"/api/admin/machines/SN-100"_s << noRename << QStringList{u"C1"_s, u"MT-1"_s, u"site:C1:hall"_s};
+    QTest::newRow("temporary serial replaced by the real one")
+        << u"uid:mt-default:generic:default"_s << Change([](MachinesListController &c) {
+               c.setSerialKnown(true);
+               c.setSerialText(u" SN-NEW"_s);
+           })
+        << u"/api/admin/machines/uid:mt-default:generic:default"_s << renamed
+        << QStringList{u"SN-NEW"_s, u"C3"_s, u""_s, u""_s};
+    QTest::newRow("switch turned off on a real serial: the serial stays")
+        << u"SN-100"_s << Change([](MachinesListController &c) { c.setSerialKnown(false); })
+        << u"/api/admin/machines/SN-100"_s << noRename << QStringList{u"C1"_s, u"MT-1"_s, u"site:C1:hall"_s};
+    QTest::newRow("None for type and location clears them")
+        << u"SN-100"_s << Change([](MachinesListController &c) {
+               c.chooseFormType(QString());
+               c.chooseFormLocation(QString());
+           })
+        << u"/api/admin/machines/SN-100"_s << noRename << QStringList{u"C1"_s, u""_s, u""_s};
+    QTest::newRow("client and location changed") << u"SN-200"_s << Change([](MachinesListController &c) {
+        c.chooseFormClient(u"C1"_s);
+        c.chooseFormLocation(u"site:C1:bar"_s);
+    }) << u"/api/admin/machines/SN-200"_s << noRename
+                                                 << QStringList{u"C1"_s, u"MT-2"_s, u"site:C1:bar"_s};
+}
+
+void TestMachinesListController::update() {
+    QFETCH(QString, serial);
+    QFETCH(std::function<void(MachinesListController &)>, change);
+    QFETCH(QString, path);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, texts);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.onPrefix("PUT", adminMachines + '/',
+                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    controller->selectMachine(rowOf(*controller, serial));
+    change(*controller);
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    const QList<TestServer::Request> puts = m_server.requestsTo("PUT", path.toUtf8());
+    QCOMPARE(puts.size(), 1);
+    const JsonValue::Object body = bodyOf(puts.first());
+    QCOMPARE(keysOf(body), keys);
+    QStringList sent;
+    for (const QString &key : keys)
+        sent << textOf(body, key);
+    QCOMPARE(sent, texts);
+    QCOMPARE(messages.texts, QStringList{u"Machine updated"_s});
+    QVERIFY(!controller->isPanelOpen());
+    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+}
+
+void TestMachinesListController::failedSaveKeepsThePanel() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.onPrefix("PUT", adminMachines + '/', [](const TestServer::Request &) {
+        return TestServer::Reply::text(409, "serial taken");
+    });
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->setSerialText(u"SN-200"_s);
+    controller->chooseFormType(u"MT-2"_s);
+    controller->saveMachine();
+    // One save at a time.
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+    QCOMPARE(messages.texts, QStringList{u"Error: ApiException: 409 - serial taken"_s});
+    QVERIFY(controller->isPanelOpen());
+    QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+    QCOMPARE(controller->serialText(), u"SN-200"_s);
+    QCOMPARE(controller->formType(), u"MT-2"_s);
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("GET", machinesPath).isEmpty());
+
+    // A create refused the same way.
+    SnackbarQueue::instance()->clear();
+    m_server.on("POST", adminMachines, TestServer::Reply::dropped());
+    controller->showNewMachineForm();
+    controller->chooseFormClient(u"C2"_s);
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY(controller->isCreating());
+    QCOMPARE(controller->formClient(), u"C2"_s);
+}
+
+void TestMachinesListController::deleteAsksWithTheExactText_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("deleted");
+    QTest::newRow("en") << u"en-US"_s << u"Are you sure you want to delete the machine \"SN-200\"?"_s
+                        << u"Machine deleted"_s;
+    QTest::newRow("fr") << u"fr-FR"_s << u"Voulez-vous vraiment supprimer la machine \"SN-200\" ?"_s
+                        << u"Machine supprimée"_s;
+}
+
+void TestMachinesListController::deleteAsksWithTheExactText() {
+    QFETCH(QString, language);
+    QFETCH(QString, question);
+    QFETCH(QString, deleted);
+
+    Localization::instance()->setPreferredLanguages({language});
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    QSignalSpy asked(controller.get(), &MachinesListController::deleteConfirmationRequested);
+    m_server.onPrefix("DELETE", adminMachines + '/',
+                      [](const TestServer::Request &) { return TestServer::Reply::json(204, ""); });
+    controller->deleteMachine(rowOf(*controller, u"SN-200"_s));
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.at(0).at(0).toString(), question);
+    // Nothing sent before the answer.
+    QTest::qWait(50);
+    QVERIFY(m_server.requests().isEmpty());
+    controller->confirmDeletion();
+    QTRY_COMPARE(messages.texts, QStringList{deleted});
+    QCOMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/SN-200").size(), 1);
+    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+}
+
+void TestMachinesListController::deleteLeavesOrClosesThePanel() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    m_server.onPrefix("DELETE", adminMachines + '/',
+                      [](const TestServer::Request &) { return TestServer::Reply::json(204, ""); });
+    // Another machine than the selected one: the panel stays as it was.
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->setSerialText(u"SN-101"_s);
+    controller->deleteMachine(rowOf(*controller, u"SN-300"_s));
+    controller->confirmDeletion();
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/SN-300").size(), 1);
+    QTRY_VERIFY(!controller->isBusy());
+    QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+    QCOMPARE(controller->serialText(), u"SN-101"_s);
+    QTRY_VERIFY(!controller->isLoading());
+
+    // The selected one: the panel closes. A temporary serial goes into the path as it is.
+    controller->selectMachine(rowOf(*controller, u"uid:mt-default:generic:default"_s));
+    controller->deleteMachine(rowOf(*controller, u"uid:mt-default:generic:default"_s));
+    controller->confirmDeletion();
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/uid:mt-default:generic:default").size(),
+                 1);
+    QTRY_VERIFY(!controller->isPanelOpen());
+}
+
+void TestMachinesListController::deleteCancelledOrFailing() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.onPrefix("DELETE", adminMachines + '/',
+                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    controller->deleteMachine(rowOf(*controller, u"SN-200"_s));
+    controller->cancelDeletion();
+    controller->confirmDeletion(); // nothing left to confirm
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+
+    // Only 204 deletes: 200 is a failure, shown with the raw body; nothing reloads.
+    controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    controller->deleteMachine(rowOf(*controller, u"SN-200"_s));
+    controller->confirmDeletion();
+    QTRY_COMPARE(messages.texts, QStringList{u"Error: ApiException: 200 - {}"_s});
+    QCOMPARE(controller->selectedSerial(), u"SN-200"_s);
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("GET", machinesPath).isEmpty());
+}
+
+void TestMachinesListController::newerLoadWinsOverAnOlderOneFinishingLast() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // The first load's machines answer late with one machine; the second load's answer at once
+    // with none. The first one finishing last is dropped.
+    int served = 0;
+    m_server.on("GET", machinesPath, [&served](const TestServer::Request &) {
+        return ++served == 1 ? TestServer::Reply::json(
+                                   200, R"({"machines":[{"serial_number":"LATE","customer_id":"C1"}]})", 800)
+                             : TestServer::Reply::json(200, R"({"machines":[]})");
+    });
+    controller->loadData();
+    QTest::qWait(100);
+    controller->loadData();
+    QTRY_COMPARE(m_server.requestsTo("GET", enumsPath).size(), 2);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->machineCount(), 0);
+    QTest::qWait(1000);
+    QCOMPARE(controller->machineCount(), 0);
+    QVERIFY(shownSerials(*controller).isEmpty());
+    QVERIFY(controller->loadError().isNull());
+}
+
+void TestMachinesListController::destroyedMidFlight_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("load") << u"load"_s;
+    QTest::newRow("save") << u"save"_s;
+    QTest::newRow("delete") << u"delete"_s;
+}
+
+void TestMachinesListController::destroyedMidFlight() {
+    QFETCH(QString, step);
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
+    m_server.on("POST", adminMachines, TestServer::Reply::json(201, R"({"serial_number":"N"})", 300));
+    m_server.onPrefix("DELETE", adminMachines + '/', [](const TestServer::Request &) {
+        TestServer::Reply reply = TestServer::Reply::json(204, "");
+        reply.delayMs = 300;
+        return reply;
+    });
+    if (step == u"load") {
+        controller->loadData();
+    } else if (step == u"save") {
+        controller->showNewMachineForm();
+        controller->chooseFormClient(u"C1"_s);
+        controller->saveMachine();
+    } else {
+        controller->deleteMachine(0);
+        controller->confirmDeletion();
+    }
+    QTRY_COMPARE(m_server.requests().size(), 1);
+    controller.reset();
+    // The answer arrives for a closed screen: nothing shown, nothing loaded again, no crash. (A
+    // load's fetch runs to its end on its own, its answer dropped.)
+    QTest::qWait(800);
+    QVERIFY(messages.texts.isEmpty());
+    QCOMPARE(m_server.requests().size(), step == u"load" ? 3 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestMachinesListController)
+#include "tst_machines_list_controller.moc"

@@ -1,0 +1,629 @@
+// The machines list's real QML in a window on the display, against a loopback main server, driven
+// like a user: the header with its count and tooltips, the cards, search, the facet dropdowns,
+// the badge chip, the form panel (new and edit, the switch, the dropdowns, save), the delete
+// dialog answered both ways, the keys (Ctrl+F, Ctrl+N, F5, Escape with the discard question),
+// the "/machines" page; and pictures of it in both themes and both languages.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/machines/controllers/machines_list_controller.h"
+#include "l10n/localization.h"
+#include "net/json_value.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray clientsJson = R"({"clients":[
+  {"customer_id":"C1","name":"Nordic Brew"},
+  {"customer_id":"C2","name":"Acme Corporation, headquarters and every branch office of the group"},
+  {"customer_id":"C3","name":"Le Zinc <b>bold</b>"},
+  {"customer_id":"OLD","name":"Old Client","deleted_at":"2025-01-05T14:07:00.000Z"}
+]})";
+const QByteArray enumsJson = R"({"machine_types":[
+  {"machine_type_id":"MT-1","name":"Espresso"},
+  {"machine_type_id":"MT-2","name":"Grinder"}],
+ "site_locations":[
+  {"slug":"site:C1:hall","name":"Hall","customer_id":"C1"},
+  {"slug":"site:C1:bar","name":"Bar","customer_id":"C1"},
+  {"slug":"site-lobby","name":"Lobby"}]})";
+const QByteArray machinesJson = R"({"machines":[
+  {"serial_number":"SN-100","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:hall"},
+  {"serial_number":"SN-200","customer_id":"C2","machine_type_id":"MT-2","machine_type_name":"Grinder","site_location":"site-lobby"},
+  {"serial_number":"uid:mt-default:generic:default","customer_id":"C3"},
+  {"serial_number":"SN-300:2","customer_id":"C9","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site-lobby"},
+  {"serial_number":"SN-300","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:bar"}
+]})";
+
+const QByteArray machinesPath = "/api/machines/export";
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    width: 1200
+    height: 760
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    MachinesListContent {
+        objectName: "machinesScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: true
+        showMenuAction: null
+    }
+    Snackbar {}
+}
+)";
+
+const char *const pageQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 900
+    height: 600
+    visible: true
+    MachinesListScreen { anchors.fill: parent }
+}
+)";
+
+double luminance(const QColor &color) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+    const double l1 = luminance(a);
+    const double l2 = luminance(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+QColor colorOf(const QObject *object, const char *property = "color") {
+    return object ? object->property(property).value<QColor>() : QColor();
+}
+
+} // namespace
+
+class TestMachinesListUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void headerCardsAndTooltips();
+    void searchFacetsAndChip();
+    void newMachineThroughThePanel();
+    void editAndUpdate();
+    void deleteDialogCancelAndConfirm();
+    void keysAndTheDiscardQuestion();
+    void theRoutedPage();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml = windowQml);
+    QQuickItem *find(const QString &name, bool mustBeVisible = true) const {
+        return Ui::find(m_window.get(), name, mustBeVisible);
+    }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    void clickItem(QQuickItem *item);
+    void hover(QQuickItem *item);
+    void typeText(const QString &text);
+    // Opens the dropdown of that name and clicks its entry showing text.
+    void choose(const QString &dropdown, const QString &entryText);
+    QQuickItem *card(const QString &serial) const { return find(u"machineCard_"_s + serial); }
+    QQuickItem *inCard(const QString &serial, const QString &name) const {
+        QQuickItem *item = card(serial);
+        return item ? item->findChild<QQuickItem *>(name) : nullptr;
+    }
+    MachinesListController *controller() const;
+    void serveLists();
+    QStringList shownCards() const;
+    void setDark(bool dark);
+
+    TestServer m_server;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestMachinesListUi::initTestCase() {
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    QVERIFY(!AppTheme::instance()->isDark());
+
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    awaitTask(api->setApiKey(u"k3y"_s));
+    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestMachinesListUi::init() {
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    serveLists();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestMachinesListUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestMachinesListUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+void TestMachinesListUi::serveLists() {
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
+    m_server.on("GET", "/api/clients/export", TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(200, enumsJson));
+}
+
+QQuickWindow *TestMachinesListUi::show(const char *qml) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/MachinesListProbe.qml"_s));
+    m_window = Ui::showWindow(component);
+    if (!m_window)
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return find(u"machinesListView"_s) || find(u"machinesEmptyState"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+MachinesListController *TestMachinesListUi::controller() const {
+    QQuickItem *screen = find(u"machinesScreen"_s);
+    if (!screen)
+        screen = find(u"machinesListContent"_s);
+    return screen ? screen->property("machines").value<MachinesListController *>() : nullptr;
+}
+
+void TestMachinesListUi::clickItem(QQuickItem *item) {
+    QVERIFY(item);
+    QQuickTest::qWaitForPolish(m_window.get());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestMachinesListUi::hover(QQuickItem *item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(m_window.get(), QPoint(1, 1));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+}
+
+void TestMachinesListUi::typeText(const QString &text) {
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
+    }
+}
+
+void TestMachinesListUi::choose(const QString &dropdown, const QString &entryText) {
+    QQuickItem *field = find(dropdown);
+    QVERIFY2(field, qPrintable(dropdown));
+    clickItem(field);
+    QObject *popup = field->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickTest::qWaitForPolish(m_window.get());
+    // The menu's entries are in the overlay; the one showing the text.
+    QQuickItem *entry = nullptr;
+    for (int row = 0; row < 200 && !entry; ++row) {
+        QQuickItem *item = find(u"dropdownItem_"_s + QString::number(row));
+        if (!item)
+            continue;
+        if (item->property("text").toString() == entryText && item->isVisible() &&
+            popup->property("contentItem").value<QQuickItem *>()->isAncestorOf(item))
+            entry = item;
+    }
+    QVERIFY2(entry, qPrintable(entryText));
+    clickItem(entry);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+QStringList TestMachinesListUi::shownCards() const {
+    QQuickItem *list = find(u"machinesListView"_s);
+    if (!list)
+        return {};
+    QList<QQuickItem *> cards;
+    const auto collect = [&cards](auto &&self, QQuickItem *item) -> void {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName().startsWith(u"machineCard_"_s) && child->isVisible())
+                cards << child;
+            else
+                self(self, child);
+        }
+    };
+    collect(collect, list);
+    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    QStringList serials;
+    for (QQuickItem *card : cards)
+        serials << card->objectName().mid(12);
+    return serials;
+}
+
+void TestMachinesListUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestMachinesListUi::headerCardsAndTooltips() {
+    QVERIFY(show());
+    QCOMPARE(text(u"headerTitle"_s), u"Machines"_s);
+    QCOMPARE(text(u"countPillText"_s), u"5"_s);
+    QCOMPARE(find(u"newMachineButton"_s)->property("toolTip").toString(), u"New machine (Ctrl+N)"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QVERIFY(!find(u"showMenuButton"_s));
+
+    // No type first, then Espresso by client name (C9 shows its ID), then Grinder.
+    QCOMPARE(shownCards(), (QStringList{u"uid:mt-default:generic:default"_s, u"SN-300:2"_s, u"SN-100"_s,
+                                        u"SN-300"_s, u"SN-200"_s}));
+    QCOMPARE(inCard(u"SN-100"_s, u"machineTitle"_s)->property("text").toString(), u"Espresso – SN-100"_s);
+    QCOMPARE(inCard(u"SN-100"_s, u"machineSubtitle"_s)->property("text").toString(), u"Nordic Brew • Hall"_s);
+    // Server text as plain text, never markup; a long client name cut on one line.
+    QQuickItem *zinc = inCard(u"uid:mt-default:generic:default"_s, u"machineSubtitle"_s);
+    QCOMPARE(zinc->property("text").toString(), u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(zinc->property("textFormat").toInt(), int(Qt::PlainText));
+
+    // Badges: the temporary serial has all three; the duplicate lists the other machine.
+    QQuickItem *badges = inCard(u"uid:mt-default:generic:default"_s, u"machineBadges"_s);
+    QVERIFY(badges->isVisible());
+    QCOMPARE(badges->findChild<QQuickItem *>(u"criticalBadge"_s)->property("toolTip").toString(),
+             u"Apply actual serial number"_s);
+    QCOMPARE(badges->findChild<QQuickItem *>(u"frictionBadge"_s)->property("toolTip").toString(),
+             u"Location missing"_s);
+    QQuickItem *duplicate =
+        inCard(u"SN-300:2"_s, u"machineBadges"_s)->findChild<QQuickItem *>(u"criticalBadge"_s);
+    QCOMPARE(duplicate->property("count").toInt(), 2);
+    QCOMPARE(duplicate->property("toolTip").toString(),
+             u"Duplicates:\nEspresso – Nordic Brew, Client deleted"_s);
+    QVERIFY(!inCard(u"SN-100"_s, u"machineBadges"_s)->isVisible());
+    // The badges stay within 200 pixels.
+    QVERIFY(badges->parentItem()->width() <= 200);
+    QCOMPARE(inCard(u"SN-100"_s, u"deleteMachineButton"_s)->property("toolTip").toString(), u"Delete"_s);
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(find(u"newMachineButton"_s)->property("toolTip").toString(), u"Nouvelle machine (Ctrl+N)"_s);
+    QCOMPARE(find(u"machineSearchField"_s)->property("placeholderText").toString(), u"Rechercher..."_s);
+    QCOMPARE(inCard(u"SN-100"_s, u"deleteMachineButton"_s)->property("toolTip").toString(), u"Supprimer"_s);
+    hover(find(u"newMachineButton"_s));
+    QObject *tip = find(u"newMachineButton"_s)->findChild<QObject *>(u"iconButtonToolTip"_s);
+    QTRY_VERIFY(tip->property("opened").toBool());
+}
+
+void TestMachinesListUi::searchFacetsAndChip() {
+    QVERIFY(show());
+    // Typing in the search field: "brew" finds the client Nordic Brew's machines.
+    clickItem(find(u"machineSearchField"_s));
+    typeText(u"brew"_s);
+    QTRY_COMPARE(shownCards(), (QStringList{u"SN-100"_s, u"SN-300"_s}));
+    QVERIFY(find(u"machinesHeading"_s));
+    // The client dropdown: "All" with the count, then Nordic Brew.
+    QQuickItem *clientFacet = find(u"clientFacetDropdown"_s);
+    QCOMPARE(clientFacet->property("displayText").toString(), u"All"_s);
+    choose(u"clientFacetDropdown"_s, u"Nordic Brew"_s);
+    QCOMPARE(clientFacet->property("displayText").toString(), u"Nordic Brew"_s);
+    QCOMPARE(controller()->clientFacet(), std::optional<QString>(u"C1"_s));
+    // A search no machine of Nordic Brew matches: the dropdown shows "All" again.
+    QQuickItem *search = find(u"machineSearchField"_s);
+    search->setProperty("text", QString());
+    clickItem(search);
+    typeText(u"sn-2"_s);
+    QTRY_COMPARE(shownCards(), QStringList{u"SN-200"_s});
+    QCOMPARE(clientFacet->property("displayText").toString(), u"All"_s);
+    // The type dropdown narrows to Espresso.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_COMPARE(shownCards().size(), 5);
+    choose(u"typeFacetDropdown"_s, u"Espresso"_s);
+    QCOMPARE(shownCards(), (QStringList{u"SN-300:2"_s, u"SN-100"_s, u"SN-300"_s}));
+
+    // The chip: machines with badges among those; on, it is filled and lists only them.
+    QQuickItem *chip = find(u"badgeFilterChip"_s);
+    QVERIFY(chip && chip->isVisible());
+    QCOMPARE(chip->property("text").toString(), u"1"_s);
+    clickItem(chip);
+    QTRY_COMPARE(shownCards(), QStringList{u"SN-300:2"_s});
+    QVERIFY(chip->property("checked").toBool());
+    // White on the filled chip reads at 4.5:1 at least.
+    const QColor filled = chip->property("selectedContainerColor").value<QColor>();
+    QVERIFY2(contrast(Qt::white, filled) >= 4.5, qPrintable(filled.name()));
+    // Off again.
+    clickItem(chip);
+    QTRY_COMPARE(shownCards().size(), 3);
+    choose(u"typeFacetDropdown"_s, u"All"_s);
+    QCOMPARE(shownCards().size(), 5);
+
+    // Nothing found: the empty state's text.
+    clickItem(search);
+    typeText(u"zzz"_s);
+    QTRY_VERIFY(find(u"machinesEmptyState"_s));
+    QCOMPARE(text(u"machinesEmptyText"_s), u"No results for these filters"_s);
+}
+
+void TestMachinesListUi::newMachineThroughThePanel() {
+    QVERIFY(show());
+    m_server.on("POST", "/api/admin/machines", TestServer::Reply::json(201, R"({"serial_number":"x"})"));
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QCOMPARE(text(u"panelTitle"_s), u"New machine"_s);
+    // List and panel share the width.
+    QQuickItem *pane = find(u"machinesListPane"_s);
+    QVERIFY(std::abs(pane->width() - m_window->width() / 2.0) < 2);
+    // The switch off: the field read-only with the temporary serial and the note.
+    QQuickItem *serial = find(u"serialField"_s);
+    QCOMPARE(serial->property("text").toString(), u"uid:mt-default:generic:default"_s);
+    QVERIFY(serial->property("readOnly").toBool());
+    QCOMPARE(text(u"serialGeneratedNote"_s), u"Will be generated automatically"_s);
+
+    // Create without client: refused, the error below the client field.
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(find(u"machineClientDropdown"_s)->property("errorText").toString(), u"Client is required"_s);
+    QVERIFY(m_server.requestsTo("POST", "/api/admin/machines").isEmpty());
+
+    // Type, client and location through the dropdowns: the temporary serial follows.
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    QCOMPARE(serial->property("text").toString(), u"uid:mt-1:generic:default"_s);
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("errorText").toString(), QString());
+    // The location menu: the client's own under their heading, which cannot be chosen.
+    QQuickItem *location = find(u"machineLocationDropdown"_s);
+    clickItem(location);
+    QObject *popup = location->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickItem *heading = find(u"dropdownItem_1"_s);
+    QCOMPARE(heading->property("text").toString(), u"-- Emplacements du client --"_s);
+    clickItem(heading);
+    QTest::qWait(100);
+    QVERIFY(popup->property("visible").toBool());
+    QCOMPARE(controller()->formLocation(), QString());
+    clickItem(location);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QVERIFY(controller()->isPanelOpen());
+    choose(u"machineLocationDropdown"_s, u"Hall"_s);
+    QCOMPARE(serial->property("text").toString(), u"uid:mt-1:C1:hall"_s);
+
+    // The switch on: the field editable, empty, and required.
+    QVERIFY(click(u"switchTileTitle"_s));
+    QTRY_VERIFY(!serial->property("readOnly").toBool());
+    QVERIFY(!find(u"serialGeneratedNote"_s));
+    QVERIFY(click(u"switchTileTitle"_s));
+    QTRY_VERIFY(serial->property("readOnly").toBool());
+
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("POST", "/api/admin/machines").size(), 1);
+    const JsonValue::Object body =
+        JsonValue::parse(m_server.requestsTo("POST", "/api/admin/machines").first().body).asObject();
+    QCOMPARE(findMember(body, u"serial_number"_s)->asString(), u"uid:mt-1:C1:hall"_s);
+    QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine created"_s);
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+}
+
+void TestMachinesListUi::editAndUpdate() {
+    QVERIFY(show());
+    m_server.onPrefix("PUT", "/api/admin/machines/",
+                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QCOMPARE(text(u"panelTitle"_s), u"Edit machine"_s);
+    QTRY_VERIFY(card(u"SN-100"_s)->property("selected").toBool());
+    QCOMPARE(card(u"SN-100"_s)->property("borderWidth").toReal(), 2.0);
+    QCOMPARE(card(u"SN-100"_s)->property("radius").toReal(), 8.0);
+    QCOMPARE(find(u"machineFormSaveButton"_s)->property("text").toString(), u"Update"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"Espresso"_s);
+    QCOMPARE(find(u"machineLocationDropdown"_s)->property("displayText").toString(), u"Hall"_s);
+    // The client changed to one that does not own Hall: the location goes.
+    choose(u"machineClientDropdown"_s, u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(find(u"machineLocationDropdown"_s)->property("displayText").toString(), u"None"_s);
+    // "None" for the type.
+    choose(u"machineTypeDropdown"_s, u"None"_s);
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+    const JsonValue::Object body =
+        JsonValue::parse(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").first().body).asObject();
+    QCOMPARE(findMember(body, u"machine_type_id"_s)->asString(), QString());
+    QCOMPARE(findMember(body, u"site_location"_s)->asString(), QString());
+    QCOMPARE(findMember(body, u"customer_id"_s)->asString(), u"C3"_s);
+    QVERIFY(!findMember(body, u"serial_number"_s));
+    QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine updated"_s);
+
+    // Tapping the selected card again closes the panel.
+    QTRY_VERIFY(card(u"SN-200"_s));
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+}
+
+void TestMachinesListUi::deleteDialogCancelAndConfirm() {
+    QVERIFY(show());
+    m_server.onPrefix("DELETE", "/api/admin/machines/",
+                      [](const TestServer::Request &) { return TestServer::Reply::json(204, ""); });
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    // Cancel: nothing sent.
+    clickItem(inCard(u"SN-200"_s, u"deleteMachineButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Confirm deletion"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Are you sure you want to delete the machine \"SN-200\"?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/machines/SN-200").isEmpty());
+    // Confirm: deleted, the panel on SN-100 stays.
+    clickItem(inCard(u"SN-200"_s, u"deleteMachineButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/SN-200").size(), 1);
+    QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine deleted"_s);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QCOMPARE(controller()->selectedSerial(), u"SN-100"_s);
+}
+
+void TestMachinesListUi::keysAndTheDiscardQuestion() {
+    QVERIFY(show());
+    // Ctrl+N: a new machine; Escape without changes closes at once.
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    // With a change, Escape asks first; "Cancel" keeps the panel, "Discard" closes it.
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    choose(u"machineTypeDropdown"_s, u"Grinder"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QVERIFY(find(u"machineFormPanel"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    // The closed panel keeps no focus.
+    QVERIFY(!find(u"machineTypeDropdown"_s, false)->hasActiveFocus());
+
+    // Ctrl+F: the search field has the focus, also from a dropdown of the open panel.
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    find(u"machineTypeDropdown"_s)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"machineSearchField"_s)->hasActiveFocus());
+    // F5: loads again.
+    m_server.clearLog();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+}
+
+void TestMachinesListUi::theRoutedPage() {
+    QVERIFY(show(pageQml));
+    QCOMPARE(text(u"headerTitle"_s), u"Machines"_s);
+    QVERIFY(!find(u"showMenuButton"_s));
+    QCOMPARE(shownCards().size(), 5);
+    // No machines at all: "No machines".
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, R"({"machines":[]})"));
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_VERIFY(find(u"machinesEmptyState"_s));
+    QCOMPARE(text(u"machinesEmptyText"_s), u"No machines"_s);
+    QVERIFY(!find(u"machineCountPill"_s));
+}
+
+void TestMachinesListUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400);
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        // The subtitle reads at 4.5:1 on its card.
+        QQuickItem *subtitle = inCard(u"SN-200"_s, u"machineSubtitle"_s);
+        const QColor cardColour = card(u"SN-200"_s)->property("color").value<QColor>();
+        QVERIFY2(contrast(colorOf(subtitle), cardColour) >= 4.5, qPrintable(colorOf(subtitle).name()));
+
+        // The list with one machine open in the panel, the chip on.
+        clickItem(card(u"SN-100"_s));
+        QTRY_VERIFY(find(u"machineFormPanel"_s));
+        QVERIFY(click(u"badgeFilterChip"_s));
+        QTRY_COMPARE(shownCards().size(), 2);
+        QVERIFY(click(u"badgeFilterChip"_s));
+        QTRY_COMPARE(shownCards().size(), 5);
+        shoot(u"machines-list"_s);
+
+        // A new machine with its location menu open.
+        QVERIFY(click(u"newMachineButton"_s));
+        choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+        QQuickItem *location = find(u"machineLocationDropdown"_s);
+        clickItem(location);
+        QObject *popup = location->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        // The headings read at 4.5:1 on the menu.
+        QObject *menu = popup->property("background").value<QObject *>();
+        for (const QString &heading : {u"dropdownItem_1"_s, u"dropdownItem_4"_s}) {
+            QQuickItem *label = find(heading)->findChild<QQuickItem *>(u"dropdownEntryText"_s);
+            QVERIFY2(contrast(colorOf(label), colorOf(menu)) >= 4.5, qPrintable(colorOf(label).name()));
+        }
+        shoot(u"machines-new-location-menu"_s);
+        clickItem(location);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        // The chip on, a badge's tooltip, the deletion question.
+        QVERIFY(click(u"badgeFilterChip"_s));
+        QTRY_COMPARE(shownCards().size(), 2);
+        QQuickItem *badge =
+            inCard(u"SN-300:2"_s, u"machineBadges"_s)->findChild<QQuickItem *>(u"criticalBadge"_s);
+        hover(badge);
+        QTRY_VERIFY(badge->findChild<QObject *>(u"levelBadgeToolTip"_s)->property("opened").toBool());
+        shoot(u"machines-badge-filter"_s);
+        clickItem(inCard(u"SN-300:2"_s, u"deleteMachineButton"_s));
+        QTRY_VERIFY(find(u"confirmButton"_s));
+        shoot(u"machines-delete-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!find(u"confirmButton"_s));
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestMachinesListUi)
+#include "tst_machines_list_ui.moc"

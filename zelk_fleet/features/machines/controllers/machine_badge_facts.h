@@ -1,0 +1,39 @@
+#pragma once
+// The badge facts of a whole fleet at once: whether each machine has badges, and the machine
+// counts the dashboard shows (duplicate serials, temporary serials, unassigned machines,
+// machines without location, machines without type), each exactly as the rules of
+// machine_completion_rules.h decide them.
+//
+// Three of those rules depend on one member alone (the client rule on customer_id, the
+// location rules on site_location, the type rules on machine_type_name), so each is asked once
+// per distinct value, not once per machine: a fleet of 100,000 machines shares a few thousand
+// customer IDs and locations and a few dozen type names. Each machine then costs a serial test
+// and three lookups of its values by a cheap hash, never a lookup in the reference sets.
+
+#include "features/machines/models/machine.h"
+
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+class AppLocalizations;
+
+struct MachineBadgeFacts {
+    // Per machine given, in order: whether it has badges (machineHasBadges); false for a
+    // machine with deleted_at.
+    std::vector<bool> hasBadges;
+    // Over the machines without deleted_at, each counted at most once per count:
+    int duplicate = 0;  // serial issue duplicate
+    int temporary = 0;  // serial issue temporary
+    int unassigned = 0; // hasMachineOrphanedClient
+    int noLocation = 0; // getMachineFrictionIssues not empty, or hasMachineOrphanedLocation
+    int noType = 0;     // getMachineComfortIssues not empty, or hasMachineOrphanedType
+    int withBadges = 0; // hasBadges
+};
+
+MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines,
+                                    const QSet<QString> &activeClientIds,
+                                    const QSet<QString> &activeTypeNames,
+                                    const QSet<QString> &activeLocationSlugs,
+                                    const AppLocalizations &catalogue);

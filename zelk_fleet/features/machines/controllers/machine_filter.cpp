@@ -1,0 +1,253 @@
+#include "features/machines/controllers/machine_filter.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// FNV-1a over the UTF-16 units: far cheaper than QHash's keyed hash for numbering the customer
+// IDs and type names of a whole fleet, once per load.
+struct ViewHash {
+    size_t operator()(QStringView text) const noexcept {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const QChar c : text) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ull;
+        }
+        return size_t(hash);
+    }
+};
+
+} // namespace
+
+QString MachineFilterIndex::clientName(const std::vector<Client> &allClients, const QString &customerId) {
+    for (const Client &client : allClients) {
+        if (client.customerId == customerId)
+            return client.name;
+    }
+    return customerId;
+}
+
+// Sorts the keys' indices by their lower-cased texts (character codes), and gives each key its
+// rank in that order; equal texts share a rank.
+void MachineFilterIndex::rank(std::vector<Key> &keys, std::vector<int> &order) {
+    order.resize(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byText = QString::compare(keys[size_t(a)].lower, keys[size_t(b)].lower, Qt::CaseSensitive);
+        return byText != 0 ? byText < 0 : a < b;
+    });
+    int rankValue = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[size_t(order[i])].lower != keys[size_t(order[i - 1])].lower)
+            ++rankValue;
+        keys[size_t(order[i])].rank = rankValue;
+    }
+}
+
+MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
+                                       const std::vector<Client> &allClients,
+                                       const std::vector<bool> &hasBadges) {
+    // The first client of each customer ID names it.
+    QHash<QString, QString> names;
+    names.reserve(qsizetype(allClients.size()));
+    for (const Client &client : allClients)
+        if (!names.contains(client.customerId))
+            names.insert(client.customerId, client.name);
+
+    // The distinct customer IDs and type names, numbered; "" names the machines without
+    // customer ID, and its number exists even when no machine has "".
+    std::unordered_map<QStringView, int, ViewHash> customers;
+    std::unordered_map<QStringView, int, ViewHash> types;
+    const QString none;
+    const auto number = [](std::unordered_map<QStringView, int, ViewHash> &numbers, std::vector<Key> &keys,
+                           const QString &value, const auto &label) {
+        const auto [at, inserted] = numbers.try_emplace(QStringView(value), int(keys.size()));
+        if (inserted) {
+            const QString shown = label(value);
+            keys.push_back(Key{value, shown, shown.toLower(), 0});
+        }
+        return at->second;
+    };
+    const auto clientLabel = [&names](const QString &customerId) {
+        return names.value(customerId, customerId);
+    };
+    const auto typeLabel = [](const QString &typeName) { return typeName; };
+    number(customers, m_customers, none, clientLabel);
+
+    m_rows.reserve(machines.size());
+    m_serialStarts.reserve(machines.size());
+    qsizetype serialsLength = 0;
+    for (const Machine &machine : machines)
+        serialsLength += machine.serialNumber.size() + 1;
+    m_serials.reserve(serialsLength);
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const Machine &machine = machines[i];
+        Row row;
+        m_serialStarts.push_back(m_serials.size());
+        m_serials += machine.serialNumber.toLower();
+        m_serials += u'\n';
+        row.hasCustomer = machine.customerId.has_value();
+        row.customer = row.hasCustomer ? number(customers, m_customers, *machine.customerId, clientLabel) : 0;
+        row.type = machine.machineTypeName ? number(types, m_types, *machine.machineTypeName, typeLabel) : -1;
+        row.hasBadges = i < hasBadges.size() && hasBadges[i];
+        m_rows.push_back(row);
+    }
+    // For the facet values a keystroke looks up: one entry per distinct value.
+    m_customerIndex.reserve(qsizetype(m_customers.size()));
+    for (size_t i = 0; i < m_customers.size(); ++i)
+        m_customerIndex.insert(m_customers[i].value, int(i));
+    m_typeIndex.reserve(qsizetype(m_types.size()));
+    for (size_t i = 0; i < m_types.size(); ++i)
+        m_typeIndex.insert(m_types[i].value, int(i));
+    rank(m_customers, m_customerOrder);
+    rank(m_types, m_typeOrder);
+
+    // A machine without type name sorts as "", before every name.
+    const auto it = m_typeIndex.constFind(QString());
+    const int noTypeRank = it != m_typeIndex.cend() ? m_types[size_t(*it)].rank : -1;
+    m_displayOrder.resize(m_rows.size());
+    std::iota(m_displayOrder.begin(), m_displayOrder.end(), 0);
+    const auto typeRank = [&](const Row &row) {
+        return row.type >= 0 ? m_types[size_t(row.type)].rank : noTypeRank;
+    };
+    std::stable_sort(m_displayOrder.begin(), m_displayOrder.end(), [&](int a, int b) {
+        const Row &ra = m_rows[size_t(a)];
+        const Row &rb = m_rows[size_t(b)];
+        const int ta = typeRank(ra);
+        const int tb = typeRank(rb);
+        if (ta != tb)
+            return ta < tb;
+        return m_customers[size_t(ra.customer)].rank < m_customers[size_t(rb.customer)].rank;
+    });
+}
+
+MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) const {
+    MachineFilterResult result;
+    const QString query = state.searchText.toLower();
+    const bool searching = !query.isEmpty();
+
+    // The search over the distinct names, once each.
+    std::vector<char> customerMatches;
+    std::vector<char> typeMatches;
+    if (searching) {
+        customerMatches.resize(m_customers.size());
+        for (size_t i = 0; i < m_customers.size(); ++i)
+            customerMatches[i] = m_customers[i].lower.contains(query);
+        typeMatches.resize(m_types.size());
+        for (size_t i = 0; i < m_types.size(); ++i)
+            typeMatches[i] = m_types[i].lower.contains(query);
+    }
+
+    // The serial numbers: one search through all of them, each match marking its machine and
+    // going on from the next serial. A text with a line break matches no serial.
+    std::vector<char> serialMatches;
+    if (searching) {
+        serialMatches.resize(m_rows.size());
+        const QStringView serials(m_serials);
+        qsizetype from = 0;
+        while (!query.contains(u'\n')) {
+            const qsizetype at = serials.indexOf(query, from);
+            if (at < 0)
+                break;
+            const size_t machine = size_t(std::upper_bound(m_serialStarts.begin(), m_serialStarts.end(), at) -
+                                          m_serialStarts.begin() - 1);
+            serialMatches[machine] = 1;
+            from = machine + 1 < m_serialStarts.size() ? m_serialStarts[machine + 1] : serials.size();
+        }
+    }
+
+    // The machines matching the search, in display order.
+    std::vector<int> matching;
+    matching.reserve(m_displayOrder.size());
+    for (const int index : m_displayOrder) {
+        const Row &row = m_rows[size_t(index)];
+        if (!searching || serialMatches[size_t(index)] || customerMatches[size_t(row.customer)] ||
+            (row.type >= 0 && typeMatches[size_t(row.type)]))
+            matching.push_back(index);
+    }
+
+    // A facet value that names no machine at all can match nothing: -2.
+    const auto facetIndex = [](const std::optional<QString> &facet, const QHash<QString, int> &indices) {
+        if (!facet)
+            return -1;
+        const auto found = indices.constFind(*facet);
+        return found != indices.cend() ? *found : -2;
+    };
+    int clientFacet = facetIndex(state.clientFacet, m_customerIndex);
+    int typeFacet = facetIndex(state.typeFacet, m_typeIndex);
+    const auto clientPasses = [&](const Row &row) {
+        return clientFacet == -1 || (row.hasCustomer && row.customer == clientFacet);
+    };
+    const auto typePasses = [&](const Row &row) { return typeFacet == -1 || row.type == typeFacet; };
+    const auto badgesPass = [&](const Row &row) { return !state.badgesOnly || row.hasBadges; };
+
+    // 1. A client facet that no machine passing the other tests has is cleared.
+    if (clientFacet != -1) {
+        const bool found = std::any_of(matching.begin(), matching.end(), [&](int index) {
+            const Row &row = m_rows[size_t(index)];
+            return row.hasCustomer && row.customer == clientFacet && typePasses(row) && badgesPass(row);
+        });
+        if (!found)
+            clientFacet = -1;
+    }
+    // 2. Then the type facet likewise, with the client facet as step 1 left it.
+    if (typeFacet != -1) {
+        const bool found = std::any_of(matching.begin(), matching.end(), [&](int index) {
+            const Row &row = m_rows[size_t(index)];
+            return row.type == typeFacet && clientPasses(row) && badgesPass(row);
+        });
+        if (!found)
+            typeFacet = -1;
+    }
+    if (clientFacet != -1)
+        result.clientFacet = state.clientFacet;
+    if (typeFacet != -1)
+        result.typeFacet = state.typeFacet;
+
+    // 3. and 4. The shown machines (already in display order), the facet counts, the badge count.
+    std::vector<int> customerCounts(m_customers.size(), 0);
+    std::vector<int> typeCounts(m_types.size(), 0);
+    result.shown.reserve(matching.size());
+    for (const int index : matching) {
+        const Row &row = m_rows[size_t(index)];
+        const bool client = clientPasses(row);
+        const bool type = typePasses(row);
+        const bool badges = badgesPass(row);
+        if (type && badges) {
+            ++result.clientFacetTotal;
+            if (row.hasCustomer)
+                ++customerCounts[size_t(row.customer)];
+        }
+        if (client && badges) {
+            ++result.typeFacetTotal;
+            if (row.type >= 0)
+                ++typeCounts[size_t(row.type)];
+        }
+        if (client && type) {
+            if (row.hasBadges)
+                ++result.badgeCount;
+            if (badges)
+                result.shown.push_back(index);
+        }
+    }
+
+    for (const int customer : m_customerOrder) {
+        if (const int count = customerCounts[size_t(customer)]) {
+            const Key &key = m_customers[size_t(customer)];
+            result.clientFacets.push_back({key.value, key.label, count});
+        }
+    }
+    for (const int type : m_typeOrder) {
+        const Key &key = m_types[size_t(type)];
+        if (const int count = typeCounts[size_t(type)]; count && !key.value.isEmpty())
+            result.typeFacets.push_back({key.value, key.label, count});
+    }
+    return result;
+}

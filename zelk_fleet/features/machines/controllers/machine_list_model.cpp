@@ -1,0 +1,96 @@
+#include "features/machines/controllers/machine_list_model.h"
+
+#include "l10n/localization.h"
+
+using namespace Qt::StringLiterals;
+
+MachineListModel::MachineListModel(QObject *parent)
+    : RecordListModel(
+          {
+              Role::of("serialNumber", &Machine::serialNumber),
+              Role::of("title", &MachineListModel::titleOf),
+              Role::of("subtitle", [this](const Machine &machine) { return subtitleOf(machine); }),
+              Role::of("criticalEntries",
+                       [this](const Machine &machine) { return entriesOf(machine).critical; }),
+              Role::of("frictionEntries",
+                       [this](const Machine &machine) { return entriesOf(machine).friction; }),
+              Role::of("comfortEntries",
+                       [this](const Machine &machine) { return entriesOf(machine).comfort; }),
+              Role::of("selected",
+                       [this](const Machine &machine) {
+                           return m_selected && *m_selected == machine.serialNumber;
+                       }),
+          },
+          parent) {
+    // The badge texts follow the language.
+    connect(Localization::instance(), &Localization::changed, this, [this] {
+        signalAllRows({CriticalEntriesRole, FrictionEntriesRole, ComfortEntriesRole});
+    });
+}
+
+void MachineListModel::setMachines(std::vector<Machine> machines, std::vector<int> shown, Lookups lookups) {
+    // The lookups are in place before the reset, so the new rows read them.
+    m_lookups = std::move(lookups);
+    setRecords(std::move(machines), std::move(shown));
+}
+
+void MachineListModel::setSelectedSerial(const std::optional<QString> &serial) {
+    if (serial == m_selected)
+        return;
+    const std::optional<QString> previous = m_selected;
+    m_selected = serial;
+    if (previous)
+        signalRows(*previous, {SelectedRole});
+    if (m_selected)
+        signalRows(*m_selected, {SelectedRole});
+}
+
+QString MachineListModel::titleOf(const Machine &machine) {
+    if (machine.machineTypeName && !machine.machineTypeName->isEmpty())
+        return *machine.machineTypeName + u" – "_s + machine.serialNumber;
+    return machine.serialNumber;
+}
+
+QString MachineListModel::clientName(const QString &customerId) const {
+    return m_lookups.clientNames.value(customerId, customerId);
+}
+
+QString MachineListModel::siteLocationName(const std::optional<QString> &slug) const {
+    if (!slug)
+        return u"-"_s;
+    return m_lookups.locationNames.value(*slug, *slug);
+}
+
+QString MachineListModel::subtitleOf(const Machine &machine) const {
+    QStringList parts;
+    const auto add = [&parts](const QString &text) {
+        if (!text.isEmpty() && text != u"-"_s)
+            parts.append(text);
+    };
+    if (machine.customerId)
+        add(clientName(*machine.customerId));
+    add(siteLocationName(machine.siteLocation));
+    return parts.join(u" • "_s);
+}
+
+MachineBadgeEntries MachineListModel::entriesOf(const Machine &machine) const {
+    if (!m_lookups.badges)
+        return {};
+    return machineBadgeEntries(machine, *Localization::instance()->app(), *m_lookups.badges);
+}
+
+void MachineListModel::signalRows(const QString &serial, const QList<int> &roles) {
+    const std::vector<Machine> &all = records();
+    const std::vector<int> &rows = shown();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (all[size_t(rows[row])].serialNumber == serial) {
+            const QModelIndex at = index(int(row));
+            Q_EMIT dataChanged(at, at, roles);
+        }
+    }
+}
+
+void MachineListModel::signalAllRows(const QList<int> &roles) {
+    if (count() > 0)
+        Q_EMIT dataChanged(index(0), index(count() - 1), roles);
+}

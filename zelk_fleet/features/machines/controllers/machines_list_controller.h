@@ -1,0 +1,235 @@
+#pragma once
+// The machines list (screen index 2 and the "/machines" page): the machines not in the recycle
+// bin with their badges, searched and narrowed by client, by type and to the machines with
+// badges; and the form panel beside the list that creates a machine or edits the selected one.
+//
+// A load fetches the machines, then the clients, then the enumerations export, one after the
+// other, and fails when any of them fails. Of overlapping loads only the newest one's answer is
+// applied (the screen kit's rule): an older answer arriving last never replaces a newer list.
+// Lists loaded before a failed load keep their content.
+//
+// The panel is closed (no selected machine, not creating), new (creating) or editing (a
+// selected machine). Its values (serial text, serial-known switch, form client, form type,
+// form location) live here, so a reload does not close or change it.
+
+#include "core/models/dropdown_entry_model.h"
+#include "core/state/screen_controller.h"
+#include "features/clients/models/client.h"
+#include "features/enums/models/enums.h"
+#include "features/machines/controllers/machine_filter.h"
+#include "features/machines/controllers/machine_list_model.h"
+#include "features/machines/models/machine.h"
+
+#include <QString>
+#include <QtQmlIntegration>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class ApiService;
+
+class MachinesListController : public ScreenController {
+    Q_OBJECT
+    QML_ELEMENT
+    // The shown machines, one card each, in display order.
+    Q_PROPERTY(MachineListModel *machines READ machines CONSTANT)
+    // All machines of the last load (the count pill); the shown ones are machines.count.
+    Q_PROPERTY(int machineCount READ machineCount NOTIFY machineCountChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // List only the machines with badges.
+    Q_PROPERTY(bool badgesOnly READ badgesOnly WRITE setBadgesOnly NOTIFY badgesOnlyChanged)
+    // The machines that pass search and facets and have badges, whatever badgesOnly.
+    Q_PROPERTY(int badgeCount READ badgeCount NOTIFY badgeCountChanged)
+    // The facet dropdowns: "All" first, then one entry per client / type name with its count.
+    // An entry's value is its row; the held facet's row is clientFacetRow / typeFacetRow (0,
+    // "All", when none is held).
+    Q_PROPERTY(DropdownEntryModel *clientFacets READ clientFacets CONSTANT)
+    Q_PROPERTY(DropdownEntryModel *typeFacets READ typeFacets CONSTANT)
+    Q_PROPERTY(int clientFacetRow READ clientFacetRow NOTIFY facetsChanged)
+    Q_PROPERTY(int typeFacetRow READ typeFacetRow NOTIFY facetsChanged)
+    Q_PROPERTY(QString clientFacet READ clientFacetValue NOTIFY facetsChanged)
+    Q_PROPERTY(QString typeFacet READ typeFacetValue NOTIFY facetsChanged)
+
+    // The panel.
+    Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY panelChanged)
+    Q_PROPERTY(bool creating READ isCreating NOTIFY panelChanged)
+    Q_PROPERTY(bool editing READ isEditing NOTIFY panelChanged)
+    // The selected machine's serial number; empty when none is selected.
+    Q_PROPERTY(QString selectedSerial READ selectedSerial NOTIFY panelChanged)
+    Q_PROPERTY(bool serialKnown READ serialKnown WRITE setSerialKnown NOTIFY formChanged)
+    Q_PROPERTY(QString serialText READ serialText WRITE setSerialText NOTIFY formChanged)
+    // The panel's choices: a customer ID, a machine type identifier, a site-location slug; ""
+    // for none.
+    Q_PROPERTY(QString formClient READ formClient WRITE chooseFormClient NOTIFY formChanged)
+    Q_PROPERTY(QString formType READ formType WRITE chooseFormType NOTIFY formChanged)
+    Q_PROPERTY(QString formLocation READ formLocation WRITE chooseFormLocation NOTIFY formChanged)
+    // What the location dropdown shows for a form location none of its entries carries: the
+    // name of the first site location with that slug, else the slug.
+    Q_PROPERTY(QString formLocationName READ formLocationName NOTIFY formChanged)
+    // The temporary serial of the panel's type and location choices.
+    Q_PROPERTY(QString generatedUid READ generatedUid NOTIFY formChanged)
+    // The fields' refusals, once a save was tried; empty when fine.
+    Q_PROPERTY(QString serialError READ serialError NOTIFY formChanged)
+    Q_PROPERTY(QString clientError READ clientError NOTIFY formChanged)
+    Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
+    // The dropdowns of the panel.
+    Q_PROPERTY(DropdownEntryModel *typeEntries READ typeEntries CONSTANT)
+    Q_PROPERTY(DropdownEntryModel *clientEntries READ clientEntries CONSTANT)
+    Q_PROPERTY(DropdownEntryModel *locationEntries READ locationEntries CONSTANT)
+
+public:
+    static constexpr auto dedicatedSeparator = "__separator_dedicated__";
+    static constexpr auto commonSeparator = "__separator_common__";
+
+    // Takes ApiService from the service registry.
+    explicit MachinesListController(QObject *parent = nullptr);
+    explicit MachinesListController(ApiService *api, QObject *parent = nullptr);
+    ~MachinesListController() override;
+
+    MachineListModel *machines() const { return m_model; }
+    int machineCount() const { return m_model->totalCount(); }
+    QString searchText() const { return m_filter.searchText; }
+    void setSearchText(const QString &text);
+    bool badgesOnly() const { return m_filter.badgesOnly; }
+    void setBadgesOnly(bool on);
+    int badgeCount() const { return m_badgeCount; }
+    DropdownEntryModel *clientFacets() const { return m_clientFacets; }
+    DropdownEntryModel *typeFacets() const { return m_typeFacets; }
+    int clientFacetRow() const { return m_clientFacetRow; }
+    int typeFacetRow() const { return m_typeFacetRow; }
+    const std::optional<QString> &clientFacet() const { return m_filter.clientFacet; }
+    const std::optional<QString> &typeFacet() const { return m_filter.typeFacet; }
+    QString clientFacetValue() const { return m_filter.clientFacet.value_or(QString()); }
+    QString typeFacetValue() const { return m_filter.typeFacet.value_or(QString()); }
+
+    bool isPanelOpen() const { return m_selected || m_creating; }
+    bool isCreating() const { return m_creating; }
+    bool isEditing() const { return m_selected.has_value(); }
+    const std::optional<Machine> &selectedMachine() const { return m_selected; }
+    QString selectedSerial() const { return m_selected ? m_selected->serialNumber : QString(); }
+    bool serialKnown() const { return m_serialKnown; }
+    void setSerialKnown(bool known);
+    QString serialText() const { return m_serialText; }
+    void setSerialText(const QString &text);
+    QString formClient() const { return m_formClient; }
+    QString formType() const { return m_formType; }
+    QString formLocation() const { return m_formLocation; }
+    QString formLocationName() const;
+    QString generatedUid() const;
+    QString serialError() const;
+    QString clientError() const;
+    bool isSaving() const { return m_saving; }
+    DropdownEntryModel *typeEntries() const { return m_typeEntries; }
+    DropdownEntryModel *clientEntries() const { return m_clientEntries; }
+    DropdownEntryModel *locationEntries() const { return m_locationEntries; }
+
+    // What the last load kept.
+    const std::vector<Machine> &allMachines() const { return m_model->records(); }
+    const std::vector<Client> &allClients() const { return m_allClients; }
+    const std::optional<EnumsData> &enums() const { return m_enums; }
+
+    void reload() override { loadData(); }
+    Q_INVOKABLE void loadData();
+    // What a load applies: the machines without deletion time, the clients, the enumerations;
+    // then the filters over them.
+    void applyLists(std::vector<Machine> machines, std::vector<Client> clients, EnumsData enums);
+    // The shown machines, the facets and their lists and the badge count again.
+    Q_INVOKABLE void applyFilters();
+    // A facet dropdown's choice: the row of its entry (0, "All", sets none).
+    Q_INVOKABLE void chooseClientFacet(int row);
+    Q_INVOKABLE void chooseTypeFacet(int row);
+    void setClientFacet(std::optional<QString> customerId);
+    void setTypeFacet(std::optional<QString> typeName);
+
+    // A tap on the card in row: edits its machine, or closes the panel when it is the
+    // selected one.
+    Q_INVOKABLE void selectMachine(int row);
+    // The panel, empty, for a new machine.
+    Q_INVOKABLE void showNewMachineForm();
+    // The panel closed, its values cleared, the switch off.
+    Q_INVOKABLE void clearSelection();
+    // Whether the open panel's values differ from those it was opened with.
+    Q_INVOKABLE bool hasUnsavedInput() const;
+    // The panel's choices. A client that owns none of the filtered locations of the chosen
+    // location clears the location.
+    Q_INVOKABLE void chooseFormClient(const QString &customerId);
+    Q_INVOKABLE void chooseFormType(const QString &typeId);
+    Q_INVOKABLE void chooseFormLocation(const QString &slug);
+    // Creates or updates the machine from the panel; on success closes it and loads again.
+    Q_INVOKABLE void saveMachine();
+    // Asks whether to delete the machine in row: deleteConfirmationRequested, then
+    // confirmDeletion() or cancelDeletion().
+    Q_INVOKABLE void deleteMachine(int row);
+    Q_INVOKABLE void confirmDeletion();
+    Q_INVOKABLE void cancelDeletion();
+    // The question asked before deleting the machine of that serial, in the catalogue in effect.
+    Q_INVOKABLE static QString deleteConfirmationText(const QString &serial);
+
+    // The site locations offered for a client (generic ones and the client's own, deleted ones
+    // included; generic ones only without client).
+    std::vector<SiteLocation> filteredSiteLocations(const QString &customerId) const;
+
+Q_SIGNALS:
+    void machineCountChanged();
+    void searchTextChanged();
+    void badgesOnlyChanged();
+    void badgeCountChanged();
+    void facetsChanged();
+    void panelChanged();
+    void formChanged();
+    void savingChanged();
+    void deleteConfirmationRequested(const QString &text);
+
+private:
+    struct PanelValues {
+        QString serialText;
+        bool serialKnown = false;
+        QString client;
+        QString type;
+        QString location;
+        friend bool operator==(const PanelValues &, const PanelValues &) = default;
+    };
+
+    // The filters again; facetsChanged when the facets or their rows differ from these.
+    void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore);
+    void setSelection(std::optional<Machine> selected, bool creating);
+    void setPanelValues(const PanelValues &values);
+    PanelValues panelValues() const;
+    void setSaving(bool saving);
+    void rebuildFormEntries();
+    QCoro::Task<> saveMachineTask();
+    QCoro::Task<> deleteMachineTask(QString serial);
+
+    ApiService *m_api;
+    MachineListModel *m_model;
+    DropdownEntryModel *m_clientFacets;
+    DropdownEntryModel *m_typeFacets;
+    DropdownEntryModel *m_typeEntries;
+    DropdownEntryModel *m_clientEntries;
+    DropdownEntryModel *m_locationEntries;
+
+    std::vector<Client> m_allClients;
+    std::optional<EnumsData> m_enums;
+    MachineFilterIndex m_index;
+    MachineFilterState m_filter;
+    // The facet values of the rows of the facet dropdowns (row 0, "All", has none).
+    std::vector<QString> m_clientFacetValues;
+    std::vector<QString> m_typeFacetValues;
+    int m_clientFacetRow = 0;
+    int m_typeFacetRow = 0;
+    int m_badgeCount = 0;
+
+    std::optional<Machine> m_selected;
+    bool m_creating = false;
+    QString m_serialText;
+    bool m_serialKnown = false;
+    QString m_formClient;
+    QString m_formType;
+    QString m_formLocation;
+    PanelValues m_openedWith;
+    bool m_validated = false;
+    bool m_saving = false;
+    std::optional<Machine> m_pendingDeletion;
+};

@@ -1,0 +1,143 @@
+// The machines list (screen index 2, and the whole body of the "/machines" page): the machines
+// on the left, and, while a machine is edited or a new one is being created, the form panel on
+// the right; list and panel then share the width equally, a divider between them.
+//
+// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel
+// (after asking, when something was changed in it).
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+import ZelkShared
+
+ContentScreen {
+    id: root
+
+    readonly property MachinesListController machines: machinesController
+
+    function closePanel() {
+        if (!machinesController.panelOpen)
+            return
+        if (machinesController.hasUnsavedInput())
+            discardDialog.open()
+        else
+            machinesController.clearSelection()
+    }
+
+    title: "Machines"
+    errorWithPrefix: true
+    controller: MachinesListController {
+        id: machinesController
+        onDeleteConfirmationRequested: text => {
+            deleteDialog.text = text
+            deleteDialog.open()
+        }
+    }
+
+    titleAccessories: [
+        CountPill {
+            objectName: "machineCountPill"
+            visible: !machinesController.loading && machinesController.machineCount > 0
+            count: machinesController.machineCount
+        }
+    ]
+    headerActions: [
+        IconButton {
+            objectName: "newMachineButton"
+            icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
+            toolTip: L10n.app.newMachine + " (" + newMachineKey.nativeText + ")"
+            onClicked: machinesController.showNewMachineForm()
+        },
+        RefreshButton {
+            shortcut: "F5"
+            onClicked: machinesController.loadData()
+        }
+    ]
+
+    Shortcut {
+        id: newMachineKey
+        sequence: "Ctrl+N"
+        context: Qt.WindowShortcut
+        onActivated: machinesController.showNewMachineForm()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.WindowShortcut
+        enabled: listPane.visible
+        onActivated: listPane.focusSearch()
+    }
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: machinesController.panelOpen && !deleteDialog.visible && !discardDialog.visible
+        onActivated: root.closePanel()
+    }
+
+    // The body once loaded: the list, and the panel beside it while it is open.
+    Item {
+        id: masterDetail
+        objectName: "machinesMasterDetail"
+        anchors.fill: parent
+
+        readonly property bool split: machinesController.panelOpen
+        readonly property real paneWidth: split ? Math.floor((width - divider.width) / 2) : width
+
+        MachinesListPane {
+            id: listPane
+            objectName: "machinesListPane"
+            x: 0
+            width: masterDetail.paneWidth
+            height: parent.height
+            controller: machinesController
+        }
+
+        Rectangle {
+            id: divider
+            objectName: "machinesDivider"
+            x: listPane.width
+            width: 1
+            height: parent.height
+            visible: masterDetail.split
+            color: AppTheme.current.colors.outlineVariant
+        }
+
+        MachineFormPanel {
+            id: formPanel
+            objectName: "machineFormPanel"
+            x: divider.x + divider.width + 16
+            y: 16
+            width: parent.width - x - 16
+            height: parent.height - 32
+            visible: masterDetail.split
+            controller: machinesController
+        }
+    }
+
+    // A closed panel keeps no focus: the keys go back to the screen.
+    Connections {
+        target: machinesController
+        function onPanelChanged() {
+            if (!machinesController.panelOpen && formPanel.activeFocus)
+                root.forceActiveFocus()
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteMachineDialog"
+        title: L10n.app.confirmDeletion
+        confirmLabel: L10n.app.deleteAction
+        onAccepted: machinesController.confirmDeletion()
+        onRejected: machinesController.cancelDeletion()
+    }
+
+    ConfirmDialog {
+        id: discardDialog
+        objectName: "discardChangesDialog"
+        title: L10n.app.discardChangesTitle
+        text: L10n.app.discardChangesMessage
+        confirmLabel: L10n.app.discard
+        onAccepted: machinesController.clearSelection()
+    }
+
+    Component.onCompleted: machinesController.loadData()
+}

@@ -1,0 +1,156 @@
+// The list half of the machines screen: the search row (the search field, and the badge chip
+// while some machine matching the search and facets has badges), the facet row (client and
+// type dropdowns with their counts), then the heading and one card per shown machine, or the
+// empty state.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+Item {
+    id: root
+
+    required property MachinesListController controller
+
+    readonly property var colors: AppTheme.current.colors
+    // The chip's icon when off: orange 700. Filled when on, with white icon and count: orange
+    // 700 would give white only 2.7:1, so the filled chip takes a darker orange (0xFFB85700),
+    // where white reads at 4.8:1.
+    readonly property color chipOrange: "#F57C00"
+    readonly property color chipFilledOrange: "#B85700"
+
+    // Ctrl+F lands here.
+    function focusSearch() {
+        searchField.forceActiveFocus()
+        searchField.selectAll()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            SearchField {
+                id: searchField
+                objectName: "machineSearchField"
+                Layout.fillWidth: true
+                placeholderText: L10n.app.searchHint
+                text: root.controller.searchText
+                onTextEdited: root.controller.searchText = text
+            }
+
+            Chip {
+                objectName: "badgeFilterChip"
+                visible: root.controller.badgeCount > 0
+                text: String(root.controller.badgeCount)
+                checkable: true
+                checked: root.controller.badgesOnly
+                checkMark: false
+                icon.source: "qrc:/ZelkFleet/assets/icons/warning_sign.svg"
+                icon.color: checked ? "white" : root.chipOrange
+                selectedContainerColor: root.chipFilledOrange
+                selectedContentColor: "white"
+                onToggled: {
+                    root.controller.badgesOnly = checked
+                    checked = Qt.binding(() => root.controller.badgesOnly)
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            AppDropdown {
+                objectName: "clientFacetDropdown"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                dense: true
+                label: "Client"
+                model: root.controller.clientFacets
+                value: root.controller.clientFacetRow
+                onChosen: value => root.controller.chooseClientFacet(value)
+            }
+            AppDropdown {
+                objectName: "typeFacetDropdown"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                dense: true
+                label: "Type"
+                model: root.controller.typeFacets
+                value: root.controller.typeFacetRow
+                onChosen: value => root.controller.chooseTypeFacet(value)
+            }
+        }
+
+        Label {
+            objectName: "machinesHeading"
+            visible: list.count > 0
+            text: "Machines"
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            color: root.colors.onSurface
+        }
+
+        ListView {
+            id: list
+            objectName: "machinesListView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: count > 0
+            clip: true
+            spacing: 8
+            // Room for the cards' shadows and the selected outline at the edges.
+            topMargin: 2
+            bottomMargin: 2
+            leftMargin: 2
+            rightMargin: 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.controller.machines
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: MachineCard {
+                width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                onTapped: root.controller.selectMachine(index)
+                onDeleteRequested: root.controller.deleteMachine(index)
+            }
+        }
+
+        ColumnLayout {
+            objectName: "machinesEmptyState"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: list.count === 0
+            spacing: 12
+
+            Item {
+                Layout.fillHeight: true
+            }
+            IconImage {
+                Layout.alignment: Qt.AlignHCenter
+                source: "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
+                sourceSize: Qt.size(64, 64)
+                color: root.colors.onSurfaceVariant
+            }
+            Label {
+                objectName: "machinesEmptyText"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 16
+                color: root.colors.onSurfaceVariant
+                text: root.controller.machineCount > 0 ? L10n.app.noFilterResults : L10n.app.noMachines
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+}
