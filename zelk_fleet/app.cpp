@@ -64,6 +64,8 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/clients/edit"_s, page(u"features/clients/screens/ClientFormScreen.qml"_s), {}, {}},
         {u"/machines"_s, page(u"features/machines/screens/MachinesListScreen.qml"_s), {}, {}},
         {u"/machine-types"_s, page(u"features/enums/screens/MachineTypesScreen.qml"_s), {}, {}},
+        {u"/machines/new"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
+        {u"/machines/edit"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

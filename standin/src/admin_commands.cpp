@@ -3,6 +3,7 @@
 #include "main_server/api_keys.h"
 #include "pairing/pairing_store.h"
 #include "resources/devices.h"
+#include "resources/machines.h"
 #include "standin.h"
 #include "storage/database.h"
 
@@ -40,7 +41,12 @@ Commands:
   reject CODE              Reject a pairing code.
   sync-device EMPLOYEE_ID  Record that this technician's devices synchronised
                            now (--all: every device), so purges may proceed.
-  revoke EMPLOYEE_ID       Revoke every API key issued to that employee.)";
+  revoke EMPLOYEE_ID       Revoke every API key issued to that employee.
+  report-serial TEMPORARY_SERIAL REAL_SERIAL
+                           Report the real serial number of a machine still
+                           known under a temporary serial ("uid:..."), as a
+                           technician's device would: the machine shows it
+                           as its pending serial until it is renamed.)";
 
 QTextStream &out() {
     static QTextStream stream(stdout);
@@ -85,9 +91,9 @@ int runCommandLine(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(Description));
     parser.addHelpOption();
-    parser.addPositionalArgument(u"command"_s,
-                                 u"serve (default), sessions, approve, reject, sync-device, revoke"_s,
-                                 u"[command] [argument]"_s);
+    parser.addPositionalArgument(
+        u"command"_s, u"serve (default), sessions, approve, reject, sync-device, revoke, report-serial"_s,
+        u"[command] [argument]"_s);
     const QCommandLineOption dataOption(
         u"data"_s,
         u"Data folder (default: "_s +
@@ -219,6 +225,14 @@ int runCommandLine(const QStringList &arguments) {
         if (positional.size() != 2)
             return fail(u"revoke needs the employee ID"_s);
         out() << ApiKeys(*db).revokeEmployee(positional[1]) << " key(s) revoked" << Qt::endl;
+        return 0;
+    }
+    if (command == u"report-serial"_s) {
+        if (positional.size() != 3)
+            return fail(u"report-serial needs the temporary serial and the real serial"_s);
+        if (const auto refusal = reportPendingSerial(*db, positional[1], positional[2]))
+            return fail(*refusal);
+        out() << "pending serial " << positional[2] << " reported for " << positional[1] << Qt::endl;
         return 0;
     }
     return fail(u"unknown command "_s + command + u" (see --help)"_s);

@@ -159,6 +159,8 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
     QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;
     QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
+    QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
+    QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
 }
 
 void TestDashboardController::pageOfEachIndex() {

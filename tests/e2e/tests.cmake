@@ -3,3 +3,10 @@ zelk_add_test(tst_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_end_to_end.cp
 target_compile_definitions(tst_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_end_to_end zelk-standin)
 target_compile_definitions(tst_end_to_end PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+
+# The machines path: the machine form and the dashboard home of the real app, a serial reported
+# by the stand-in's administrator command.
+zelk_add_test(tst_machines_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_machines_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
+add_dependencies(tst_machines_end_to_end zelk-standin)

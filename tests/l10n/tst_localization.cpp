@@ -218,6 +218,32 @@ void TestLocalization::appCatalogueTexts_data() {
     row("typeAdded", u"Type added"_s, u"Type ajouté"_s);
     row("typeUpdated", u"Type updated"_s, u"Type modifié"_s);
     row("typeDeleted", u"Type deleted"_s, u"Type supprimé"_s);
+    // Machine form
+    row("newMachine", u"New machine"_s, u"Nouvelle machine"_s);
+    row("editMachine", u"Edit machine"_s, u"Modifier la machine"_s);
+    row("apply", u"Apply"_s, u"Appliquer"_s);
+    row("serialNumberKnown", u"Serial number known"_s, u"N° de série connu"_s);
+    row("enterSerialNumber", u"Enter serial number"_s, u"Saisissez le numéro de série"_s);
+    row("temporarySerialWillBeGenerated", u"A temporary serial will be generated"_s,
+        u"Un numéro temporaire sera généré"_s);
+    row("serialNumberLabel", u"Serial Number *"_s, u"Numéro de série *"_s);
+    row("serialNumberHint", u"E.g.: SN-001234"_s, u"Ex : SN-001234"_s);
+    row("serialGenerated", u"Will be generated automatically"_s,
+        u"Sera généré automatiquement"_s);
+    row("serialNumberRequired", u"Serial number is required"_s, u"Le numéro de série est requis"_s);
+    row("clientRequired", u"Client is required"_s, u"Le client est requis"_s);
+    row("machineTypeLabel", u"Machine Type"_s, u"Type de machine"_s);
+    row("locationLabel", u"Location"_s, u"Emplacement"_s);
+    row("noneEntry", u"None"_s, u"Aucun"_s);
+    row("deletedReferencesTitle", u"Deleted references"_s, u"Références supprimées"_s);
+    row("deletedReferencesMessage", u"This machine references deleted items:"_s,
+        u"Cette machine référence des éléments supprimés :"_s);
+    row("saveAnyway", u"Save anyway"_s, u"Enregistrer quand même"_s);
+    row("machineCreated", u"Machine created"_s, u"Machine créée"_s);
+    row("machineUpdated", u"Machine updated"_s, u"Machine mise à jour"_s);
+    // Dashboard home
+    row("loadingError", u"Loading error"_s, u"Erreur de chargement"_s);
+    row("quickActions", u"Quick Actions"_s, u"Actions rapides"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -329,6 +355,9 @@ void TestLocalization::textsBuiltFromValues_data() {
         << "deleteTypeConfirmation"_ba << u"Grinder / Mill"_s
         << uR"(Are you sure you want to delete the type "Grinder / Mill"?)"_s
         << uR"(Voulez-vous vraiment supprimer le type "Grinder / Mill" ?)"_s;
+    // Machine form
+    QTest::newRow("pendingSerial") << "pendingSerial"_ba << u"SN-555"_s << u"Pending serial: SN-555"_s
+                                   << u"Serial en attente: SN-555"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {

@@ -1,6 +1,7 @@
 // The zelk-standin executable as an administrator runs it: serving on free
 // ports with a machine-readable line, and the approve, reject, sessions,
-// sync-device and revoke commands working against the running server.
+// sync-device, revoke and report-serial commands working against the running
+// server.
 #include "standin_test_support.h"
 
 #include <QProcess>
@@ -125,7 +126,7 @@ private Q_SLOTS:
         for (const QString &word :
              {u"approve"_s, u"reject"_s, u"--employee"_s, u"--demo"_s, u"--seed-large"_s, u"--listen"_s,
               u"--main-port"_s, u"--activation-port"_s, u"--data"_s, u"ZELK_STANDIN_READY"_s,
-              u"sync-device"_s})
+              u"sync-device"_s, u"report-serial"_s})
             QVERIFY2(help.out.contains(word), qPrintable(word));
     }
 
@@ -179,6 +180,11 @@ private Q_SLOTS:
         QTest::newRow("approve without code") << QStringList{u"approve"_s, u"--employee"_s, u"A B"_s};
         QTest::newRow("sync unknown device") << QStringList{u"sync-device"_s, u"tech-nobody"_s};
         QTest::newRow("sync without target") << QStringList{u"sync-device"_s};
+        QTest::newRow("report for no machine")
+            << QStringList{u"report-serial"_s, u"uid:mt-default:generic:default"_s, u"SN-1"_s};
+        QTest::newRow("report for a real serial") << QStringList{u"report-serial"_s, u"SN-0"_s, u"SN-1"_s};
+        QTest::newRow("report without the real serial")
+            << QStringList{u"report-serial"_s, u"uid:mt-default:generic:default"_s};
         QTest::newRow("unknown command") << QStringList{u"explode"_s};
     }
     void adminCommandRefusals() {
@@ -221,6 +227,70 @@ private Q_SLOTS:
         QCOMPARE(sync.exitCode, 0);
         QVERIFY(sync.out.contains(u"2 device"_s));
         QCOMPARE(m_http.send("POST", m_main, "/admin/bin/purge", body, auth).status, 200);
+    }
+
+    void reportSerialUntilTheRenameSettlesIt() {
+        QVERIFY(startServer({u"--no-seed"_s}));
+        const QJsonObject session = startSession();
+        QCOMPARE(admin({u"approve"_s, session.value(u"pairing_code"_s).toString(), u"--employee"_s, u"A B"_s})
+                     .exitCode,
+                 0);
+        const QByteArray key = claim(session).object().value(u"api_key"_s).toString().toUtf8();
+        const QList<QPair<QByteArray, QByteArray>> auth = {{"Authorization", "Bearer " + key},
+                                                           {"Content-Type", "application/json"}};
+        QCOMPARE(m_http.send("POST", m_main, "/admin/clients", R"({"name":"Acme"})", auth).status, 201);
+        // No serial given: the server registers the machine under a temporary serial.
+        const Reply created =
+            m_http.send("POST", m_main, "/admin/machines", R"({"customer_id":"acme"})", auth);
+        QCOMPARE(created.status, 201);
+        const QString temporary = created.object().value(u"serial_number"_s).toString();
+        QCOMPARE(temporary, u"uid:mt-default:generic:default"_s);
+        const auto machine = [&](const QString &serial) {
+            const QJsonArray machines = m_http.send("GET", m_main, "/machines/export", {}, auth)
+                                            .object()
+                                            .value(u"machines"_s)
+                                            .toArray();
+            for (const QJsonValue &m : machines) {
+                if (m.toObject().value(u"serial_number"_s).toString() == serial)
+                    return m.toObject();
+            }
+            return QJsonObject();
+        };
+        QVERIFY(machine(temporary).value(u"pending_serial"_s).isNull());
+
+        // Reported twice: the later report stands.
+        QCOMPARE(admin({u"report-serial"_s, temporary, u"SN-FIRST"_s}).exitCode, 0);
+        const Command report = admin({u"report-serial"_s, temporary, u"SN-555"_s});
+        QCOMPARE(report.exitCode, 0);
+        QVERIFY2(report.out.contains(u"SN-555"_s), qPrintable(report.out));
+        QJsonObject reported = machine(temporary);
+        QCOMPARE(reported.value(u"pending_serial"_s).toString(), u"SN-555"_s);
+        QVERIFY(QDateTime::fromString(reported.value(u"pending_since"_s).toString(), Qt::ISODateWithMs)
+                    .isValid());
+
+        // A machine in the bin takes no report.
+        QCOMPARE(m_http
+                     .send("POST", m_main, "/admin/machines",
+                           R"({"customer_id":"acme","site_location":"site:default"})", auth)
+                     .status,
+                 201);
+        const QString other = u"uid:mt-default:generic:default:2"_s;
+        QVERIFY(!machine(other).isEmpty());
+        QCOMPARE(m_http.send("DELETE", m_main, "/admin/machines/" + other.toUtf8(), {}, auth).status, 204);
+        const Command binned = admin({u"report-serial"_s, other, u"SN-777"_s});
+        QCOMPARE(binned.exitCode, 1);
+        QVERIFY(binned.err.contains(u"no active machine"_s));
+
+        // The rename to the reported serial settles it.
+        QCOMPARE(m_http
+                     .send("PUT", m_main, "/admin/machines/" + temporary.toUtf8(),
+                           R"({"serial_number":"SN-555","customer_id":"acme"})", auth)
+                     .status,
+                 200);
+        const QJsonObject renamed = machine(u"SN-555"_s);
+        QVERIFY(renamed.value(u"pending_serial"_s).isNull());
+        QVERIFY(renamed.value(u"pending_since"_s).isNull());
+        QVERIFY(machine(temporary).isEmpty());
     }
 
     void demoModeAndIPv6Loopback() {

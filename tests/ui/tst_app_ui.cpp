@@ -109,6 +109,8 @@ void TestAppUi::init() {
                 TestServer::Reply::json(
                     200, R"({"site_locations":[{"slug":"acme:hall","name":"Hall","customer_id":"acme"}]})"));
     m_server.on("GET", "/api/signatories/export", TestServer::Reply::json(200, R"({"signatories":[]})"));
+    // The dashboard home loads the machines too.
+    m_server.on("GET", "/api/machines/export", TestServer::Reply::json(200, R"({"machines":[]})"));
     m_server.onPrefix("POST", base, [](const TestServer::Request &) {
         return TestServer::Reply::json(
             200,
@@ -242,7 +244,8 @@ void TestAppUi::secondStartGoesStraightToTheWorkspace() {
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"dashboardScreen"_s));
     QCOMPARE(Ui::text(window, u"employeeName"_s), u"Marie Dupont"_s);
-    QVERIFY(m_server.requests().isEmpty()); // no pairing at all
+    for (const TestServer::Request &request : m_server.requests()) // no pairing at all
+        QVERIFY2(!request.path().startsWith(base), request.target.constData());
 }
 
 void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry() {
@@ -281,12 +284,16 @@ void TestAppUi::clientFormInTheWorkspaceAndAsAPage() {
     DashboardController *workspace = shell();
     QVERIFY(workspace);
 
+    // The home has loaded its lists, the clients among them.
+    QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
+    const qsizetype homeFetches = m_server.requestsTo("GET", "/api/clients/export").size();
+
     // Index 9 without a client: a new client's form, which loads the clients for its check
     // (this server has none: the form stays usable), no sidebar entry highlighted.
     workspace->navigation()->navigateTo(DashboardController::ClientForm);
     QTRY_VERIFY(Ui::find(window, u"screen_9_0"_s));
     QCOMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
-    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), homeFetches + 1);
     QVERIFY(!Ui::find(window, u"showMenuButton"_s));
     QTest::keyClick(window, Qt::Key_I);
     QTRY_VERIFY(Ui::find(window, u"clientFormSaveButton"_s)->isEnabled());

@@ -138,7 +138,18 @@
     X(serialGenerated)                                                                                       \
     X(machineTypeLabel)                                                                                      \
     X(clientRequired)                                                                                        \
-    X(locationLabel)
+    X(locationLabel)                                                                                         \
+    /* Machine form */                                                                                       \
+    X(apply)                                                                                                 \
+    X(serialNumberKnown)                                                                                     \
+    X(enterSerialNumber)                                                                                     \
+    X(temporarySerialWillBeGenerated)                                                                        \
+    X(deletedReferencesTitle)                                                                                \
+    X(deletedReferencesMessage)                                                                              \
+    X(saveAnyway)                                                                                            \
+    /* Dashboard home */                                                                                     \
+    X(loadingError)                                                                                          \
+    X(quickActions)
 
 // One language's texts.
 struct AppTexts {
@@ -165,6 +176,20 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> deleteTypeConfirmation;
     // Machines list: the question asked before deleting the machine of that serial number.
     CatalogueFunction<QString(const QString &)> deleteMachineConfirmation;
+    // Machine form: the pending-serial banner's text for that serial.
+    CatalogueFunction<QString(const QString &)> pendingSerial;
+    // Machine form: one line of the deleted-references dialog, the field's label and the
+    // deleted item's name ("Client *: Acme (deleted)").
+    CatalogueFunction<QString(const QString &, const QString &)> deletedReference;
+    // Dashboard home: the badge texts for a count of 1 or more, singular or plural by the
+    // catalogue's plural rule.
+    CatalogueFunction<QString(int)> duplicateSerialsBadge;
+    CatalogueFunction<QString(int)> temporarySerialsBadge;
+    CatalogueFunction<QString(int)> unassignedMachinesBadge;
+    CatalogueFunction<QString(int)> machinesWithoutLocationBadge;
+    CatalogueFunction<QString(int)> machinesWithoutTypeBadge;
+    CatalogueFunction<QString(int)> clientsGpsMissingBadge;
+    CatalogueFunction<QString(int)> clientsIncompleteContactBadge;
 };
 
 class AppLocalizations : public QObject {
@@ -205,6 +230,33 @@ public:
     }
     Q_INVOKABLE QString deleteMachineConfirmation(const QString &serial) const {
         return m_texts.deleteMachineConfirmation(serial);
+    }
+    // Machine form
+    Q_INVOKABLE QString pendingSerial(const QString &serial) const { return m_texts.pendingSerial(serial); }
+    Q_INVOKABLE QString deletedReference(const QString &label, const QString &name) const {
+        return m_texts.deletedReference(label, name);
+    }
+    // Dashboard home
+    Q_INVOKABLE QString duplicateSerialsBadge(int count) const {
+        return m_texts.duplicateSerialsBadge(count);
+    }
+    Q_INVOKABLE QString temporarySerialsBadge(int count) const {
+        return m_texts.temporarySerialsBadge(count);
+    }
+    Q_INVOKABLE QString unassignedMachinesBadge(int count) const {
+        return m_texts.unassignedMachinesBadge(count);
+    }
+    Q_INVOKABLE QString machinesWithoutLocationBadge(int count) const {
+        return m_texts.machinesWithoutLocationBadge(count);
+    }
+    Q_INVOKABLE QString machinesWithoutTypeBadge(int count) const {
+        return m_texts.machinesWithoutTypeBadge(count);
+    }
+    Q_INVOKABLE QString clientsGpsMissingBadge(int count) const {
+        return m_texts.clientsGpsMissingBadge(count);
+    }
+    Q_INVOKABLE QString clientsIncompleteContactBadge(int count) const {
+        return m_texts.clientsIncompleteContactBadge(count);
     }
 
     // Supported languages, in order of preference when nothing else decides.

@@ -1,6 +1,8 @@
 // The application catalogue in English: one line per entry, in the order of ZELK_APP_TEXTS.
 #include "app_localizations_en.h"
 
+#include "l10n/plural.h"
+
 using namespace Qt::StringLiterals;
 
 AppLocalizationsEn::AppLocalizationsEn()
@@ -126,6 +128,17 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machineTypeLabel = u"Machine Type"_s,
               .clientRequired = u"Client is required"_s,
               .locationLabel = u"Location"_s,
+              // Machine form
+              .apply = u"Apply"_s,
+              .serialNumberKnown = u"Serial number known"_s,
+              .enterSerialNumber = u"Enter serial number"_s,
+              .temporarySerialWillBeGenerated = u"A temporary serial will be generated"_s,
+              .deletedReferencesTitle = u"Deleted references"_s,
+              .deletedReferencesMessage = u"This machine references deleted items:"_s,
+              .saveAnyway = u"Save anyway"_s,
+              // Dashboard home
+              .loadingError = u"Loading error"_s,
+              .quickActions = u"Quick Actions"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -163,5 +176,41 @@ AppLocalizationsEn::AppLocalizationsEn()
               // Machines list
               .deleteMachineConfirmation = [](const QString &serial) -> QString {
                   return u"Are you sure you want to delete the machine \""_s + serial + u"\"?"_s;
+              },
+              // Machine form
+              .pendingSerial = [](const QString &serial) -> QString {
+                  return u"Pending serial: "_s + serial;
+              },
+              .deletedReference = [](const QString &label, const QString &name) -> QString {
+                  return label + u": "_s + name + u" (deleted)"_s;
+              },
+              // Dashboard home: the singular writes its own digit, the plural follows the count.
+              .duplicateSerialsBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 duplicate serial"_s,
+                                      QString::number(count) + u" duplicate serials"_s);
+              },
+              .temporarySerialsBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 temporary serial"_s,
+                                      QString::number(count) + u" temporary serials"_s);
+              },
+              .unassignedMachinesBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 unassigned machine"_s,
+                                      QString::number(count) + u" unassigned machines"_s);
+              },
+              .machinesWithoutLocationBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 machine without location"_s,
+                                      QString::number(count) + u" machines without location"_s);
+              },
+              .machinesWithoutTypeBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 machine without type"_s,
+                                      QString::number(count) + u" machines without type"_s);
+              },
+              .clientsGpsMissingBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 client: GPS missing"_s,
+                                      QString::number(count) + u" clients: GPS missing"_s);
+              },
+              .clientsIncompleteContactBadge = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 client: incomplete contact info"_s,
+                                      QString::number(count) + u" clients: incomplete contact info"_s);
               },
           }) {}

@@ -1,6 +1,8 @@
 // The application catalogue in French: one line per entry, in the order of ZELK_APP_TEXTS.
 #include "app_localizations_fr.h"
 
+#include "l10n/plural.h"
+
 using namespace Qt::StringLiterals;
 
 AppLocalizationsFr::AppLocalizationsFr()
@@ -129,6 +131,17 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machineTypeLabel = u"Type de machine"_s,
               .clientRequired = u"Le client est requis"_s,
               .locationLabel = u"Emplacement"_s,
+              // Machine form
+              .apply = u"Appliquer"_s,
+              .serialNumberKnown = u"N° de série connu"_s,
+              .enterSerialNumber = u"Saisissez le numéro de série"_s,
+              .temporarySerialWillBeGenerated = u"Un numéro temporaire sera généré"_s,
+              .deletedReferencesTitle = u"Références supprimées"_s,
+              .deletedReferencesMessage = u"Cette machine référence des éléments supprimés :"_s,
+              .saveAnyway = u"Enregistrer quand même"_s,
+              // Dashboard home
+              .loadingError = u"Erreur de chargement"_s,
+              .quickActions = u"Actions rapides"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -166,5 +179,41 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Machines list
               .deleteMachineConfirmation = [](const QString &serial) -> QString {
                   return u"Voulez-vous vraiment supprimer la machine \""_s + serial + u"\" ?"_s;
+              },
+              // Machine form
+              .pendingSerial = [](const QString &serial) -> QString {
+                  return u"Serial en attente: "_s + serial;
+              },
+              .deletedReference = [](const QString &label, const QString &name) -> QString {
+                  return label + u" : "_s + name + u" (supprimé)"_s;
+              },
+              // Dashboard home: the singular writes its own digit, the plural follows the count.
+              .duplicateSerialsBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 serial en doublon"_s,
+                                      QString::number(count) + u" serials en doublon"_s);
+              },
+              .temporarySerialsBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 serial temporaire"_s,
+                                      QString::number(count) + u" serials temporaires"_s);
+              },
+              .unassignedMachinesBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 machine non attribuée"_s,
+                                      QString::number(count) + u" machines non attribuées"_s);
+              },
+              .machinesWithoutLocationBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 machine sans emplacement"_s,
+                                      QString::number(count) + u" machines sans emplacement"_s);
+              },
+              .machinesWithoutTypeBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 machine sans type"_s,
+                                      QString::number(count) + u" machines sans type"_s);
+              },
+              .clientsGpsMissingBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 client : GPS manquant"_s,
+                                      QString::number(count) + u" clients : GPS manquant"_s);
+              },
+              .clientsIncompleteContactBadge = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 client : coordonnées incomplètes"_s,
+                                      QString::number(count) + u" clients : coordonnées incomplètes"_s);
               },
           }) {}

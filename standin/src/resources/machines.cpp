@@ -112,6 +112,21 @@ QString temporarySerial(const QString &siteLocation, const QString &typePart) {
     return u"uid:"_s + typePart + u":"_s + clientPart + u":"_s + locationPart;
 }
 
+std::optional<QString> reportPendingSerial(Database &db, const QString &temporarySerial,
+                                           const QString &realSerial) {
+    if (!temporarySerial.startsWith(u"uid:"_s))
+        return u"not a temporary serial (it begins with \"uid:\"): "_s + temporarySerial;
+    if (realSerial.trimmed().isEmpty() || realSerial.startsWith(u"uid:"_s))
+        return u"the reported serial must be a real serial number"_s;
+    return db.write([&]() -> std::optional<QString> {
+        if (!activeRecord(db, Machines, temporarySerial))
+            return u"no active machine has the serial "_s + temporarySerial;
+        db.run(u"UPDATE machines SET pending_serial = ?, pending_since = ? WHERE serial_number = ?"_s,
+               {realSerial, nowIso(), temporarySerial});
+        return std::nullopt;
+    });
+}
+
 void addMachineRoutes(Router &router, Database &db) {
     router.add(HttpMethod::Get, u"machines/export"_s, [&db](const HttpRequest &, const Router::Params &) {
         // Written directly: this export is by far the largest answer of the server.

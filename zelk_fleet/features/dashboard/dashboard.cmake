@@ -8,3 +8,13 @@ qt_target_qml_sources(zelk_fleet QML_FILES
   features/dashboard/screens/NavItem.qml
   features/dashboard/screens/PendingContent.qml
 )
+
+# The dashboard home (index 0): its controller, its screen and its stat card.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/dashboard_home_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/dashboard_home_controller.cpp
+)
+qt_target_qml_sources(zelk_fleet QML_FILES
+  features/dashboard/screens/DashboardHomeContent.qml
+  features/dashboard/screens/StatCard.qml
+)

@@ -24,6 +24,8 @@ QString DashboardController::contentIdentity() const {
 
 QUrl DashboardController::pageFor(int index) {
     switch (index) {
+    case DashboardHome:
+        return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/DashboardHomeContent.qml"_s);
     case Clients:
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientsListContent.qml"_s);
     case MachineTypes:
@@ -34,6 +36,8 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
     case ClientForm:
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientFormContent.qml"_s);
+    case MachineForm:
+        return QUrl(u"qrc:/ZelkFleet/features/machines/screens/MachineFormContent.qml"_s);
     default:
         // A screen still to come: its frame, with its title and the menu button.
         return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/PendingContent.qml"_s);

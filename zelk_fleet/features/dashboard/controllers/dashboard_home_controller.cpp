@@ -1,0 +1,149 @@
+#include "features/dashboard/controllers/dashboard_home_controller.h"
+
+#include "core/models/dependency_state.h"
+#include "core/service_registry.h"
+#include "features/clients/widgets/client_completion_rules.h"
+#include "features/enums/models/enums.h"
+#include "features/machines/widgets/machine_completion_rules.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct HomeData {
+    std::vector<Client> clients;
+    std::vector<Machine> machines;
+    EnumsData enums;
+};
+
+// The three lists, each fetch awaited before the next.
+QCoro::Task<HomeData> fetchHomeData(ApiService *api) {
+    HomeData data;
+    data.clients = co_await api->getClients();
+    data.machines = co_await api->getMachines();
+    data.enums = co_await api->getEnums();
+    co_return data;
+}
+
+template <typename Record> std::vector<Record> activeOnly(std::vector<Record> records) {
+    std::erase_if(records, [](const Record &record) { return record.isDeleted(); });
+    return records;
+}
+
+void addBadge(QVariantList &badges, int count, CompletionLevel level,
+              QString (AppLocalizations::*text)(int) const, const AppLocalizations &catalogue) {
+    if (count > 0)
+        badges.append(QVariantMap{
+            {u"count"_s, count}, {u"level"_s, int(level)}, {u"text"_s, (catalogue.*text)(count)}});
+}
+
+} // namespace
+
+DashboardHomeController::DashboardHomeController(QObject *parent)
+    : DashboardHomeController(ServiceRegistry::instance().find<ApiService>(), parent) {}
+
+DashboardHomeController::DashboardHomeController(ApiService *api, QObject *parent)
+    : ScreenController(parent)
+    , m_api(api) {
+    // The badge texts follow the language.
+    connect(Localization::instance(), &Localization::changed, this, &DashboardHomeController::badgesChanged);
+}
+
+DashboardHomeController::~DashboardHomeController() = default;
+
+void DashboardHomeController::loadData() {
+    runLoad(fetchHomeData(m_api), [this](HomeData data) {
+        m_clients = activeOnly(std::move(data.clients));
+        m_machines = activeOnly(std::move(data.machines));
+        m_activeTypeNames.clear();
+        for (const MachineType &type : data.enums.machineTypes) {
+            if (!type.isDeleted())
+                m_activeTypeNames.insert(type.name);
+        }
+        m_activeLocationSlugs.clear();
+        for (const SiteLocation &location : data.enums.siteLocations) {
+            if (!location.isDeleted())
+                m_activeLocationSlugs.insert(location.slug);
+        }
+        Q_EMIT countsChanged();
+        calculateBadgeCounts();
+    });
+}
+
+void DashboardHomeController::calculateBadgeCounts() {
+    const BadgeCounts counts = countBadges(m_clients, m_machines, m_activeTypeNames, m_activeLocationSlugs,
+                                           *Localization::instance()->app());
+    if (counts == m_badgeCounts)
+        return;
+    m_badgeCounts = counts;
+    Q_EMIT badgesChanged();
+}
+
+DashboardHomeController::BadgeCounts
+DashboardHomeController::countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
+                                     const QSet<QString> &activeTypeNames,
+                                     const QSet<QString> &activeLocationSlugs,
+                                     const AppLocalizations &catalogue) {
+    BadgeCounts counts;
+    QSet<QString> activeClientIds;
+    activeClientIds.reserve(qsizetype(clients.size()));
+    for (const Client &client : clients) {
+        if (!getClientFrictionIssues(client).isEmpty())
+            ++counts.gps;
+        if (!getClientComfortIssues(client, catalogue).isEmpty())
+            ++counts.contact;
+        activeClientIds.insert(client.customerId);
+    }
+    for (const Machine &machine : machines) {
+        switch (getSerialIssue(machine.serialNumber)) {
+        case SerialIssue::duplicate:
+            ++counts.duplicate;
+            break;
+        case SerialIssue::temporary:
+            ++counts.temporary;
+            break;
+        case SerialIssue::none:
+            break;
+        }
+        if (hasMachineOrphanedClient(machine, activeClientIds))
+            ++counts.unassigned;
+        if (!getMachineFrictionIssues(machine, catalogue).isEmpty() ||
+            hasMachineOrphanedLocation(machine, activeLocationSlugs))
+            ++counts.noLocation;
+        if (!getMachineComfortIssues(machine, catalogue).isEmpty() ||
+            hasMachineOrphanedType(machine, activeTypeNames))
+            ++counts.noType;
+    }
+    return counts;
+}
+
+QVariantList DashboardHomeController::clientBadges() const {
+    const AppLocalizations &catalogue = *Localization::instance()->app();
+    QVariantList badges;
+    addBadge(badges, m_badgeCounts.gps, CompletionLevel::friction, &AppLocalizations::clientsGpsMissingBadge,
+             catalogue);
+    addBadge(badges, m_badgeCounts.contact, CompletionLevel::comfort,
+             &AppLocalizations::clientsIncompleteContactBadge, catalogue);
+    return badges;
+}
+
+QVariantList DashboardHomeController::machineBadges() const {
+    const AppLocalizations &catalogue = *Localization::instance()->app();
+    QVariantList badges;
+    addBadge(badges, m_badgeCounts.duplicate, CompletionLevel::critical,
+             &AppLocalizations::duplicateSerialsBadge, catalogue);
+    addBadge(badges, m_badgeCounts.temporary, CompletionLevel::critical,
+             &AppLocalizations::temporarySerialsBadge, catalogue);
+    addBadge(badges, m_badgeCounts.unassigned, CompletionLevel::critical,
+             &AppLocalizations::unassignedMachinesBadge, catalogue);
+    addBadge(badges, m_badgeCounts.noLocation, CompletionLevel::friction,
+             &AppLocalizations::machinesWithoutLocationBadge, catalogue);
+    addBadge(badges, m_badgeCounts.noType, CompletionLevel::comfort,
+             &AppLocalizations::machinesWithoutTypeBadge, catalogue);
+    return badges;
+}

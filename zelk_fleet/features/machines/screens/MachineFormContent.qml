@@ -1,0 +1,72 @@
+// The machine form as the workspace's content screen at index 10: a header row with a back
+// arrow ("Cancel") and the title, then the form. The machine to edit is the navigation's
+// argument (none: a new machine). Going back, after a save or on Cancel, is the workspace's
+// back step, or, outside the workspace, the navigation stack's pop.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+FocusScope {
+    id: root
+
+    // Given by the shell; the form has no menu button, so the last two are not used.
+    property var navigation: null
+    property bool sidebarVisible: true
+    property var showMenuAction: null
+
+    property var machine: navigation ? navigation.argument : null
+
+    function goBack() {
+        if (navigation)
+            navigation.goBack()
+        else
+            Navigator.pop()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            objectName: "contentHeader"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 48
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            spacing: 8
+
+            IconButton {
+                objectName: "formBackButton"
+                icon.source: "qrc:/ZelkFleet/assets/icons/arrow_back.svg"
+                toolTip: L10n.shared.cancel + " (" + escapeKey.nativeText + ")"
+                onClicked: root.goBack()
+            }
+            Label {
+                objectName: "headerTitle"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                font.pixelSize: 22
+                color: AppTheme.current.colors.onSurface
+                text: host.editing ? L10n.app.editMachine : L10n.app.newMachine
+            }
+        }
+
+        MachineFormHost {
+            id: host
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focus: true
+            machine: root.machine
+            onCloseRequested: root.goBack()
+        }
+    }
+
+    // Only for the tooltip's key name; the host's own Escape leaves the form.
+    Shortcut {
+        id: escapeKey
+        sequence: "Escape"
+        enabled: false
+    }
+}

@@ -1,0 +1,164 @@
+// The machine form's fields and buttons, bound to its controller: the pending-serial banner
+// (editing a machine with a pending serial), the serial-known switch, the serial field, the
+// client, type and location dropdowns each with its deleted-reference label, then Cancel and
+// the main button (Create, or Update while a machine is edited) at the right.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import ZelkFleet
+import ZelkShared
+
+ColumnLayout {
+    id: root
+
+    required property MachineFormController controller
+
+    signal cancelRequested()
+    signal saveRequested()
+
+    readonly property var colors: AppTheme.current.colors
+
+    function focusFirstField() {
+        if (serialField.enabled)
+            serialField.forceActiveFocus()
+        else
+            clientDropdown.forceActiveFocus()
+    }
+
+    spacing: 12
+
+    // The pending serial reported for the machine, with "Apply".
+    Rectangle {
+        objectName: "pendingSerialBanner"
+        visible: root.controller.pendingSerial.length > 0
+        Layout.fillWidth: true
+        implicitHeight: bannerRow.implicitHeight + 16
+        radius: 12
+        color: root.colors.tertiaryContainer
+
+        RowLayout {
+            id: bannerRow
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 8
+
+            Text {
+                objectName: "pendingSerialText"
+                Layout.fillWidth: true
+                text: L10n.app.pendingSerial(DisplayText.bounded(root.controller.pendingSerial))
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 14
+                color: root.colors.onTertiaryContainer
+            }
+            TextButton {
+                objectName: "applyPendingSerialButton"
+                text: L10n.app.apply
+                enabled: !root.controller.saving
+                onClicked: root.controller.applyPendingSerial()
+            }
+        }
+    }
+
+    SwitchTile {
+        objectName: "serialKnownSwitch"
+        Layout.fillWidth: true
+        title: L10n.app.serialNumberKnown
+        subtitle: root.controller.serialKnown ? L10n.app.enterSerialNumber : L10n.app.temporarySerialWillBeGenerated
+        checked: root.controller.serialKnown
+        enabled: !root.controller.saving
+        onToggled: on => root.controller.serialKnown = on
+    }
+
+    // Off, the field keeps its text but cannot be edited: the server will choose the serial.
+    AppTextField {
+        id: serialField
+        objectName: "serialNumberField"
+        Layout.fillWidth: true
+        label: L10n.app.serialNumberLabel
+        placeholderText: root.controller.serialKnown ? L10n.app.serialNumberHint : L10n.app.serialGenerated
+        enabled: root.controller.serialKnown
+        errorText: root.controller.serialMissing ? L10n.app.serialNumberRequired : ""
+        inputMethodHints: Qt.ImhNoPredictiveText
+        text: root.controller.serialText
+        onTextEdited: root.controller.serialText = text
+        onAccepted: root.saveRequested()
+    }
+
+    AppDropdown {
+        id: clientDropdown
+        objectName: "clientDropdown"
+        Layout.fillWidth: true
+        label: "Client *"
+        model: root.controller.clientItems
+        value: root.controller.clientId
+        errorText: root.controller.clientMissing ? L10n.app.clientRequired : ""
+        onChosen: value => root.controller.chooseClient(value)
+    }
+    DependencyLabel {
+        objectName: "deletedClientLabel"
+        visible: root.controller.clientDeleted
+        Layout.maximumWidth: root.width - 16
+        Layout.leftMargin: 16
+        dependencyState: 1
+        text: root.controller.deletedClientName
+    }
+
+    AppDropdown {
+        objectName: "machineTypeDropdown"
+        Layout.fillWidth: true
+        label: L10n.app.machineTypeLabel
+        model: root.controller.machineTypeItems
+        value: root.controller.machineTypeId
+        onChosen: value => root.controller.chooseMachineType(value)
+    }
+    DependencyLabel {
+        objectName: "deletedMachineTypeLabel"
+        visible: root.controller.machineTypeDeleted
+        Layout.maximumWidth: root.width - 16
+        Layout.leftMargin: 16
+        dependencyState: 1
+        text: root.controller.deletedMachineTypeName
+    }
+
+    AppDropdown {
+        objectName: "siteLocationDropdown"
+        Layout.fillWidth: true
+        label: L10n.app.locationLabel
+        model: root.controller.siteLocationItems
+        value: root.controller.siteLocation
+        onChosen: value => root.controller.chooseSiteLocation(value)
+    }
+    DependencyLabel {
+        objectName: "deletedSiteLocationLabel"
+        visible: root.controller.siteLocationDeleted
+        Layout.maximumWidth: root.width - 16
+        Layout.leftMargin: 16
+        dependencyState: 1
+        text: root.controller.deletedSiteLocationName
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+        }
+        TextButton {
+            objectName: "machineFormCancelButton"
+            text: L10n.shared.cancel
+            enabled: !root.controller.saving
+            onClicked: root.cancelRequested()
+        }
+        ProgressFilledButton {
+            objectName: "machineFormSaveButton"
+            text: root.controller.editing ? L10n.app.update : L10n.app.create
+            busy: root.controller.saving
+            enabled: !root.controller.saving
+            onClicked: root.saveRequested()
+        }
+    }
+}
