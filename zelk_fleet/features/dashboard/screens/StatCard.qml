@@ -39,9 +39,12 @@ Card {
         objectName: "statCardArea"
         anchors.fill: parent
         anchors.margins: -root.padding
-        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+    // Hover that takes nothing from the badges above.
+    HoverHandler {
+        id: hover
     }
 
     ColumnLayout {
@@ -112,6 +115,6 @@ Card {
         anchors.fill: parent
         radius: root.radius
         color: root.colors.onSurface
-        opacity: area.pressed ? 0.10 : root.activeFocus ? 0.10 : area.containsMouse ? 0.08 : 0
+        opacity: area.pressed ? 0.10 : root.activeFocus ? 0.10 : hover.hovered ? 0.08 : 0
     }
 }
