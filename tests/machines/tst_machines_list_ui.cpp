@@ -96,17 +96,7 @@ ApplicationWindow {
 }
 )";
 
-double luminance(const QColor &color) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b) {
-    const double l1 = luminance(a);
-    const double l2 = luminance(b);
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
+using Ui::contrast;
 
 QColor colorOf(const QObject *object, const char *property = "color") {
     return object ? object->property(property).value<QColor>() : QColor();

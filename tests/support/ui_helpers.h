@@ -1,6 +1,7 @@
 #pragma once
 // Finding and clicking items of a real QML window, the way a user would.
 
+#include <QColor>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -8,6 +9,8 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -102,6 +105,18 @@ inline bool dialogOpen(QQuickWindow *window, const QString &name) {
             return true;
     }
     return false;
+}
+
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+inline double contrast(const QColor &a, const QColor &b) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](const QColor &color) {
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+               0.0722 * channel(color.blueF());
+    };
+    const double l1 = luminance(a);
+    const double l2 = luminance(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
 } // namespace Ui
