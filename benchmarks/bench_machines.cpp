@@ -3,7 +3,7 @@
 // and the dashboard's seven badge counts. Each time is the median of several runs, in
 // milliseconds, after one warm-up run.
 //
-//   bench_machines [FOLDER] [SEARCH] [--runs N] [--write FOLDER]
+//   bench_machines [FOLDER] [SEARCH] [--runs N] [--write FOLDER] [--cpu]
 //
 // FOLDER holds clients.json, machines.json and enums.json, the raw answer bodies of
 // /clients/export, /machines/export and /enums/export (as the stand-in serves them: save them
@@ -11,10 +11,12 @@
 // machines, 60 machine types and 20,000 site locations is generated here, with the shapes and
 // proportions of the stand-in's --seed-large data; --write saves those bodies into a folder.
 // SEARCH is the text typed into the search field (default "brew"); the keystroke figure is for
-// the whole text, the last keystroke of typing it.
+// the whole text, the last keystroke of typing it. --cpu times the processor time of the
+// benchmark's thread rather than the wall clock, for a machine busy with other work.
 
 #include "features/clients/models/client.h"
 #include "features/clients/widgets/client_completion_rules.h"
+#include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/controllers/machine_filter.h"
@@ -37,6 +39,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -189,15 +192,30 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Wall-clock time, or with --cpu the processor time of this thread (a figure that other work
+// on a busy machine disturbs far less).
+bool processorTime = false;
+
+double nowMs() {
+    if (processorTime) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.nsecsElapsed() / 1e6;
+}
+
 // Runs work runs times after one warm-up run; the median in milliseconds.
 double timeIt(int runs, const std::function<void()> &work) {
     work();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = nowMs();
         work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(nowMs() - start);
     }
     return median(times);
 }
@@ -208,20 +226,17 @@ struct Records {
     EnumsData enums;
 };
 
-// As ApiService reads the three answers: each body through the common answer handling, then
-// every element read by its record's fromJson.
+// As ApiService reads the three answers: the two exports element by element
+// (readExportList), the enumerations through the common answer handling.
+HttpResponse answer(const QByteArray &body) {
+    return HttpResponse{200, body, {{"Content-Type", "application/json"}}};
+}
+
 Records read(const Bodies &bodies) {
-    const auto object = [](const QByteArray &body) {
-        return ApiService::handleResponse(HttpResponse{200, body, {{"Content-Type", "application/json"}}});
-    };
-    const auto list = [](const JsonValue::Object &answer, const QString &key) {
-        const JsonValue *member = findMember(answer, key);
-        return member && !member->isNull() ? member->asArray() : JsonValue::Array();
-    };
     Records records;
-    records.machines = readRecords<Machine>(list(object(bodies.machines), u"machines"_s));
-    records.clients = readRecords<Client>(list(object(bodies.clients), u"clients"_s));
-    records.enums = EnumsData::fromJson(object(bodies.enums));
+    records.machines = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
+    records.clients = ApiService::readExportList<Client>(answer(bodies.clients), u"clients");
+    records.enums = EnumsData::fromJson(ApiService::handleResponse(answer(bodies.enums)));
     return records;
 }
 
@@ -253,33 +268,36 @@ Prepared prepare(const Records &records) {
     return prepared;
 }
 
-// The dashboard's seven counts, from the rules: clients with a GPS problem, with a contact
-// problem (one pass over the clients); machines with a duplicate serial, a temporary serial, a
-// client gone, no or a deleted location, no or a deleted type (machineBadgeFacts, which asks
-// the member rules once per distinct value).
-struct DashboardCounts {
-    int gps = 0;
-    int contact = 0;
-    MachineBadgeFacts machines;
+// The dashboard's seven counts as its controller makes them once a load's answers are in: the
+// sets of active type names and location slugs, then the counting (clients with a GPS problem,
+// with a contact problem; machines with a duplicate serial, a temporary serial, a client gone,
+// no or a deleted location, no or a deleted type).
+struct ActiveRecords {
+    std::vector<Client> clients;
+    std::vector<Machine> machines;
 };
 
-DashboardCounts dashboardCounts(const Records &records, const AppLocalizations &catalogue) {
-    DashboardCounts counts;
+ActiveRecords activeRecords(const Records &records) {
+    ActiveRecords active{records.clients, records.machines};
+    std::erase_if(active.clients, [](const Client &client) { return client.isDeleted(); });
+    std::erase_if(active.machines, [](const Machine &machine) { return machine.isDeleted(); });
+    return active;
+}
+
+DashboardHomeController::BadgeCounts dashboardCounts(const Records &records, const ActiveRecords &active,
+                                                     const AppLocalizations &catalogue) {
     QSet<QString> activeTypeNames;
     for (const MachineType &type : records.enums.machineTypes) {
-        if (type.isActive())
+        if (!type.isDeleted())
             activeTypeNames.insert(type.name);
     }
-    for (const Client &client : records.clients) {
-        if (client.isDeleted())
-            continue;
-        counts.gps += !getClientFrictionIssues(client).isEmpty();
-        counts.contact += !getClientComfortIssues(client, catalogue).isEmpty();
+    QSet<QString> activeSlugs;
+    for (const SiteLocation &location : records.enums.siteLocations) {
+        if (!location.isDeleted())
+            activeSlugs.insert(location.slug);
     }
-    counts.machines = machineBadgeFacts(
-        records.machines, MachineBadgeContext::activeClientIdsOf(records.clients), activeTypeNames,
-        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations), catalogue);
-    return counts;
+    return DashboardHomeController::countBadges(active.clients, active.machines, activeTypeNames, activeSlugs,
+                                                catalogue);
 }
 
 bool readFile(const QDir &folder, const QString &name, QByteArray &into) {
@@ -312,6 +330,8 @@ int main(int argc, char **argv) {
             runs = std::max(1, arguments[++i].toInt());
         else if (arguments[i] == u"--write" && i + 1 < arguments.size())
             writeTo = arguments[++i];
+        else if (arguments[i] == u"--cpu")
+            processorTime = true;
         else
             positional << arguments[i];
     }
@@ -344,8 +364,9 @@ int main(int argc, char **argv) {
             std::printf("Exports written into %s\n", qPrintable(writeTo));
         }
     }
-    std::printf("Bodies: machines %.2f MB, clients %.2f MB, enumerations %.2f MB; median of %d runs\n",
-                bodies.machines.size() / 1e6, bodies.clients.size() / 1e6, bodies.enums.size() / 1e6, runs);
+    std::printf("Bodies: machines %.2f MB, clients %.2f MB, enumerations %.2f MB; median of %d runs, %s\n",
+                bodies.machines.size() / 1e6, bodies.clients.size() / 1e6, bodies.enums.size() / 1e6, runs,
+                processorTime ? "processor time of the thread" : "wall-clock time");
 
     // Each run reads into fresh records; the previous run's records are freed outside the timed
     // part (in the app, the previous load's lists go when the new ones are stored, not while
@@ -354,11 +375,10 @@ int main(int argc, char **argv) {
     std::vector<double> readTimes;
     for (int i = 0; i <= runs; ++i) {
         Records previous = std::move(records);
-        QElapsedTimer timer;
-        timer.start();
+        const double start = nowMs();
         records = read(bodies);
         if (i > 0) // the first run warms up
-            readTimes.push_back(timer.nsecsElapsed() / 1e6);
+            readTimes.push_back(nowMs() - start);
     }
     const double readTime = median(readTimes);
     std::printf(
@@ -367,17 +387,13 @@ int main(int argc, char **argv) {
         readTime, records.machines.size(), records.clients.size(), records.enums.machineTypes.size(),
         records.enums.siteLocations.size());
 
-    // Where the reading goes: the machines' body parsed, then its records read.
-    JsonValue::Object machinesAnswer;
-    const double parseMachines = timeIt(runs, [&] {
-        machinesAnswer = ApiService::handleResponse(
-            HttpResponse{200, bodies.machines, {{"Content-Type", "application/json"}}});
-    });
+    // Where the reading goes: the machines' body checked, then read element by element.
+    const double checkMachines = timeIt(runs, [&] { jsonBodyText(answer(bodies.machines)); });
     std::vector<Machine> machinesRead;
-    const double recordsMachines = timeIt(runs, [&] {
-        machinesRead = readRecords<Machine>(findMember(machinesAnswer, u"machines"_s)->asArray());
+    const double machinesTime = timeIt(runs, [&] {
+        machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
     });
-    std::printf("  of which the machines: parse %.2f ms, records %.2f ms\n", parseMachines, recordsMachines);
+    std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime, checkMachines);
 
     Prepared prepared;
     const double prepareTime = timeIt(runs, [&] { prepared = prepare(records); });
@@ -408,13 +424,14 @@ int main(int argc, char **argv) {
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
 
     const AppLocalizations &catalogue = *Localization::instance()->app();
-    DashboardCounts counts;
-    const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, catalogue); });
+    const ActiveRecords active = activeRecords(records);
+    DashboardHomeController::BadgeCounts counts;
+    const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, active, catalogue); });
     std::printf(
         "dashboard's seven badge counts: %.2f ms (GPS %d, contact %d, duplicate %d, temporary %d, unassigned "
         "%d, no location %d, no type %d)\n",
-        dashboard, counts.gps, counts.contact, counts.machines.duplicate, counts.machines.temporary,
-        counts.machines.unassigned, counts.machines.noLocation, counts.machines.noType);
+        dashboard, counts.gps, counts.contact, counts.duplicate, counts.temporary, counts.unassigned,
+        counts.noLocation, counts.noType);
 
     std::printf("shown machines: %zu\n", result.shown.size());
     std::printf("client facets: %zu\n", result.clientFacets.size());

@@ -33,6 +33,11 @@ private Q_SLOTS:
     void jsonKeepsAnInitialByteOrderMark();
     void decodeBodyFollowsTheCharsetRules_data();
     void decodeBodyFollowsTheCharsetRules();
+    void jsonBodyTextIsTheDecodedBody_data();
+    void jsonBodyTextIsTheDecodedBody();
+    void listElementsReadOneByOne_data();
+    void listElementsReadOneByOne();
+    void listElementsShareRepeatedTexts();
     void percentEncoding_data();
     void percentEncoding();
     void transportErrorTexts_data();
@@ -236,6 +241,120 @@ void TestNet::decodeBodyFollowsTheCharsetRules() {
         QVERIFY_THROWS_EXCEPTION(DecodingError, decodeBody(response));
     else
         QCOMPARE(decodeBody(response), expected);
+}
+
+void TestNet::jsonBodyTextIsTheDecodedBody_data() {
+    decodeBodyFollowsTheCharsetRules_data();
+    // What the UTF-8 path checks itself: a byte-order mark, bad bytes with each way of saying
+    // UTF-8, and a body too long for any shortcut through the decoder to go unnoticed.
+    const QByteArray json = "{\"name\":\"caf\xc3\xa9\"}";
+    const QByteArray bad = "{\"name\":\"caf\xc3\"}";
+    for (const QByteArray &type :
+         {QByteArray("application/json"), QByteArray("application/json; charset=utf-8"),
+          QByteArray("application/json; charset=UTF8"), QByteArray("text/plain; charset=Utf-8")}) {
+        QTest::addRow("json, %s", type.constData()) << type << json << QString() << false;
+        QTest::addRow("byte-order mark, %s", type.constData()) << type << "\xef\xbb\xbf" + json << QString() << false;
+        QTest::addRow("two byte-order marks, %s", type.constData())
+            << type << "\xef\xbb\xbf\xef\xbb\xbf" + json << QString() << false;
+        QTest::addRow("bad bytes, %s", type.constData()) << type << bad << QString() << true;
+        QTest::addRow("surrogate encoded, %s", type.constData())
+            << type << QByteArray("{\"a\":\"\xed\xa0\x80\"}") << QString() << true;
+        QTest::addRow("bad byte far in, %s", type.constData())
+            << type << "{\"a\":\"" + QByteArray(5000, 'x') + "\xff\"}" << QString() << true;
+    }
+}
+
+// The text handed to the JSON parser is the decoded body in UTF-8, or the same error, whatever
+// path it takes.
+void TestNet::jsonBodyTextIsTheDecodedBody() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    HttpResponse response;
+    response.statusCode = 200;
+    response.body = body;
+    if (!contentType.isEmpty())
+        response.headers.append({"Content-Type", contentType});
+    std::optional<QString> decodeError;
+    QByteArray decoded;
+    try {
+        decoded = decodeBody(response).toUtf8();
+    } catch (const DecodingError &error) {
+        decodeError = error.toString();
+    }
+    try {
+        const QByteArray text = jsonBodyText(response);
+        QVERIFY2(!decodeError, qPrintable(*decodeError));
+        QCOMPARE(text, decoded);
+    } catch (const DecodingError &error) {
+        QVERIFY(decodeError);
+        QCOMPARE(error.toString(), *decodeError);
+    }
+}
+
+void TestNet::listElementsReadOneByOne_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("elements"); // the elements expected, as a JSON array
+    QTest::addColumn<QString>("error");       // or the error's text
+    QTest::newRow("elements in order") << QByteArray(R"({"n":1,"list":[{"a":"x","b":2},{"a":null},[],"t",3.5]})")
+                                       << QByteArray(R"([{"a":"x","b":2},{"a":null},[],"t",3.5])") << QString();
+    QTest::newRow("empty list") << QByteArray(R"({"list":[]})") << QByteArray("[]") << QString();
+    QTest::newRow("missing") << QByteArray(R"({"other":[1]})") << QByteArray("[]") << QString();
+    QTest::newRow("null") << QByteArray(R"({"list":null})") << QByteArray("[]") << QString();
+    QTest::newRow("the last of a repeated key") << QByteArray(R"({"list":[1],"list":[2,3]})") << QByteArray("[2,3]")
+                                                << QString();
+    QTest::newRow("nested texts") << QByteArray(R"({"list":[{"s":["a","b",{"c":"\u00e9"}]}]})")
+                                  << QByteArray(R"([{"s":["a","b",{"c":"é"}]}])") << QString();
+    QTest::newRow("not a list") << QByteArray(R"({"list":{"a":1}})") << QByteArray()
+                                << u"TypeError: expected a JSON array, found object"_s;
+    QTest::newRow("a text") << QByteArray(R"({"list":"[]"})") << QByteArray()
+                            << u"TypeError: expected a JSON array, found string"_s;
+    QTest::newRow("not an object") << QByteArray(R"([{"list":[]}])") << QByteArray()
+                                   << u"TypeError: expected a JSON object, found array"_s;
+    QTest::newRow("malformed") << QByteArray(R"({"list":[1,]})") << QByteArray() << u"FormatException:"_s;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"list\":[\"\xc3\"]}") << QByteArray()
+                                   << u"FormatException:"_s;
+}
+
+void TestNet::listElementsReadOneByOne() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, elements);
+    QFETCH(QString, error);
+    JsonValue::Array seen;
+    std::vector<size_t> indices;
+    try {
+        JsonValue::forEachListElement(text, u"list", [&](size_t index, const JsonValue &element) {
+            indices.push_back(index);
+            seen.push_back(element);
+        });
+        QVERIFY2(error.isEmpty(), "no error raised");
+    } catch (const ZelkError &raised) {
+        QVERIFY2(raised.toString().startsWith(error) && !error.isEmpty(), qPrintable(raised.toString()));
+        return;
+    }
+    QVERIFY(JsonValue(seen) == JsonValue::parse(elements));
+    for (size_t i = 0; i < indices.size(); ++i)
+        QCOMPARE(indices[i], i);
+}
+
+// A text that repeats across the elements is one text, shared; a member whose values are all
+// different still reads every value right once it is no longer shared.
+void TestNet::listElementsShareRepeatedTexts() {
+    QByteArray text = "{\"list\":[";
+    for (int i = 0; i < 1000; ++i) {
+        if (i)
+            text += ',';
+        text += "{\"serial\":\"SN-" + QByteArray::number(i) + "\",\"client\":\"client-" +
+                QByteArray::number(i % 7) + "\"}";
+    }
+    text += "]}";
+    std::vector<JsonValue> elements;
+    JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonValue &element) { elements.push_back(element); });
+    QCOMPARE(elements.size(), size_t(1000));
+    for (int i = 0; i < 1000; ++i) {
+        QCOMPARE(elements[i].find(u"serial")->toString(), u"SN-"_s + QString::number(i));
+        QCOMPARE(elements[i].find(u"client")->toString(), u"client-"_s + QString::number(i % 7));
+    }
+    QCOMPARE(elements[3].find(u"client")->toString().constData(), elements[997].find(u"client")->toString().constData());
 }
 
 void TestNet::percentEncoding_data() {

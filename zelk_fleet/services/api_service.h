@@ -17,6 +17,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     // not an object is a JsonTypeError); any other status raises ApiException with the
     // server's "error" text, "Unknown error", or the raw body.
     static JsonValue::Object handleResponse(const HttpResponse &response);
+    // The records of the list under key of an answer, with handleResponse's rules (a 2xx answer
+    // whose body is empty or whose member is missing or null has none): every element read by
+    // Record::fromJson, one at a time, without the tree of the whole answer; one bad element
+    // fails the whole list. seen, when given, is shown each element before it is read.
+    template <typename Record>
+    static std::vector<Record> readExportList(const HttpResponse &response, QStringView key,
+                                              const std::function<void(size_t, const JsonValue &)> &seen = {});
 
     // The endpoint patterns every resource operation follows. Paths are already encoded.
 
@@ -147,13 +155,25 @@ template <typename Record> std::vector<Record> readRecords(const JsonValue::Arra
 }
 
 template <typename Record>
+std::vector<Record> ApiService::readExportList(const HttpResponse &response, QStringView key,
+                                               const std::function<void(size_t, const JsonValue &)> &seen) {
+    std::vector<Record> records;
+    if (response.statusCode < 200 || response.statusCode > 299 || response.body.isEmpty()) {
+        handleResponse(response); // raises for a refusal
+        return records;
+    }
+    JsonValue::forEachListElement(jsonBodyText(response), key, [&](size_t index, const JsonValue &element) {
+        if (seen)
+            seen(index, element);
+        records.push_back(Record::fromJson(element.asObject()));
+    });
+    return records;
+}
+
+template <typename Record>
 QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString key) {
     const HttpResponse response = co_await send("GET", path);
-    const JsonValue::Object object = handleResponse(response);
-    const JsonValue *list = findMember(object, key);
-    if (!list || list->isNull())
-        co_return std::vector<Record>();
-    co_return readRecords<Record>(list->asArray());
+    co_return readExportList<Record>(response, key);
 }
 
 template <typename Record> QCoro::Task<std::vector<Record>> ApiService::exactReadList(QByteArray path) {

@@ -30,16 +30,12 @@ constexpr size_t loggedMachines = 3;
 
 QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     const HttpResponse response = co_await send("GET", "/machines/export");
-    const JsonValue::Object object = handleResponse(response);
-    const JsonValue *list = findMember(object, u"machines");
-    JsonValue::Array none;
-    const JsonValue::Array &elements = !list || list->isNull() ? none : list->asArray();
-
-    for (size_t i = 0; i < std::min(elements.size(), loggedMachines); ++i)
-        qCDebug(lcApi).noquote().nospace()
-            << "🔍 [API-DEBUG] Raw machine[" << i << "]: " << QString::fromUtf8(elements[i].serialize());
-
-    std::vector<Machine> machines = readRecords<Machine>(elements);
+    std::vector<Machine> machines =
+        readExportList<Machine>(response, u"machines", [](size_t index, const JsonValue &element) {
+            if (index < loggedMachines)
+                qCDebug(lcApi).noquote().nospace()
+                    << "🔍 [API-DEBUG] Raw machine[" << index << "]: " << QString::fromUtf8(element.serialize());
+        });
 
     qsizetype withTypeName = 0;
     for (size_t i = 0; i < machines.size(); ++i) {

@@ -12,6 +12,8 @@
 
 #include <QCoroSignal>
 
+#include <simdjson.h>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -244,6 +246,28 @@ QString decodeBody(const HttpResponse &response) {
     return decodeStrict(response.body, decoder, shownName);
 }
 
+QByteArray jsonBodyText(const HttpResponse &response) {
+    const ContentType contentType = parseContentType(response.header("content-type"));
+    std::optional<QByteArray> utf8Name;
+    if (!contentType.charset) {
+        if (contentType.mediaType == "application/json")
+            utf8Name = "UTF-8";
+    } else if (const QByteArray charset = contentType.charset->toLower(); charset == "utf-8" || charset == "utf8") {
+        utf8Name = contentType.charset->toUpper();
+    }
+    if (!utf8Name)
+        return decodeBody(response).toUtf8();
+    // UTF-8 already: checked, and passed on as it is rather than through UTF-16 and back (an
+    // export of a large fleet is tens of megabytes). A byte-order mark at the start is dropped,
+    // as the decoder drops it.
+    QByteArray body = response.body;
+    if (body.startsWith("\xef\xbb\xbf"))
+        body.remove(0, 3);
+    if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
+        throw DecodingError(u"Invalid "_s + QString::fromLatin1(*utf8Name) + u" data in the answer body"_s);
+    return body;
+}
+
 JsonValue decodeJsonBody(const HttpResponse &response) {
-    return JsonValue::parse(decodeBody(response).toUtf8());
+    return JsonValue::parse(jsonBodyText(response));
 }

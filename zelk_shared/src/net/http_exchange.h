@@ -45,5 +45,9 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 // U+10FFFF or a cut-off last unit) or on a charset name nothing knows.
 QString decodeBody(const HttpResponse &response);
 
+// The body as UTF-8 text for the JSON parser, decoded as above (the same DecodingError). A
+// body that is UTF-8 already is only checked, never converted.
+QByteArray jsonBodyText(const HttpResponse &response);
+
 // The body decoded as above and parsed as JSON (throws DecodingError or JsonFormatError).
 JsonValue decodeJsonBody(const HttpResponse &response);

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -44,6 +45,16 @@ public:
 
     // Throws JsonFormatError when the text is not one JSON value in valid UTF-8.
     static JsonValue parse(QByteArrayView utf8);
+    // A JSON object one of whose members is a long list (an export answer), read without
+    // building the tree of the whole answer: each element of the array under key is converted
+    // on its own, handed to element (with its index) and released before the next one. Texts
+    // that repeat across the elements (a customer ID, a type name) are converted once and
+    // shared by every element that holds them. With a repeated key the last one counts.
+    // Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object, found
+    // array" when the text is not an object, "expected a JSON array, found string" when the
+    // member is neither an array nor null. A missing or null member gives no element.
+    static void forEachListElement(QByteArrayView utf8, QStringView key,
+                                   const std::function<void(size_t index, const JsonValue &element)> &element);
     QByteArray serialize() const;
 
     Type type() const { return Type(m_data.index()); }

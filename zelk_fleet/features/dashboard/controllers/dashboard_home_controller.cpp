@@ -4,6 +4,7 @@
 #include "core/service_registry.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/enums/models/enums.h"
+#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
@@ -99,26 +100,13 @@ DashboardHomeController::countBadges(const std::vector<Client> &clients, const s
             ++counts.contact;
         activeClientIds.insert(client.customerId);
     }
-    for (const Machine &machine : machines) {
-        switch (getSerialIssue(machine.serialNumber)) {
-        case SerialIssue::duplicate:
-            ++counts.duplicate;
-            break;
-        case SerialIssue::temporary:
-            ++counts.temporary;
-            break;
-        case SerialIssue::none:
-            break;
-        }
-        if (hasMachineOrphanedClient(machine, activeClientIds))
-            ++counts.unassigned;
-        if (!getMachineFrictionIssues(machine, catalogue).isEmpty() ||
-            hasMachineOrphanedLocation(machine, activeLocationSlugs))
-            ++counts.noLocation;
-        if (!getMachineComfortIssues(machine, catalogue).isEmpty() ||
-            hasMachineOrphanedType(machine, activeTypeNames))
-            ++counts.noType;
-    }
+    const MachineBadgeFacts facts =
+        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeLocationSlugs, catalogue);
+    counts.duplicate = facts.duplicate;
+    counts.temporary = facts.temporary;
+    counts.unassigned = facts.unassigned;
+    counts.noLocation = facts.noLocation;
+    counts.noType = facts.noType;
     return counts;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -25,27 +26,71 @@ struct ViewHash {
 };
 
 // The result of a rule per distinct value of one member; an absent member is its own value.
+//
+// Machines read from one export share one text per distinct value (the reader converts a
+// repeated customer ID or type name once), so a value is first looked up by where its
+// characters are, in a small open-addressed table of places, and only a text not seen at
+// that place yet is hashed and compared.
 template <typename Result> class PerValue {
 public:
     explicit PerValue(std::function<Result(const std::optional<QString> &)> rule)
-        : m_rule(std::move(rule)) {}
+        : m_rule(std::move(rule)), m_places(minimumPlaces) {}
 
-    // The views point into the machines, which outlive this table.
+    // The views and places point into the machines, which outlive this table and do not change
+    // while it lives.
     const Result &operator()(const std::optional<QString> &value) {
         if (!value) {
             if (!m_absent)
                 m_absent = m_rule(std::nullopt);
             return *m_absent;
         }
-        const auto [at, inserted] = m_results.try_emplace(QStringView(*value));
+        const QChar *data = value->constData();
+        const qsizetype size = value->size();
+        const size_t mask = m_places.size() - 1;
+        size_t at = placeHash(data) & mask;
+        for (; m_places[at].result; at = (at + 1) & mask) {
+            if (m_places[at].data == data && m_places[at].size == size)
+                return *m_places[at].result;
+        }
+        const auto [found, inserted] = m_results.try_emplace(QStringView(*value));
         if (inserted)
-            at->second = m_rule(value);
-        return at->second;
+            found->second = m_rule(value);
+        m_places[at] = Place{data, size, &found->second};
+        if (++m_used * 2 > m_places.size())
+            grow();
+        return found->second;
     }
 
 private:
+    struct Place {
+        const QChar *data = nullptr;
+        qsizetype size = 0;
+        const Result *result = nullptr; // none: a free slot
+    };
+    static constexpr size_t minimumPlaces = 1024; // a power of two
+
+    static size_t placeHash(const QChar *data) {
+        return size_t((quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull >> 16);
+    }
+
+    void grow() {
+        std::vector<Place> old(m_places.size() * 2);
+        old.swap(m_places);
+        const size_t mask = m_places.size() - 1;
+        for (const Place &place : old) {
+            if (!place.result)
+                continue;
+            size_t at = placeHash(place.data) & mask;
+            while (m_places[at].result)
+                at = (at + 1) & mask;
+            m_places[at] = place;
+        }
+    }
+
     std::function<Result(const std::optional<QString> &)> m_rule;
-    std::unordered_map<QStringView, Result, ViewHash> m_results;
+    std::unordered_map<QStringView, Result, ViewHash> m_results; // nodes: their results never move
+    std::vector<Place> m_places;
+    size_t m_used = 0;
     std::optional<Result> m_absent;
 };
 

@@ -8,7 +8,8 @@
 // location rules on site_location, the type rules on machine_type_name), so each is asked once
 // per distinct value, not once per machine: a fleet of 100,000 machines shares a few thousand
 // customer IDs and locations and a few dozen type names. Each machine then costs a serial test
-// and three lookups of its values by a cheap hash, never a lookup in the reference sets.
+// and three lookups of its values, never a lookup in the reference sets; machines read from
+// one export share the text of each repeated value, and a shared text is found by its place.
 
 #include "features/machines/models/machine.h"
 
