@@ -10,6 +10,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qml6-module-qttest
   qml6-module-qt-labs-platform qml6-module-qtqml-models qml6-module-qtqml
+  qml6-module-qt-labs-folderlistmodel
   libqt6sql6-sqlite libqt6svg6 qt6-svg-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 libsimdjson-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core

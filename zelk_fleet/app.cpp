@@ -66,6 +66,9 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/machine-types"_s, page(u"features/enums/screens/MachineTypesScreen.qml"_s), {}, {}},
         {u"/machines/new"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/machines/edit"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
+        {u"/site-locations"_s, page(u"features/enums/screens/SiteLocationsScreen.qml"_s), {}, {}},
+        {u"/employee-report-settings"_s, page(u"features/enums/screens/EmployeeReportSettingsScreen.qml"_s), {},
+         {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

@@ -161,6 +161,9 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
+    QTest::newRow("generic site locations") << 5 << base + u"enums/screens/SiteLocationsContent.qml"_s;
+    QTest::newRow("employee report settings") << 6 << base + u"enums/screens/EmployeeReportSettingsContent.qml"_s;
+    QTest::newRow("company settings") << 7 << base + u"enums/screens/CompanySettingsContent.qml"_s;
 }
 
 void TestDashboardController::pageOfEachIndex() {

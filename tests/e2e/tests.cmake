@@ -10,3 +10,10 @@ zelk_add_test(tst_machines_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mach
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
 target_compile_definitions(tst_machines_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_machines_end_to_end zelk-standin)
+
+# The company logo's round trip: chosen through the company screen's file dialog, saved to the
+# stand-in, shown again, removed.
+zelk_add_test(tst_company_logo_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_company_logo_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_company_logo_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
+add_dependencies(tst_company_logo_end_to_end zelk-standin)

@@ -244,6 +244,25 @@ void TestLocalization::appCatalogueTexts_data() {
     // Dashboard home
     row("loadingError", u"Loading error"_s, u"Erreur de chargement"_s);
     row("quickActions", u"Quick Actions"_s, u"Actions rapides"_s);
+    // Generic site locations
+    row("genericLocationsTitle", u"Generic (all clients)"_s, u"Générique (tous clients)"_s);
+    row("genericLocationsInfo", u"Locations listed here are shared across all clients."_s, u"Les emplacements listés ici sont partagés entre tous les clients."_s);
+    row("locationNameLabel", u"Name *"_s, u"Nom *"_s);
+    row("existingLocations", u"Existing locations"_s, u"Emplacements existants"_s);
+    // Employee report settings
+    row("technicianRosterNote", u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s, u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s);
+    row("noTechnicians", u"No technicians available"_s, u"Aucun technicien disponible"_s);
+    row("noTechniciansMatch", u"No technicians match your search"_s, u"Aucun technicien ne correspond à votre recherche"_s);
+    // Company settings
+    row("companySettings", u"Company Settings"_s, u"Paramètres société"_s);
+    row("uploadLogo", u"Upload"_s, u"Charger"_s);
+    row("removeLogo", u"Remove"_s, u"Supprimer"_s);
+    row("companyName", u"Company name"_s, u"Nom de la société"_s);
+    row("companyEmail", u"Company email"_s, u"Email de la société"_s);
+    row("save", u"Save"_s, u"Enregistrer"_s);
+    row("emailRequired", u"Email is required"_s, u"L'email est requis"_s);
+    row("logoTooLarge", u"Logo must be under 500 KB"_s, u"Le logo doit faire moins de 500 Ko"_s);
+    row("companySettingsSaved", u"Company settings saved"_s, u"Paramètres société enregistrés"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {

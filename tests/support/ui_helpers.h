@@ -2,6 +2,8 @@
 // Finding and clicking items of a real QML window, the way a user would.
 
 #include <QColor>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -105,6 +108,39 @@ inline bool dialogOpen(QQuickWindow *window, const QString &name) {
             return true;
     }
     return false;
+}
+
+// Answers the open file dialog of that name (QtQuick.Dialogs, the non-native one the test
+// display gets) with the file at path, as a user would: the dialog is shown the file's folder,
+// the file is clicked in its list, then the dialog is accepted. False when the dialog never
+// opened, the file never showed, or it was not selected.
+inline bool chooseFile(QQuickWindow *window, const QString &dialogName, const QString &path) {
+    QObject *dialog = window->findChild<QObject *>(dialogName);
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
+        return false;
+    const QUrl file = QUrl::fromLocalFile(path);
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    QQuickItem *entry = nullptr;
+    if (!QTest::qWaitFor([&] {
+            std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
+                for (QQuickItem *child : item->childItems()) {
+                    if (child->isVisible() && child->property("file").toUrl() == file)
+                        return child;
+                    if (QQuickItem *found = search(child))
+                        return found;
+                }
+                return nullptr;
+            };
+            QQuickItem *content = window->contentItem();
+            entry = search(content->parentItem() ? content->parentItem() : content);
+            return entry != nullptr;
+        }))
+        return false;
+    clickItem(window, entry);
+    if (!QTest::qWaitFor([dialog, file] { return dialog->property("selectedFile").toUrl() == file; }))
+        return false;
+    QMetaObject::invokeMethod(dialog, "accept");
+    return QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); });
 }
 
 // The WCAG contrast ratio of two opaque colours (1 to 21).

@@ -149,7 +149,26 @@
     X(saveAnyway)                                                                                            \
     /* Dashboard home */                                                                                     \
     X(loadingError)                                                                                          \
-    X(quickActions)
+    X(quickActions)                                                                                          \
+    /* Generic site locations */                                                                             \
+    X(genericLocationsTitle)                                                                                 \
+    X(genericLocationsInfo)                                                                                  \
+    X(locationNameLabel)                                                                                     \
+    X(existingLocations)                                                                                     \
+    /* Employee report settings */                                                                           \
+    X(technicianRosterNote)                                                                                  \
+    X(noTechnicians)                                                                                         \
+    X(noTechniciansMatch)                                                                                    \
+    /* Company settings */                                                                                   \
+    X(companySettings)                                                                                       \
+    X(uploadLogo)                                                                                            \
+    X(removeLogo)                                                                                            \
+    X(companyName)                                                                                           \
+    X(companyEmail)                                                                                          \
+    X(save)                                                                                                  \
+    X(emailRequired)                                                                                         \
+    X(logoTooLarge)                                                                                          \
+    X(companySettingsSaved)
 
 // One language's texts.
 struct AppTexts {

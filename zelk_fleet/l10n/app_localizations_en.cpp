@@ -139,6 +139,25 @@ AppLocalizationsEn::AppLocalizationsEn()
               // Dashboard home
               .loadingError = u"Loading error"_s,
               .quickActions = u"Quick Actions"_s,
+              // Generic site locations
+              .genericLocationsTitle = u"Generic (all clients)"_s,
+              .genericLocationsInfo = u"Locations listed here are shared across all clients."_s,
+              .locationNameLabel = u"Name *"_s,
+              .existingLocations = u"Existing locations"_s,
+              // Employee report settings
+              .technicianRosterNote = u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+              .noTechnicians = u"No technicians available"_s,
+              .noTechniciansMatch = u"No technicians match your search"_s,
+              // Company settings
+              .companySettings = u"Company Settings"_s,
+              .uploadLogo = u"Upload"_s,
+              .removeLogo = u"Remove"_s,
+              .companyName = u"Company name"_s,
+              .companyEmail = u"Company email"_s,
+              .save = u"Save"_s,
+              .emailRequired = u"Email is required"_s,
+              .logoTooLarge = u"Logo must be under 500 KB"_s,
+              .companySettingsSaved = u"Company settings saved"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

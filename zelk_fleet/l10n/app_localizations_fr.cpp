@@ -142,6 +142,25 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Dashboard home
               .loadingError = u"Erreur de chargement"_s,
               .quickActions = u"Actions rapides"_s,
+              // Generic site locations
+              .genericLocationsTitle = u"Générique (tous clients)"_s,
+              .genericLocationsInfo = u"Les emplacements listés ici sont partagés entre tous les clients."_s,
+              .locationNameLabel = u"Nom *"_s,
+              .existingLocations = u"Emplacements existants"_s,
+              // Employee report settings
+              .technicianRosterNote = u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
+              .noTechnicians = u"Aucun technicien disponible"_s,
+              .noTechniciansMatch = u"Aucun technicien ne correspond à votre recherche"_s,
+              // Company settings
+              .companySettings = u"Paramètres société"_s,
+              .uploadLogo = u"Charger"_s,
+              .removeLogo = u"Supprimer"_s,
+              .companyName = u"Nom de la société"_s,
+              .companyEmail = u"Email de la société"_s,
+              .save = u"Enregistrer"_s,
+              .emailRequired = u"L'email est requis"_s,
+              .logoTooLarge = u"Le logo doit faire moins de 500 Ko"_s,
+              .companySettingsSaved = u"Paramètres société enregistrés"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

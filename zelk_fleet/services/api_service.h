@@ -6,7 +6,9 @@
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
 #include "features/machines/models/machine.h"
+#include "features/enums/models/company_settings.h"
 #include "features/enums/models/enums.h"
+#include "features/enums/models/report_settings.h"
 #include "features/visits/models/visit.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
@@ -146,6 +148,21 @@ public:
     // bytes as received (the content type is not examined); any other status raises
     // ApiException(status, body text).
     QCoro::Task<QByteArray> downloadVisitReport(QString visitId);
+
+    // Settings (api_service_settings.cpp).
+    // GET /admin/technicians, exactly 200: a JSON array of technicians (null: none).
+    QCoro::Task<std::vector<Technician>> getTechnicians();
+    // GET /admin/employee-report-settings through handleResponse: the array under "settings"
+    // (absent or null: none).
+    QCoro::Task<std::vector<EmployeeReportSettings>> getEmployeeReportSettings();
+    // PUT /admin/employee-report-settings/<employee id>, exactly 200: creates or changes the
+    // technician's setting.
+    QCoro::Task<> upsertEmployeeReportSettings(QString employeeId, bool sendReportToClient);
+    // GET /admin/company, exactly 200: an object whose name, email and logo are texts or null.
+    QCoro::Task<CompanySettings> getCompanySettings();
+    // PUT /admin/company, exactly 200, with name and email, then logo only when given: the empty
+    // text removes the stored logo, no logo keeps it.
+    QCoro::Task<> updateCompanySettings(QString name, QString email, std::optional<QString> logo);
 
 Q_SIGNALS:
     void apiKeyChanged();

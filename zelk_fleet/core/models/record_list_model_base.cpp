@@ -64,6 +64,14 @@ void RecordListModelBase::showAll() {
     setShown(allIndices(size_t(totalCount())));
 }
 
+void RecordListModelBase::recordChanged(int index) {
+    const int row = rowOfRecord(index);
+    if (row < 0)
+        return;
+    const QModelIndex at = this->index(row);
+    Q_EMIT dataChanged(at, at);
+}
+
 void RecordListModelBase::resetRecords(size_t recordCount, std::vector<int> shown,
                                        const std::function<void()> &replaceRecords) {
     checkShown(shown, recordCount);

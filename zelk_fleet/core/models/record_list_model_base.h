@@ -41,6 +41,9 @@ public:
     void setShown(std::vector<int> shown);
     // Shows every record, in record order.
     void showAll();
+    // Tells the views that what the roles read for the record at index has changed (a value a
+    // role reads from outside the record); nothing when the record is not shown.
+    void recordChanged(int index);
 
 Q_SIGNALS:
     void countChanged();

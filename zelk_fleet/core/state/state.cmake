@@ -5,3 +5,9 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screen_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/screen_controller.cpp
 )
+# A list of named entries edited in place (site locations, signatories): the kit behind the
+# client panel's tabs and the generic site locations screen.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/named_entries_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/named_entries_controller.cpp
+)

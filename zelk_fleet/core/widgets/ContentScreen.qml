@@ -34,6 +34,9 @@ FocusScope {
     property alias titleAccessories: header.accessories
     // The error view reads "Error: " followed by the error's text rather than the text alone.
     property bool errorWithPrefix: false
+    // Items always shown between the header row and the body, whatever the load's state (a
+    // note, a search field), laid out in a column.
+    property alias aboveBody: aboveBodyColumn.data
     // The body, shown once the screen's data is loaded.
     default property alias body: loadState.content
 
@@ -48,6 +51,17 @@ FocusScope {
             sidebarVisible: root.sidebarVisible
             showMenuAction: root.showMenuAction
             title: root.title
+        }
+
+        ColumnLayout {
+            id: aboveBodyColumn
+            objectName: "contentAboveBody"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            visible: children.length > 0
+            spacing: 12
         }
 
         LoadStateView {

@@ -7,6 +7,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/messages.h
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/image_view.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
@@ -23,6 +25,8 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/LevelBadge.qml
     core/widgets/SearchField.qml
     core/widgets/InlineEditField.qml
+    core/widgets/NamedEntryCard.qml
+    core/widgets/InfoBox.qml
     core/widgets/ProgressFilledButton.qml
   RESOURCES
     assets/icons/cloud_off.svg

@@ -43,7 +43,6 @@ qt_target_qml_sources(zelk_fleet
     features/clients/widgets/ClientFormHost.qml
     features/clients/widgets/ClientDetailPanel.qml
     features/clients/widgets/ClientEntriesTab.qml
-    features/clients/widgets/ClientEntryCard.qml
   RESOURCES
     assets/icons/add.svg
     assets/icons/arrow_back.svg

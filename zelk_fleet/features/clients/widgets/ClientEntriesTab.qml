@@ -90,7 +90,7 @@ ColumnLayout {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ClientEntryCard {
+            delegate: NamedEntryCard {
                 objectName: "entryCard_" + index
                 required property int index
                 width: ListView.view.width

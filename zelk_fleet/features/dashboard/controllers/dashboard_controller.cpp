@@ -32,6 +32,12 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/enums/screens/MachineTypesContent.qml"_s);
     case Machines:
         return QUrl(u"qrc:/ZelkFleet/features/machines/screens/MachinesListContent.qml"_s);
+    case SiteLocations:
+        return QUrl(u"qrc:/ZelkFleet/features/enums/screens/SiteLocationsContent.qml"_s);
+    case EmployeeReportSettings:
+        return QUrl(u"qrc:/ZelkFleet/features/enums/screens/EmployeeReportSettingsContent.qml"_s);
+    case CompanySettings:
+        return QUrl(u"qrc:/ZelkFleet/features/enums/screens/CompanySettingsContent.qml"_s);
     case About:
         return QUrl(u"qrc:/ZelkFleet/features/settings/screens/AboutContent.qml"_s);
     case ClientForm:

@@ -11,6 +11,9 @@ T.Switch {
     id: control
 
     readonly property var colors: Theme.current.colors
+    // The track's colour while on (the halo follows it), and the thumb's on it.
+    property color onColor: colors.primary
+    property color onThumbColor: colors.onPrimary
 
     hoverEnabled: true
     // With a text, the content makes room for the track at its end.
@@ -38,7 +41,7 @@ T.Switch {
         radius: height / 2
         color: !control.enabled ? (control.checked ? Qt.alpha(control.colors.onSurface, 0.12)
                                                    : Qt.alpha(control.colors.surfaceContainerHighest, 0.12))
-             : control.checked ? control.colors.primary : control.colors.surfaceContainerHighest
+             : control.checked ? control.onColor : control.colors.surfaceContainerHighest
         border.width: control.checked ? 0 : 2
         border.color: !control.enabled ? Qt.alpha(control.colors.onSurface, 0.12) : control.colors.outline
 
@@ -52,7 +55,7 @@ T.Switch {
             width: 40
             height: 40
             radius: 20
-            color: control.checked ? control.colors.primary : control.colors.onSurface
+            color: control.checked ? control.onColor : control.colors.onSurface
             opacity: !control.enabled ? 0 : control.pressed ? 0.10 : control.visualFocus ? 0.10
                    : control.hovered ? 0.08 : 0
             visible: opacity > 0
@@ -68,7 +71,7 @@ T.Switch {
             x: control.checked ? track.width - 4 - width + (24 - size) / 2 : 8 - (size - 16) / 2
             y: (track.height - height) / 2
             color: !control.enabled ? (control.checked ? control.colors.surface : Qt.alpha(control.colors.onSurface, 0.38))
-                 : control.checked ? control.colors.onPrimary : control.colors.outline
+                 : control.checked ? control.onThumbColor : control.colors.outline
 
             Behavior on x {
                 enabled: !control.pressed

@@ -1,7 +1,9 @@
-// One entry of the Locations or Signatories tab: its name, edited in place (Enter or a click
-// outside asks for the renaming), and a red delete button.
+// One entry of a list of named entries (a client's locations or signatories, the generic site
+// locations): an optional leading icon, its name edited in place (Enter or a click outside asks
+// for the renaming), and a red delete button.
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.impl
 import ZelkFleet
 import ZelkShared
 
@@ -10,6 +12,9 @@ Card {
 
     required property string slug
     required property string name
+    // Shown before the name when set.
+    property url leadingIcon
+    property color leadingIconColor: AppTheme.current.colors.primary
 
     signal renameRequested(string slug, string text)
     signal deleteRequested(string slug)
@@ -23,6 +28,14 @@ Card {
         anchors.fill: parent
         spacing: 4
 
+        IconImage {
+            objectName: "entryLeadingIcon"
+            Layout.leftMargin: 4
+            visible: root.leadingIcon.toString() !== ""
+            source: root.leadingIcon
+            sourceSize: Qt.size(22, 22)
+            color: root.leadingIconColor
+        }
         InlineEditField {
             objectName: "entryNameField"
             Layout.fillWidth: true

@@ -1,0 +1,437 @@
+// The company settings screen's real QML in a window on the display, against a loopback main
+// server that keeps the company's settings, driven like a user: the header, the form filled by
+// the load, the logo box (the logo, the business icon, the broken-image icon), the system's
+// file dialog opened by "Upload" and its answer, "Remove", the buttons following the unsaved
+// changes (Cancel shown, Save teal and enabled), validation under the fields, saving with its
+// message and reload, a refused save keeping everything, the failed states with Retry, the
+// workspace's page for index 7; and pictures of it in both themes and both languages.
+
+#include "await_task.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
+#include "form_test_support.h"
+#include "l10n/localization.h"
+#include "loopback_api.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray companyPath = "/api/admin/company";
+
+QByteArray pngBytes(int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    property bool sidebarVisible: true
+    property int menuCalls: 0
+    width: 900
+    height: 640
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    CompanySettingsContent {
+        objectName: "companySettingsScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: root.sidebarVisible
+        showMenuAction: () => root.menuCalls++
+    }
+    Snackbar {}
+}
+)";
+
+const char *const workspaceQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    required property url page
+    property int menuCalls: 0
+    width: 900
+    height: 600
+    visible: true
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(root.page, { "objectName": "screen_7_0",
+                                                      "showMenuAction": () => root.menuCalls++ })
+        onLoaded: item.sidebarVisible = false
+    }
+}
+)";
+
+using Ui::contrast;
+
+} // namespace
+
+class TestCompanySettingsUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void formFilledByTheLoad();
+    void logoBoxStates();
+    void uploadThroughTheFileDialog();
+    void buttonsFollowTheChanges();
+    void validationAndSaving();
+    void refusedSaveKeepsEverything();
+    void failedStatesAndTheWorkspace();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
+    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    // Answers the file dialog with that file, as the user choosing it would.
+    bool chooseFile(const QString &path);
+    void serve();
+    void setDark(bool dark);
+
+    TestServer m_server;
+    QJsonObject m_stored;
+    int m_putStatus = 200;
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestCompanySettingsUi::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestCompanySettingsUi::init() {
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_stored = QJsonObject{{u"name"_s, u"Zelk <b>Coffee</b>"_s},
+                           {u"email"_s, u"office@zelk.test"_s},
+                           {u"logo"_s, QString::fromLatin1(pngBytes(160, 80, QColor(0x8D, 0x4B, 0x2A)).toBase64())}};
+    m_putStatus = 200;
+    serve();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestCompanySettingsUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestCompanySettingsUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+void TestCompanySettingsUi::serve() {
+    m_server.reset();
+    m_server.on("GET", companyPath, [this](const TestServer::Request &) {
+        return TestServer::Reply::json(200, QJsonDocument(m_stored).toJson(QJsonDocument::Compact));
+    });
+    m_server.on("PUT", companyPath, [this](const TestServer::Request &request) {
+        if (m_putStatus != 200)
+            return TestServer::Reply::json(m_putStatus, "Logo rejected", 200);
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        m_stored[u"name"] = body[u"name"];
+        m_stored[u"email"] = body[u"email"];
+        if (body.contains(u"logo"))
+            m_stored[u"logo"] = body[u"logo"].toString().isEmpty() ? QJsonValue() : body[u"logo"];
+        return TestServer::Reply::json(200, "{}", 200);
+    });
+}
+
+QQuickWindow *TestCompanySettingsUi::show(const char *qml, const QVariantMap &properties) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/CompanySettingsProbe.qml"_s));
+    m_window = Ui::showWindow(component, properties);
+    if (!m_window)
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return find(u"companyNameField"_s) || find(u"errorView"_s) ||
+                                         find(u"connectionErrorWidget"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+bool TestCompanySettingsUi::chooseFile(const QString &path) {
+    return Ui::chooseFile(m_window.get(), u"logoFileDialog"_s, path);
+}
+
+void TestCompanySettingsUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestCompanySettingsUi::formFilledByTheLoad() {
+    QVERIFY(show());
+    QCOMPARE(text(u"headerTitle"_s), u"Company Settings"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QCOMPARE(text(u"logoSectionTitle"_s), u"Logo"_s);
+    QCOMPARE(text(u"companyNameField"_s), u"Zelk <b>Coffee</b>"_s); // plain text in a field
+    QCOMPARE(find(u"companyNameField"_s)->property("label").toString(), u"Company name"_s);
+    QCOMPARE(text(u"companyEmailField"_s), u"office@zelk.test"_s);
+    QCOMPARE(find(u"companyEmailField"_s)->property("label").toString(), u"Company email"_s);
+    QCOMPARE(text(u"uploadLogoButton"_s), u"Upload"_s);
+    QCOMPARE(text(u"removeLogoButton"_s), u"Remove"_s);
+    QCOMPARE(text(u"saveCompanyButton"_s), u"Save"_s);
+    QVERIFY(!find(u"saveCompanyButton"_s)->isEnabled());
+    QVERIFY(!find(u"cancelChangesButton"_s));
+    // At most 500 pixels wide, centred.
+    QQuickItem *form = find(u"companySettingsForm"_s);
+    QVERIFY(form->width() <= 500);
+    const qreal left = form->mapToScene(QPointF(0, 0)).x();
+    QVERIFY(qAbs(left - (m_window->width() - left - form->width())) <= 20);
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"headerTitle"_s), u"Paramètres société"_s);
+    QCOMPARE(text(u"logoSectionTitle"_s), u"Logo"_s);
+    QCOMPARE(find(u"companyNameField"_s)->property("label").toString(), u"Nom de la société"_s);
+    QCOMPARE(find(u"companyEmailField"_s)->property("label").toString(), u"Email de la société"_s);
+    QCOMPARE(text(u"uploadLogoButton"_s), u"Charger"_s);
+    QCOMPARE(text(u"removeLogoButton"_s), u"Supprimer"_s);
+    QCOMPARE(text(u"saveCompanyButton"_s), u"Enregistrer"_s);
+}
+
+void TestCompanySettingsUi::logoBoxStates() {
+    QVERIFY(show());
+    QVERIFY(find(u"logoImage"_s));
+    QVERIFY(!find(u"noLogoIcon"_s));
+    QVERIFY(!find(u"brokenLogoIcon"_s));
+    // Scaled down into the box, proportions kept.
+    QCOMPARE(find(u"logoImage"_s)->property("image").value<QImage>().size(), QSize(160, 80));
+    QVERIFY(find(u"logoImage"_s)->width() <= 100);
+
+    m_stored[u"logo"] = u"%%% not base64 %%%"_s;
+    QVERIFY(show());
+    QVERIFY(find(u"brokenLogoIcon"_s));
+    QVERIFY(!find(u"logoImage"_s));
+    QVERIFY(find(u"removeLogoButton"_s));
+
+    m_stored.remove(u"logo"_s);
+    QVERIFY(show());
+    QVERIFY(find(u"noLogoIcon"_s));
+    QVERIFY(!find(u"removeLogoButton"_s));
+}
+
+void TestCompanySettingsUi::uploadThroughTheFileDialog() {
+    QVERIFY(show());
+    const QString logo = m_dir.filePath(u"logo.png"_s);
+    QFile file(logo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = pngBytes(40, 40, Qt::darkGreen);
+    file.write(bytes);
+    file.close();
+
+    QVERIFY(click(u"uploadLogoButton"_s));
+    QVERIFY(chooseFile(logo));
+    QTRY_COMPARE(find(u"logoImage"_s)->property("image").value<QImage>().size(), QSize(40, 40));
+    QVERIFY(find(u"cancelChangesButton"_s));
+    QVERIFY(find(u"saveCompanyButton"_s)->isEnabled());
+
+    // Too large: the message, nothing changes.
+    SnackbarLog log;
+    const QString big = m_dir.filePath(u"big.png"_s);
+    QFile bigFile(big);
+    QVERIFY(bigFile.open(QIODevice::WriteOnly));
+    bigFile.write(bytes + QByteArray(512001 - bytes.size(), '\0'));
+    bigFile.close();
+    QVERIFY(click(u"uploadLogoButton"_s));
+    QVERIFY(chooseFile(big));
+    QTRY_COMPARE(log.messages, QStringList{u"Logo must be under 500 KB"_s});
+    QCOMPARE(find(u"logoImage"_s)->property("image").value<QImage>().size(), QSize(40, 40));
+
+    // Saved: the new logo goes to the server.
+    QVERIFY(click(u"saveCompanyButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("PUT", companyPath).size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
+             QString::fromLatin1(bytes.toBase64()));
+    QTRY_VERIFY(!find(u"cancelChangesButton"_s));
+}
+
+void TestCompanySettingsUi::buttonsFollowTheChanges() {
+    QVERIFY(show());
+    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u" "_s));
+    QTRY_VERIFY(find(u"cancelChangesButton"_s));
+    QQuickItem *save = find(u"saveCompanyButton"_s);
+    QVERIFY(save->isEnabled());
+    QCOMPARE(save->property("containerColor").value<QColor>(), QColor(0xFF00695C));
+    QCOMPARE(save->property("contentColor").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(text(u"cancelChangesButton"_s), u"Cancel"_s);
+    QVERIFY(click(u"cancelChangesButton"_s));
+    QTRY_VERIFY(!find(u"cancelChangesButton"_s));
+    QCOMPARE(text(u"companyNameField"_s), u"Zelk <b>Coffee</b>"_s);
+    QVERIFY(!save->isEnabled());
+
+    // Remove, then Cancel: the server's logo again.
+    QVERIFY(click(u"removeLogoButton"_s));
+    QTRY_VERIFY(find(u"noLogoIcon"_s));
+    QVERIFY(!find(u"removeLogoButton"_s));
+    QVERIFY(find(u"cancelChangesButton"_s));
+    QVERIFY(click(u"cancelChangesButton"_s));
+    QTRY_VERIFY(find(u"logoImage"_s));
+    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+}
+
+void TestCompanySettingsUi::validationAndSaving() {
+    QVERIFY(show());
+    SnackbarLog log;
+    QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u""_s));
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_VERIFY(find(u"saveCompanyButton"_s)->isEnabled());
+    QVERIFY(click(u"saveCompanyButton"_s));
+    QTRY_COMPARE(find(u"companyEmailField"_s)->property("errorText").toString(), u"Email is required"_s);
+    QCOMPARE(find(u"companyNameField"_s)->property("errorText").toString(), QString());
+    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+
+    // An address without at sign passes; Ctrl+S saves; the name is sent trimmed, the logo not.
+    QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u"nobody"_s));
+    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u"  "_s));
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"buttonProgress"_s) || m_server.requestsTo("PUT", companyPath).size() == 1);
+    QTRY_COMPARE(log.messages, QStringList{u"Company settings saved"_s});
+    QCOMPARE(m_server.requestsTo("PUT", companyPath)[0].body,
+             QByteArray(R"({"name":"Zelk <b>Coffee</b>","email":"nobody"})"));
+    QTRY_COMPARE(m_server.requestsTo("GET", companyPath).size(), 2);
+    QTRY_VERIFY(!find(u"cancelChangesButton"_s));
+    QCOMPARE(text(u"companyNameField"_s), u"Zelk <b>Coffee</b>"_s);
+    QCOMPARE(find(u"companyEmailField"_s)->property("errorText").toString(), QString());
+    QVERIFY(!find(u"saveCompanyButton"_s)->isEnabled());
+}
+
+void TestCompanySettingsUi::refusedSaveKeepsEverything() {
+    m_putStatus = 400;
+    QVERIFY(show());
+    SnackbarLog log;
+    QVERIFY(click(u"removeLogoButton"_s));
+    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u"!"_s));
+    QVERIFY(click(u"saveCompanyButton"_s));
+    QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 400 - Logo rejected"_s});
+    QTRY_VERIFY(find(u"saveCompanyButton"_s)->isEnabled());
+    QVERIFY(text(u"companyNameField"_s).endsWith(u'!'));
+    QVERIFY(find(u"noLogoIcon"_s));
+    QVERIFY(find(u"cancelChangesButton"_s));
+    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(), u""_s);
+}
+
+void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
+    m_server.on("GET", companyPath, TestServer::Reply::json(204, ""));
+    QVERIFY(show());
+    QTRY_VERIFY(find(u"errorView"_s));
+    QCOMPARE(text(u"errorViewMessage"_s), u"Error: ApiException: 204 - "_s);
+    m_server.on("GET", companyPath, TestServer::Reply::dropped());
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"connectionErrorWidget"_s));
+    serve();
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"companyNameField"_s));
+
+    QCOMPARE(DashboardController::pageFor(DashboardController::CompanySettings),
+             QUrl(u"qrc:/ZelkFleet/features/enums/screens/CompanySettingsContent.qml"_s));
+    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(7)}}));
+    QTRY_VERIFY(find(u"showMenuButton"_s));
+    QCOMPARE(find(u"showMenuButton"_s)->property("toolTip").toString(), u"Show menu"_s);
+    QVERIFY(click(u"showMenuButton"_s));
+    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+}
+
+void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400);
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        serve();
+        QVERIFY(show());
+        const ColorScheme colors = AppTheme::instance()->current().colors;
+        const auto colorOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
+        QVERIFY(contrast(colorOf(find(u"logoSectionTitle"_s)), colors.surface) >= 4.5);
+        shoot(u"company-settings"_s);
+
+        // Unsaved changes: Cancel and the teal Save; a broken logo; a field's error.
+        QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u""_s));
+        QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QVERIFY(click(u"saveCompanyButton"_s));
+        QTRY_VERIFY(!find(u"companyEmailField"_s)->property("errorText").toString().isEmpty());
+        QVERIFY(contrast(QColor(Qt::white), QColor(0xFF00695C)) >= 4.5);
+        shoot(u"company-settings-changed"_s);
+
+        m_stored[u"logo"] = u"broken"_s;
+        QVERIFY(click(u"refreshButton"_s));
+        QTRY_VERIFY(find(u"brokenLogoIcon"_s));
+        shoot(u"company-settings-broken-logo"_s);
+        m_stored.remove(u"logo"_s);
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestCompanySettingsUi)
+#include "tst_company_settings_ui.moc"

@@ -1,0 +1,431 @@
+// The generic site locations screen's real QML in a window on the display, against a loopback
+// main server that keeps its locations, driven like a user: the header with its count and
+// tooltip, the note, the sorted rows as plain text, adding with the button and with Enter,
+// renaming with Enter and with a click outside, a refused duplicate, the delete dialog answered
+// no and yes, the empty, failed and connection states with Retry, the menu button, the
+// "/site-locations" page and the workspace's page for index 5; and pictures of it in both
+// themes and both languages.
+
+#include "await_task.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
+#include "features/enums/controllers/site_locations_controller.h"
+#include "form_test_support.h"
+#include "l10n/localization.h"
+#include "loopback_api.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray exportPath = "/api/enums/export";
+const QByteArray locationsPath = "/api/admin/site-locations";
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    property bool sidebarVisible: true
+    property int menuCalls: 0
+    width: 900
+    height: 700
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    SiteLocationsContent {
+        objectName: "siteLocationsScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: root.sidebarVisible
+        showMenuAction: () => root.menuCalls++
+    }
+    Snackbar {}
+}
+)";
+
+const char *const pageQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 900
+    height: 600
+    visible: true
+    SiteLocationsScreen { anchors.fill: parent }
+}
+)";
+
+const char *const workspaceQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    required property url page
+    property int menuCalls: 0
+    width: 900
+    height: 600
+    visible: true
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(root.page, { "objectName": "screen_5_0",
+                                                      "showMenuAction": () => root.menuCalls++ })
+        onLoaded: item.sidebarVisible = false
+    }
+}
+)";
+
+using Ui::contrast;
+
+} // namespace
+
+class TestSiteLocationsUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void headerNoteAndRows();
+    void addWithTheButtonAndWithEnter();
+    void renameWithEnterAndWithAClickOutside();
+    void deleteDialogCancelAndConfirm();
+    void emptyAndFailedStates();
+    void menuButtonThePageAndTheWorkspace();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
+    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    // The cards on screen, top to bottom.
+    QList<QQuickItem *> cards() const;
+    QStringList shownNames() const;
+    QQuickItem *card(const QString &name) const;
+    void setDark(bool dark);
+
+    TestServer m_server;
+    FakeClientData m_data;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestSiteLocationsUi::initTestCase() {
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QLoggingCategory::setFilterRules(u"zelk.api.debug=false"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestSiteLocationsUi::init() {
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    m_data = FakeClientData();
+    m_data.locations = {{u"site:hall"_s, u"Main Hall"_s, QString()},
+                        {u"acme:lobby"_s, u"Lobby"_s, u"acme"_s},
+                        {u"site:old"_s, u"Old Kitchen"_s, QString(), true},
+                        {u"site:bold"_s, u"<b>bold</b> corner"_s, QString()},
+                        {u"site:atelier"_s, u"Atelier"_s, QString()}};
+    m_data.serve(m_server, "/api");
+    SnackbarQueue::instance()->clear();
+}
+
+void TestSiteLocationsUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestSiteLocationsUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+QQuickWindow *TestSiteLocationsUi::show(const char *qml, const QVariantMap &properties) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/SiteLocationsProbe.qml"_s));
+    m_window = Ui::showWindow(component, properties);
+    if (!m_window)
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return find(u"existingLocationsHeading"_s) || find(u"errorView"_s) ||
+                                         find(u"connectionErrorWidget"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+QList<QQuickItem *> TestSiteLocationsUi::cards() const {
+    QList<QQuickItem *> found;
+    QQuickItem *column = find(u"siteLocationsColumn"_s);
+    if (!column)
+        return found;
+    for (QQuickItem *child : column->childItems()) {
+        if (child->objectName().startsWith(u"locationCard_"_s) && child->isVisible())
+            found << child;
+    }
+    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    return found;
+}
+
+QStringList TestSiteLocationsUi::shownNames() const {
+    QStringList names;
+    for (QQuickItem *item : cards())
+        names << item->findChild<QQuickItem *>(u"entryNameField"_s)->property("text").toString();
+    return names;
+}
+
+QQuickItem *TestSiteLocationsUi::card(const QString &name) const {
+    for (QQuickItem *item : cards()) {
+        if (item->property("name").toString() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void TestSiteLocationsUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestSiteLocationsUi::headerNoteAndRows() {
+    QVERIFY(show());
+    QCOMPARE(text(u"headerTitle"_s), u"Generic (all clients)"_s);
+    QTRY_VERIFY(find(u"siteLocationCountPill"_s));
+    QCOMPARE(text(u"countPillText"_s), u"3"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QVERIFY(!find(u"showMenuButton"_s));
+    QCOMPARE(text(u"infoBoxText"_s), u"Locations listed here are shared across all clients."_s);
+    QCOMPARE(find(u"newLocationField"_s)->property("label").toString(), u"Name *"_s);
+    QCOMPARE(find(u"newLocationField"_s)->property("placeholderText").toString(), u"E.g.: Main Hall"_s);
+    QCOMPARE(text(u"addLocationButton"_s), u"Add"_s);
+    QCOMPARE(text(u"existingLocationsHeading"_s), u"Existing locations"_s);
+    // Sorted without regard to letter case; a client's and a deleted location are not listed.
+    QCOMPARE(shownNames(), (QStringList{u"<b>bold</b> corner"_s, u"Atelier"_s, u"Main Hall"_s}));
+    QVERIFY(card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryLeadingIcon"_s)->isVisible());
+    QCOMPARE(card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s)->property("toolTip").toString(),
+             u"Delete"_s);
+    QVERIFY(!find(u"siteLocationsEmpty"_s));
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"headerTitle"_s), u"Générique (tous clients)"_s);
+    QCOMPARE(text(u"infoBoxText"_s), u"Les emplacements listés ici sont partagés entre tous les clients."_s);
+    QCOMPARE(find(u"newLocationField"_s)->property("label").toString(), u"Nom *"_s);
+    QCOMPARE(text(u"existingLocationsHeading"_s), u"Emplacements existants"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
+
+    // F5 loads again.
+    m_server.clearLog();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 1);
+}
+
+void TestSiteLocationsUi::addWithTheButtonAndWithEnter() {
+    QVERIFY(show());
+    SnackbarLog log;
+    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"  Terrace "_s));
+    QVERIFY(click(u"addLocationButton"_s));
+    QTRY_COMPARE(log.messages, QStringList{u"Location added"_s});
+    QTRY_VERIFY(card(u"Terrace"_s));
+    QCOMPARE(text(u"newLocationField"_s), QString());
+    QCOMPARE(m_server.requestsTo("POST", locationsPath)[0].body, QByteArray(R"({"name":"Terrace"})"));
+    QTRY_COMPARE(text(u"countPillText"_s), u"4"_s);
+
+    // Enter; a name listed in another letter case is refused and the text stays.
+    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"MAIN hall"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_COMPARE(log.messages.size(), 2);
+    QCOMPARE(log.messages[1], u"This location already exists"_s);
+    QCOMPARE(text(u"newLocationField"_s), u"MAIN hall"_s);
+    QCOMPARE(m_server.requestsTo("POST", locationsPath).size(), 1);
+    // The name of a client's location is allowed.
+    find(u"newLocationField"_s)->setProperty("text", QString());
+    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"Lobby"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(card(u"Lobby"_s));
+}
+
+void TestSiteLocationsUi::renameWithEnterAndWithAClickOutside() {
+    QVERIFY(show());
+    SnackbarLog log;
+    QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    Ui::typeText(m_window.get(), u" 2"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(card(u"Atelier 2"_s));
+    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Aatelier").size(), 1);
+    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Aatelier")[0].body,
+             QByteArray(R"({"name":"Atelier 2"})"));
+
+    // A click outside the edited field commits too.
+    field = card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    Ui::typeText(m_window.get(), u"Grand Hall"_s);
+    Ui::clickItem(m_window.get(), find(u"newLocationField"_s));
+    QTRY_VERIFY(card(u"Grand Hall"_s));
+    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
+
+    // Another location's name: refused, nothing sent; the list still holds the stored name.
+    field = card(u"Grand Hall"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    Ui::typeText(m_window.get(), u"atelier 2"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(log.messages.contains(u"This location already exists"_s));
+    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
+    QVERIFY(card(u"Grand Hall"_s));
+    QVERIFY(!log.messages.contains(u"Location added"_s)); // renaming says nothing on success
+}
+
+void TestSiteLocationsUi::deleteDialogCancelAndConfirm() {
+    QVERIFY(show());
+    SnackbarLog log;
+    Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"confirmText"_s), uR"(Are you sure you want to delete the location "Main Hall"?)"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QTest::qWait(50);
+    QVERIFY(m_server.requestsTo("DELETE", locationsPath + "/site%3Ahall").isEmpty());
+
+    Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QCOMPARE(text(u"confirmButton"_s), u"Delete"_s);
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(log.messages, QStringList{u"Location deleted"_s});
+    QTRY_VERIFY(!card(u"Main Hall"_s));
+    QCOMPARE(m_server.requestsTo("DELETE", locationsPath + "/site%3Ahall").size(), 1);
+}
+
+void TestSiteLocationsUi::emptyAndFailedStates() {
+    m_server.on("GET", exportPath, TestServer::Reply::json(200, R"({"site_locations":[]})"));
+    QVERIFY(show());
+    QTRY_VERIFY(find(u"noLocationsText"_s));
+    QCOMPARE(text(u"noLocationsText"_s), u"No locations"_s);
+    QVERIFY(!find(u"siteLocationCountPill"_s));
+    QVERIFY(find(u"newLocationField"_s)); // adding stays possible
+
+    m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(u"errorView"_s));
+    QVERIFY(!find(u"siteLocationCountPill"_s));
+    QCOMPARE(text(u"errorViewMessage"_s), u"Error: ApiException: 500 - Database down"_s);
+
+    m_server.on("GET", exportPath, TestServer::Reply::dropped());
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"connectionErrorWidget"_s));
+
+    m_data.serve(m_server, "/api");
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(card(u"Atelier"_s));
+}
+
+void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
+    QVERIFY(show());
+    m_window->setProperty("sidebarVisible", false);
+    QTRY_VERIFY(find(u"showMenuButton"_s));
+    QVERIFY(click(u"showMenuButton"_s));
+    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+
+    QVERIFY(show(pageQml));
+    QTRY_VERIFY(card(u"Atelier"_s));
+    QVERIFY(!find(u"showMenuButton"_s));
+
+    QCOMPARE(DashboardController::pageFor(DashboardController::SiteLocations),
+             QUrl(u"qrc:/ZelkFleet/features/enums/screens/SiteLocationsContent.qml"_s));
+    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(5)}}));
+    QTRY_VERIFY(card(u"Atelier"_s));
+    QTRY_VERIFY(find(u"showMenuButton"_s));
+    QVERIFY(click(u"showMenuButton"_s));
+    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+}
+
+void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400); // transitions and fades settle
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        m_data.serve(m_server, "/api");
+        QVERIFY(show());
+        const ColorScheme colors = AppTheme::instance()->current().colors;
+        const auto colorOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
+        QQuickItem *note = find(u"siteLocationsInfo"_s);
+        QVERIFY(contrast(colorOf(find(u"infoBoxText"_s)), colorOf(note)) >= 4.5);
+        QVERIFY(contrast(colorOf(find(u"existingLocationsHeading"_s)), colors.surface) >= 4.5);
+        QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+        QVERIFY(contrast(colorOf(field), colorOf(card(u"Atelier"_s))) >= 4.5);
+        shoot(u"site-locations"_s);
+
+        Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+        QTRY_VERIFY(find(u"confirmButton"_s));
+        shoot(u"site-locations-delete-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        m_server.on("GET", exportPath, TestServer::Reply::json(200, "{}"));
+        QVERIFY(click(u"refreshButton"_s));
+        QTRY_VERIFY(find(u"noLocationsText"_s));
+        QVERIFY(contrast(colorOf(find(u"noLocationsText"_s)), colors.surface) >= 4.5);
+        shoot(u"site-locations-empty"_s);
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestSiteLocationsUi)
+#include "tst_site_locations_ui.moc"

@@ -1,0 +1,131 @@
+#pragma once
+// The company settings screen (screen index 7): the operator company's name, e-mail address and
+// logo as the server stores them, edited in a form that tracks its unsaved changes.
+//
+// A load (at open, Refresh, Retry and after a successful save) puts the server's name and e-mail
+// (the empty text when absent) in the fields and keeps them as the loaded texts, keeps the
+// server's logo, and forgets any chosen or removed logo and the fields' errors: unsaved changes
+// are discarded without asking. Only the newest load's answer is applied.
+//
+// The logo shown is the server's until a logo is chosen or removed, then the chosen one or none.
+// It is decoded from its base64 text: text that is not base64, or bytes that are no readable
+// image, show the broken-image icon instead (logoBroken).
+//
+// pickLogoFile(file): the file the picker returned (nothing when it was cancelled). At most
+// maxLogoBytes bytes (exactly 512000 is accepted) become the new logo, as standard padded
+// base64 of the file's bytes; a larger file is refused with "Logo must be under 500 KB" and
+// changes nothing; a file that cannot be read, or an empty one (whose base64 would ask the
+// server to remove the logo), changes nothing and says nothing. No more than one byte past the
+// limit is ever read.
+//
+// save(): the name and the e-mail must not be blank once trimmed ("Name is required", "Email is
+// required", shown under their fields; nothing else is checked). Then the trimmed texts are
+// sent, with the logo only when one was chosen or removed (the empty text for a removal). On
+// success "Company settings saved" and a load; on failure the failure snackbar, and every
+// unsaved change stays for another try. One save at a time.
+//
+// Messages and state changes only while the controller exists (the screen is shown).
+
+#include "core/state/screen_controller.h"
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <QtQmlIntegration>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class ApiService;
+struct CompanySettings;
+
+class CompanySettingsController : public ScreenController {
+    Q_OBJECT
+    QML_ELEMENT
+    // The texts of the two fields.
+    Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY formChanged)
+    Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY formChanged)
+    // The fields' errors from the last press of Save; empty when none.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY formChanged)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY formChanged)
+    Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
+    // A logo is shown (decoded or broken); none shows the business icon.
+    Q_PROPERTY(bool hasDisplayLogo READ hasDisplayLogo NOTIFY logoChanged)
+    // The shown logo could not be decoded: the broken-image icon takes its place.
+    Q_PROPERTY(bool logoBroken READ isLogoBroken NOTIFY logoChanged)
+    // The decoded logo; null when none is shown or it is broken.
+    Q_PROPERTY(QImage logoImage READ logoImage NOTIFY logoChanged)
+
+public:
+    static constexpr qint64 maxLogoBytes = 500 * 1024;
+    // A decoded logo is kept no larger than this, in either direction (the box is 100 pixels).
+    static constexpr int maxLogoSide = 400;
+
+    // Takes ApiService from the service registry.
+    explicit CompanySettingsController(QObject *parent = nullptr);
+    explicit CompanySettingsController(ApiService *api, QObject *parent = nullptr);
+    ~CompanySettingsController() override;
+
+    QString nameText() const { return m_nameText; }
+    void setNameText(const QString &text);
+    QString emailText() const { return m_emailText; }
+    void setEmailText(const QString &text);
+    QString nameError() const { return m_nameError; }
+    QString emailError() const { return m_emailError; }
+    QString loadedName() const { return m_loadedName; }
+    QString loadedEmail() const { return m_loadedEmail; }
+    bool isSaving() const { return m_saving; }
+    bool isLogoChanged() const { return m_logoChanged; }
+    bool hasUnsavedChanges() const;
+
+    // The base64 text of the logo shown: the server's while the logo has not been changed,
+    // otherwise the chosen one; none after a removal.
+    std::optional<QString> displayLogo() const;
+    bool hasDisplayLogo() const { return displayLogo().has_value(); }
+    bool isLogoBroken() const { return hasDisplayLogo() && m_logoImage.isNull(); }
+    QImage logoImage() const { return m_logoImage; }
+
+    // The image of a logo's base64 text; null when the text is not base64 or the bytes are not
+    // a readable image. Larger images are scaled down to maxLogoSide.
+    static QImage decodeLogo(const QString &base64);
+
+    void reload() override { loadData(); }
+    Q_INVOKABLE void loadData();
+    // What a load applies.
+    void applySettings(const CompanySettings &settings);
+
+    // The picker's answer; an empty URL (cancelled) changes nothing. Local files only.
+    Q_INVOKABLE void pickLogoFile(const QUrl &file);
+    void pickLogoPath(const QString &path);
+    Q_INVOKABLE void clearLogo();
+    Q_INVOKABLE void cancelChanges();
+    Q_INVOKABLE void save() { saveTask(); }
+    QCoro::Task<> saveTask();
+
+Q_SIGNALS:
+    void formChanged();
+    void savingChanged();
+    void logoChanged();
+
+private:
+    void setLogoState(std::optional<QString> newLogo, bool changed);
+    void setSaving(bool saving);
+
+    ApiService *m_api;
+    QString m_nameText;
+    QString m_emailText;
+    QString m_nameError;
+    QString m_emailError;
+    QString m_loadedName;
+    QString m_loadedEmail;
+    std::optional<QString> m_serverLogo;
+    // The chosen logo's base64 text, or the empty text for a removal.
+    std::optional<QString> m_newLogo;
+    bool m_logoChanged = false;
+    bool m_saving = false;
+    QImage m_logoImage;
+    // The text m_logoImage was decoded from.
+    std::optional<QString> m_decodedLogo;
+};

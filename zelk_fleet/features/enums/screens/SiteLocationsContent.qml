@@ -1,0 +1,151 @@
+// The generic site locations screen (screen index 5, and the whole body of the
+// "/site-locations" page): a note that these locations are shared by every client, the field and
+// button that add one, then the locations, each renamed in place (Enter, or a click outside the
+// edited name) or deleted after a question.
+//
+// Keys: F5 loads again; Enter in the add field adds.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.impl
+import ZelkFleet
+import ZelkShared
+
+ContentScreen {
+    id: root
+
+    readonly property SiteLocationsController locations: locationsController
+    readonly property var colors: AppTheme.current.colors
+
+    title: L10n.app.genericLocationsTitle
+    errorWithPrefix: true
+    controller: SiteLocationsController {
+        id: locationsController
+        onDeletionConfirmationRequested: question => {
+            deleteDialog.text = question
+            deleteDialog.open()
+        }
+    }
+
+    titleAccessories: [
+        CountPill {
+            objectName: "siteLocationCountPill"
+            visible: !locationsController.loading && locationsController.locationCount > 0
+            count: locationsController.locationCount
+        }
+    ]
+    headerActions: [
+        RefreshButton {
+            shortcut: "F5"
+            onClicked: locationsController.load()
+        }
+    ]
+
+    ScrollView {
+        id: scroll
+        objectName: "siteLocationsBody"
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            objectName: "siteLocationsColumn"
+            x: Math.max(16, (scroll.availableWidth - width) / 2)
+            width: Math.min(600, scroll.availableWidth - 32)
+            spacing: 16
+
+            Item { Layout.preferredHeight: 0 }
+
+            InfoBox {
+                objectName: "siteLocationsInfo"
+                Layout.fillWidth: true
+                text: L10n.app.genericLocationsInfo
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                AppTextField {
+                    id: newNameField
+                    objectName: "newLocationField"
+                    Layout.fillWidth: true
+                    label: L10n.app.locationNameLabel
+                    placeholderText: L10n.app.newLocationHint
+                    text: locationsController.newName
+                    onTextEdited: locationsController.newName = text
+                    onAccepted: locationsController.addFromField()
+                }
+                FilledButton {
+                    objectName: "addLocationButton"
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: newNameField.labelRoom + (newNameField.containerHeight - implicitHeight) / 2
+                    icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
+                    text: L10n.app.add
+                    onClicked: locationsController.addFromField()
+                }
+            }
+
+            Label {
+                objectName: "existingLocationsHeading"
+                Layout.fillWidth: true
+                text: L10n.app.existingLocations
+                elide: Text.ElideRight
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                color: root.colors.onSurface
+            }
+
+            Repeater {
+                objectName: "siteLocationRows"
+                model: locationsController.entries
+
+                delegate: NamedEntryCard {
+                    objectName: "locationCard_" + index
+                    required property int index
+                    Layout.fillWidth: true
+                    leadingIcon: "qrc:/ZelkFleet/assets/icons/public.svg"
+                    // Blue 700 on the light surfaces, blue 300 on the dark ones.
+                    leadingIconColor: AppTheme.dark ? "#64B5F6" : "#1976D2"
+                    onRenameRequested: (slug, text) => locationsController.rename(slug, text)
+                    onDeleteRequested: slug => locationsController.requestDeletion(slug)
+                }
+            }
+
+            ColumnLayout {
+                objectName: "siteLocationsEmpty"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                spacing: 8
+                visible: locationsController.entries.count === 0
+
+                IconImage {
+                    Layout.alignment: Qt.AlignHCenter
+                    source: "qrc:/ZelkFleet/assets/icons/location_off.svg"
+                    sourceSize: Qt.size(64, 64)
+                    color: root.colors.outline
+                }
+                Label {
+                    objectName: "noLocationsText"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.app.noLocations
+                    color: root.colors.onSurfaceVariant
+                    font.pixelSize: 15
+                }
+            }
+
+            Item { Layout.preferredHeight: 8 }
+        }
+    }
+
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteLocationDialog"
+        title: L10n.app.confirmDeletion
+        confirmLabel: L10n.app.deleteAction
+        onAccepted: locationsController.confirmDeletion()
+        onRejected: locationsController.cancelDeletion()
+    }
+
+    Component.onCompleted: locationsController.load()
+}
