@@ -7,6 +7,7 @@
 #include "features/clients/models/site_location.h"
 #include "features/machines/models/machine.h"
 #include "features/enums/models/enums.h"
+#include "features/visits/models/visit.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
 #include "services/api_exception.h"
@@ -125,6 +126,15 @@ public:
     QCoro::Task<> createMachineType(QString name);
     QCoro::Task<> updateMachineType(QString oldName, QString newName);
     QCoro::Task<> deleteMachineType(QString name);
+    // Visits (api_service_visits.cpp), read only.
+    // GET /visits with the filter's query (form-encoded: a space as "+", "&" and "=" encoded),
+    // replacing any query of the base URL. Exactly 200: the body must be a JSON object read as
+    // VisitsListResponse; any other status raises ApiException(status, raw body).
+    QCoro::Task<VisitsListResponse> getVisits(VisitsFilter filter);
+    // GET /visits/<id>/report, the id encoded as one path segment. Exactly 200: the body's
+    // bytes as received (the content type is not examined); any other status raises
+    // ApiException(status, body text).
+    QCoro::Task<QByteArray> downloadVisitReport(QString visitId);
 
 Q_SIGNALS:
     void apiKeyChanged();
