@@ -66,6 +66,8 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/machine-types"_s, page(u"features/enums/screens/MachineTypesScreen.qml"_s), {}, {}},
         {u"/machines/new"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/machines/edit"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
+        {u"/visits"_s, page(u"features/visits/screens/VisitsListScreen.qml"_s), {}, {}},
+        {u"/visits/detail"_s, page(u"features/visits/screens/VisitDetailScreen.qml"_s), {}, {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

@@ -266,6 +266,10 @@ void TestLocalization::appCatalogueTexts_data() {
     row("machinesVisited", u"Machines visited"_s, u"Machines visitées"_s);
     row("serialNumber", u"Serial number"_s, u"Numéro de série"_s);
     row("remarks", u"Remarks"_s, u"Remarques"_s);
+    row("firstPage", u"First page"_s, u"Première page"_s);
+    row("previousPage", u"Previous page"_s, u"Page précédente"_s);
+    row("nextPage", u"Next page"_s, u"Page suivante"_s);
+    row("lastPage", u"Last page"_s, u"Dernière page"_s);
     // Visit reports and the visit page
     row("preview", u"Preview"_s, u"Aperçu"_s);
     row("saveAs", u"Save as..."_s, u"Enregistrer sous..."_s);

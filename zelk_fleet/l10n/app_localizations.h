@@ -169,6 +169,10 @@
     X(machinesVisited)                                                                                       \
     X(serialNumber)                                                                                          \
     X(remarks)                                                                                               \
+    X(firstPage)                                                                                             \
+    X(previousPage)                                                                                          \
+    X(nextPage)                                                                                              \
+    X(lastPage)                                                                                              \
     /* Visit reports and the visit page */                                                                   \
     X(preview)                                                                                               \
     X(saveAs)                                                                                                \

@@ -36,6 +36,10 @@ FocusScope {
     property bool errorWithPrefix: false
     // The body, shown once the screen's data is loaded.
     default property alias body: loadState.content
+    // Bars between the header and the body and below the body (a filter bar, a pagination
+    // bar), shown whatever the load's state; each sets its own Layout.fillWidth.
+    property alias bodyHeader: bodyHeaderColumn.data
+    property alias bodyFooter: bodyFooterColumn.data
 
     ColumnLayout {
         anchors.fill: parent
@@ -50,6 +54,13 @@ FocusScope {
             title: root.title
         }
 
+        ColumnLayout {
+            id: bodyHeaderColumn
+            Layout.fillWidth: true
+            spacing: 0
+            visible: children.length > 0
+        }
+
         LoadStateView {
             id: loadState
             objectName: "contentBody"
@@ -58,6 +69,13 @@ FocusScope {
             errorTitle: root.errorTitle
             errorWithPrefix: root.errorWithPrefix
             onRetry: if (root.controller) root.controller.reload()
+        }
+
+        ColumnLayout {
+            id: bodyFooterColumn
+            Layout.fillWidth: true
+            spacing: 0
+            visible: children.length > 0
         }
     }
 

@@ -24,6 +24,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/SearchField.qml
     core/widgets/InlineEditField.qml
     core/widgets/ProgressFilledButton.qml
+    core/widgets/DatePickerDialog.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg
