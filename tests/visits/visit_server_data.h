@@ -31,6 +31,19 @@ inline const QByteArray machinesJson = R"({"machines":[
 inline const QByteArray pdfBytes = "%PDF-1.4\n% a visit report\n%%EOF\n";
 
 struct VisitRow {
+    VisitRow(const char *id_, const char *date_, const char *customerId_, const char *customerName_,
+             const char *serial_, const char *technician_, const char *type_, const char *reportPath_,
+             const char *extra_)
+        : id(QString::fromUtf8(id_))
+        , date(QString::fromUtf8(date_))
+        , customerId(QString::fromUtf8(customerId_))
+        , customerName(QString::fromUtf8(customerName_))
+        , serial(QString::fromUtf8(serial_))
+        , technician(QString::fromUtf8(technician_))
+        , type(QString::fromUtf8(type_))
+        , reportPath(QString::fromUtf8(reportPath_))
+        , extra(QString::fromUtf8(extra_)) {}
+
     QString id;
     QString date;
     QString customerId;

@@ -62,8 +62,8 @@ ContentScreen {
             Layout.fillWidth: true
             visible: visitsController.paginationVisible
             controller: visitsController
-            previousKey: previousKey.nativeText
-            nextKey: nextKey.nativeText
+            previousKey: previousPageKey.nativeText
+            nextKey: nextPageKey.nativeText
         }
     ]
 
@@ -73,14 +73,14 @@ ContentScreen {
         onActivated: filterBar.focusFirstFilter()
     }
     Shortcut {
-        id: previousKey
+        id: previousPageKey
         sequence: StandardKey.MoveToPreviousPage
         context: Qt.WindowShortcut
         enabled: visitsController.paginationVisible && !datePicker.visible
         onActivated: visitsController.previousPage()
     }
     Shortcut {
-        id: nextKey
+        id: nextPageKey
         sequence: StandardKey.MoveToNextPage
         context: Qt.WindowShortcut
         enabled: visitsController.paginationVisible && !datePicker.visible

@@ -50,8 +50,11 @@ Item {
             sourceSize: Qt.size(20, 20)
             color: field.colors.onSurfaceVariant
         }
-        TapHandler {
-            onTapped: {
+        // Over the text, which would otherwise take the press for its selection.
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
                 field.forceActiveFocus()
                 field.requested()
             }

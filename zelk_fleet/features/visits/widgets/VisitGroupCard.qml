@@ -52,11 +52,11 @@ Card {
         elide: Text.ElideRight
         maximumLineCount: 1
         font.pixelSize: 13
-        color: card.colors.onSurfaceVariant
+        color: AppTheme.current.colors.onSurfaceVariant
     }
     component InfoIcon: IconImage {
         sourceSize: Qt.size(16, 16)
-        color: card.colors.onSurfaceVariant
+        color: AppTheme.current.colors.onSurfaceVariant
     }
 
     ColumnLayout {
