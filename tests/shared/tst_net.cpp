@@ -35,6 +35,8 @@ private Q_SLOTS:
     void decodeBodyFollowsTheCharsetRules();
     void percentEncoding_data();
     void percentEncoding();
+    void wholeQuery_data();
+    void wholeQuery();
     void transportErrorTexts_data();
     void transportErrorTexts();
     void refusedConnectionIsATransportError();
@@ -264,6 +266,31 @@ void TestNet::percentEncoding_data() {
         << u"..."_s << QByteArray("...") << QByteArray("...") << QByteArray("...");
     QTest::newRow("dots in a name") << u"v1..2."_s << QByteArray("v1..2.") << QByteArray("v1..2.")
                                     << QByteArray("v1..2.");
+}
+
+using QueryPairs = QList<QPair<QString, QString>>;
+
+void TestNet::wholeQuery_data() {
+    QTest::addColumn<QueryPairs>("params");
+    QTest::addColumn<QByteArray>("query");
+
+    using Params = QueryPairs;
+    QTest::newRow("nothing") << Params() << QByteArray();
+    QTest::newRow("in the given order, not sorted")
+        << Params{{u"z"_s, u"1"_s}, {u"a"_s, u"2"_s}} << QByteArray("z=1&a=2");
+    QTest::newRow("values that look like separators")
+        << Params{{u"t"_s, u"a b&c=d+e"_s}, {u"u"_s, u"?#/"_s}} << QByteArray("t=a+b%26c%3Dd%2Be&u=%3F%23%2F");
+    QTest::newRow("an empty value is still written") << Params{{u"t"_s, u""_s}} << QByteArray("t=");
+    QTest::newRow("names are encoded too") << Params{{u"a b&c"_s, u"é"_s}} << QByteArray("a+b%26c=%C3%A9");
+}
+
+void TestNet::wholeQuery() {
+    QFETCH(QueryPairs, params);
+    QFETCH(QByteArray, query);
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const auto &[name, value] : params)
+        pairs.emplace_back(name, value);
+    QCOMPARE(encodeQuery(pairs), query);
 }
 
 void TestNet::percentEncoding() {

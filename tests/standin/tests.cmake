@@ -12,6 +12,9 @@ foreach(test_name pairing clients machines settings visits bin bad_input storage
     LIBS zelk_standin_test_support zelk_standin_lib Qt6::Network)
 endforeach()
 
+# The visits' queries are also sent exactly as the app encodes them.
+target_link_libraries(tst_standin_visits PRIVATE zelk_shared)
+
 # Runs the zelk-standin executable itself, as an administrator would.
 target_compile_definitions(tst_standin_executable PRIVATE ZELK_STANDIN_EXE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_standin_executable zelk-standin)

@@ -2,6 +2,7 @@
 // report of a visit's submission.
 #include "standin_test_support.h"
 
+#include "net/url_encoding.h"
 #include "resources/visits.h"
 #include "storage/database.h"
 
@@ -145,6 +146,36 @@ private Q_SLOTS:
         QCOMPARE(page.value(u"total"_s).toInt(-1), expected.size());
         QCOMPARE(page.value(u"limit"_s).toInt(), 20);
         QCOMPARE(page.value(u"offset"_s).toInt(-1), 0);
+    }
+
+    // The query exactly as the app writes it (the same encoder as its visits call): a space as
+    // "+", a literal "+" as %2B, "&" and "=" encoded inside values.
+    void appEncodedQueries_data() {
+        QTest::addColumn<Params>("params");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a space as +")
+            << Params{{u"technician"_s, u"Lucas Martin"_s}} << QStringList{u"V5"_s, u"V3"_s, u"V1"_s, u"V/7 é?"_s};
+        QTest::newRow("a literal + is not a space") << Params{{u"technician"_s, u"Lucas+Martin"_s}} << QStringList{};
+        QTest::newRow("& and ' inside a value")
+            << Params{{u"technician"_s, u"Ann O'Neil & Co"_s}} << QStringList{u"V6"_s};
+        QTest::newRow("= inside a value") << Params{{u"machine_serial"_s, u"S=1"_s}} << QStringList{};
+        QTest::newRow("/ and # inside a value")
+            << Params{{u"machine_serial"_s, u"SN/2024#1"_s}} << QStringList{u"V6"_s};
+        QTest::newRow("accents and a space")
+            << Params{{u"customer_id"_s, u"C1"_s}, {u"intervention_type"_s, u"Maintenance préventive"_s}}
+            << QStringList{u"V5"_s};
+    }
+    void appEncodedQueries() {
+        QFETCH(Params, params);
+        QFETCH(QStringList, expected);
+        std::vector<std::pair<QString, QString>> sent;
+        for (const auto &[key, value] : params)
+            sent.emplace_back(key, value);
+        sent.emplace_back(u"limit"_s, u"20"_s);
+        sent.emplace_back(u"offset"_s, u"0"_s);
+        const Reply reply = m_fixture->get("/visits?" + encodeQuery(sent));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(ids(reply.object().value(u"visits"_s).toArray()), expected);
     }
 
     void paging_data() {

@@ -7,6 +7,8 @@
 
 #include "utils/preferences.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +96,18 @@ QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path,
     request.headers = headers();
     if (body)
         request.body = body->serialize();
+    co_return co_await sendHttp(std::move(request));
+}
+
+QCoro::Task<HttpResponse> ApiService::sendQuery(QByteArray path, QByteArray encodedQuery) {
+    QString base = m_baseUrl;
+    const qsizetype queryStart = base.indexOf(QRegularExpression(u"[?#]"_s));
+    if (queryStart >= 0)
+        base.truncate(queryStart);
+    HttpRequest request;
+    request.method = "GET";
+    request.url = joinUrl(base, path + '?' + encodedQuery);
+    request.headers = headers();
     co_return co_await sendHttp(std::move(request));
 }
 

@@ -75,6 +75,9 @@ public:
     // One exchange with the main server: base URL + path, the headers above, a JSON body.
     QCoro::Task<HttpResponse> send(QByteArray method, QByteArray path,
                                    std::optional<JsonValue> body = std::nullopt);
+    // A GET of base URL + path + "?" + an encoded query (encodeQuery); any query or fragment of
+    // the base URL itself is left out, so the path always follows the base URL's path.
+    QCoro::Task<HttpResponse> sendQuery(QByteArray path, QByteArray encodedQuery);
 
     // Raises ApiException(status, raw body) unless the answer has exactly the expected status.
     static void expectStatus(const HttpResponse &response, int expected);

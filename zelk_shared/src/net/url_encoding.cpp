@@ -53,6 +53,16 @@ QByteArray encodeQueryValue(const QString &value) {
     return QUrl::toPercentEncoding(value).replace("%20", "+");
 }
 
+QByteArray encodeQuery(const std::vector<std::pair<QString, QString>> &params) {
+    QByteArray query;
+    for (const auto &[name, value] : params) {
+        if (!query.isEmpty())
+            query += '&';
+        query += encodeQueryValue(name) + '=' + encodeQueryValue(value);
+    }
+    return query;
+}
+
 QUrl joinUrl(const QString &base, const QByteArray &encodedPath) {
     // The base URL's own dot-segments are resolved here, as a browser would; any "." or ".."
     // segment left in the joined URL comes from an encoded identifier (QUrl reads %2E as "."),

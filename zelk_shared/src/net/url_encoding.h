@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // URI component: everything but ASCII letters, digits and - _ . ! ~ * ' ( ) is encoded,
 // so ":" becomes %3A and a space %20. The identifiers "." and ".." are encoded whole
 // (%2E, %2E%2E), so they stay one segment instead of being read as dot-segments.
@@ -16,6 +19,10 @@ QByteArray encodePathSegment(const QString &value);
 
 // Form value of a query string: UTF-8, reserved characters encoded, a space as "+".
 QByteArray encodeQueryValue(const QString &value);
+
+// A whole query string from (name, value) pairs in the given order: "name=value" joined with
+// "&", names and values form-encoded as above, so "&" and "=" inside them cannot split it.
+QByteArray encodeQuery(const std::vector<std::pair<QString, QString>> &params);
 
 // Base URL and path joined as text, then parsed as a URL, keeping the path's encoding (the
 // base URL's own dot-segments are resolved first).

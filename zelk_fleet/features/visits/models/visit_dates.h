@@ -1,10 +1,10 @@
 #pragma once
 // Visit dates as the visit screens show them.
 //
-// A visit date is an ISO 8601 date or date-time text. Without a zone designator it is read
-// as local time, and its fields are shown as written. With "Z" or an offset it is shown in
-// UTC (an offset is taken into account, "Z" fields are shown as written); never converted to
-// local time. A text that does not parse is shown unchanged.
+// A visit date is an ISO 8601 date or date-time text. Without a zone designator it is local
+// time and its fields are shown as written. With "Z" or an offset it is shown in UTC: "Z"
+// fields as written, an offset applied ("10:00+02:00" shows 08:00); never converted to local
+// time. A text that does not parse is shown unchanged.
 
 #include <QDate>
 #include <QDateTime>

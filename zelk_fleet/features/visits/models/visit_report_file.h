@@ -2,9 +2,9 @@
 // The names under which visit reports are written to disk.
 //
 // The visit id and the customer name come from the server and end up in file names, so every
-// name built here is one plain file name: letters, digits, ".", "-" and "_" only, never "." or
-// ".." and never starting with a dot. An id made of letters, digits, "-" and "_" appears as it
-// is; any other character of an id becomes "_".
+// name built here is one plain file name: ASCII letters, digits, ".", "-" and "_" only, behind
+// a fixed prefix, so never "." or "..", never hidden and never a path. An id made of letters,
+// digits, ".", "-" and "_" appears as it is; any other character of an id becomes one "_".
 
 #include "features/visits/models/visit.h"
 
@@ -28,8 +28,9 @@ int weekNumber(const QDateTime &date);
 // "rapport_visite_<id>.pdf", the name the stand-alone visit page saves under.
 QString visitDetailReportFileName(const Visit &visit);
 
-// One plain file name made of a server text: every character but ASCII letters, digits, ".",
-// "-" and "_" becomes "_"; a leading "." becomes "_", and an empty text is "_".
+// One plain file name made of any text, for a name without a fixed prefix: every character
+// but ASCII letters, digits, ".", "-" and "_" becomes one "_"; a leading "." becomes "_", and
+// an empty text is "_".
 QString safeFileNamePart(const QString &text);
 
 // dir + "/" + fileName when fileName is one plain file name that stays inside dir; nullopt
