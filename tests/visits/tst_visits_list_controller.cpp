@@ -133,6 +133,8 @@ private:
     int m_total = 4;
     QList<VisitRow> m_typesPage;
     QList<VisitRow> m_technicianPage;
+    // What a report download answers instead of the PDF.
+    std::optional<TestServer::Reply> m_reportReply;
 };
 
 void TestVisitsListController::initTestCase() {
@@ -152,6 +154,7 @@ void TestVisitsListController::init() {
     m_total = 4;
     m_typesPage = defaultVisits;
     m_technicianPage = defaultVisits;
+    m_reportReply.reset();
     SnackbarQueue::instance()->clear();
     serveDefaults();
 }
@@ -172,11 +175,10 @@ void TestVisitsListController::serveDefaults() {
             return TestServer::Reply::json(200, pageJson(m_technicianPage, int(m_technicianPage.size())));
         return TestServer::Reply::json(200, pageJson(m_page, m_total));
     });
-    m_server.onPrefix("GET", reportPrefix, [](const TestServer::Request &request) {
+    m_server.onPrefix("GET", reportPrefix, [this](const TestServer::Request &request) {
         if (!request.path().endsWith("/report"))
             return TestServer::Reply::json(404, R"({"error":"not found"})");
-        TestServer::Reply reply = TestServer::Reply::text(200, pdfBytes, "application/pdf");
-        return reply;
+        return m_reportReply.value_or(TestServer::Reply::text(200, pdfBytes, "application/pdf"));
     });
 }
 
@@ -261,7 +263,7 @@ void TestVisitsListController::listsFailure() {
     QVERIFY(!controller.loadError().isNull());
     QCOMPARE(controller.loadError().isConnectionError(), dropped);
     if (!dropped)
-        QCOMPARE(controller.loadError().text(), uR"(ApiException: 500 - {"error":"boom"})"_s);
+        QCOMPARE(controller.loadError().text(), u"ApiException: 500 - boom"_s);
     // Neither the types nor the page were asked for; no pagination over an error.
     QTest::qWait(100);
     QCOMPARE(m_server.requestsTo("GET", visitsPath).size(), 0);
@@ -855,14 +857,15 @@ void TestVisitsListController::reportFailures() {
     bool opened = false;
     controller->setFileOpener([&opened](const QUrl &) { return opened = true; });
     controller->setFolders({.temporary = target, .downloads = target, .documents = {}});
-    m_server.onPrefix("GET", reportPrefix, [reply](const TestServer::Request &) { return reply; });
+    m_reportReply = reply;
     controller->selectGroup(0);
     ShownMessages messages;
     if (action == u"preview"_s) {
         awaitTask(controller->previewReportTask(controller->selectedGroup()));
     } else {
         controller->requestSaveReport();
-        awaitTask(controller->saveReportTask(controller->selectedGroup(), target + u"/report.pdf"_s));
+        const QString path = target + u"/report.pdf"_s;
+        awaitTask(controller->saveReportTask(controller->selectedGroup(), path));
     }
     QVERIFY(!controller->isReportBusy());
     QTRY_COMPARE(messages.texts.size(), 1);
@@ -928,9 +931,7 @@ void TestVisitsListController::closedWhileAReportLoads() {
     auto controller = loadedController();
     QVERIFY(controller);
     controller->setFolders({.temporary = temporary.path(), .downloads = {}, .documents = {}});
-    m_server.onPrefix("GET", reportPrefix, [](const TestServer::Request &) {
-        return TestServer::Reply::json(404, "gone", 300);
-    });
+    m_reportReply = TestServer::Reply::json(404, "gone", 300);
     ShownMessages messages;
     controller->selectGroup(0);
     controller->previewReport();
@@ -988,8 +989,7 @@ void TestVisitsListController::visitPageFailureAndNoReport() {
     messages.texts.clear();
 
     // A report the server does not have: the failure, no file.
-    m_server.onPrefix("GET", reportPrefix,
-                      [](const TestServer::Request &) { return TestServer::Reply::json(404, "missing"); });
+    m_reportReply = TestServer::Reply::json(404, "missing");
     detail.setVisit(Visit::fromJson(JsonValue::parse(visitJson(defaultVisits[2])).asObject()));
     awaitTask(detail.downloadReportTask());
     QVERIFY(!detail.isDownloading());

@@ -124,8 +124,11 @@ QCoro::Task<> VisitDetailController::downloadReportTask() {
     const ReportFolders folders = m_folders ? *m_folders : ReportFolders::system();
     const QString fileName = visitDetailReportFileName(visit);
     // The folder is taken once the report is in.
-    Outcome<QString> written = co_await capture(downloadReportTo(
-        m_api, visit.id, [folders, fileName] { return reportPathIn(folders.downloadsOrDocuments(), fileName); }));
+    const std::function<QString()> pathFor = [folders, fileName] {
+        return reportPathIn(folders.downloadsOrDocuments(), fileName);
+    };
+    QCoro::Task<QString> download = downloadReportTo(m_api, visit.id, pathFor);
+    Outcome<QString> written = co_await capture(std::move(download));
     if (!self)
         co_return;
     if (written.failed())

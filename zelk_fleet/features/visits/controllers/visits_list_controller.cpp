@@ -173,8 +173,10 @@ QCoro::Task<VisitsListController::Lists> VisitsListController::fetchLists(ApiSer
     if (!api)
         throw std::logic_error("no ApiService registered");
     // Both asked for at once; both awaited, whichever fails.
-    QCoro::Task<Outcome<std::vector<Client>>> clientsTask = capture(api->getClients());
-    QCoro::Task<Outcome<std::vector<Machine>>> machinesTask = capture(api->getMachines());
+    QCoro::Task<std::vector<Client>> clientsRequest = api->getClients();
+    QCoro::Task<std::vector<Machine>> machinesRequest = api->getMachines();
+    QCoro::Task<Outcome<std::vector<Client>>> clientsTask = capture(std::move(clientsRequest));
+    QCoro::Task<Outcome<std::vector<Machine>>> machinesTask = capture(std::move(machinesRequest));
     Outcome<std::vector<Client>> clients = co_await std::move(clientsTask);
     Outcome<std::vector<Machine>> machines = co_await std::move(machinesTask);
     if (clients.failed())
@@ -186,7 +188,8 @@ QCoro::Task<VisitsListController::Lists> VisitsListController::fetchLists(ApiSer
     // The intervention types of one large page of unfiltered visits; a failure leaves them.
     VisitsFilter all;
     all.limit = interventionTypePageSize;
-    Outcome<VisitsListResponse> page = co_await capture(api->getVisits(all));
+    QCoro::Task<VisitsListResponse> typesRequest = api->getVisits(all);
+    Outcome<VisitsListResponse> page = co_await capture(std::move(typesRequest));
     if (!page.failed()) {
         std::vector<QString> types;
         for (const Visit &visit : page.value().visits) {
@@ -213,8 +216,9 @@ QCoro::Task<> VisitsListController::loadDataTask() {
         *out = lists;
         co_return lists;
     };
+    QCoro::Task<Lists> lists = fetch(m_api, fetched);
     const bool applied =
-        co_await runLoad(fetch(m_api, fetched), [this](Lists lists) { applyLists(std::move(lists)); });
+        co_await runLoad(std::move(lists), [this](Lists lists) { applyLists(std::move(lists)); });
     if (!self || mine != m_dataLoads)
         co_return;
     if (applied) {
@@ -241,7 +245,9 @@ void VisitsListController::applyLists(Lists lists) {
 }
 
 void VisitsListController::loadVisits() {
-    runLoad(fetchVisits(m_api, currentFilter()), [this](VisitsListResponse page) { applyPage(std::move(page)); });
+    const VisitsFilter filter = currentFilter();
+    QCoro::Task<VisitsListResponse> page = fetchVisits(m_api, filter);
+    runLoad(std::move(page), [this](VisitsListResponse page) { applyPage(std::move(page)); });
 }
 
 void VisitsListController::applyPage(VisitsListResponse page) {
@@ -358,7 +364,8 @@ QCoro::Task<> VisitsListController::loadTechnicians(QString customerId) {
     VisitsFilter filter;
     filter.customerId = customerId;
     filter.limit = technicianPageSize;
-    Outcome<VisitsListResponse> page = co_await capture(fetchVisits(m_api, filter));
+    QCoro::Task<VisitsListResponse> request = fetchVisits(m_api, filter);
+    Outcome<VisitsListResponse> page = co_await capture(std::move(request));
     // Ignored when it failed: the drop-down then offers only "All".
     if (!self || mine != m_technicianLoads || page.failed())
         co_return;
@@ -588,8 +595,9 @@ QCoro::Task<> VisitsListController::previewReportTask(std::optional<VisitGroup> 
     const QString fileName = buildReportFileName(first);
     const FileOpener opener = m_opener;
     // Downloaded first, then written over any earlier preview of the same report.
-    Outcome<QString> written = co_await capture(
-        downloadReportTo(m_api, first.id, [folder, fileName] { return reportPathIn(folder, fileName); }));
+    const std::function<QString()> pathFor = [folder, fileName] { return reportPathIn(folder, fileName); };
+    QCoro::Task<QString> download = downloadReportTo(m_api, first.id, pathFor);
+    Outcome<QString> written = co_await capture(std::move(download));
     // A viewer that refuses the file says nothing; the file stays.
     if (!written.failed() && opener)
         opener(QUrl::fromLocalFile(written.value()));
@@ -615,7 +623,9 @@ void VisitsListController::requestSaveReport() {
 
 void VisitsListController::saveReport(const QString &path) {
     std::optional<VisitGroup> group = std::exchange(m_pendingSave, std::nullopt);
-    saveReportTask(group ? std::move(group) : m_selected, path);
+    if (!group)
+        group = m_selected;
+    saveReportTask(group, path);
 }
 
 QCoro::Task<> VisitsListController::saveReportTask(std::optional<VisitGroup> group, QString path) {
@@ -628,8 +638,10 @@ QCoro::Task<> VisitsListController::saveReportTask(std::optional<VisitGroup> gro
     }
     QPointer<VisitsListController> self(this);
     setReportBusy(true);
-    Outcome<QString> written =
-        co_await capture(downloadReportTo(m_api, group->firstVisit().id, [path] { return path; }));
+    const QString visitId = group->firstVisit().id;
+    const std::function<QString()> pathFor = [path] { return path; };
+    QCoro::Task<QString> download = downloadReportTo(m_api, visitId, pathFor);
+    Outcome<QString> written = co_await capture(std::move(download));
     if (!self)
         co_return;
     if (written.failed())
