@@ -202,6 +202,10 @@ QQuickWindow *TestVisitsListUi::show(const char *qml) {
     m_window.reset();
     QQmlComponent component(m_engine);
     component.setData(qml, QUrl(u"qrc:/VisitsListProbe.qml"_s));
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
     m_window = Ui::showWindow(component);
     if (!m_window)
         return nullptr;

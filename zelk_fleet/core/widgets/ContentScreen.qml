@@ -57,6 +57,8 @@ FocusScope {
         ColumnLayout {
             id: bodyHeaderColumn
             Layout.fillWidth: true
+            // A layout fills the height by default; the body takes what is left.
+            Layout.fillHeight: false
             spacing: 0
             visible: children.length > 0
         }
@@ -74,6 +76,7 @@ FocusScope {
         ColumnLayout {
             id: bodyFooterColumn
             Layout.fillWidth: true
+            Layout.fillHeight: false
             spacing: 0
             visible: children.length > 0
         }

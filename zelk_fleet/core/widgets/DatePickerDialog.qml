@@ -26,7 +26,7 @@ AppDialog {
     property int shownYear: 2020
     property int shownMonth: 0
     // Day and month names; Monday starts the week.
-    property var locale: Qt.locale(L10n.app.localeName === "fr" ? "fr_FR" : "en_GB")
+    property var pickerLocale: Qt.locale(L10n.app.localeName === "fr" ? "fr_FR" : "en_GB")
 
     signal picked(string date)
 
@@ -90,7 +90,7 @@ AppDialog {
                 font.weight: Font.Medium
                 color: root.colors.onSurface
                 text: {
-                    const name = root.locale.standaloneMonthName(root.shownMonth, Locale.LongFormat)
+                    const name = root.pickerLocale.standaloneMonthName(root.shownMonth, Locale.LongFormat)
                     return name.charAt(0).toUpperCase() + name.slice(1) + " " + root.shownYear
                 }
             }
@@ -110,7 +110,7 @@ AppDialog {
 
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: root.locale
+            locale: root.pickerLocale
             delegate: Text {
                 required property var model
                 text: model.shortName
@@ -128,7 +128,7 @@ AppDialog {
             Layout.fillWidth: true
             month: root.shownMonth
             year: root.shownYear
-            locale: root.locale
+            locale: root.pickerLocale
 
             delegate: Item {
                 id: cell

@@ -14,9 +14,10 @@ Item {
 
     required property VisitsListController controller
 
+    // Everything below reads the details alone: an empty map when nothing is selected.
     readonly property var details: controller.selectedDetails
-    readonly property bool selected: controller.hasSelection
-    readonly property var visits: selected ? details.visits : []
+    readonly property var visits: details.visits !== undefined ? details.visits : []
+    readonly property bool selected: visits.length > 0
     readonly property bool isGroup: visits.length > 1
     readonly property var single: visits.length === 1 ? visits[0] : null
     readonly property var colors: AppTheme.current.colors
