@@ -126,6 +126,8 @@ AppDialog {
             id: grid
             objectName: "pickerMonthGrid"
             Layout.fillWidth: true
+            // Six rows of days, each a 40-pixel cell.
+            Layout.preferredHeight: 6 * 40
             month: root.shownMonth
             year: root.shownYear
             locale: root.pickerLocale
