@@ -278,8 +278,8 @@ void TestNet::wholeQuery_data() {
     QTest::newRow("nothing") << Params() << QByteArray();
     QTest::newRow("in the given order, not sorted")
         << Params{{u"z"_s, u"1"_s}, {u"a"_s, u"2"_s}} << QByteArray("z=1&a=2");
-    QTest::newRow("values that look like separators")
-        << Params{{u"t"_s, u"a b&c=d+e"_s}, {u"u"_s, u"?#/"_s}} << QByteArray("t=a+b%26c%3Dd%2Be&u=%3F%23%2F");
+    QTest::newRow("values that look like separators") << Params{{u"t"_s, u"a b&c=d+e"_s}, {u"u"_s, u"?#/"_s}}
+                                                      << QByteArray("t=a+b%26c%3Dd%2Be&u=%3F%23%2F");
     QTest::newRow("an empty value is still written") << Params{{u"t"_s, u""_s}} << QByteArray("t=");
     QTest::newRow("names are encoded too") << Params{{u"a b&c"_s, u"é"_s}} << QByteArray("a+b%26c=%C3%A9");
 }

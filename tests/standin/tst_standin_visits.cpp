@@ -153,9 +153,10 @@ private Q_SLOTS:
     void appEncodedQueries_data() {
         QTest::addColumn<Params>("params");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("a space as +")
-            << Params{{u"technician"_s, u"Lucas Martin"_s}} << QStringList{u"V5"_s, u"V3"_s, u"V1"_s, u"V/7 é?"_s};
-        QTest::newRow("a literal + is not a space") << Params{{u"technician"_s, u"Lucas+Martin"_s}} << QStringList{};
+        QTest::newRow("a space as +") << Params{{u"technician"_s, u"Lucas Martin"_s}}
+                                      << QStringList{u"V5"_s, u"V3"_s, u"V1"_s, u"V/7 é?"_s};
+        QTest::newRow("a literal + is not a space")
+            << Params{{u"technician"_s, u"Lucas+Martin"_s}} << QStringList{};
         QTest::newRow("& and ' inside a value")
             << Params{{u"technician"_s, u"Ann O'Neil & Co"_s}} << QStringList{u"V6"_s};
         QTest::newRow("= inside a value") << Params{{u"machine_serial"_s, u"S=1"_s}} << QStringList{};

@@ -59,7 +59,8 @@ QStringList describe(const std::vector<VisitGroup> &groups) {
 } // namespace
 
 // The visits of a group can be read, never changed, by whoever holds the group.
-static_assert(std::is_same_v<decltype(std::declval<const VisitGroup &>().visits()), const std::vector<Visit> &>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const VisitGroup &>().visits()), const std::vector<Visit> &>);
 static_assert(!std::is_default_constructible_v<VisitGroup>);
 
 class TestVisitGrouping : public QObject {
@@ -115,9 +116,12 @@ void TestVisitGrouping::groups_data() {
                  {"C1", "2025-03-14T09:05:00", "T3", "S-3", "r.pdf"}})
         << QStringList{u"C1 2025-03-14T09:05:00 Name of C1/T1/Signed by T1/ -: S-1,S-2,S-3"_s};
     QTest::newRow("a long run stays one group")
-        << page({{"C1", "d", "T1", "S-1", nullptr}, {"C1", "d", "T1", "S-2", nullptr},
-                 {"C1", "d", "T1", "S-3", nullptr}, {"C1", "d", "T1", "S-4", nullptr},
-                 {"C1", "d", "T1", "S-5", nullptr}, {"C1", "d", "T1", "S-6", nullptr}})
+        << page({{"C1", "d", "T1", "S-1", nullptr},
+                 {"C1", "d", "T1", "S-2", nullptr},
+                 {"C1", "d", "T1", "S-3", nullptr},
+                 {"C1", "d", "T1", "S-4", nullptr},
+                 {"C1", "d", "T1", "S-5", nullptr},
+                 {"C1", "d", "T1", "S-6", nullptr}})
         << QStringList{u"C1 d Name of C1/T1/Signed by T1/<none> -: S-1,S-2,S-3,S-4,S-5,S-6"_s};
 }
 
@@ -137,7 +141,8 @@ void TestVisitGrouping::groups() {
 }
 
 void TestVisitGrouping::inputIsNotChanged() {
-    const std::vector<Visit> visits = page({{"C1", "d1", "T1", "S-1", "r"}, {"C1", "d1", "T2", "S-2", nullptr}});
+    const std::vector<Visit> visits =
+        page({{"C1", "d1", "T1", "S-1", "r"}, {"C1", "d1", "T2", "S-2", nullptr}});
     const std::vector<Visit> before = visits;
     const std::vector<VisitGroup> groups = groupVisits(visits);
     QVERIFY(visits == before);

@@ -34,10 +34,10 @@ bool isPlainFileName(const QString &name) {
     return true;
 }
 
-const QString hostile[] = {u"../../.bashrc"_s, u"a/b"_s,      u".."_s,         u"."_s,
-                           u""_s,              u"..\\..\\x"_s, u"/etc/passwd"_s, u"a\u0000b"_s,
-                           u"line\nbreak"_s,   u"tab\there"_s, u"\u007f"_s,      u".hidden"_s,
-                           u"~root"_s,         u"C:\\x"_s,     u"a b"_s,         u"\U0001F600"_s};
+const QString hostile[] = {
+    u"../../.bashrc"_s, u"a/b"_s,      u".."_s,          u"."_s,         u""_s,       u"..\\..\\x"_s,
+    u"/etc/passwd"_s,   u"a\u0000b"_s, u"line\nbreak"_s, u"tab\there"_s, u"\u007f"_s, u".hidden"_s,
+    u"~root"_s,         u"C:\\x"_s,    u"a b"_s,         u"\U0001F600"_s};
 
 } // namespace
 
@@ -70,12 +70,12 @@ void TestVisitReportFile::reportFileName_data() {
                                                  << u"2025_W53_20251229_17-30_bistro-21_zrv.pdf"_s;
     QTest::newRow("1 January 2026 is week 01") << visit(u"v1"_s, u"2026-01-01T10:00:00"_s, u"Bistro 21"_s)
                                                << u"2026_W01_20260101_10-00_bistro-21_zrv.pdf"_s;
-    QTest::newRow("leap-year 31 December, no name") << visit(u"v1"_s, u"2024-12-31T07:45:00"_s, u""_s)
-                                                    << u"2024_W53_20241231_07-45__zrv.pdf"_s;
-    QTest::newRow("unparseable date") << visit(u"v-123"_s, u"not a date"_s, u"Bistro 21"_s)
-                                      << u"rapport_v-123.pdf"_s;
-    QTest::newRow("punctuation only") << visit(u"v1"_s, u"2025-03-14T09:05:00"_s, u"&!?."_s)
-                                      << u"2025_W11_20250314_09-05__zrv.pdf"_s;
+    QTest::newRow("leap-year 31 December, no name")
+        << visit(u"v1"_s, u"2024-12-31T07:45:00"_s, u""_s) << u"2024_W53_20241231_07-45__zrv.pdf"_s;
+    QTest::newRow("unparseable date")
+        << visit(u"v-123"_s, u"not a date"_s, u"Bistro 21"_s) << u"rapport_v-123.pdf"_s;
+    QTest::newRow("punctuation only")
+        << visit(u"v1"_s, u"2025-03-14T09:05:00"_s, u"&!?."_s) << u"2025_W11_20250314_09-05__zrv.pdf"_s;
     QTest::newRow("tab and several spaces, one dash each")
         << visit(u"v1"_s, u"2025-03-14T09:05:00"_s, u"Le\tBar   du  Port"_s)
         << u"2025_W11_20250314_09-05_le-bar-du-port_zrv.pdf"_s;
@@ -96,9 +96,10 @@ void TestVisitReportFile::reportFileName_data() {
     QTest::newRow("UTC fields as written")
         << visit(u"v1"_s, u"2025-03-14T23:30:00Z"_s, u"Bar"_s) << u"2025_W11_20250314_23-30_bar_zrv.pdf"_s;
     QTest::newRow("an offset gives the UTC fields")
-        << visit(u"v1"_s, u"2025-01-01T01:00:00+02:00"_s, u"Bar"_s) << u"2024_W53_20241231_23-00_bar_zrv.pdf"_s;
-    QTest::newRow("a date alone is midnight") << visit(u"v1"_s, u"2025-03-14"_s, u"Bar"_s)
-                                              << u"2025_W11_20250314_00-00_bar_zrv.pdf"_s;
+        << visit(u"v1"_s, u"2025-01-01T01:00:00+02:00"_s, u"Bar"_s)
+        << u"2024_W53_20241231_23-00_bar_zrv.pdf"_s;
+    QTest::newRow("a date alone is midnight")
+        << visit(u"v1"_s, u"2025-03-14"_s, u"Bar"_s) << u"2025_W11_20250314_00-00_bar_zrv.pdf"_s;
     // The week comes from the date as written, whatever the local zone: an early hour after
     // the change to summer time, or a UTC evening that is already the next day locally, does
     // not move it.
@@ -147,7 +148,8 @@ void TestVisitReportFile::safeNames_data() {
     QTest::addColumn<QString>("fallbackName"); // an unparseable visit date
     QTest::addColumn<QString>("pageName");
 
-    QTest::newRow("ordinary id kept") << u"v-123"_s << u"rapport_v-123.pdf"_s << u"rapport_visite_v-123.pdf"_s;
+    QTest::newRow("ordinary id kept")
+        << u"v-123"_s << u"rapport_v-123.pdf"_s << u"rapport_visite_v-123.pdf"_s;
     QTest::newRow("letters, digits, dash, underscore")
         << u"AZaz09-_"_s << u"rapport_AZaz09-_.pdf"_s << u"rapport_visite_AZaz09-_.pdf"_s;
     QTest::newRow("path upwards") << u"../../.bashrc"_s << u"rapport_.._.._.bashrc.pdf"_s
@@ -156,7 +158,8 @@ void TestVisitReportFile::safeNames_data() {
     QTest::newRow("dot-dot") << u".."_s << u"rapport_...pdf"_s << u"rapport_visite_...pdf"_s;
     QTest::newRow("dot") << u"."_s << u"rapport_..pdf"_s << u"rapport_visite_..pdf"_s;
     QTest::newRow("empty") << u""_s << u"rapport_.pdf"_s << u"rapport_visite_.pdf"_s;
-    QTest::newRow("backslashes") << u"..\\..\\x"_s << u"rapport_.._.._x.pdf"_s << u"rapport_visite_.._.._x.pdf"_s;
+    QTest::newRow("backslashes") << u"..\\..\\x"_s << u"rapport_.._.._x.pdf"_s
+                                 << u"rapport_visite_.._.._x.pdf"_s;
     QTest::newRow("NUL") << u"a\u0000b"_s << u"rapport_a_b.pdf"_s << u"rapport_visite_a_b.pdf"_s;
     QTest::newRow("line break") << u"a\nb"_s << u"rapport_a_b.pdf"_s << u"rapport_visite_a_b.pdf"_s;
     QTest::newRow("space and accent") << u"é 1"_s << u"rapport___1.pdf"_s << u"rapport_visite___1.pdf"_s;
@@ -225,10 +228,12 @@ void TestVisitReportFile::reportFilePath_data() {
     QTest::newRow("joined with a slash") << u"/tmp/x"_s << u"r.pdf"_s << u"/tmp/x/r.pdf"_s;
     QTest::newRow("folder ending with a slash") << u"/tmp/x/"_s << u"r.pdf"_s << u"/tmp/x/r.pdf"_s;
     QTest::newRow("root folder") << u"/"_s << u"r.pdf"_s << u"/r.pdf"_s;
-    QTest::newRow("dots inside a name") << u"/tmp/x"_s << u"rapport_.._..pdf"_s << u"/tmp/x/rapport_.._..pdf"_s;
+    QTest::newRow("dots inside a name")
+        << u"/tmp/x"_s << u"rapport_.._..pdf"_s << u"/tmp/x/rapport_.._..pdf"_s;
     for (const QString &bad : {u""_s, u"."_s, u".."_s, u"../r.pdf"_s, u"a/b.pdf"_s, u"a\\b.pdf"_s,
                                u"/etc/passwd"_s, u".bashrc"_s, u"a\u0000b"_s, u"a\nb"_s, u"a\u007fb"_s})
-        QTest::addRow("refused: %s", qPrintable(QString(bad).replace(u'\n', u"\\n"_s).replace(QChar(0), u"\\0"_s)))
+        QTest::addRow("refused: %s",
+                      qPrintable(QString(bad).replace(u'\n', u"\\n"_s).replace(QChar(0), u"\\0"_s)))
             << u"/tmp/x"_s << bad << QString();
     QTest::newRow("no folder") << u""_s << u"r.pdf"_s << QString();
 }

@@ -87,8 +87,8 @@ void TestVisitsApi::querySent_data() {
     QTest::newRow("& and = cannot break the query")
         << VisitsFilter{.technician = u"Ann & Co=1"_s}
         << QByteArray("technician=Ann+%26+Co%3D1&limit=20&offset=0");
-    QTest::newRow("a plus is not a space") << VisitsFilter{.machineSerial = u"A+B"_s}
-                                           << QByteArray("machine_serial=A%2BB&limit=20&offset=0");
+    QTest::newRow("a plus is not a space")
+        << VisitsFilter{.machineSerial = u"A+B"_s} << QByteArray("machine_serial=A%2BB&limit=20&offset=0");
     QTest::newRow("reserved and non-ASCII characters")
         << VisitsFilter{.machineSerial = u"SN/2024#1?"_s, .interventionType = u"Réparation"_s}
         << QByteArray("machine_serial=SN%2F2024%231%3F&intervention_type=R%C3%A9paration&limit=20&offset=0");
@@ -101,8 +101,9 @@ void TestVisitsApi::querySent_data() {
                         .interventionType = u"I"_s,
                         .limit = 100,
                         .offset = 0}
-        << QByteArray("customer_id=C1&machine_serial=S-1&from_date=2025-01-01&to_date=2025-01-31&technician=T&"
-                      "intervention_type=I&limit=100&offset=0");
+        << QByteArray(
+               "customer_id=C1&machine_serial=S-1&from_date=2025-01-01&to_date=2025-01-31&technician=T&"
+               "intervention_type=I&limit=100&offset=0");
 }
 
 void TestVisitsApi::querySent() {
@@ -159,10 +160,12 @@ void TestVisitsApi::pageOutcomes_data() {
     QTest::newRow("a bad visit fails the page")
         << 200 << json << QByteArray(R"({"visits":[)" + visitJson("v-1") + R"(,{"id":"v-2"}],"total":2})")
         << uR"(TypeError: missing member "visit_date")"_s;
-    QTest::newRow("an element not an object") << 200 << json << QByteArray(R"({"visits":[1]})")
-                                               << uR"(TypeError: element 0 of member "visits" must be a JSON object, found int)"_s;
-    QTest::newRow("limit not an integer") << 200 << json << QByteArray(R"({"limit":"20"})")
-                                          << uR"(TypeError: member "limit" must be a JSON integer, found string)"_s;
+    QTest::newRow("an element not an object")
+        << 200 << json << QByteArray(R"({"visits":[1]})")
+        << uR"(TypeError: element 0 of member "visits" must be a JSON object, found int)"_s;
+    QTest::newRow("limit not an integer")
+        << 200 << json << QByteArray(R"({"limit":"20"})")
+        << uR"(TypeError: member "limit" must be a JSON integer, found string)"_s;
 }
 
 void TestVisitsApi::pageOutcomes() {
@@ -177,9 +180,9 @@ void TestVisitsApi::pageOutcomes() {
 
     const QString result = outcome(m_api->getVisits(VisitsFilter{}), [](const VisitsListResponse &page) {
         // Each visit by its id alone: the decoding itself is tst_visits_records' business.
-        QStringList lines = describe(VisitsListResponse{.total = page.total, .limit = page.limit,
-                                                        .offset = page.offset})
-                                .split(u'\n');
+        QStringList lines =
+            describe(VisitsListResponse{.total = page.total, .limit = page.limit, .offset = page.offset})
+                .split(u'\n');
         for (const Visit &visit : page.visits)
             lines << u"id=\""_s + visit.id + u"\"..."_s;
         return lines.join(u'\n');
@@ -261,7 +264,8 @@ void TestVisitsApi::reportPath() {
     QFETCH(QString, visitId);
     QFETCH(QByteArray, target);
     m_server.onPrefix("GET", "/api/visits/", [](const TestServer::Request &) {
-        return TestServer::Reply{200, "%PDF", {{"Content-Type", "application/pdf"}}, 0, TestServer::Drop::None};
+        return TestServer::Reply{
+            200, "%PDF", {{"Content-Type", "application/pdf"}}, 0, TestServer::Drop::None};
     });
     QCOMPARE(awaitTask(m_api->downloadVisitReport(visitId)), QByteArray("%PDF"));
     QCOMPARE(m_server.requests().size(), 1);

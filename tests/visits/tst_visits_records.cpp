@@ -39,18 +39,21 @@ QString mustBe(const char *key, const char *expected, const char *found) {
            u", found "_s + QLatin1String(found);
 }
 
-const char *const requiredKeys[] = {"id",           "visit_date", "customer_id", "machine_serial_number",
-                                    "technician_name", "intervention_type"};
-const char *const optionalKeys[] = {"customer_name", "machine_type_id", "machine_type_name", "site_location",
-                                    "site_location_name", "remarks", "customer_signatory", "report_path",
-                                    "received_at"};
+const char *const requiredKeys[] = {
+    "id", "visit_date", "customer_id", "machine_serial_number", "technician_name", "intervention_type"};
+const char *const optionalKeys[] = {"customer_name",      "machine_type_id",    "machine_type_name",
+                                    "site_location",      "site_location_name", "remarks",
+                                    "customer_signatory", "report_path",        "received_at"};
 
 // A visit with every required member, and the given members added or replaced.
 QByteArray visitJson(const QString &extra = {}, const char *without = nullptr) {
     QStringList members;
-    const std::pair<const char *, const char *> required[] = {
-        {"id", "v-1"},          {"visit_date", "2025-03-14T09:05:00"}, {"customer_id", "C1"},
-        {"machine_serial_number", "S-100"}, {"technician_name", "T1"},  {"intervention_type", "Repair"}};
+    const std::pair<const char *, const char *> required[] = {{"id", "v-1"},
+                                                              {"visit_date", "2025-03-14T09:05:00"},
+                                                              {"customer_id", "C1"},
+                                                              {"machine_serial_number", "S-100"},
+                                                              {"technician_name", "T1"},
+                                                              {"intervention_type", "Repair"}};
     for (const auto &[key, value] : required) {
         if (without && qstrcmp(key, without) == 0)
             continue;
@@ -145,20 +148,20 @@ void TestVisitsRecords::readVisit_data() {
     QTest::newRow("null optional members read as absent") << visitJson(nulls.join(u',')) << describe(minimal);
 
     for (const char *key : requiredKeys) {
-        QTest::addRow("%s missing", key) << visitJson({}, key)
-                                         << u"TypeError: missing member \""_s + QLatin1String(key) + u'"';
-        QTest::addRow("%s null", key) << visitJson(u'"' + QLatin1String(key) + u"\":null"_s)
-                                      << mustBe(key, "a JSON string", "null");
-        QTest::addRow("%s a number", key) << visitJson(u'"' + QLatin1String(key) + u"\":42"_s)
-                                          << mustBe(key, "a JSON string", "int");
+        QTest::addRow("%s missing", key)
+            << visitJson({}, key) << u"TypeError: missing member \""_s + QLatin1String(key) + u'"';
+        QTest::addRow("%s null", key)
+            << visitJson(u'"' + QLatin1String(key) + u"\":null"_s) << mustBe(key, "a JSON string", "null");
+        QTest::addRow("%s a number", key)
+            << visitJson(u'"' + QLatin1String(key) + u"\":42"_s) << mustBe(key, "a JSON string", "int");
     }
     for (const char *key : optionalKeys) {
-        QTest::addRow("%s a number", key) << visitJson(u'"' + QLatin1String(key) + u"\":1.5"_s)
-                                          << mustBe(key, "a JSON string", "double");
-        QTest::addRow("%s a bool", key) << visitJson(u'"' + QLatin1String(key) + u"\":true"_s)
-                                        << mustBe(key, "a JSON string", "bool");
-        QTest::addRow("%s an object", key) << visitJson(u'"' + QLatin1String(key) + u"\":{}"_s)
-                                           << mustBe(key, "a JSON string", "object");
+        QTest::addRow("%s a number", key)
+            << visitJson(u'"' + QLatin1String(key) + u"\":1.5"_s) << mustBe(key, "a JSON string", "double");
+        QTest::addRow("%s a bool", key)
+            << visitJson(u'"' + QLatin1String(key) + u"\":true"_s) << mustBe(key, "a JSON string", "bool");
+        QTest::addRow("%s an object", key)
+            << visitJson(u'"' + QLatin1String(key) + u"\":{}"_s) << mustBe(key, "a JSON string", "object");
     }
     QTest::newRow("the first bad member in field order is reported")
         << QByteArray(R"({"remarks":1,"id":"v","visit_date":2,"customer_id":null})")
@@ -186,27 +189,36 @@ void TestVisitsRecords::readPage_data() {
     QTest::newRow("nulls read as absent")
         << QByteArray(R"({"visits":null,"total":null,"limit":null,"offset":null})")
         << u"total=0\nlimit=<none>\noffset=<none>"_s;
-    QTest::newRow("no total: 0 even with visits listed")
-        << QByteArray(R"({"visits":[)" + visitJson() + "]}") << u"total=0\nlimit=<none>\noffset=<none>\n"_s + one;
+    QTest::newRow("no total: 0 even with visits listed") << QByteArray(R"({"visits":[)" + visitJson() + "]}")
+                                                         << u"total=0\nlimit=<none>\noffset=<none>\n"_s + one;
     QTest::newRow("empty list") << QByteArray(R"({"visits":[],"total":0,"limit":20,"offset":0})")
                                 << u"total=0\nlimit=20\noffset=0"_s;
 
-    QTest::newRow("total a decimal") << QByteArray(R"({"total":1.5})") << mustBe("total", "a JSON integer", "double");
-    QTest::newRow("total a text") << QByteArray(R"({"total":"3"})") << mustBe("total", "a JSON integer", "string");
-    QTest::newRow("limit a decimal") << QByteArray(R"({"limit":20.5})") << mustBe("limit", "a JSON integer", "double");
-    QTest::newRow("limit a text") << QByteArray(R"({"limit":"20"})") << mustBe("limit", "a JSON integer", "string");
-    QTest::newRow("limit written as 20.0") << QByteArray(R"({"limit":20.0})")
-                                           << mustBe("limit", "a JSON integer", "double");
-    QTest::newRow("offset a bool") << QByteArray(R"({"offset":false})") << mustBe("offset", "a JSON integer", "bool");
-    QTest::newRow("offset an array") << QByteArray(R"({"offset":[0]})") << mustBe("offset", "a JSON integer", "array");
-    QTest::newRow("visits an object") << QByteArray(R"({"visits":{}})") << mustBe("visits", "a JSON array", "object");
+    QTest::newRow("total a decimal") << QByteArray(R"({"total":1.5})")
+                                     << mustBe("total", "a JSON integer", "double");
+    QTest::newRow("total a text") << QByteArray(R"({"total":"3"})")
+                                  << mustBe("total", "a JSON integer", "string");
+    QTest::newRow("limit a decimal") << QByteArray(R"({"limit":20.5})")
+                                     << mustBe("limit", "a JSON integer", "double");
+    QTest::newRow("limit a text") << QByteArray(R"({"limit":"20"})")
+                                  << mustBe("limit", "a JSON integer", "string");
+    QTest::newRow("limit written as 20.0")
+        << QByteArray(R"({"limit":20.0})") << mustBe("limit", "a JSON integer", "double");
+    QTest::newRow("offset a bool") << QByteArray(R"({"offset":false})")
+                                   << mustBe("offset", "a JSON integer", "bool");
+    QTest::newRow("offset an array") << QByteArray(R"({"offset":[0]})")
+                                     << mustBe("offset", "a JSON integer", "array");
+    QTest::newRow("visits an object")
+        << QByteArray(R"({"visits":{}})") << mustBe("visits", "a JSON array", "object");
     QTest::newRow("an element not an object")
         << QByteArray(R"({"visits":[)" + visitJson() + R"(,"v-2"]})")
         << u"TypeError: element 1 of member \"visits\" must be a JSON object, found string"_s;
-    QTest::newRow("an element null") << QByteArray(R"({"visits":[null]})")
-                                     << u"TypeError: element 0 of member \"visits\" must be a JSON object, found null"_s;
+    QTest::newRow("an element null")
+        << QByteArray(R"({"visits":[null]})")
+        << u"TypeError: element 0 of member \"visits\" must be a JSON object, found null"_s;
     QTest::newRow("one bad visit fails the whole page")
-        << QByteArray(R"({"visits":[)" + visitJson() + "," + visitJson({}, "technician_name") + R"(],"total":2})")
+        << QByteArray(R"({"visits":[)" + visitJson() + "," + visitJson({}, "technician_name") +
+                      R"(],"total":2})")
         << u"TypeError: missing member \"technician_name\""_s;
 }
 
@@ -256,20 +268,20 @@ void TestVisitsRecords::queryParams_data() {
         return VisitQueryParams{{u"limit"_s, QString::number(limit)}, {u"offset"_s, QString::number(offset)}};
     };
     QTest::newRow("nothing but the page") << VisitsFilter{} << page(20, 0);
-    QTest::newRow("empty texts are left out")
-        << VisitsFilter{.customerId = u""_s,
-                        .machineSerial = u""_s,
-                        .fromDate = u""_s,
-                        .toDate = u""_s,
-                        .technician = u""_s,
-                        .interventionType = u""_s,
-                        .limit = 500,
-                        .offset = 0}
-        << page(500, 0);
+    QTest::newRow("empty texts are left out") << VisitsFilter{.customerId = u""_s,
+                                                              .machineSerial = u""_s,
+                                                              .fromDate = u""_s,
+                                                              .toDate = u""_s,
+                                                              .technician = u""_s,
+                                                              .interventionType = u""_s,
+                                                              .limit = 500,
+                                                              .offset = 0}
+                                              << page(500, 0);
     VisitQueryParams example{{u"customer_id"_s, u"C042"_s}, {u"from_date"_s, u"2025-03-01"_s}};
     example.insert(example.end(), {{u"limit"_s, u"20"_s}, {u"offset"_s, u"20"_s}});
     QTest::newRow("a client from a date, second page")
-        << VisitsFilter{.customerId = u"C042"_s, .fromDate = u"2025-03-01"_s, .limit = 20, .offset = 20} << example;
+        << VisitsFilter{.customerId = u"C042"_s, .fromDate = u"2025-03-01"_s, .limit = 20, .offset = 20}
+        << example;
     QTest::newRow("every criterion in its order, page last")
         << VisitsFilter{.customerId = u"C1"_s,
                         .machineSerial = u"S-1"_s,

@@ -17,10 +17,9 @@ QDateTime VisitDateFields::toDateTime() const {
 }
 
 std::optional<VisitDateFields> parseVisitDate(QStringView text) {
-    static const QRegularExpression shape(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})"
-        u"(?:[Tt ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?"
-        u"([Zz]|([+-])(\\d{2})(?::?(\\d{2}))?)?)?$"_s);
+    static const QRegularExpression shape(u"^(\\d{4})-(\\d{2})-(\\d{2})"
+                                          u"(?:[Tt ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d+))?)?"
+                                          u"([Zz]|([+-])(\\d{2})(?::?(\\d{2}))?)?)?$"_s);
     const QRegularExpressionMatch match = shape.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -49,8 +48,8 @@ std::optional<VisitDateFields> parseVisitDate(QStringView text) {
                 return std::nullopt;
             const int sign = match.capturedView(9) == u"-" ? -1 : 1;
             // The fields of that instant in UTC: 10:00+02:00 shows as 08:00.
-            const QDateTime utc = QDateTime(fields.date, fields.time, Qt::UTC)
-                                      .addSecs(-sign * (hours * 3600 + minutes * 60));
+            const QDateTime utc =
+                QDateTime(fields.date, fields.time, Qt::UTC).addSecs(-sign * (hours * 3600 + minutes * 60));
             fields.date = utc.date();
             fields.time = utc.time();
         }

@@ -16,8 +16,8 @@
 
 // The fields a visit date shows.
 struct VisitDateFields {
-    QDate date; // year, month, day
-    QTime time; // hour, minute, second, millisecond; 00:00 for a date alone
+    QDate date;       // year, month, day
+    QTime time;       // hour, minute, second, millisecond; 00:00 for a date alone
     bool utc = false; // written with "Z" or an offset
 
     // The same fields as a QDateTime: UTC when written with a zone, else local time.

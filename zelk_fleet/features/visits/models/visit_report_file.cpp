@@ -15,14 +15,25 @@ QString twoDigits(int value) {
 int weekOfDate(const QDate &date) {
     const int day = date.dayOfYear() - 1; // 1 January is day 0
     const int weekday = date.dayOfWeek(); // Monday 1 ... Sunday 7
-    return (day + 1 - weekday + 10) / 7;   // never negative: at least (0 + 1 - 7 + 10) / 7
+    return (day + 1 - weekday + 10) / 7;  // never negative: at least (0 + 1 - 7 + 10) / 7
 }
 
 // The white space that separates the words of a customer name.
 bool isNameSpace(char16_t c) {
     switch (c) {
-    case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case u' ':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u' ':
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
     case 0xFEFF:
         return true;
     default:
@@ -118,7 +129,8 @@ std::optional<QString> reportFilePath(const QString &dir, const QString &fileNam
     const QString path = dir.endsWith(u'/') ? QString(dir + fileName) : QString(dir + u'/' + fileName);
     // Belt and braces: the joined path, once normalised, is a direct child of the folder.
     const QString folder = QDir::cleanPath(dir);
-    const QString child = folder.endsWith(u'/') ? QString(folder + fileName) : QString(folder + u'/' + fileName);
+    const QString child =
+        folder.endsWith(u'/') ? QString(folder + fileName) : QString(folder + u'/' + fileName);
     if (QDir::cleanPath(path) != child)
         return std::nullopt;
     return path;
