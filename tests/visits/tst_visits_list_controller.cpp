@@ -228,7 +228,8 @@ void TestVisitsListController::openingLoadsListsTypesThenThePage() {
     // Clients and machines first (both asked before either answered), the types, the page.
     const QList<TestServer::Request> requests = m_server.requests();
     QCOMPARE(requests.size(), 4);
-    QCOMPARE((QSet<QByteArray>{requests[0].path(), requests[1].path()}), (QSet<QByteArray>{clientsPath, machinesPath}));
+    QCOMPARE((QSet<QByteArray>{requests[0].path(), requests[1].path()}),
+             (QSet<QByteArray>{clientsPath, machinesPath}));
     QCOMPARE(requests[2].query(), "limit=500&offset=0");
     QCOMPARE(requests[3].query(), "limit=20&offset=0");
 
@@ -237,7 +238,8 @@ void TestVisitsListController::openingLoadsListsTypesThenThePage() {
     // Distinct, no empty type, plain code-unit order (capitals first).
     QCOMPARE(entryTexts(controller.typeEntries()),
              (QStringList{u"All"_s, u"Installation"_s, u"Maintenance"_s, u"Repair"_s, u"audit"_s}));
-    QCOMPARE(entryTexts(controller.clientEntries()), (QStringList{u"All"_s, u"Café du Port"_s, u"Bistro 21"_s}));
+    QCOMPARE(entryTexts(controller.clientEntries()),
+             (QStringList{u"All"_s, u"Café du Port"_s, u"Bistro 21"_s}));
     QCOMPARE(controller.visitsOnPage(), 4);
     QCOMPARE(controller.groups()->count(), 3);
     QCOMPARE(controller.total(), 4);
@@ -325,7 +327,8 @@ void TestVisitsListController::olderAnswerNeverReplacesANewerOne() {
         const QString serial = queryOf(request).queryItemValue(u"machine_serial"_s);
         if (serial == u"S"_s)
             return TestServer::Reply::json(
-                200, pageJson({{"old", "2025-01-01T10:00:00", "C1", "Old", "S-1", "T", "Repair", "", ""}}, 1), 700);
+                200, pageJson({{"old", "2025-01-01T10:00:00", "C1", "Old", "S-1", "T", "Repair", "", ""}}, 1),
+                700);
         return TestServer::Reply::json(
             200, pageJson({{"new", "2025-02-02T10:00:00", "C2", "New", "SN-9", "T", "Repair", "", ""}}, 1));
     });
@@ -509,14 +512,14 @@ void TestVisitsListController::periodRule_data() {
     const int week = int(VisitsListController::Period::ThisWeek);
     const int today = int(VisitsListController::Period::Today);
     QTest::newRow("this week, Wednesday") << wednesday << week << u"2025-03-10"_s << u"2025-03-12"_s;
-    QTest::newRow("this week, Sunday") << QDateTime(QDate(2025, 3, 16), QTime(23, 59)) << week << u"2025-03-10"_s
-                                       << u"2025-03-16"_s;
-    QTest::newRow("this week, across the month") << QDateTime(QDate(2025, 4, 1), QTime(8, 0)) << week
-                                                 << u"2025-03-31"_s << u"2025-04-01"_s;
-    QTest::newRow("this week, a Monday") << QDateTime(QDate(2025, 3, 10), QTime(0, 5)) << week << u"2025-03-10"_s
-                                         << u"2025-03-10"_s;
-    QTest::newRow("this week, across the year") << QDateTime(QDate(2026, 1, 1), QTime(9, 0)) << week
-                                                << u"2025-12-29"_s << u"2026-01-01"_s;
+    QTest::newRow("this week, Sunday")
+        << QDateTime(QDate(2025, 3, 16), QTime(23, 59)) << week << u"2025-03-10"_s << u"2025-03-16"_s;
+    QTest::newRow("this week, across the month")
+        << QDateTime(QDate(2025, 4, 1), QTime(8, 0)) << week << u"2025-03-31"_s << u"2025-04-01"_s;
+    QTest::newRow("this week, a Monday")
+        << QDateTime(QDate(2025, 3, 10), QTime(0, 5)) << week << u"2025-03-10"_s << u"2025-03-10"_s;
+    QTest::newRow("this week, across the year")
+        << QDateTime(QDate(2026, 1, 1), QTime(9, 0)) << week << u"2025-12-29"_s << u"2026-01-01"_s;
     QTest::newRow("today") << wednesday << today << u"2025-03-12"_s << u"2025-03-12"_s;
 }
 
@@ -954,7 +957,8 @@ void TestVisitsListController::visitPageDownloads() {
     QTemporaryDir downloads;
     QTemporaryDir documents;
     VisitDetailController detail(m_api.get());
-    detail.setFolders({.temporary = {}, .downloads = hasDownloads ? downloads.path() : QString(),
+    detail.setFolders({.temporary = {},
+                       .downloads = hasDownloads ? downloads.path() : QString(),
                        .documents = documents.path()});
     const Visit visit = Visit::fromJson(JsonValue::parse(visitJson(defaultVisits[2])).asObject());
     detail.setVisit(visit);

@@ -282,12 +282,15 @@ void TestVisitsListUi::headerCardsAndTooltips() {
     QVERIFY(find(u"visitGroupCard_2"_s));
     QVERIFY(!find(u"visitGroupCard_3"_s));
     QQuickItem *first = find(u"visitGroupCard_0"_s);
-    QCOMPARE(first->findChild<QQuickItem *>(u"visitDateTime"_s)->property("text").toString(), u"14/03/2025 09:05"_s);
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitDateTime"_s)->property("text").toString(),
+             u"14/03/2025 09:05"_s);
     QVERIFY(first->findChild<QQuickItem *>(u"visitCountPill"_s)->isVisible());
-    QCOMPARE(first->findChild<QQuickItem *>(u"visitMachines"_s)->property("text").toString(), u"SN-100, SN-101"_s);
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitMachines"_s)->property("text").toString(),
+             u"SN-100, SN-101"_s);
     QVERIFY(!find(u"visitGroupCard_1"_s)->findChild<QQuickItem *>(u"visitCountPill"_s)->isVisible());
     // Server text is plain text.
-    QCOMPARE(first->findChild<QQuickItem *>(u"visitCustomer"_s)->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitCustomer"_s)->property("textFormat").toInt(),
+             int(Qt::PlainText));
     // Nothing selected: the hint; one page: no pagination.
     QVERIFY(find(u"noSelectionHint"_s));
     QVERIFY(!find(u"visitPaginationBar"_s));
@@ -446,8 +449,9 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     clickItem(find(u"visitGroupCard_0"_s));
     QTRY_VERIFY(find(u"generalSection"_s));
     QCOMPARE(find(u"visitGroupCard_0"_s)->property("borderWidth").toReal(), 2.0);
-    QCOMPARE(find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
-             u"Machines visited"_s);
+    QCOMPARE(
+        find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
+        u"Machines visited"_s);
     QVERIFY(!find(u"remarksSection"_s));
     QVERIFY(find(u"previewReportButton"_s)->isEnabled());
 
@@ -462,7 +466,10 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QObject *dialog = m_window->findChild<QObject *>(u"saveReportDialog"_s);
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("visible").toBool());
-    QVERIFY(dialog->property("selectedFile").toUrl().toString().endsWith(u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s));
+    QVERIFY(dialog->property("selectedFile")
+                .toUrl()
+                .toString()
+                .endsWith(u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s));
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
     // Cancelled: nothing asked, the buttons enabled.
@@ -479,8 +486,9 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QTRY_VERIFY(find(u"noReportText"_s));
     QVERIFY(!find(u"previewReportButton"_s));
     QCOMPARE(text(u"noReportText"_s), u"No PDF report available for this visit"_s);
-    QCOMPARE(find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
-             u"Machine"_s);
+    QCOMPARE(
+        find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
+        u"Machine"_s);
 
     // Escape closes the details.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);

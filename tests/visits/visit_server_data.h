@@ -56,9 +56,10 @@ struct VisitRow {
 };
 
 inline QByteArray visitJson(const VisitRow &v) {
-    QString json = QStringLiteral(R"({"id":"%1","visit_date":"%2","customer_id":"%3","customer_name":"%4",)"
-                                  R"("machine_serial_number":"%5","technician_name":"%6","intervention_type":"%7")")
-                       .arg(v.id, v.date, v.customerId, v.customerName, v.serial, v.technician, v.type);
+    QString json =
+        QStringLiteral(R"({"id":"%1","visit_date":"%2","customer_id":"%3","customer_name":"%4",)"
+                       R"("machine_serial_number":"%5","technician_name":"%6","intervention_type":"%7")")
+            .arg(v.id, v.date, v.customerId, v.customerName, v.serial, v.technician, v.type);
     if (!v.reportPath.isEmpty())
         json += QStringLiteral(R"(,"report_path":"%1")").arg(v.reportPath);
     json += v.extra + u'}';

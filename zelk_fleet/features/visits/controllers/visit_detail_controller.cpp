@@ -51,7 +51,8 @@ std::optional<Visit> VisitDetailController::visitFromVariant(const QVariant &val
         plain = plain.value<QJSValue>().toVariant();
     if (plain.metaType() != QMetaType::fromType<QVariantMap>())
         return std::nullopt;
-    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(plain.toMap())).toJson(QJsonDocument::Compact);
+    const QByteArray json =
+        QJsonDocument(QJsonObject::fromVariantMap(plain.toMap())).toJson(QJsonDocument::Compact);
     try {
         return Visit::fromJson(JsonValue::parse(json).asObject());
     } catch (const std::exception &) {

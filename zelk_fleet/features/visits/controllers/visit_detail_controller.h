@@ -88,4 +88,3 @@ private:
     std::optional<Visit> m_visit;
     bool m_downloading = false;
 };
-

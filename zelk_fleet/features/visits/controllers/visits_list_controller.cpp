@@ -85,13 +85,14 @@ QString nonEmpty(const std::optional<QString> &text) {
 } // namespace
 
 VisitGroupListModel::VisitGroupListModel(QObject *parent)
-    : RecordListModel({Role::of("dateTimeText", [](const VisitGroup &g) { return formatDateTime(g.visitDate()); }),
-                       Role::of("visitCount", [](const VisitGroup &g) { return int(g.visits().size()); }),
-                       Role::of("interventionText", &interventionText),
-                       Role::of("customerName", [](const VisitGroup &g) { return g.customerName(); }),
-                       Role::of("technicianName", [](const VisitGroup &g) { return g.technicianName(); }),
-                       Role::of("machinesText", &machinesText)},
-                      parent) {}
+    : RecordListModel(
+          {Role::of("dateTimeText", [](const VisitGroup &g) { return formatDateTime(g.visitDate()); }),
+           Role::of("visitCount", [](const VisitGroup &g) { return int(g.visits().size()); }),
+           Role::of("interventionText", &interventionText),
+           Role::of("customerName", [](const VisitGroup &g) { return g.customerName(); }),
+           Role::of("technicianName", [](const VisitGroup &g) { return g.technicianName(); }),
+           Role::of("machinesText", &machinesText)},
+          parent) {}
 
 struct VisitsListController::Lists {
     std::vector<Client> clients;
@@ -259,8 +260,9 @@ void VisitsListController::applyPage(VisitsListResponse page) {
     const int rowBefore = m_selectedRow;
     m_selectedRow = -1;
     if (m_selected) {
-        const auto found = std::find_if(groups.begin(), groups.end(),
-                                        [&](const VisitGroup &group) { return sameReport(group, *m_selected); });
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const VisitGroup &group) {
+            return sameReport(group, *m_selected);
+        });
         if (found != groups.end()) {
             m_selectedRow = int(found - groups.begin());
             m_selected = *found;
