@@ -69,6 +69,8 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/site-locations"_s, page(u"features/enums/screens/SiteLocationsScreen.qml"_s), {}, {}},
         {u"/employee-report-settings"_s, page(u"features/enums/screens/EmployeeReportSettingsScreen.qml"_s), {},
          {}},
+        {u"/visits"_s, page(u"features/visits/screens/VisitsListScreen.qml"_s), {}, {}},
+        {u"/visits/detail"_s, page(u"features/visits/screens/VisitDetailScreen.qml"_s), {}, {}},
         {u"/about"_s, page(u"features/settings/screens/AboutScreen.qml"_s), {}, {}},
     };
 }

@@ -261,8 +261,8 @@ void TestStartup::initializeRegistersTheServices() {
     QCOMPARE(Navigator::instance()->routeNames(),
              (QStringList{u"/"_s, u"/pairing"_s, u"/dashboard"_s, u"/clients"_s, u"/clients/new"_s,
                           u"/clients/edit"_s, u"/machines"_s, u"/machine-types"_s, u"/machines/new"_s,
-                          u"/machines/edit"_s, u"/site-locations"_s,
-                          u"/employee-report-settings"_s, u"/about"_s}));
+                          u"/machines/edit"_s, u"/site-locations"_s, u"/employee-report-settings"_s,
+                          u"/visits"_s, u"/visits/detail"_s, u"/about"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -158,7 +158,8 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("about") << 8 << base + u"settings/screens/AboutContent.qml"_s;
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
     QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;
-    QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
+    QTest::newRow("visits") << 3 << base + u"visits/screens/VisitsListContent.qml"_s;
+    QTest::newRow("site locations, still to come") << 5 << base + u"dashboard/screens/PendingContent.qml"_s;
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
     QTest::newRow("generic site locations") << 5 << base + u"enums/screens/SiteLocationsContent.qml"_s;

@@ -17,3 +17,9 @@ zelk_add_test(tst_company_logo_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
 target_compile_definitions(tst_company_logo_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_company_logo_end_to_end zelk-standin)
+
+# The visit history: a report saved from the real app against the stand-in's visits and PDFs.
+zelk_add_test(tst_visits_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_visits_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_visits_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
+add_dependencies(tst_visits_end_to_end zelk-standin)

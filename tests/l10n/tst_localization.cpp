@@ -72,6 +72,8 @@ private Q_SLOTS:
     void everyEntryIsTranslated();
     void textsBuiltFromValues_data();
     void textsBuiltFromValues();
+    void visitCountAndPage_data();
+    void visitCountAndPage();
 
     void loadBySupportedLocale_data();
     void loadBySupportedLocale();
@@ -263,6 +265,38 @@ void TestLocalization::appCatalogueTexts_data() {
     row("emailRequired", u"Email is required"_s, u"L'email est requis"_s);
     row("logoTooLarge", u"Logo must be under 500 KB"_s, u"Le logo doit faire moins de 500 Ko"_s);
     row("companySettingsSaved", u"Company settings saved"_s, u"Paramètres société enregistrés"_s);
+    // Visit history
+    row("visitHistory", u"Visit History"_s, u"Historique des visites"_s);
+    row("technician", u"Technician"_s, u"Technicien"_s);
+    row("allMachinesEntry", u"All"_s, u"Toutes"_s);
+    row("fromDate", u"From"_s, u"Du"_s);
+    row("toDate", u"To"_s, u"Au"_s);
+    row("today", u"Today"_s, u"Aujourd'hui"_s);
+    row("thisWeek", u"This week"_s, u"Cette semaine"_s);
+    row("clear", u"Clear"_s, u"Effacer"_s);
+    row("noVisitsFound", u"No visits found"_s, u"Aucune visite trouvée"_s);
+    row("selectVisitHint", u"Select a visit to see its details"_s,
+        u"Sélectionnez une visite pour voir ses détails"_s);
+    row("generalInformation", u"General Information"_s, u"Informations générales"_s);
+    row("visitDate", u"Visit date"_s, u"Date de visite"_s);
+    row("interventionType", u"Intervention type"_s, u"Type d'intervention"_s);
+    row("nameLabel", u"Name"_s, u"Nom"_s);
+    row("signatory", u"Signatory"_s, u"Signataire"_s);
+    row("machinesVisited", u"Machines visited"_s, u"Machines visitées"_s);
+    row("serialNumber", u"Serial number"_s, u"Numéro de série"_s);
+    row("remarks", u"Remarks"_s, u"Remarques"_s);
+    row("firstPage", u"First page"_s, u"Première page"_s);
+    row("previousPage", u"Previous page"_s, u"Page précédente"_s);
+    row("nextPage", u"Next page"_s, u"Page suivante"_s);
+    row("lastPage", u"Last page"_s, u"Dernière page"_s);
+    // Visit reports and the visit page
+    row("preview", u"Preview"_s, u"Aperçu"_s);
+    row("saveAs", u"Save as..."_s, u"Enregistrer sous..."_s);
+    row("noPdfReport", u"No PDF report available for this visit"_s,
+        u"Aucun rapport PDF disponible pour cette visite"_s);
+    row("noReportAvailable", u"No report available"_s, u"Aucun rapport disponible"_s);
+    row("downloadPdfReport", u"Download PDF report"_s, u"Télécharger le rapport PDF"_s);
+    row("downloading", u"Downloading..."_s, u"Téléchargement..."_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -377,6 +411,12 @@ void TestLocalization::textsBuiltFromValues_data() {
     // Machine form
     QTest::newRow("pendingSerial") << "pendingSerial"_ba << u"SN-555"_s << u"Pending serial: SN-555"_s
                                    << u"Serial en attente: SN-555"_s;
+    // Visit reports and the visit page
+    QTest::newRow("reportSaved") << "reportSaved"_ba << u"/home/me/Downloads/2025_W11_x_zrv.pdf"_s
+                                 << u"Report saved: /home/me/Downloads/2025_W11_x_zrv.pdf"_s
+                                 << u"Rapport enregistré : /home/me/Downloads/2025_W11_x_zrv.pdf"_s;
+    QTest::newRow("visitOf") << "visitOf"_ba << u"14/03/2025"_s << u"Visit of 14/03/2025"_s
+                             << u"Visite du 14/03/2025"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {
@@ -393,6 +433,29 @@ void TestLocalization::textsBuiltFromValues() {
                                           Q_ARG(QString, value)));
         QCOMPARE(text, expected);
     }
+}
+
+// The visit history's count and page texts: no plural rule, 0 reads as a sentence of its own.
+void TestLocalization::visitCountAndPage_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::newRow("0") << 0 << u"No visits"_s << u"Aucune visite"_s;
+    QTest::newRow("1") << 1 << u"1 visit"_s << u"1 visite"_s;
+    QTest::newRow("2") << 2 << u"2 visits"_s << u"2 visites"_s;
+    QTest::newRow("1234") << 1234 << u"1234 visits"_s << u"1234 visites"_s;
+}
+
+void TestLocalization::visitCountAndPage() {
+    QFETCH(int, total);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    const auto en = AppLocalizations::load(QLocale(u"en"_s));
+    const auto fr = AppLocalizations::load(QLocale(u"fr"_s));
+    QCOMPARE(en->visitCount(total), english);
+    QCOMPARE(fr->visitCount(total), french);
+    QCOMPARE(en->pageOf(total, total + 1), u"Page %1 of %2"_s.arg(total).arg(total + 1));
+    QCOMPARE(fr->pageOf(total, total + 1), u"Page %1 sur %2"_s.arg(total).arg(total + 1));
 }
 
 // ---- lookup

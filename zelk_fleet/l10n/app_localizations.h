@@ -168,7 +168,37 @@
     X(save)                                                                                                  \
     X(emailRequired)                                                                                         \
     X(logoTooLarge)                                                                                          \
-    X(companySettingsSaved)
+    X(companySettingsSaved)                                                                                  \
+    /* Visit history */                                                                                      \
+    X(visitHistory)                                                                                          \
+    X(technician)                                                                                            \
+    X(allMachinesEntry)                                                                                      \
+    X(fromDate)                                                                                              \
+    X(toDate)                                                                                                \
+    X(today)                                                                                                 \
+    X(thisWeek)                                                                                              \
+    X(clear)                                                                                                 \
+    X(noVisitsFound)                                                                                         \
+    X(selectVisitHint)                                                                                       \
+    X(generalInformation)                                                                                    \
+    X(visitDate)                                                                                             \
+    X(interventionType)                                                                                      \
+    X(nameLabel)                                                                                             \
+    X(signatory)                                                                                             \
+    X(machinesVisited)                                                                                       \
+    X(serialNumber)                                                                                          \
+    X(remarks)                                                                                               \
+    X(firstPage)                                                                                             \
+    X(previousPage)                                                                                          \
+    X(nextPage)                                                                                              \
+    X(lastPage)                                                                                              \
+    /* Visit reports and the visit page */                                                                   \
+    X(preview)                                                                                               \
+    X(saveAs)                                                                                                \
+    X(noPdfReport)                                                                                           \
+    X(noReportAvailable)                                                                                     \
+    X(downloadPdfReport)                                                                                     \
+    X(downloading)
 
 // One language's texts.
 struct AppTexts {
@@ -209,6 +239,14 @@ struct AppTexts {
     CatalogueFunction<QString(int)> machinesWithoutTypeBadge;
     CatalogueFunction<QString(int)> clientsGpsMissingBadge;
     CatalogueFunction<QString(int)> clientsIncompleteContactBadge;
+    // Visit history: the number of matching visits ("No visits", "1 visit", "2 visits").
+    CatalogueFunction<QString(int)> visitCount;
+    // Visit history: the pagination bar's text for a page of a number of pages.
+    CatalogueFunction<QString(int, int)> pageOf;
+    // Visit reports: the message after a report was written to that path.
+    CatalogueFunction<QString(const QString &)> reportSaved;
+    // Visit page: the title for a visit date already formatted (DD/MM/YYYY).
+    CatalogueFunction<QString(const QString &)> visitOf;
 };
 
 class AppLocalizations : public QObject {
@@ -277,6 +315,11 @@ public:
     Q_INVOKABLE QString clientsIncompleteContactBadge(int count) const {
         return m_texts.clientsIncompleteContactBadge(count);
     }
+    // Visit history and reports
+    Q_INVOKABLE QString visitCount(int total) const { return m_texts.visitCount(total); }
+    Q_INVOKABLE QString pageOf(int page, int pages) const { return m_texts.pageOf(page, pages); }
+    Q_INVOKABLE QString reportSaved(const QString &path) const { return m_texts.reportSaved(path); }
+    Q_INVOKABLE QString visitOf(const QString &date) const { return m_texts.visitOf(date); }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

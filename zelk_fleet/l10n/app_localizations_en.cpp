@@ -158,6 +158,35 @@ AppLocalizationsEn::AppLocalizationsEn()
               .emailRequired = u"Email is required"_s,
               .logoTooLarge = u"Logo must be under 500 KB"_s,
               .companySettingsSaved = u"Company settings saved"_s,
+              // Visit history
+              .visitHistory = u"Visit History"_s,
+              .technician = u"Technician"_s,
+              .allMachinesEntry = u"All"_s,
+              .fromDate = u"From"_s,
+              .toDate = u"To"_s,
+              .today = u"Today"_s,
+              .thisWeek = u"This week"_s,
+              .clear = u"Clear"_s,
+              .noVisitsFound = u"No visits found"_s,
+              .selectVisitHint = u"Select a visit to see its details"_s,
+              .generalInformation = u"General Information"_s,
+              .visitDate = u"Visit date"_s,
+              .interventionType = u"Intervention type"_s,
+              .nameLabel = u"Name"_s,
+              .signatory = u"Signatory"_s,
+              .machinesVisited = u"Machines visited"_s,
+              .serialNumber = u"Serial number"_s,
+              .remarks = u"Remarks"_s,
+              .firstPage = u"First page"_s,
+              .previousPage = u"Previous page"_s,
+              .nextPage = u"Next page"_s,
+              .lastPage = u"Last page"_s,
+              .preview = u"Preview"_s,
+              .saveAs = u"Save as..."_s,
+              .noPdfReport = u"No PDF report available for this visit"_s,
+              .noReportAvailable = u"No report available"_s,
+              .downloadPdfReport = u"Download PDF report"_s,
+              .downloading = u"Downloading..."_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -232,4 +261,15 @@ AppLocalizationsEn::AppLocalizationsEn()
                   return selectPlural(u"en"_s, count, u"1 client: incomplete contact info"_s,
                                       QString::number(count) + u" clients: incomplete contact info"_s);
               },
+              // Visit history and reports
+              .visitCount = [](int total) -> QString {
+                  if (total == 0)
+                      return u"No visits"_s;
+                  return total == 1 ? u"1 visit"_s : QString::number(total) + u" visits"_s;
+              },
+              .pageOf = [](int page, int pages) -> QString {
+                  return u"Page "_s + QString::number(page) + u" of "_s + QString::number(pages);
+              },
+              .reportSaved = [](const QString &path) -> QString { return u"Report saved: "_s + path; },
+              .visitOf = [](const QString &date) -> QString { return u"Visit of "_s + date; },
           }) {}

@@ -161,6 +161,35 @@ AppLocalizationsFr::AppLocalizationsFr()
               .emailRequired = u"L'email est requis"_s,
               .logoTooLarge = u"Le logo doit faire moins de 500 Ko"_s,
               .companySettingsSaved = u"Paramètres société enregistrés"_s,
+              // Visit history
+              .visitHistory = u"Historique des visites"_s,
+              .technician = u"Technicien"_s,
+              .allMachinesEntry = u"Toutes"_s,
+              .fromDate = u"Du"_s,
+              .toDate = u"Au"_s,
+              .today = u"Aujourd'hui"_s,
+              .thisWeek = u"Cette semaine"_s,
+              .clear = u"Effacer"_s,
+              .noVisitsFound = u"Aucune visite trouvée"_s,
+              .selectVisitHint = u"Sélectionnez une visite pour voir ses détails"_s,
+              .generalInformation = u"Informations générales"_s,
+              .visitDate = u"Date de visite"_s,
+              .interventionType = u"Type d'intervention"_s,
+              .nameLabel = u"Nom"_s,
+              .signatory = u"Signataire"_s,
+              .machinesVisited = u"Machines visitées"_s,
+              .serialNumber = u"Numéro de série"_s,
+              .remarks = u"Remarques"_s,
+              .firstPage = u"Première page"_s,
+              .previousPage = u"Page précédente"_s,
+              .nextPage = u"Page suivante"_s,
+              .lastPage = u"Dernière page"_s,
+              .preview = u"Aperçu"_s,
+              .saveAs = u"Enregistrer sous..."_s,
+              .noPdfReport = u"Aucun rapport PDF disponible pour cette visite"_s,
+              .noReportAvailable = u"Aucun rapport disponible"_s,
+              .downloadPdfReport = u"Télécharger le rapport PDF"_s,
+              .downloading = u"Téléchargement..."_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -235,4 +264,15 @@ AppLocalizationsFr::AppLocalizationsFr()
                   return selectPlural(u"fr"_s, count, u"1 client : coordonnées incomplètes"_s,
                                       QString::number(count) + u" clients : coordonnées incomplètes"_s);
               },
+              // Visit history and reports
+              .visitCount = [](int total) -> QString {
+                  if (total == 0)
+                      return u"Aucune visite"_s;
+                  return total == 1 ? u"1 visite"_s : QString::number(total) + u" visites"_s;
+              },
+              .pageOf = [](int page, int pages) -> QString {
+                  return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
+              },
+              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré : "_s + path; },
+              .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
           }) {}

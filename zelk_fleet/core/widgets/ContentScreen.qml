@@ -34,11 +34,12 @@ FocusScope {
     property alias titleAccessories: header.accessories
     // The error view reads "Error: " followed by the error's text rather than the text alone.
     property bool errorWithPrefix: false
-    // Items always shown between the header row and the body, whatever the load's state (a
-    // note, a search field), laid out in a column.
-    property alias aboveBody: aboveBodyColumn.data
     // The body, shown once the screen's data is loaded.
     default property alias body: loadState.content
+    // Bars between the header and the body and below the body (a filter bar, a pagination
+    // bar), shown whatever the load's state; each sets its own Layout.fillWidth.
+    property alias bodyHeader: bodyHeaderColumn.data
+    property alias bodyFooter: bodyFooterColumn.data
 
     ColumnLayout {
         anchors.fill: parent
@@ -54,14 +55,12 @@ FocusScope {
         }
 
         ColumnLayout {
-            id: aboveBodyColumn
-            objectName: "contentAboveBody"
+            id: bodyHeaderColumn
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
+            // A layout fills the height by default; the body takes what is left.
+            Layout.fillHeight: false
+            spacing: 0
             visible: children.length > 0
-            spacing: 12
         }
 
         LoadStateView {
@@ -72,6 +71,14 @@ FocusScope {
             errorTitle: root.errorTitle
             errorWithPrefix: root.errorWithPrefix
             onRetry: if (root.controller) root.controller.reload()
+        }
+
+        ColumnLayout {
+            id: bodyFooterColumn
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            spacing: 0
+            visible: children.length > 0
         }
     }
 

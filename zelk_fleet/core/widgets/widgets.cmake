@@ -28,6 +28,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/NamedEntryCard.qml
     core/widgets/InfoBox.qml
     core/widgets/ProgressFilledButton.qml
+    core/widgets/DatePickerDialog.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg

@@ -28,6 +28,8 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/DashboardHomeContent.qml"_s);
     case Clients:
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientsListContent.qml"_s);
+    case Visits:
+        return QUrl(u"qrc:/ZelkFleet/features/visits/screens/VisitsListContent.qml"_s);
     case MachineTypes:
         return QUrl(u"qrc:/ZelkFleet/features/enums/screens/MachineTypesContent.qml"_s);
     case Machines:

@@ -33,19 +33,27 @@ ContentScreen {
         }
     ]
 
-    aboveBody: [
-        InfoBox {
-            objectName: "rosterNote"
+    bodyHeader: [
+        ColumnLayout {
             Layout.fillWidth: true
-            text: L10n.app.technicianRosterNote
-        },
-        SearchField {
-            id: searchField
-            objectName: "technicianSearchField"
-            Layout.fillWidth: true
-            placeholderText: L10n.app.searchHint
-            text: settingsController.searchText
-            onTextEdited: settingsController.searchText = text
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            spacing: 12
+
+            InfoBox {
+                objectName: "rosterNote"
+                Layout.fillWidth: true
+                text: L10n.app.technicianRosterNote
+            }
+            SearchField {
+                id: searchField
+                objectName: "technicianSearchField"
+                Layout.fillWidth: true
+                placeholderText: L10n.app.searchHint
+                text: settingsController.searchText
+                onTextEdited: settingsController.searchText = text
+            }
         }
     ]
 

@@ -1,0 +1,558 @@
+// The visit history's real QML in a window on the display, against a loopback main server,
+// driven like a user: the header and its tooltips, the filter bar (typing, the client
+// drop-down turning the machine and technician texts into choices, the chips, the date picker,
+// Clear), the pages with their buttons and keys, a report selected and its details, the save
+// dialog asked for and the report saved into a temporary folder, Escape and Ctrl+F; the
+// "/visits" and "/visits/detail" pages; and pictures of it in both themes and both languages.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/visits/controllers/visits_list_controller.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+#include "visit_server_data.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace VisitData;
+
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    VisitsListContent {
+        objectName: "visitsScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: true
+        showMenuAction: null
+    }
+    Snackbar {}
+}
+)";
+
+const char *const pageQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 1100
+    height: 700
+    visible: true
+    VisitsListScreen { anchors.fill: parent }
+}
+)";
+
+const char *const detailQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    width: 800
+    height: 760
+    visible: true
+    VisitDetailScreen {
+        anchors.fill: parent
+        routeArgument: ({ id: "v3", visit_date: "2025-03-13T15:30:00", customer_id: "C2",
+                          customer_name: "Bistro 21", machine_serial_number: "SN-200",
+                          technician_name: "Adam", intervention_type: "Installation",
+                          customer_signatory: "J. Martin", machine_type_name: "Grinder",
+                          site_location_name: "Terrace", remarks: "Water filter changed",
+                          report_path: "reports/v3.pdf" })
+    }
+    Snackbar {}
+}
+)";
+
+QColor colorOf(const QObject *object, const char *property = "color") {
+    return object ? object->property(property).value<QColor>() : QColor();
+}
+
+} // namespace
+
+class TestVisitsListUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void headerCardsAndTooltips();
+    void filterBar();
+    void datePicker();
+    void pagesByButtonsAndKeys();
+    void selectAReportAndSaveIt();
+    void theRoutedPages();
+    void looksInBothThemesAndLanguages();
+
+private:
+    QQuickWindow *show(const char *qml = windowQml);
+    QQuickItem *find(const QString &name, bool mustBeVisible = true) const {
+        return Ui::find(m_window.get(), name, mustBeVisible);
+    }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    void clickItem(QQuickItem *item);
+    void typeText(const QString &text);
+    void choose(const QString &dropdown, const QString &entryText);
+    VisitsListController *controller() const;
+    QUrlQuery lastPageQuery() const;
+    void serve();
+    void setDark(bool dark);
+
+    TestServer m_server;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    int m_total = 4;
+};
+
+void TestVisitsListUi::initTestCase() {
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    QVERIFY(!AppTheme::instance()->isDark());
+
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(
+        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    awaitTask(api->setApiKey(u"k3y"_s));
+    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+}
+
+void TestVisitsListUi::init() {
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    m_total = 4;
+    serve();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestVisitsListUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestVisitsListUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+void TestVisitsListUi::serve() {
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
+    m_server.on("GET", visitsPath, [this](const TestServer::Request &request) {
+        const QString limit = queryOf(request).queryItemValue(u"limit"_s);
+        return TestServer::Reply::json(200, pageJson(defaultVisits, limit == u"20"_s ? m_total : 4));
+    });
+    m_server.onPrefix("GET", reportPrefix, [](const TestServer::Request &) {
+        return TestServer::Reply::text(200, pdfBytes, "application/pdf");
+    });
+}
+
+QQuickWindow *TestVisitsListUi::show(const char *qml) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/VisitsListProbe.qml"_s));
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window = Ui::showWindow(component);
+    if (!m_window)
+        return nullptr;
+    if (qml == detailQml)
+        return m_window.get();
+    if (!QTest::qWaitFor([this] { return find(u"visitGroupCard_0"_s) || find(u"noVisitsState"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+VisitsListController *TestVisitsListUi::controller() const {
+    QQuickItem *screen = find(u"visitsScreen"_s);
+    if (!screen)
+        screen = find(u"visitsListContent"_s);
+    return screen ? screen->property("visits").value<VisitsListController *>() : nullptr;
+}
+
+QUrlQuery TestVisitsListUi::lastPageQuery() const {
+    const QList<TestServer::Request> requests = m_server.requestsTo("GET", visitsPath);
+    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
+        if (queryOf(requests[i]).queryItemValue(u"limit"_s) == u"20"_s)
+            return queryOf(requests[i]);
+    }
+    return QUrlQuery(u"none"_s);
+}
+
+void TestVisitsListUi::clickItem(QQuickItem *item) {
+    QVERIFY(item);
+    QQuickTest::qWaitForPolish(m_window.get());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestVisitsListUi::typeText(const QString &text) {
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
+    }
+}
+
+void TestVisitsListUi::choose(const QString &dropdown, const QString &entryText) {
+    QQuickItem *field = find(dropdown);
+    QVERIFY2(field, qPrintable(dropdown));
+    clickItem(field);
+    QObject *popup = field->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickItem *entry = nullptr;
+    for (int row = 0; row < 50 && !entry; ++row) {
+        QQuickItem *item = find(u"dropdownItem_"_s + QString::number(row));
+        if (item && item->property("text").toString() == entryText &&
+            popup->property("contentItem").value<QQuickItem *>()->isAncestorOf(item))
+            entry = item;
+    }
+    QVERIFY2(entry, qPrintable(entryText));
+    clickItem(entry);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+void TestVisitsListUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
+                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestVisitsListUi::headerCardsAndTooltips() {
+    QVERIFY(show());
+    QCOMPARE(text(u"headerTitle"_s), u"Visit History"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QVERIFY(!find(u"showMenuButton"_s));
+    QCOMPARE(text(u"visitCountText"_s), u"4 visits"_s);
+    // Three reports: the first of two visits with its pill.
+    QVERIFY(find(u"visitGroupCard_2"_s));
+    QVERIFY(!find(u"visitGroupCard_3"_s));
+    QQuickItem *first = find(u"visitGroupCard_0"_s);
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitDateTime"_s)->property("text").toString(),
+             u"14/03/2025 09:05"_s);
+    QVERIFY(first->findChild<QQuickItem *>(u"visitCountPill"_s)->isVisible());
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitMachines"_s)->property("text").toString(),
+             u"SN-100, SN-101"_s);
+    QVERIFY(!find(u"visitGroupCard_1"_s)->findChild<QQuickItem *>(u"visitCountPill"_s)->isVisible());
+    // Server text is plain text.
+    QCOMPARE(first->findChild<QQuickItem *>(u"visitCustomer"_s)->property("textFormat").toInt(),
+             int(Qt::PlainText));
+    // Nothing selected: the hint; one page: no pagination.
+    QVERIFY(find(u"noSelectionHint"_s));
+    QVERIFY(!find(u"visitPaginationBar"_s));
+
+    // F5 loads the page only.
+    m_server.clearLog();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_VERIFY(!controller()->isLoading() && m_server.requests().size() == 1);
+    QCOMPARE(lastPageQuery().toString(), u"limit=20&offset=0"_s);
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"headerTitle"_s), u"Historique des visites"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
+    QCOMPARE(text(u"visitCountText"_s), u"4 visites"_s);
+}
+
+void TestVisitsListUi::filterBar() {
+    QVERIFY(show());
+    // Ctrl+F lands in the machine text; every keystroke asks for page 1 at once.
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"machineTextFilter"_s)->hasActiveFocus());
+    m_server.clearLog();
+    typeText(u"SN1"_s);
+    QTRY_COMPARE(m_server.requestsTo("GET", visitsPath).size(), 3);
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().queryItemValue(u"machine_serial"_s), u"SN1"_s);
+
+    // A client: the texts become choices, emptied.
+    choose(u"clientFilter"_s, u"Café du Port"_s);
+    QTRY_VERIFY(find(u"machineChoiceFilter"_s));
+    QVERIFY(!find(u"machineTextFilter"_s));
+    QVERIFY(find(u"technicianChoiceFilter"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().toString(), u"customer_id=C1&limit=20&offset=0"_s);
+    QCOMPARE(find(u"machineChoiceFilter"_s)->property("displayText").toString(), u"All"_s);
+    choose(u"machineChoiceFilter"_s, u"SN-101"_s);
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().toString(), u"customer_id=C1&machine_serial=SN-101&limit=20&offset=0"_s);
+    choose(u"technicianChoiceFilter"_s, u"Zoé"_s);
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().queryItemValue(u"technician"_s), u"Zoé"_s);
+    choose(u"typeFilter"_s, u"Repair"_s);
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().queryItemValue(u"intervention_type"_s), u"Repair"_s);
+    // Back to "All": the free texts again, empty.
+    choose(u"clientFilter"_s, u"All"_s);
+    QTRY_VERIFY(find(u"machineTextFilter"_s));
+    QCOMPARE(find(u"machineTextFilter"_s)->property("text").toString(), QString());
+
+    // The chips: "Today" on, "This week" takes over, "This week" again clears.
+    QVERIFY(click(u"todayChip"_s));
+    QTRY_VERIFY(find(u"todayChip"_s)->property("checked").toBool());
+    const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    QCOMPARE(find(u"fromDateField"_s)->property("text").toString(), today);
+    QCOMPARE(find(u"toDateField"_s)->property("text").toString(), today);
+    QVERIFY(click(u"thisWeekChip"_s));
+    QTRY_VERIFY(find(u"thisWeekChip"_s)->property("checked").toBool());
+    QVERIFY(!find(u"todayChip"_s)->property("checked").toBool());
+    QVERIFY(click(u"thisWeekChip"_s));
+    QTRY_VERIFY(!find(u"thisWeekChip"_s)->property("checked").toBool());
+    QCOMPARE(find(u"fromDateField"_s)->property("text").toString(), QString());
+
+    // Clear: every filter off.
+    QVERIFY(click(u"todayChip"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    QVERIFY(click(u"clearFiltersButton"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().toString(), u"limit=20&offset=0"_s);
+    QVERIFY(!find(u"todayChip"_s)->property("checked").toBool());
+    QCOMPARE(find(u"typeFilter"_s)->property("displayText").toString(), u"All"_s);
+}
+
+void TestVisitsListUi::datePicker() {
+    QVERIFY(show());
+    QVERIFY(click(u"todayChip"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    // The from field opens the picker 0n the month of the date in force.
+    clickItem(find(u"fromDateField"_s));
+    QTRY_VERIFY(find(u"pickerMonthGrid"_s));
+    const QDate today = QDate::currentDate();
+    QVERIFY(find(u"day_"_s + today.toString(Qt::ISODate)));
+    // No day after today; nothing before January 2020.
+    QVERIFY(!find(u"nextMonthButton"_s)->isEnabled());
+    // The first day of this month, then OK.
+    const QDate first(today.year(), today.month(), 1);
+    clickItem(find(u"day_"_s + first.toString(Qt::ISODate)));
+    QVERIFY(click(u"pickerOkButton"_s));
+    QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(find(u"fromDateField"_s)->property("text").toString(), first.toString(u"dd/MM/yyyy"_s));
+    // The chip went off; today stays the to date.
+    QVERIFY(!find(u"todayChip"_s)->property("checked").toBool());
+    QCOMPARE(lastPageQuery().queryItemValue(u"from_date"_s), first.toString(Qt::ISODate));
+    QCOMPARE(lastPageQuery().queryItemValue(u"to_date"_s), today.toString(Qt::ISODate));
+
+    // Cancel changes nothing.
+    m_server.clearLog();
+    clickItem(find(u"toDateField"_s));
+    QTRY_VERIFY(find(u"pickerMonthGrid"_s));
+    QVERIFY(click(u"previousMonthButton"_s));
+    QVERIFY(click(u"pickerCancelButton"_s));
+    QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(find(u"toDateField"_s)->property("text").toString(), today.toString(u"dd/MM/yyyy"_s));
+}
+
+void TestVisitsListUi::pagesByButtonsAndKeys() {
+    m_total = 45;
+    QVERIFY(show());
+    QTRY_VERIFY(find(u"visitPaginationBar"_s));
+    QCOMPARE(text(u"pageText"_s), u"Page 1 of 3"_s);
+    QVERIFY(!find(u"firstPageButton"_s)->isEnabled());
+    QVERIFY(!find(u"previousPageButton"_s)->isEnabled());
+    QCOMPARE(find(u"nextPageButton"_s)->property("toolTip").toString(), u"Next page (PgDown)"_s);
+    QVERIFY(click(u"nextPageButton"_s));
+    QTRY_COMPARE(text(u"pageText"_s), u"Page 2 of 3"_s);
+    QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"20"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_PageDown);
+    QTRY_COMPARE(text(u"pageText"_s), u"Page 3 of 3"_s);
+    QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"40"_s);
+    QVERIFY(!find(u"lastPageButton"_s)->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_PageUp);
+    QTRY_COMPARE(text(u"pageText"_s), u"Page 2 of 3"_s);
+    QVERIFY(click(u"firstPageButton"_s));
+    QTRY_COMPARE(text(u"pageText"_s), u"Page 1 of 3"_s);
+    QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"0"_s);
+
+    // While a page fails, no pagination; Retry loads it all again.
+    m_server.on("GET", visitsPath, TestServer::Reply::json(500, R"({"error":"<b>down</b>"})"));
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_VERIFY(find(u"errorView"_s));
+    QVERIFY(!find(u"visitPaginationBar"_s));
+    // The filter bar stays.
+    QVERIFY(find(u"visitFilterBar"_s));
+    serve();
+    m_server.clearLog();
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"visitPaginationBar"_s));
+    QVERIFY(m_server.requestsTo("GET", clientsPath).size() == 1);
+}
+
+void TestVisitsListUi::selectAReportAndSaveIt() {
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    VisitsListController *visits = controller();
+    QList<QUrl> opened;
+    visits->setFileOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    visits->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+
+    // The report of two visits: its sections and buttons.
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"generalSection"_s));
+    QCOMPARE(find(u"visitGroupCard_0"_s)->property("borderWidth").toReal(), 2.0);
+    QCOMPARE(
+        find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
+        u"Machines visited"_s);
+    QVERIFY(!find(u"remarksSection"_s));
+    QVERIFY(find(u"previewReportButton"_s)->isEnabled());
+
+    // Preview: written to the temporary folder and handed to the viewer.
+    QVERIFY(click(u"previewReportButton"_s));
+    QTRY_COMPARE(opened.size(), 1);
+    QTRY_VERIFY(find(u"previewReportButton"_s)->isEnabled());
+    QCOMPARE(opened.first().toLocalFile(), folder.path() + u"/2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
+
+    // Save as: the save dialog with the suggested name; the place chosen, the report written.
+    QVERIFY(click(u"saveReportButton"_s));
+    QObject *dialog = m_window->findChild<QObject *>(u"saveReportDialog"_s);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(dialog->property("selectedFile")
+                .toUrl()
+                .toString()
+                .endsWith(u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    // Cancelled: nothing asked, the buttons enabled.
+    QVERIFY(find(u"saveReportButton"_s)->isEnabled());
+    const QString chosen = folder.path() + u"/saved.pdf"_s;
+    visits->saveReport(chosen);
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Report saved: "_s + chosen);
+    QFile saved(chosen);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("%PDF"));
+
+    // A single visit without report: the grey text instead of the buttons; its remarks.
+    clickItem(find(u"visitGroupCard_2"_s));
+    QTRY_VERIFY(find(u"noReportText"_s));
+    QVERIFY(!find(u"previewReportButton"_s));
+    QCOMPARE(text(u"noReportText"_s), u"No PDF report available for this visit"_s);
+    QCOMPARE(
+        find(u"machineSection"_s)->findChild<QQuickItem *>(u"sectionTitle"_s)->property("text").toString(),
+        u"Machine"_s);
+
+    // Escape closes the details.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(find(u"noSelectionHint"_s));
+    QVERIFY(!visits->hasSelection());
+}
+
+void TestVisitsListUi::theRoutedPages() {
+    QVERIFY(show(pageQml));
+    QVERIFY(find(u"visitsListContent"_s));
+    QVERIFY(!find(u"showMenuButton"_s));
+    QCOMPARE(text(u"visitCountText"_s), u"4 visits"_s);
+
+    QVERIFY(show(detailQml));
+    QTRY_COMPARE(text(u"headerTitle"_s), u"Visit of 13/03/2025"_s);
+    QVERIFY(find(u"downloadReportButton"_s)->isEnabled());
+    QCOMPARE(text(u"downloadReportButton"_s), u"Download PDF report"_s);
+    QVERIFY(!find(u"noReportText"_s));
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QTRY_COMPARE(text(u"headerTitle"_s), u"Visite du 13/03/2025"_s);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(m_window->grabWindow().save(folder + u"/visit-detail-light-fr.png"_s));
+}
+
+void TestVisitsListUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400);
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    m_total = 45;
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        clickItem(find(u"visitGroupCard_1"_s));
+        QTRY_VERIFY(find(u"generalSection"_s));
+        // Grey texts read at 4.5:1 on their surfaces.
+        QQuickItem *card = find(u"visitGroupCard_0"_s);
+        QQuickItem *types = card->findChild<QQuickItem *>(u"visitInterventions"_s);
+        QVERIFY2(Ui::contrast(colorOf(types), colorOf(card)) >= 4.5, qPrintable(colorOf(types).name()));
+        QQuickItem *selected = find(u"visitGroupCard_1"_s);
+        QQuickItem *selectedTypes = selected->findChild<QQuickItem *>(u"visitInterventions"_s);
+        QVERIFY2(Ui::contrast(colorOf(selectedTypes), colorOf(selected)) >= 4.5,
+                 qPrintable(colorOf(selected).name()));
+        shoot(u"visits-list"_s);
+
+        clickItem(find(u"visitGroupCard_0"_s));
+        QTRY_VERIFY(find(u"previewReportButton"_s));
+        clickItem(find(u"fromDateField"_s));
+        QTRY_VERIFY(find(u"pickerMonthGrid"_s));
+        shoot(u"visits-date-picker"_s);
+        QVERIFY(click(u"pickerCancelButton"_s));
+        QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestVisitsListUi)
+#include "tst_visits_list_ui.moc"

@@ -1,0 +1,654 @@
+#include "features/visits/controllers/visits_list_controller.h"
+
+#include "core/service_registry.h"
+#include "core/widgets/messages.h"
+#include "features/visits/models/visit_dates.h"
+#include "features/visits/models/visit_report_file.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "utils/display_text.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ApiService *registeredApi() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    return registry.isRegistered<ApiService>() ? registry.find<ApiService>() : nullptr;
+}
+
+const AppLocalizations &catalogue() {
+    return *Localization::instance()->app();
+}
+
+QCoro::Task<VisitsListResponse> fetchVisits(ApiService *api, VisitsFilter filter) {
+    if (!api)
+        throw std::logic_error("no ApiService registered");
+    co_return co_await api->getVisits(std::move(filter));
+}
+
+// Distinct texts in plain code-unit order.
+std::vector<QString> distinctSorted(std::vector<QString> texts) {
+    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) { return a < b; });
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return texts;
+}
+
+QString joined(const std::vector<QString> &texts) {
+    QStringList list;
+    list.reserve(qsizetype(texts.size()));
+    for (const QString &text : texts)
+        list.append(text);
+    return list.join(u", "_s);
+}
+
+QString interventionText(const VisitGroup &group) {
+    const std::vector<Visit> &visits = group.visits();
+    if (visits.size() == 1)
+        return visits.front().interventionType;
+    // The distinct types in order of first occurrence.
+    std::vector<QString> types;
+    for (const Visit &visit : visits) {
+        if (std::find(types.begin(), types.end(), visit.interventionType) == types.end())
+            types.push_back(visit.interventionType);
+    }
+    return joined(types);
+}
+
+QString machinesText(const VisitGroup &group) {
+    const std::vector<Visit> &visits = group.visits();
+    if (visits.size() == 1)
+        return visits.front().machineTypeName.value_or(u"-"_s);
+    std::vector<QString> serials;
+    serials.reserve(visits.size());
+    for (const Visit &visit : visits)
+        serials.push_back(visit.machineSerialNumber);
+    return joined(serials);
+}
+
+bool sameReport(const VisitGroup &a, const VisitGroup &b) {
+    return a.customerId() == b.customerId() && a.visitDate() == b.visitDate();
+}
+
+QString nonEmpty(const std::optional<QString> &text) {
+    return text.value_or(QString());
+}
+
+} // namespace
+
+VisitGroupListModel::VisitGroupListModel(QObject *parent)
+    : RecordListModel(
+          {Role::of("dateTimeText", [](const VisitGroup &g) { return formatDateTime(g.visitDate()); }),
+           Role::of("visitCount", [](const VisitGroup &g) { return int(g.visits().size()); }),
+           Role::of("interventionText", &interventionText),
+           Role::of("customerName", [](const VisitGroup &g) { return g.customerName(); }),
+           Role::of("technicianName", [](const VisitGroup &g) { return g.technicianName(); }),
+           Role::of("machinesText", &machinesText)},
+          parent) {}
+
+struct VisitsListController::Lists {
+    std::vector<Client> clients;
+    std::vector<Machine> machines;
+    // None when they could not be collected: the previous ones stay.
+    std::optional<std::vector<QString>> interventionTypes;
+};
+
+VisitsListController::VisitsListController(QObject *parent)
+    : VisitsListController(registeredApi(), parent) {}
+
+VisitsListController::VisitsListController(ApiService *api, QObject *parent)
+    : ScreenController(parent)
+    , m_api(api)
+    , m_groups(new VisitGroupListModel(this))
+    , m_clientEntries(new DropdownEntryModel(this))
+    , m_machineEntries(new DropdownEntryModel(this))
+    , m_technicianEntries(new DropdownEntryModel(this))
+    , m_typeEntries(new DropdownEntryModel(this))
+    , m_opener(systemFileOpener()) {
+    // The screen shows the spinner from its creation until the first page is in.
+    const auto updatePagination = [this] {
+        const bool visible = paginationVisible();
+        if (visible == m_paginationVisible)
+            return;
+        m_paginationVisible = visible;
+        Q_EMIT paginationVisibleChanged();
+    };
+    connect(this, &ScreenController::loadingChanged, this, updatePagination);
+    connect(this, &ScreenController::loadErrorChanged, this, updatePagination);
+    connect(this, &VisitsListController::pageChanged, this, updatePagination);
+    // "All", the count and the page follow the language.
+    connect(Localization::instance(), &Localization::changed, this, [this] {
+        rebuildEntries();
+        Q_EMIT pageChanged();
+    });
+    rebuildEntries();
+}
+
+VisitsListController::~VisitsListController() = default;
+
+void VisitsListController::setClock(std::function<QDateTime()> clock) {
+    m_clock = std::move(clock);
+}
+
+void VisitsListController::setFileOpener(FileOpener opener) {
+    m_opener = std::move(opener);
+}
+
+void VisitsListController::setFolders(ReportFolders folders) {
+    m_folders = std::move(folders);
+}
+
+QDateTime VisitsListController::now() const {
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+// --- The page and its texts -----------------------------------------------------------------
+
+QString VisitsListController::countText() const {
+    return catalogue().visitCount(int(m_total));
+}
+
+int VisitsListController::pageCount() const {
+    return m_total <= 0 ? 0 : int((m_total + pageSize - 1) / pageSize);
+}
+
+QString VisitsListController::pageText() const {
+    return catalogue().pageOf(m_currentPage, pageCount());
+}
+
+bool VisitsListController::paginationVisible() const {
+    return !isLoading() && loadError().isNull() && pageCount() > 1;
+}
+
+// --- Loading ----------------------------------------------------------------------------------
+
+QCoro::Task<VisitsListController::Lists> VisitsListController::fetchLists(ApiService *api) {
+    if (!api)
+        throw std::logic_error("no ApiService registered");
+    // Both asked for at once; both awaited, whichever fails.
+    QCoro::Task<std::vector<Client>> clientsRequest = api->getClients();
+    QCoro::Task<std::vector<Machine>> machinesRequest = api->getMachines();
+    QCoro::Task<Outcome<std::vector<Client>>> clientsTask = capture(std::move(clientsRequest));
+    QCoro::Task<Outcome<std::vector<Machine>>> machinesTask = capture(std::move(machinesRequest));
+    Outcome<std::vector<Client>> clients = co_await std::move(clientsTask);
+    Outcome<std::vector<Machine>> machines = co_await std::move(machinesTask);
+    if (clients.failed())
+        std::rethrow_exception(clients.exception());
+    if (machines.failed())
+        std::rethrow_exception(machines.exception());
+
+    Lists lists{.clients = clients.takeValue(), .machines = machines.takeValue(), .interventionTypes = {}};
+    // The intervention types of one large page of unfiltered visits; a failure leaves them.
+    VisitsFilter all;
+    all.limit = interventionTypePageSize;
+    QCoro::Task<VisitsListResponse> typesRequest = api->getVisits(all);
+    Outcome<VisitsListResponse> page = co_await capture(std::move(typesRequest));
+    if (!page.failed()) {
+        std::vector<QString> types;
+        for (const Visit &visit : page.value().visits) {
+            if (!visit.interventionType.isEmpty())
+                types.push_back(visit.interventionType);
+        }
+        lists.interventionTypes = distinctSorted(std::move(types));
+    }
+    co_return lists;
+}
+
+void VisitsListController::loadData() {
+    loadDataTask();
+}
+
+QCoro::Task<> VisitsListController::loadDataTask() {
+    QPointer<VisitsListController> self(this);
+    const quint64 mine = ++m_dataLoads;
+    // The lists as fetched, also when a newer load (a filter typed meanwhile) keeps runLoad from
+    // applying them: they are still the newest lists.
+    auto fetched = std::make_shared<std::optional<Lists>>();
+    const auto fetch = [](ApiService *api, std::shared_ptr<std::optional<Lists>> out) -> QCoro::Task<Lists> {
+        Lists lists = co_await fetchLists(api);
+        *out = lists;
+        co_return lists;
+    };
+    QCoro::Task<Lists> lists = fetch(m_api, fetched);
+    const bool applied =
+        co_await runLoad(std::move(lists), [this](Lists lists) { applyLists(std::move(lists)); });
+    if (!self || mine != m_dataLoads)
+        co_return;
+    if (applied) {
+        loadVisits();
+    } else if (fetched->has_value()) {
+        // A newer page load took over while the lists were on their way; it shows the page.
+        applyLists(std::move(**fetched));
+    }
+}
+
+void VisitsListController::applyLists(Lists lists) {
+    m_clients = std::move(lists.clients);
+    m_machines = std::move(lists.machines);
+    if (m_selectedClient) {
+        m_clientMachines.clear();
+        for (const Machine &machine : m_machines) {
+            if (machine.customerId == m_selectedClient)
+                m_clientMachines.push_back(machine);
+        }
+    }
+    if (lists.interventionTypes)
+        m_interventionTypes = std::move(*lists.interventionTypes);
+    rebuildEntries();
+}
+
+void VisitsListController::loadVisits() {
+    const VisitsFilter filter = currentFilter();
+    QCoro::Task<VisitsListResponse> page = fetchVisits(m_api, filter);
+    runLoad(std::move(page), [this](VisitsListResponse page) { applyPage(std::move(page)); });
+}
+
+void VisitsListController::applyPage(VisitsListResponse page) {
+    std::vector<VisitGroup> groups = groupVisits(page.visits);
+    m_visits = std::move(page.visits);
+    m_total = page.total;
+    // The selected report stays selected while it is on the new page (as it is there now).
+    const bool hadSelection = m_selected.has_value();
+    const int rowBefore = m_selectedRow;
+    m_selectedRow = -1;
+    if (m_selected) {
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const VisitGroup &group) {
+            return sameReport(group, *m_selected);
+        });
+        if (found != groups.end()) {
+            m_selectedRow = int(found - groups.begin());
+            m_selected = *found;
+        } else {
+            m_selected.reset();
+        }
+    }
+    m_groups->setRecords(std::move(groups));
+    Q_EMIT pageChanged();
+    if (hadSelection || rowBefore != m_selectedRow)
+        Q_EMIT selectionChanged();
+}
+
+VisitsFilter VisitsListController::currentFilter() const {
+    VisitsFilter filter;
+    filter.customerId = m_selectedClient;
+    if (m_selectedClient) {
+        filter.machineSerial = m_selectedMachine;
+        filter.technician = m_selectedTechnician;
+    } else {
+        const QString machine = m_machineText.trimmed();
+        const QString technician = m_technicianText.trimmed();
+        if (!machine.isEmpty())
+            filter.machineSerial = machine;
+        if (!technician.isEmpty())
+            filter.technician = technician;
+    }
+    filter.interventionType = m_selectedType;
+    if (m_fromDate)
+        filter.fromDate = queryDate(m_fromDate->date());
+    if (m_toDate)
+        filter.toDate = queryDate(m_toDate->date());
+    filter.limit = pageSize;
+    filter.offset = (m_currentPage - 1) * pageSize;
+    return filter;
+}
+
+void VisitsListController::applyFilters() {
+    if (m_currentPage != 1) {
+        m_currentPage = 1;
+        Q_EMIT pageChanged();
+    }
+    loadVisits();
+}
+
+// --- Filters ----------------------------------------------------------------------------------
+
+void VisitsListController::rebuildEntries() {
+    const AppLocalizations &texts = catalogue();
+    std::vector<DropdownEntry> clients{{.text = texts.allEntries(), .value = QString()}};
+    clients.reserve(m_clients.size() + 1);
+    for (const Client &client : m_clients)
+        clients.push_back({.text = boundedDisplayText(client.name), .value = client.customerId});
+    m_clientEntries->setEntries(std::move(clients));
+
+    std::vector<DropdownEntry> machines{{.text = texts.allMachinesEntry(), .value = QString()}};
+    for (const Machine &machine : m_clientMachines)
+        machines.push_back({.text = boundedDisplayText(machine.serialNumber), .value = machine.serialNumber});
+    m_machineEntries->setEntries(std::move(machines));
+
+    std::vector<DropdownEntry> technicians{{.text = texts.allEntries(), .value = QString()}};
+    for (const QString &name : m_clientTechnicians)
+        technicians.push_back({.text = boundedDisplayText(name), .value = name});
+    m_technicianEntries->setEntries(std::move(technicians));
+
+    std::vector<DropdownEntry> types{{.text = texts.allEntries(), .value = QString()}};
+    for (const QString &type : m_interventionTypes)
+        types.push_back({.text = boundedDisplayText(type), .value = type});
+    m_typeEntries->setEntries(std::move(types));
+}
+
+void VisitsListController::resetClientLists() {
+    m_selectedMachine.reset();
+    m_selectedTechnician.reset();
+    m_clientMachines.clear();
+    m_clientTechnicians.clear();
+    m_machineText.clear();
+    m_technicianText.clear();
+    // A technicians answer still on its way belongs to the previous choice.
+    ++m_technicianLoads;
+}
+
+void VisitsListController::onClientChanged(const QString &customerId) {
+    m_selectedClient = customerId.isEmpty() ? std::nullopt : std::optional<QString>(customerId);
+    resetClientLists();
+    if (m_selectedClient) {
+        for (const Machine &machine : m_machines) {
+            if (machine.customerId == m_selectedClient)
+                m_clientMachines.push_back(machine);
+        }
+        loadTechnicians(*m_selectedClient);
+    }
+    rebuildEntries();
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+QCoro::Task<> VisitsListController::loadTechnicians(QString customerId) {
+    QPointer<VisitsListController> self(this);
+    const quint64 mine = m_technicianLoads;
+    VisitsFilter filter;
+    filter.customerId = customerId;
+    filter.limit = technicianPageSize;
+    QCoro::Task<VisitsListResponse> request = fetchVisits(m_api, filter);
+    Outcome<VisitsListResponse> page = co_await capture(std::move(request));
+    // Ignored when it failed: the drop-down then offers only "All".
+    if (!self || mine != m_technicianLoads || page.failed())
+        co_return;
+    std::vector<QString> names;
+    for (const Visit &visit : page.value().visits)
+        names.push_back(visit.technicianName);
+    m_clientTechnicians = distinctSorted(std::move(names));
+    rebuildEntries();
+}
+
+void VisitsListController::chooseMachine(const QString &serial) {
+    m_selectedMachine = serial.isEmpty() ? std::nullopt : std::optional<QString>(serial);
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::chooseTechnician(const QString &name) {
+    m_selectedTechnician = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::chooseInterventionType(const QString &type) {
+    m_selectedType = type.isEmpty() ? std::nullopt : std::optional<QString>(type);
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::setMachineText(const QString &text) {
+    if (text == m_machineText)
+        return;
+    m_machineText = text;
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::setTechnicianText(const QString &text) {
+    if (text == m_technicianText)
+        return;
+    m_technicianText = text;
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+QString VisitsListController::fromDateText() const {
+    return m_fromDate ? formatDay(m_fromDate->date()) : QString();
+}
+
+QString VisitsListController::toDateText() const {
+    return m_toDate ? formatDay(m_toDate->date()) : QString();
+}
+
+void VisitsListController::setPeriodFilter(Period period) {
+    const QDateTime current = now();
+    if (period == Period::None || period == m_period) {
+        m_period = Period::None;
+        m_fromDate.reset();
+        m_toDate.reset();
+    } else {
+        m_period = period;
+        m_toDate = current;
+        QDate first = current.date();
+        // The week starts on Monday (dayOfWeek: Monday 1 ... Sunday 7).
+        if (period == Period::ThisWeek)
+            first = first.addDays(1 - first.dayOfWeek());
+        m_fromDate = QDateTime(first, QTime(0, 0));
+    }
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::selectFromDate(const QDate &date) {
+    if (!date.isValid())
+        return;
+    m_fromDate = QDateTime(date, QTime(0, 0));
+    m_period = Period::None;
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::selectToDate(const QDate &date) {
+    if (!date.isValid())
+        return;
+    m_toDate = QDateTime(date, QTime(0, 0));
+    m_period = Period::None;
+    Q_EMIT filtersChanged();
+    applyFilters();
+}
+
+void VisitsListController::selectFromDateText(const QString &isoDate) {
+    selectFromDate(QDate::fromString(isoDate, Qt::ISODate));
+}
+
+void VisitsListController::selectToDateText(const QString &isoDate) {
+    selectToDate(QDate::fromString(isoDate, Qt::ISODate));
+}
+
+QString VisitsListController::fromPickerInitialDate() const {
+    const QDate date = m_fromDate ? m_fromDate->date() : now().addSecs(-30 * 24 * 3600).date();
+    return date.toString(Qt::ISODate);
+}
+
+QString VisitsListController::toPickerInitialDate() const {
+    return (m_toDate ? m_toDate->date() : now().date()).toString(Qt::ISODate);
+}
+
+QString VisitsListController::firstPickableDate() const {
+    return u"2020-01-01"_s;
+}
+
+QString VisitsListController::lastPickableDate() const {
+    return now().date().toString(Qt::ISODate);
+}
+
+void VisitsListController::clearFilters() {
+    m_selectedClient.reset();
+    m_selectedType.reset();
+    resetClientLists();
+    m_fromDate.reset();
+    m_toDate.reset();
+    m_period = Period::None;
+    rebuildEntries();
+    Q_EMIT filtersChanged();
+    if (m_currentPage != 1) {
+        m_currentPage = 1;
+        Q_EMIT pageChanged();
+    }
+    loadVisits();
+}
+
+// --- Pages and selection ----------------------------------------------------------------------
+
+void VisitsListController::goToPage(int page) {
+    m_currentPage = page;
+    Q_EMIT pageChanged();
+    loadVisits();
+}
+
+void VisitsListController::firstPage() {
+    if (m_currentPage > 1)
+        goToPage(1);
+}
+
+void VisitsListController::previousPage() {
+    if (m_currentPage > 1)
+        goToPage(m_currentPage - 1);
+}
+
+void VisitsListController::nextPage() {
+    if (m_currentPage < pageCount())
+        goToPage(m_currentPage + 1);
+}
+
+void VisitsListController::lastPage() {
+    if (m_currentPage < pageCount())
+        goToPage(pageCount());
+}
+
+int VisitsListController::selectedRow() const {
+    return m_selectedRow;
+}
+
+void VisitsListController::selectGroup(int row) {
+    if (m_groups->recordIndex(row) < 0)
+        return;
+    m_selected = m_groups->recordAt(row);
+    m_selectedRow = row;
+    Q_EMIT selectionChanged();
+}
+
+void VisitsListController::clearSelection() {
+    if (!m_selected)
+        return;
+    m_selected.reset();
+    m_selectedRow = -1;
+    Q_EMIT selectionChanged();
+}
+
+QVariantMap VisitsListController::selectedDetails() const {
+    if (!m_selected)
+        return {};
+    const VisitGroup &group = *m_selected;
+    QVariantList visits;
+    for (const Visit &visit : group.visits()) {
+        visits.append(QVariantMap{{u"serialNumber"_s, visit.machineSerialNumber},
+                                  {u"machineTypeName"_s, nonEmpty(visit.machineTypeName)},
+                                  {u"location"_s, visit.displaySiteLocation()},
+                                  {u"interventionType"_s, visit.interventionType},
+                                  {u"remarks"_s, nonEmpty(visit.remarks)}});
+    }
+    return {{u"dateText"_s, formatDate(group.visitDate())},
+            {u"technicianName"_s, group.technicianName()},
+            {u"customerName"_s, group.customerName()},
+            {u"customerSignatory"_s, nonEmpty(group.customerSignatory())},
+            {u"hasReport"_s, group.hasReport()},
+            {u"visits"_s, visits}};
+}
+
+// --- Reports ----------------------------------------------------------------------------------
+
+void VisitsListController::setReportBusy(bool busy) {
+    if (busy == m_reportBusy)
+        return;
+    m_reportBusy = busy;
+    Q_EMIT reportBusyChanged();
+}
+
+QString VisitsListController::suggestedFileName(const VisitGroup &group) {
+    return buildReportFileName(group.firstVisit());
+}
+
+void VisitsListController::previewReport() {
+    previewReportTask(m_selected);
+}
+
+QCoro::Task<> VisitsListController::previewReportTask(std::optional<VisitGroup> group) {
+    if (!group || m_reportBusy)
+        co_return;
+    if (!group->hasReport()) {
+        Messages::instance()->show(catalogue().noReportAvailable());
+        co_return;
+    }
+    QPointer<VisitsListController> self(this);
+    setReportBusy(true);
+    const Visit first = group->firstVisit();
+    const QString folder = (m_folders ? *m_folders : ReportFolders::system()).temporary;
+    const QString fileName = buildReportFileName(first);
+    const FileOpener opener = m_opener;
+    // Downloaded first, then written over any earlier preview of the same report.
+    const std::function<QString()> pathFor = [folder, fileName] { return reportPathIn(folder, fileName); };
+    QCoro::Task<QString> download = downloadReportTo(m_api, first.id, pathFor);
+    Outcome<QString> written = co_await capture(std::move(download));
+    // A viewer that refuses the file says nothing; the file stays.
+    if (!written.failed() && opener)
+        opener(QUrl::fromLocalFile(written.value()));
+    if (!self)
+        co_return;
+    if (written.failed())
+        Messages::instance()->showFailure(written.error());
+    setReportBusy(false);
+}
+
+void VisitsListController::requestSaveReport() {
+    if (!m_selected || m_reportBusy)
+        return;
+    if (!m_selected->hasReport()) {
+        Messages::instance()->show(catalogue().noReportAvailable());
+        return;
+    }
+    m_pendingSave = m_selected;
+    const QString downloads = (m_folders ? *m_folders : ReportFolders::system()).downloads;
+    Q_EMIT saveDialogRequested(suggestedFileName(*m_selected),
+                               downloads.isEmpty() ? QUrl() : QUrl::fromLocalFile(downloads));
+}
+
+void VisitsListController::saveReport(const QString &path) {
+    std::optional<VisitGroup> group = std::exchange(m_pendingSave, std::nullopt);
+    if (!group)
+        group = m_selected;
+    saveReportTask(group, path);
+}
+
+QCoro::Task<> VisitsListController::saveReportTask(std::optional<VisitGroup> group, QString path) {
+    // No path: the dialog was cancelled, nothing is downloaded.
+    if (!group || path.isEmpty() || m_reportBusy)
+        co_return;
+    if (!group->hasReport()) {
+        Messages::instance()->show(catalogue().noReportAvailable());
+        co_return;
+    }
+    QPointer<VisitsListController> self(this);
+    setReportBusy(true);
+    const QString visitId = group->firstVisit().id;
+    const std::function<QString()> pathFor = [path] { return path; };
+    QCoro::Task<QString> download = downloadReportTo(m_api, visitId, pathFor);
+    Outcome<QString> written = co_await capture(std::move(download));
+    if (!self)
+        co_return;
+    if (written.failed())
+        Messages::instance()->showFailure(written.error());
+    else
+        Messages::instance()->show(catalogue().reportSaved(path));
+    setReportBusy(false);
+}
