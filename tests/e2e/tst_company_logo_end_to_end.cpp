@@ -4,6 +4,7 @@
 // exactly the file's bytes; the screen opened anew showing it; then "Remove" and save, the
 // stand-in holding no logo and the screen showing the business icon again.
 
+#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -47,6 +48,7 @@ private:
 void TestCompanyLogoEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_data.isValid());
+    StandinProcess::stopWithTest(m_standin);
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
                     {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,

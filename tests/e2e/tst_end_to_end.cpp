@@ -4,6 +4,7 @@
 // whole life through the clients screens, clicked and typed as a user would, ends in the
 // server's bin with its site location and signatory.
 
+#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -57,6 +58,7 @@ void TestEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     m_keychain = TestEnvironment::uniqueKeychainService();
     QVERIFY(m_data.isValid());
+    StandinProcess::stopWithTest(m_standin);
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
                     {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,

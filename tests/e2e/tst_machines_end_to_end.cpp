@@ -5,6 +5,7 @@
 // opened in the machine form, "Apply" and save, and the stand-in's export showing the machine
 // under its real serial with nothing pending.
 
+#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -68,6 +69,7 @@ private:
 void TestMachinesEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_data.isValid());
+    StandinProcess::stopWithTest(m_standin);
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
                     {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,

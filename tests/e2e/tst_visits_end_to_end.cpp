@@ -3,6 +3,7 @@
 // the first report that has a PDF selected on its card, the save dialog asked for (and closed),
 // the report saved into a temporary folder, and the file written being the stand-in's PDF.
 
+#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -42,6 +43,7 @@ private:
 void TestVisitsEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_data.isValid());
+    StandinProcess::stopWithTest(m_standin);
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
                     {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,
