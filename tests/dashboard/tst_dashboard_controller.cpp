@@ -161,6 +161,7 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("visits, still to come") << 3 << base + u"dashboard/screens/PendingContent.qml"_s;
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
+    QTest::newRow("bin") << 11 << base + u"bin/screens/BinContent.qml"_s;
 }
 
 void TestDashboardController::pageOfEachIndex() {

@@ -149,7 +149,17 @@
     X(saveAnyway)                                                                                            \
     /* Dashboard home */                                                                                     \
     X(loadingError)                                                                                          \
-    X(quickActions)
+    X(quickActions)                                                                                          \
+    /* Recycle bin */                                                                                        \
+    X(binInfo)                                                                                               \
+    X(binEmpty)                                                                                              \
+    X(restore)                                                                                               \
+    X(deletePermanently)                                                                                     \
+    X(restoreItemTitle)                                                                                      \
+    X(permanentDeletionTitle)                                                                                \
+    X(itemRestored)                                                                                          \
+    X(itemPurged)                                                                                            \
+    X(machinesDeletedWithItem)
 
 // One language's texts.
 struct AppTexts {
@@ -190,6 +200,12 @@ struct AppTexts {
     CatalogueFunction<QString(int)> machinesWithoutTypeBadge;
     CatalogueFunction<QString(int)> clientsGpsMissingBadge;
     CatalogueFunction<QString(int)> clientsIncompleteContactBadge;
+    // Recycle bin: "Deleted on " and the formatted deletion time; the question asked before
+    // restoring the item of that name; the warning asked before a purge, by the number of active
+    // records still referring to the item (below 1: the short warning).
+    CatalogueFunction<QString(const QString &)> deletedOn;
+    CatalogueFunction<QString(const QString &)> restoreItemConfirmation;
+    CatalogueFunction<QString(qint64)> purgeWarning;
 };
 
 class AppLocalizations : public QObject {
@@ -258,6 +274,12 @@ public:
     Q_INVOKABLE QString clientsIncompleteContactBadge(int count) const {
         return m_texts.clientsIncompleteContactBadge(count);
     }
+    // Recycle bin
+    Q_INVOKABLE QString deletedOn(const QString &time) const { return m_texts.deletedOn(time); }
+    Q_INVOKABLE QString restoreItemConfirmation(const QString &name) const {
+        return m_texts.restoreItemConfirmation(name);
+    }
+    Q_INVOKABLE QString purgeWarning(qint64 count) const { return m_texts.purgeWarning(count); }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -142,6 +142,18 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Dashboard home
               .loadingError = u"Erreur de chargement"_s,
               .quickActions = u"Actions rapides"_s,
+              // Recycle bin
+              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                         u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binEmpty = u"La corbeille est vide"_s,
+              .restore = u"Restaurer"_s,
+              .deletePermanently = u"Supprimer définitivement"_s,
+              .restoreItemTitle = u"Restaurer l'élément"_s,
+              .permanentDeletionTitle = u"Suppression définitive"_s,
+              .itemRestored = u"Élément restauré"_s,
+              .itemPurged = u"Élément supprimé définitivement"_s,
+              .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -215,5 +227,17 @@ AppLocalizationsFr::AppLocalizationsFr()
               .clientsIncompleteContactBadge = [](int count) -> QString {
                   return selectPlural(u"fr"_s, count, u"1 client : coordonnées incomplètes"_s,
                                       QString::number(count) + u" clients : coordonnées incomplètes"_s);
+              },
+              // Recycle bin
+              .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
+              .restoreItemConfirmation = [](const QString &name) -> QString {
+                  return u"Restaurer \""_s + name + u"\" ?"_s;
+              },
+              .purgeWarning = [](qint64 count) -> QString {
+                  if (count < 1)
+                      return u"Cette action est irréversible. Êtes-vous sûr ?"_s;
+                  return QString::number(count) +
+                         u" éléments référencent encore cette entité. La suppression définitive retirera ces "
+                         u"liens. Cette action est irréversible."_s;
               },
           }) {}
