@@ -568,7 +568,10 @@ void TestBinUi::purgeThroughItsDialog() {
     QTRY_COMPARE(text(u"snackbarText"_s), u"Error: ApiException: 409 - Not all devices synced"_s);
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    // The snackbar gone, so that it does not stand over the card's buttons.
     SnackbarQueue::instance()->clear();
+    QTRY_VERIFY(!find(u"snackbarText"_s));
 
     // Accepted: the message, then the bin loaded again.
     m_server.on("POST", purgePath, TestServer::Reply::json(200, "{}"));
@@ -612,13 +615,14 @@ void TestBinUi::failedAndConnectionStates() {
     QTRY_VERIFY(find(u"binTabs"_s));
     QVERIFY(find(u"binInfoBanner"_s));
 
-    // No server at all: the connection panel, and Retry.
-    m_server.close();
+    // A connection dropped on one of the six: the connection panel; its Retry loads again.
+    m_server.on("GET", syncPath, TestServer::Reply::dropped());
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
     QVERIFY(!find(u"binTabs"_s));
-    QVERIFY(m_server.listen());
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    serve(binWith(m_now));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"binTabs"_s));
 }
 
 void TestBinUi::menuButtonAndTheWorkspacePage() {
