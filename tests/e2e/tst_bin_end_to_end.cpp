@@ -66,6 +66,8 @@ private:
     // Deletes the first machine the machines list shows, other than the one of that serial; its
     // serial number.
     QString deleteFirstListedMachine(const QString &except = {});
+    // Opens the bin from the sidebar and selects its machines tab.
+    bool openBinMachinesTab();
     // The card of that item on the bin's selected tab, scrolled into view.
     QQuickItem *binCard(const QString &id);
     // Clicks the button of that name on the card, then the dialog's confirming button.
@@ -133,7 +135,22 @@ QString TestBinEndToEnd::deleteFirstListedMachine(const QString &except) {
     Ui::click(m_window, u"confirmButton"_s);
     if (!QTest::qWaitFor([&] { return machine(serial) && machine(serial)->isDeleted(); }, 20000))
         return QString();
+    // The question gone, so that it takes no click meant for the sidebar.
+    if (!QTest::qWaitFor([this] { return !Ui::find(m_window, u"confirmButton"_s); }, 10000))
+        return QString();
     return serial;
+}
+
+bool TestBinEndToEnd::openBinMachinesTab() {
+    if (!Ui::click(m_window, u"navItem_11"_s))
+        return false;
+    if (!QTest::qWaitFor([this] { return Ui::find(m_window, u"binTab_4"_s) != nullptr; }, 20000))
+        return false;
+    return Ui::click(m_window, u"binTab_4"_s) &&
+           QTest::qWaitFor([this] {
+               auto *bin = m_window->findChild<BinController *>();
+               return bin && bin->selectedTab() == 4;
+           });
 }
 
 QQuickItem *TestBinEndToEnd::binCard(const QString &id) {
@@ -158,6 +175,7 @@ void TestBinEndToEnd::clickAndConfirm(QQuickItem *card, const QString &button) {
     Ui::clickItem(m_window, target);
     QTRY_VERIFY(Ui::find(m_window, u"confirmButton"_s));
     QVERIFY(Ui::click(m_window, u"confirmButton"_s));
+    QTRY_VERIFY(!Ui::find(m_window, u"confirmButton"_s));
 }
 
 void TestBinEndToEnd::deleteRestoreThenPurge() {
@@ -175,9 +193,7 @@ void TestBinEndToEnd::deleteRestoreThenPurge() {
     // Deleted in the machines list, found on the bin's machines tab.
     const QString serial = deleteFirstListedMachine();
     QVERIFY(!serial.isEmpty());
-    QVERIFY(Ui::click(m_window, u"navItem_11"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(m_window, u"binTab_4"_s), 20000);
-    QVERIFY(Ui::click(m_window, u"binTab_4"_s));
+    QVERIFY(openBinMachinesTab());
     QTRY_VERIFY_WITH_TIMEOUT(binCard(serial), 10000);
 
     // Restored from there: active again, gone from the bin.
@@ -192,9 +208,7 @@ void TestBinEndToEnd::deleteRestoreThenPurge() {
     // Another machine deleted: its purge waits for the technician devices.
     const QString other = deleteFirstListedMachine(serial);
     QVERIFY(!other.isEmpty());
-    QVERIFY(Ui::click(m_window, u"navItem_11"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(m_window, u"binTab_4"_s), 20000);
-    QVERIFY(Ui::click(m_window, u"binTab_4"_s));
+    QVERIFY(openBinMachinesTab());
     QTRY_VERIFY_WITH_TIMEOUT(binCard(other), 10000);
     QVERIFY(!childNamed(binCard(other), u"purgeButton"_s)->isEnabled());
     QVERIFY(childNamed(binCard(other), u"blockingDevicesChip"_s)->isVisible());
