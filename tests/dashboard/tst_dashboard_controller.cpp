@@ -159,12 +159,12 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("client form") << 9 << base + u"clients/screens/ClientFormContent.qml"_s;
     QTest::newRow("machines") << 2 << base + u"machines/screens/MachinesListContent.qml"_s;
     QTest::newRow("visits") << 3 << base + u"visits/screens/VisitsListContent.qml"_s;
-    QTest::newRow("site locations, still to come") << 5 << base + u"dashboard/screens/PendingContent.qml"_s;
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
     QTest::newRow("generic site locations") << 5 << base + u"enums/screens/SiteLocationsContent.qml"_s;
     QTest::newRow("employee report settings") << 6 << base + u"enums/screens/EmployeeReportSettingsContent.qml"_s;
     QTest::newRow("company settings") << 7 << base + u"enums/screens/CompanySettingsContent.qml"_s;
+    QTest::newRow("bin") << 11 << base + u"bin/screens/BinContent.qml"_s;
 }
 
 void TestDashboardController::pageOfEachIndex() {

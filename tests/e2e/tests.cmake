@@ -23,3 +23,10 @@ zelk_add_test(tst_visits_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_visits
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
 target_compile_definitions(tst_visits_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_visits_end_to_end zelk-standin)
+
+# The recycle bin path: a machine deleted, restored from the bin, another purged once the
+# stand-in's administrator command has synchronised the technician devices.
+zelk_add_test(tst_bin_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_bin_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_bin_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
+add_dependencies(tst_bin_end_to_end zelk-standin)

@@ -297,6 +297,21 @@ void TestLocalization::appCatalogueTexts_data() {
     row("noReportAvailable", u"No report available"_s, u"Aucun rapport disponible"_s);
     row("downloadPdfReport", u"Download PDF report"_s, u"Télécharger le rapport PDF"_s);
     row("downloading", u"Downloading..."_s, u"Téléchargement..."_s);
+    // Recycle bin
+    row("binInfo",
+        u"An item can only be permanently deleted once all technicians have updated their app since the item "
+        u"was deleted. If a technician no longer uses the app, delete their profile in Zelk Roster."_s,
+        u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont mis à jour leur "
+        u"application depuis sa suppression. Si un technicien n'utilise plus l'application, supprimez son "
+        u"profil dans Zelk Roster."_s);
+    row("binEmpty", u"The bin is empty"_s, u"La corbeille est vide"_s);
+    row("restore", u"Restore"_s, u"Restaurer"_s);
+    row("deletePermanently", u"Delete permanently"_s, u"Supprimer définitivement"_s);
+    row("restoreItemTitle", u"Restore item"_s, u"Restaurer l'élément"_s);
+    row("permanentDeletionTitle", u"Permanent deletion"_s, u"Suppression définitive"_s);
+    row("itemRestored", u"Item restored"_s, u"Élément restauré"_s);
+    row("itemPurged", u"Item permanently deleted"_s, u"Élément supprimé définitivement"_s);
+    row("machinesDeletedWithItem", u"Machines deleted with this item"_s, u"Machines supprimées avec cet élément"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -417,6 +432,12 @@ void TestLocalization::textsBuiltFromValues_data() {
                                  << u"Rapport enregistré : /home/me/Downloads/2025_W11_x_zrv.pdf"_s;
     QTest::newRow("visitOf") << "visitOf"_ba << u"14/03/2025"_s << u"Visit of 14/03/2025"_s
                              << u"Visite du 14/03/2025"_s;
+    // Recycle bin
+    QTest::newRow("deletedOn") << "deletedOn"_ba << u"Jan 5, 2025 14:07"_s << u"Deleted on Jan 5, 2025 14:07"_s
+                               << u"Supprimé le Jan 5, 2025 14:07"_s;
+    QTest::newRow("restoreItemConfirmation: straight quotes, the French space before the mark")
+        << "restoreItemConfirmation"_ba << u"Café \"Le Zinc\""_s << u"Restore \"Café \"Le Zinc\"\"?"_s
+        << u"Restaurer \"Café \"Le Zinc\"\" ?"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {

@@ -228,6 +228,48 @@ private Q_SLOTS:
         QVERIFY(!record(u"clients"_s, u"beta"_s).isEmpty());
     }
 
+    // A signatory or client location put in the bin before its client needs the client to come
+    // back; once the client is purged it never could, so it goes with the client. A machine put
+    // in the bin on its own stays restorable, without the client.
+    void purgingAClientTakesItsOrphansAlong() {
+        QCOMPARE(m_fixture->del("/admin/signatories/sig:acme:jean-dupont").status, 204);
+        QCOMPARE(m_fixture->del("/admin/site-locations/site%3Aacme%3Abar").status, 204);
+        QCOMPARE(m_fixture->del("/admin/machines/SN-2").status, 204);
+        QCOMPARE(m_fixture->del("/admin/clients/acme").status, 204);
+        QCOMPARE(bin(u"signatories"_s).size(), 1);
+        QCOMPARE(bin(u"site_locations"_s).size(), 1);
+        QCOMPARE(action("restore", u"signatories"_s, u"sig:acme:jean-dupont"_s).status, 409);
+
+        QCOMPARE(action("purge", u"clients"_s, u"acme"_s).status, 200);
+        QCOMPARE(bin(u"signatories"_s).size(), 0);
+        QCOMPARE(bin(u"site_locations"_s).size(), 0);
+        QVERIFY(record(u"signatories"_s, u"sig:acme:jean-dupont"_s).isEmpty());
+        QVERIFY(record(u"site_locations"_s, u"site:acme:bar"_s).isEmpty());
+        QCOMPARE(action("restore", u"signatories"_s, u"sig:acme:jean-dupont"_s).status, 404);
+        // The other client's signatory and the generic location are untouched.
+        QVERIFY(record(u"signatories"_s, u"sig:beta:paul-roux"_s).value(u"deleted_at"_s).isNull());
+        QVERIFY(record(u"site_locations"_s, u"site:hall"_s).value(u"deleted_at"_s).isNull());
+
+        const QJsonArray machines = bin(u"machines"_s);
+        QCOMPARE(machines.size(), 1);
+        QCOMPARE(machines.first().toObject().value(u"parent_name"_s).toString(), QString());
+        QCOMPARE(action("restore", u"machines"_s, u"SN-2"_s).status, 200);
+        const QJsonObject machine = record(u"machines"_s, u"SN-2"_s);
+        QVERIFY(machine.value(u"deleted_at"_s).isNull());
+        QVERIFY(machine.value(u"customer_id"_s).isNull());
+    }
+
+    // A signatory whose client no longer exists at all is not told to restore the client.
+    void orphanOfAMissingClientSaysSo() {
+        QCOMPARE(m_fixture->del("/admin/signatories/sig:acme:jean-dupont").status, 204);
+        Database &db = m_fixture->db();
+        db.write([&] { db.run(u"DELETE FROM clients WHERE customer_id = 'acme'"_s); });
+        const Reply reply = action("restore", u"signatories"_s, u"sig:acme:jean-dupont"_s);
+        QCOMPARE(reply.status, 409);
+        QVERIFY(reply.isJsonError());
+        QVERIFY2(!reply.body.contains("restore the client first"), reply.body.constData());
+    }
+
     void restoreRefusals_data() {
         QTest::addColumn<QString>("situation");
         QTest::newRow("a type of the same name is active") << u"type name taken"_s;

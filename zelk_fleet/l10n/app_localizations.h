@@ -198,7 +198,17 @@
     X(noPdfReport)                                                                                           \
     X(noReportAvailable)                                                                                     \
     X(downloadPdfReport)                                                                                     \
-    X(downloading)
+    X(downloading)                                                                                           \
+    /* Recycle bin */                                                                                        \
+    X(binInfo)                                                                                               \
+    X(binEmpty)                                                                                              \
+    X(restore)                                                                                               \
+    X(deletePermanently)                                                                                     \
+    X(restoreItemTitle)                                                                                      \
+    X(permanentDeletionTitle)                                                                                \
+    X(itemRestored)                                                                                          \
+    X(itemPurged)                                                                                            \
+    X(machinesDeletedWithItem)
 
 // One language's texts.
 struct AppTexts {
@@ -247,6 +257,12 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> reportSaved;
     // Visit page: the title for a visit date already formatted (DD/MM/YYYY).
     CatalogueFunction<QString(const QString &)> visitOf;
+    // Recycle bin: "Deleted on " and the formatted deletion time; the question asked before
+    // restoring the item of that name; the warning asked before a purge, by the number of active
+    // records still referring to the item (below 1: the short warning).
+    CatalogueFunction<QString(const QString &)> deletedOn;
+    CatalogueFunction<QString(const QString &)> restoreItemConfirmation;
+    CatalogueFunction<QString(qint64)> purgeWarning;
 };
 
 class AppLocalizations : public QObject {
@@ -320,6 +336,12 @@ public:
     Q_INVOKABLE QString pageOf(int page, int pages) const { return m_texts.pageOf(page, pages); }
     Q_INVOKABLE QString reportSaved(const QString &path) const { return m_texts.reportSaved(path); }
     Q_INVOKABLE QString visitOf(const QString &date) const { return m_texts.visitOf(date); }
+    // Recycle bin
+    Q_INVOKABLE QString deletedOn(const QString &time) const { return m_texts.deletedOn(time); }
+    Q_INVOKABLE QString restoreItemConfirmation(const QString &name) const {
+        return m_texts.restoreItemConfirmation(name);
+    }
+    Q_INVOKABLE QString purgeWarning(qint64 count) const { return m_texts.purgeWarning(count); }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -187,6 +187,18 @@ AppLocalizationsEn::AppLocalizationsEn()
               .noReportAvailable = u"No report available"_s,
               .downloadPdfReport = u"Download PDF report"_s,
               .downloading = u"Downloading..."_s,
+              // Recycle bin
+              .binInfo = u"An item can only be permanently deleted once all technicians have updated their app "
+                         u"since the item was deleted. If a technician no longer uses the app, delete their "
+                         u"profile in Zelk Roster."_s,
+              .binEmpty = u"The bin is empty"_s,
+              .restore = u"Restore"_s,
+              .deletePermanently = u"Delete permanently"_s,
+              .restoreItemTitle = u"Restore item"_s,
+              .permanentDeletionTitle = u"Permanent deletion"_s,
+              .itemRestored = u"Item restored"_s,
+              .itemPurged = u"Item permanently deleted"_s,
+              .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -272,4 +284,16 @@ AppLocalizationsEn::AppLocalizationsEn()
               },
               .reportSaved = [](const QString &path) -> QString { return u"Report saved: "_s + path; },
               .visitOf = [](const QString &date) -> QString { return u"Visit of "_s + date; },
+              // Recycle bin
+              .deletedOn = [](const QString &time) -> QString { return u"Deleted on "_s + time; },
+              .restoreItemConfirmation = [](const QString &name) -> QString {
+                  return u"Restore \""_s + name + u"\"?"_s;
+              },
+              .purgeWarning = [](qint64 count) -> QString {
+                  if (count < 1)
+                      return u"This action is irreversible. Are you sure?"_s;
+                  return QString::number(count) +
+                         u" items still reference this entity. Permanent deletion will remove these links. "
+                         u"This action is irreversible."_s;
+              },
           }) {}

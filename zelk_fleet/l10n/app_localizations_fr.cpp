@@ -190,6 +190,18 @@ AppLocalizationsFr::AppLocalizationsFr()
               .noReportAvailable = u"Aucun rapport disponible"_s,
               .downloadPdfReport = u"Télécharger le rapport PDF"_s,
               .downloading = u"Téléchargement..."_s,
+              // Recycle bin
+              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                         u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binEmpty = u"La corbeille est vide"_s,
+              .restore = u"Restaurer"_s,
+              .deletePermanently = u"Supprimer définitivement"_s,
+              .restoreItemTitle = u"Restaurer l'élément"_s,
+              .permanentDeletionTitle = u"Suppression définitive"_s,
+              .itemRestored = u"Élément restauré"_s,
+              .itemPurged = u"Élément supprimé définitivement"_s,
+              .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -275,4 +287,16 @@ AppLocalizationsFr::AppLocalizationsFr()
               },
               .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré : "_s + path; },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
+              // Recycle bin
+              .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
+              .restoreItemConfirmation = [](const QString &name) -> QString {
+                  return u"Restaurer \""_s + name + u"\" ?"_s;
+              },
+              .purgeWarning = [](qint64 count) -> QString {
+                  if (count < 1)
+                      return u"Cette action est irréversible. Êtes-vous sûr ?"_s;
+                  return QString::number(count) +
+                         u" éléments référencent encore cette entité. La suppression définitive retirera ces "
+                         u"liens. Cette action est irréversible."_s;
+              },
           }) {}

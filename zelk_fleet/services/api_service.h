@@ -2,13 +2,14 @@
 // The single client of the main server. It alone builds URLs, headers and bodies and turns
 // answers into values or errors. One instance lives for the whole process.
 
+#include "features/bin/models/bin_models.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
-#include "features/machines/models/machine.h"
 #include "features/enums/models/company_settings.h"
 #include "features/enums/models/enums.h"
 #include "features/enums/models/report_settings.h"
+#include "features/machines/models/machine.h"
 #include "features/visits/models/visit.h"
 #include "net/http_exchange.h"
 #include "net/json_value.h"
@@ -163,6 +164,20 @@ public:
     // PUT /admin/company, exactly 200, with name and email, then logo only when given: the empty
     // text removes the stored logo, no logo keeps it.
     QCoro::Task<> updateCompanySettings(QString name, QString email, std::optional<QString> logo);
+
+    // The recycle bin and the technicians' device sync status (api_service_bin.cpp).
+    // GET /admin/bin?type=<bin type>, exactly 200: the items of that bin type in the server's
+    // order (a null body is none); one bad item fails the whole call.
+    QCoro::Task<std::vector<BinItem>> getBinItems(QString type);
+    // GET /admin/sync-status, exactly 200: every technician device (a null body is none).
+    QCoro::Task<std::vector<SyncStatusDevice>> getSyncStatus();
+    // POST /admin/bin/restore with {"type", "id"}, exactly 200.
+    QCoro::Task<> restoreBinItem(QString type, QString id);
+    // POST /admin/bin/purge with {"type", "id"}, exactly 200. A 409 (a device has not
+    // synchronised since the deletion) raises ApiException 409 with the answer's "error" text,
+    // or "Not all devices synced" when it is missing or null; a 409 body that is not a JSON
+    // object, or whose "error" is not a text, fails with that decoding or type error.
+    QCoro::Task<> purgeBinItem(QString type, QString id);
 
 Q_SIGNALS:
     void apiKeyChanged();

@@ -6,5 +6,6 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/api_service_enums.cpp
   ${CMAKE_CURRENT_LIST_DIR}/api_service_visits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/api_service_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/api_service_bin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/credential_store.h ${CMAKE_CURRENT_LIST_DIR}/credential_store.cpp
 )

@@ -143,8 +143,11 @@ void restore(Database &db, const BinTarget &item) {
         db.exists(u"SELECT 1 FROM machine_types WHERE name = ? AND deleted_at IS NULL"_s, {item.name}))
         throw HttpError(409, u"An active machine type already has this name"_s);
     if ((kind.type == u"site_locations"_s || kind.type == u"signatories"_s) && !item.ownerId.isEmpty() &&
-        !refs::clientExists(db, item.ownerId, true))
+        !refs::clientExists(db, item.ownerId, true)) {
+        if (!refs::clientExists(db, item.ownerId, false))
+            throw HttpError(409, u"Its client was deleted for good; it cannot be restored"_s);
         throw HttpError(409, u"Its client is in the bin; restore the client first"_s);
+    }
     if (kind.type == u"clients"_s) {
         for (const QString &table : {u"machines"_s, u"signatories"_s, u"site_locations"_s}) {
             db.run(u"UPDATE "_s + table + u" SET deleted_at = NULL, deleted_by = NULL WHERE deleted_by = ?"_s,
@@ -160,6 +163,11 @@ void purge(Database &db, const BinTarget &item) {
     if (kind.type == u"clients"_s) {
         for (const QString &table : {u"machines"_s, u"signatories"_s, u"site_locations"_s})
             db.run(u"DELETE FROM "_s + table + u" WHERE deleted_by = ?"_s, {QString(u"client:"_s + item.id)});
+        // Signatories and client locations put in the bin on their own before the client could
+        // never be restored without it: they go with it. Machines stay restorable, freed of the
+        // client below.
+        for (const QString &table : {u"signatories"_s, u"site_locations"_s})
+            db.run(u"DELETE FROM "_s + table + u" WHERE customer_id = ? AND deleted_at IS NOT NULL"_s, {item.id});
     }
     // Links that still point to the item are removed.
     if (!kind.machineColumn.isEmpty()) {

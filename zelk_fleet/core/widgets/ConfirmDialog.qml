@@ -1,5 +1,6 @@
 // The question asked before a destructive action. The red button answers yes (accepted());
-// Cancel, Esc and a click outside answer no (rejected()).
+// Cancel, Esc and a click outside answer no (rejected()). A question whose yes destroys nothing
+// (a restore) sets confirmDanger to false: its button is then the primary one.
 import QtQuick
 import QtQuick.Templates as T
 import ZelkFleet
@@ -9,6 +10,7 @@ AppDialog {
 
     property string text
     property string confirmLabel
+    property bool confirmDanger: true
 
     // A fixed width: the wrapped text takes its height from it (no loop through implicitWidth).
     width: Math.min(480, parent ? parent.width - 48 : 480)
@@ -31,7 +33,7 @@ AppDialog {
         },
         FilledButton {
             objectName: "confirmButton"
-            danger: true
+            danger: root.confirmDanger
             text: root.confirmLabel
             T.DialogButtonBox.buttonRole: T.DialogButtonBox.AcceptRole
         }

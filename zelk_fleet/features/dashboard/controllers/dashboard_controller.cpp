@@ -46,6 +46,8 @@ QUrl DashboardController::pageFor(int index) {
         return QUrl(u"qrc:/ZelkFleet/features/clients/screens/ClientFormContent.qml"_s);
     case MachineForm:
         return QUrl(u"qrc:/ZelkFleet/features/machines/screens/MachineFormContent.qml"_s);
+    case Bin:
+        return QUrl(u"qrc:/ZelkFleet/features/bin/screens/BinContent.qml"_s);
     default:
         // A screen still to come: its frame, with its title and the menu button.
         return QUrl(u"qrc:/ZelkFleet/features/dashboard/screens/PendingContent.qml"_s);

@@ -1,0 +1,710 @@
+// The bin screen's real QML in a window on the display, against a loopback main server, driven
+// like a user: the header with its count and tooltip, the banner, the tabs with their badges,
+// the cards in name order with their texts, detail sections and blocking-device chip and
+// tooltip, the purge button following the flag, restore and purge through their dialogs (the
+// 409 refusal included), the empty, failed and connection states with Retry, F5, the menu
+// button and the workspace's page for index 11; and pictures of it in both themes and both
+// languages.
+
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/service_registry.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/portal_color_scheme_source.h"
+#include "fake_desktop_portal.h"
+#include "features/bin/controllers/bin_controller.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray binPath = "/api/admin/bin";
+const QByteArray syncPath = "/api/admin/sync-status";
+const QByteArray restorePath = "/api/admin/bin/restore";
+const QByteArray purgePath = "/api/admin/bin/purge";
+
+// Deleted at the time given, which every device's last sync precedes except Paul's.
+std::map<QString, QByteArray> binWith(const QString &deletedAt) {
+    const QByteArray at = deletedAt.toUtf8();
+    return {
+        {u"clients"_s, R"([
+            {"id":"zeta","name":"Zeta","deleted_at":")" + at + R"(","all_devices_synced":true},
+            {"id":"acme","name":"Acme <b>Café</b>","deleted_at":")" + at + R"(","active_reference_count":3,
+             "cascaded_items":[{"type":"site_location","id":"s1","name":"Bar"},
+                               {"type":"site_location","id":"s2","name":"Hall"},
+                               {"type":"signatory","id":"g1","name":"Jean Dupont"},
+                               {"type":"machine","id":"SN-2","name":"SN-2"},
+                               {"type":"visit","id":"v1","name":"Not shown"}],
+             "active_machines":[{"serial_number":"SN-9"}]}])"},
+        {u"site_locations"_s, "[]"},
+        {u"signatories"_s, R"([{"id":"sig:1","name":"Paul Roux","deleted_at":"not a time","parent_name":"Acme",
+                               "all_devices_synced":false}])"},
+        {u"machine_types"_s, R"([
+            {"id":"mt-b","name":"beta","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true},
+            {"id":"mt-a","name":"Alpha","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true},
+            {"id":"mt-c","name":"alpha2","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true}])"},
+        {u"machines"_s, R"([{"id":"SN-1","name":"SN-1","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true}])"},
+    };
+}
+
+const char *const windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    property bool sidebarVisible: true
+    property int menuCalls: 0
+    width: 1100
+    height: 760
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    BinContent {
+        objectName: "binScreen"
+        anchors.fill: parent
+        focus: true
+        sidebarVisible: root.sidebarVisible
+        showMenuAction: () => root.menuCalls++
+    }
+    Snackbar {}
+}
+)";
+
+// The workspace's way: the page of a screen index, with the shell's inputs.
+const char *const workspaceQml = R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    required property url page
+    property int menuCalls: 0
+    width: 900
+    height: 600
+    visible: true
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(root.page, { "objectName": "screen_11_0",
+                                                      "showMenuAction": () => root.menuCalls++ })
+        onLoaded: item.sidebarVisible = false
+    }
+}
+)";
+
+using Ui::contrast;
+
+QColor colorOf(QQuickItem *item) {
+    return item->property("color").value<QColor>();
+}
+
+} // namespace
+
+class TestBinUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void headerBannerAndTabs();
+    void tabsSwitchTheCards();
+    void cardTextsAndSections();
+    void blockingDevicesChipAndTooltip();
+    void restoreThroughItsDialog();
+    void purgeThroughItsDialog();
+    void emptyBin();
+    void failedAndConnectionStates();
+    void menuButtonAndTheWorkspacePage();
+    void looksInBothThemesAndLanguages();
+
+private:
+    void serve(const std::map<QString, QByteArray> &bin, int delayMs = 0);
+    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
+    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
+    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
+    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    void hover(QQuickItem *item);
+    // The cards on screen, top to bottom, by name.
+    QStringList shownCards() const;
+    QQuickItem *card(const QString &id) const { return find(u"binItemCard_"_s + id); }
+    static QQuickItem *inCard(QQuickItem *card, const QString &name);
+    // The texts of a card's section lines, top to bottom.
+    static QStringList sectionLines(QQuickItem *card, const QString &section);
+    BinController *controller() const;
+    void setDark(bool dark);
+
+    TestServer m_server;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QString m_now;
+    QByteArray m_devices;
+};
+
+void TestBinUi::initTestCase() {
+    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
+    QVERIFY(m_portal->start());
+    QQuickStyle::setStyle(u"Material"_s);
+    AppTheme::instance();
+    QVERIFY(!AppTheme::instance()->isDark());
+
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    awaitTask(api->setApiKey(u"k3y"_s));
+    // The screen takes the server from the registry, as in the app.
+    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    m_engine = new QQmlEngine(this);
+    m_engine->addImportPath(u"qrc:/"_s);
+    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+
+    // Deleted now: Marie synchronised twelve days ago, the second device (no name) three days
+    // ago, Paul after the deletion.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_now = now.toString(Qt::ISODateWithMs);
+    m_devices = R"([{"employee_id":"e1","name":"Marie","device_name":"Tablet","last_synced_at":")" +
+                now.addDays(-12).addSecs(-60).toString(Qt::ISODate).toUtf8() + R"("},
+        {"employee_id":"emp-2","name":"","device_name":null,"last_synced_at":")" +
+                now.addDays(-3).addSecs(-60).toString(Qt::ISODate).toUtf8() + R"("},
+        {"employee_id":"e3","name":"Paul","device_name":null,"last_synced_at":")" +
+                now.addSecs(3600).toString(Qt::ISODate).toUtf8() + R"("}])";
+}
+
+void TestBinUi::init() {
+    // The screen loads and runs without a single QML warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    serve(binWith(m_now));
+    m_server.on("POST", restorePath, TestServer::Reply::json(200, "{}"));
+    m_server.on("POST", purgePath, TestServer::Reply::json(200, "{}"));
+    SnackbarQueue::instance()->clear();
+}
+
+void TestBinUi::cleanup() {
+    m_window.reset();
+    SnackbarQueue::instance()->clear();
+}
+
+void TestBinUi::cleanupTestCase() {
+    m_window.reset();
+    ServiceRegistry::instance().clear();
+    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+void TestBinUi::serve(const std::map<QString, QByteArray> &bin, int delayMs) {
+    m_server.on("GET", binPath, [bin, delayMs](const TestServer::Request &request) {
+        const QString type = QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(u"type"_s);
+        const auto found = bin.find(type);
+        return found == bin.end() ? TestServer::Reply::json(500, "down", delayMs)
+                                  : TestServer::Reply::json(200, found->second, delayMs);
+    });
+    m_server.on("GET", syncPath, TestServer::Reply::json(200, m_devices, delayMs));
+}
+
+QQuickWindow *TestBinUi::show(const char *qml, const QVariantMap &properties) {
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(u"qrc:/BinProbe.qml"_s));
+    m_window = Ui::showWindow(component, properties);
+    if (!m_window)
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return find(u"binTabs"_s) || find(u"errorView"_s) ||
+                                         find(u"connectionErrorWidget"_s); }))
+        return nullptr;
+    QQuickTest::qWaitForPolish(m_window.get());
+    return m_window.get();
+}
+
+BinController *TestBinUi::controller() const {
+    for (const char *name : {"binScreen", "screen_11_0"}) {
+        if (QQuickItem *screen = find(QString::fromLatin1(name)))
+            return screen->property("bin").value<BinController *>();
+    }
+    return nullptr;
+}
+
+void TestBinUi::hover(QQuickItem *item) {
+    QVERIFY(item);
+    QQuickTest::qWaitForPolish(m_window.get());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(m_window.get(), QPoint(1, 1));
+    QTest::mouseMove(m_window.get(), centre.toPoint());
+}
+
+QStringList TestBinUi::shownCards() const {
+    QQuickItem *list = find(u"binItemsList"_s);
+    if (!list)
+        return {};
+    QList<QQuickItem *> cards;
+    const auto collect = [&cards](auto &&self, QQuickItem *item) -> void {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName().startsWith(u"binItemCard_"_s) && child->isVisible())
+                cards << child;
+            else
+                self(self, child);
+        }
+    };
+    collect(collect, list);
+    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    QStringList names;
+    for (QQuickItem *item : cards)
+        names << item->property("name").toString();
+    return names;
+}
+
+QQuickItem *TestBinUi::inCard(QQuickItem *card, const QString &name) {
+    if (!card)
+        return nullptr;
+    const auto search = [&name](auto &&self, QQuickItem *item) -> QQuickItem * {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = self(self, child))
+                return found;
+        }
+        return nullptr;
+    };
+    return search(search, card);
+}
+
+QStringList TestBinUi::sectionLines(QQuickItem *card, const QString &section) {
+    QQuickItem *item = inCard(card, section);
+    if (!item || !item->isVisible())
+        return {};
+    QList<QQuickItem *> lines;
+    const auto collect = [&lines](auto &&self, QQuickItem *parent) -> void {
+        for (QQuickItem *child : parent->childItems()) {
+            if (child->objectName() == u"binSectionLine"_s)
+                lines << child;
+            else
+                self(self, child);
+        }
+    };
+    collect(collect, item);
+    std::sort(lines.begin(), lines.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QStringList texts;
+    for (QQuickItem *line : lines)
+        texts << line->property("text").toString();
+    return texts;
+}
+
+void TestBinUi::setDark(bool dark) {
+    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(), PortalColorSchemeSource::settingKey(),
+                                 QVariant::fromValue(dark ? 1u : 2u));
+    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
+}
+
+void TestBinUi::headerBannerAndTabs() {
+    // While loading: the spinner, neither pill nor banner.
+    serve(binWith(m_now), 500);
+    m_window.reset();
+    QQmlComponent component(m_engine);
+    component.setData(windowQml, QUrl(u"qrc:/BinProbe.qml"_s));
+    m_window = Ui::showWindow(component);
+    QVERIFY(m_window);
+    QVERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!find(u"binCountPill"_s));
+    QVERIFY(!find(u"binInfoBanner"_s));
+    QTRY_VERIFY(find(u"binTabs"_s));
+    QCOMPARE(m_server.requests().size(), 6);
+
+    QCOMPARE(text(u"headerTitle"_s), u"Bin"_s);
+    QTRY_VERIFY(find(u"binCountPill"_s));
+    QCOMPARE(text(u"countPillText"_s), u"7"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QVERIFY(!find(u"showMenuButton"_s));
+    QVERIFY(text(u"binInfoText"_s).startsWith(u"An item can only be permanently deleted once all technicians"_s));
+
+    // The tabs in order, with their badges where there are items.
+    const QStringList labels{u"Clients"_s, u"Locations"_s, u"Signatories"_s, u"Types"_s, u"Machines"_s};
+    const QList<int> badges{2, 0, 1, 3, 1};
+    for (int i = 0; i < 5; ++i) {
+        QQuickItem *tab = find(u"binTab_"_s + QString::number(i));
+        QVERIFY(tab);
+        QCOMPARE(inCard(tab, u"binNavLabel"_s)->property("text").toString(), labels[i]);
+        QQuickItem *badge = inCard(tab, u"binNavBadge"_s);
+        QCOMPARE(badge->isVisible(), badges[i] > 0);
+        if (badges[i] > 0)
+            QCOMPARE(inCard(tab, u"binNavBadgeText"_s)->property("text").toString(), QString::number(badges[i]));
+    }
+    // The tab list is 200 wide, the tabs one under the other.
+    QCOMPARE(find(u"binTabs"_s)->width(), 200.0);
+    QVERIFY(find(u"binTab_1"_s)->mapToScene(QPointF()).y() > find(u"binTab_0"_s)->mapToScene(QPointF()).y());
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"headerTitle"_s), u"Corbeille"_s);
+    QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
+    QCOMPARE(inCard(find(u"binTab_1"_s), u"binNavLabel"_s)->property("text").toString(), u"Emplacements"_s);
+    QCOMPARE(inCard(find(u"binTab_2"_s), u"binNavLabel"_s)->property("text").toString(), u"Signataires"_s);
+    QVERIFY(text(u"binInfoText"_s).startsWith(u"Un élément ne peut être définitivement supprimé"_s));
+
+    // Refresh and F5 each load the six again.
+    m_server.clearLog();
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(m_server.requests().size(), 6);
+    QTRY_VERIFY(find(u"binTabs"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requests().size(), 12);
+    QTRY_VERIFY(find(u"binTabs"_s));
+}
+
+void TestBinUi::tabsSwitchTheCards() {
+    QVERIFY(show());
+    QCOMPARE(shownCards(), QStringList({u"Acme <b>Café</b>"_s, u"Zeta"_s}));
+    const ColorScheme colors = AppTheme::instance()->current().colors;
+    QQuickItem *selectedLabel = inCard(find(u"binTab_0"_s), u"binNavLabel"_s);
+    QQuickItem *otherLabel = inCard(find(u"binTab_3"_s), u"binNavLabel"_s);
+    QCOMPARE(colorOf(selectedLabel), colors.primary);
+    QCOMPARE(selectedLabel->property("font").value<QFont>().weight(), QFont::DemiBold);
+    QCOMPARE(otherLabel->property("font").value<QFont>().weight(), QFont::Normal);
+    QVERIFY(colorOf(otherLabel) != colors.primary);
+
+    m_server.clearLog();
+    QVERIFY(click(u"binTab_3"_s));
+    QTRY_COMPARE(shownCards(), QStringList({u"Alpha"_s, u"alpha2"_s, u"beta"_s}));
+    QCOMPARE(colorOf(inCard(find(u"binTab_3"_s), u"binNavLabel"_s)), colors.primary);
+    QCOMPARE(inCard(find(u"binTab_0"_s), u"binNavLabel"_s)->property("font").value<QFont>().weight(),
+             QFont::Normal);
+    // An empty tab.
+    QVERIFY(click(u"binTab_1"_s));
+    QTRY_VERIFY(find(u"binEmptyText"_s));
+    QCOMPARE(text(u"binEmptyText"_s), u"The bin is empty"_s);
+    QVERIFY(!find(u"binItemsList"_s));
+    // Switching loads nothing.
+    QTest::qWait(50);
+    QVERIFY(m_server.requests().isEmpty());
+    // A reload keeps the tab.
+    QVERIFY(click(u"binTab_4"_s));
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(m_server.requests().size(), 6);
+    QTRY_VERIFY(find(u"binItemsList"_s));
+    QCOMPARE(controller()->selectedTab(), 4);
+    QCOMPARE(shownCards(), QStringList({u"SN-1"_s}));
+}
+
+void TestBinUi::cardTextsAndSections() {
+    QVERIFY(show());
+    QQuickItem *acme = card(u"acme"_s);
+    QVERIFY(acme);
+    // Server text as plain text.
+    QQuickItem *name = inCard(acme, u"binItemName"_s);
+    QCOMPARE(name->property("text").toString(), u"Acme <b>Café</b>"_s);
+    QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(name->property("font").value<QFont>().weight(), QFont::DemiBold);
+    // No parent for a client.
+    QVERIFY(!inCard(acme, u"binItemParent"_s)->isVisible());
+    // The deletion time in local time, US month names.
+    const QString local =
+        QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(QDateTime::fromString(m_now, Qt::ISODateWithMs).toLocalTime(), u"MMM d, yyyy HH:mm"_s);
+    QCOMPARE(inCard(acme, u"binItemDeletedAt"_s)->property("text").toString(), u"Deleted on "_s + local);
+    // The sections in order, each only with lines; other cascaded types not shown.
+    QCOMPARE(sectionLines(acme, u"activeMachinesSection"_s), QStringList({u"SN-9"_s}));
+    QCOMPARE(sectionLines(acme, u"cascadedLocationsSection"_s), QStringList({u"Bar"_s, u"Hall"_s}));
+    QCOMPARE(sectionLines(acme, u"cascadedSignatoriesSection"_s), QStringList({u"Jean Dupont"_s}));
+    QCOMPARE(sectionLines(acme, u"cascadedMachinesSection"_s), QStringList({u"SN-2"_s}));
+    QList<qreal> tops;
+    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection", "cascadedSignatoriesSection",
+                                "cascadedMachinesSection"})
+        tops << inCard(acme, QString::fromLatin1(section))->mapToScene(QPointF()).y();
+    QVERIFY(std::is_sorted(tops.begin(), tops.end()));
+    QCOMPARE(inCard(inCard(acme, u"cascadedMachinesSection"_s), u"binSectionTitle"_s)->property("text").toString(),
+             u"Machines deleted with this item"_s);
+    QCOMPARE(inCard(inCard(acme, u"cascadedLocationsSection"_s), u"binSectionTitle"_s)->property("text").toString(),
+             u"Locations"_s);
+    // Zeta has none.
+    QQuickItem *zeta = card(u"zeta"_s);
+    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection", "cascadedSignatoriesSection",
+                                "cascadedMachinesSection"})
+        QVERIFY(!inCard(zeta, QString::fromLatin1(section))->isVisible());
+    // Buttons: Restore always; the purge by the flag alone.
+    QCOMPARE(inCard(acme, u"restoreButton"_s)->property("text").toString(), u"Restore"_s);
+    QCOMPARE(inCard(acme, u"purgeButton"_s)->property("text").toString(), u"Delete permanently"_s);
+    QVERIFY(!inCard(acme, u"purgeButton"_s)->isEnabled());
+    QVERIFY(inCard(zeta, u"purgeButton"_s)->isEnabled());
+    QVERIFY(inCard(acme, u"purgeButton"_s)->mapToScene(QPointF()).x() >
+            inCard(acme, u"restoreButton"_s)->mapToScene(QPointF()).x());
+
+    // A signatory: its client, its unreadable deletion time as received, no chip, and the purge
+    // disabled by the flag although nothing blocks.
+    QVERIFY(click(u"binTab_2"_s));
+    QTRY_VERIFY(card(u"sig:1"_s));
+    QQuickItem *paul = card(u"sig:1"_s);
+    QCOMPARE(inCard(paul, u"binItemParent"_s)->property("text").toString(), u"Acme"_s);
+    QVERIFY(inCard(paul, u"binItemParent"_s)->isVisible());
+    QCOMPARE(inCard(paul, u"binItemDeletedAt"_s)->property("text").toString(), u"Deleted on not a time"_s);
+    QVERIFY(!inCard(paul, u"blockingDevicesChip"_s)->isVisible());
+    QVERIFY(!inCard(paul, u"purgeButton"_s)->isEnabled());
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(inCard(paul, u"binItemDeletedAt"_s)->property("text").toString(), u"Supprimé le not a time"_s);
+    QCOMPARE(inCard(paul, u"restoreButton"_s)->property("text").toString(), u"Restaurer"_s);
+    QCOMPARE(inCard(paul, u"purgeButton"_s)->property("text").toString(), u"Supprimer définitivement"_s);
+}
+
+void TestBinUi::blockingDevicesChipAndTooltip() {
+    QVERIFY(show());
+    QQuickItem *acme = card(u"acme"_s);
+    QQuickItem *chip = inCard(acme, u"blockingDevicesChip"_s);
+    QVERIFY(chip->isVisible());
+    QCOMPARE(inCard(acme, u"blockingDevicesCount"_s)->property("text").toString(), u"2"_s);
+    // After the name.
+    QVERIFY(chip->mapToScene(QPointF()).x() >= inCard(acme, u"binItemName"_s)->mapToScene(QPointF()).x() +
+                                                   inCard(acme, u"binItemName"_s)->width());
+    QVERIFY(!inCard(card(u"zeta"_s), u"blockingDevicesChip"_s)->isVisible());
+
+    hover(chip);
+    QObject *tip = chip->findChild<QObject *>(u"blockingDevicesToolTip"_s);
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("opened").toBool());
+    QCOMPARE(tip->property("text").toString(), u"Marie : 12\nemp-2 : 3"_s);
+    // Above the chip.
+    QQuickItem *tipItem = tip->property("contentItem").value<QQuickItem *>();
+    QVERIFY(tipItem->mapToScene(QPointF(0, tipItem->height())).y() <= chip->mapToScene(QPointF()).y());
+}
+
+void TestBinUi::restoreThroughItsDialog() {
+    QVERIFY(show());
+    m_server.clearLog();
+    QVERIFY(Ui::click(m_window.get(), u"binTab_3"_s));
+    QTRY_VERIFY(card(u"mt-c"_s));
+    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Restore item"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Restore \"alpha2\"?"_s);
+    QCOMPARE(text(u"confirmButton"_s), u"Restore"_s);
+    QCOMPARE(text(u"cancelButton"_s), u"Cancel"_s);
+    QVERIFY(!find(u"confirmButton"_s)->property("danger").toBool());
+    // Cancel: nothing sent.
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    // Escape: nothing either.
+    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    QTest::qWait(50);
+    QVERIFY(m_server.requests().isEmpty());
+
+    // Yes: the restore, the message, the bin loaded again.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Restaurer l'élément"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\" ?"_s);
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("POST", restorePath).size(), 1);
+    QCOMPARE(m_server.requestsTo("POST", restorePath).first().body,
+             QByteArray(R"({"type":"machine_types","id":"mt-c"})"));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Élément restauré"_s);
+    QTRY_COMPARE(m_server.requests().size(), 7);
+    QTRY_VERIFY(find(u"binItemsList"_s));
+    QCOMPARE(controller()->selectedTab(), 3);
+}
+
+void TestBinUi::purgeThroughItsDialog() {
+    QVERIFY(show());
+    // Acme: three references, the long warning; but its purge is disabled, so the warning is read
+    // from the controller.
+    QCOMPARE(BinController::purgeWarning(controller()->shownCards().front().item),
+             u"3 items still reference this entity. Permanent deletion will remove these links. "
+             u"This action is irreversible."_s);
+    Ui::clickItem(m_window.get(), inCard(card(u"acme"_s), u"purgeButton"_s));
+    QTest::qWait(100);
+    QVERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+
+    m_server.clearLog();
+    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QCOMPARE(text(u"dialogTitle"_s), u"Permanent deletion"_s);
+    QCOMPARE(text(u"confirmText"_s), u"This action is irreversible. Are you sure?"_s);
+    QCOMPARE(text(u"confirmButton"_s), u"Delete permanently"_s);
+    QVERIFY(find(u"confirmButton"_s)->property("danger").toBool());
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QTest::qWait(50);
+    QVERIFY(m_server.requests().isEmpty());
+
+    // Refused: a device synchronised late in the meantime. The snackbar, no reload.
+    m_server.on("POST", purgePath, TestServer::Reply::json(409, "{}"));
+    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Error: ApiException: 409 - Not all devices synced"_s);
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 1);
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    // The snackbar gone, so that it does not stand over the card's buttons.
+    SnackbarQueue::instance()->clear();
+    QTRY_VERIFY(!find(u"snackbarText"_s));
+
+    // Accepted: the message, then the bin loaded again.
+    m_server.on("POST", purgePath, TestServer::Reply::json(200, "{}"));
+    m_server.clearLog();
+    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Item permanently deleted"_s);
+    QTRY_COMPARE(m_server.requests().size(), 7);
+    QCOMPARE(m_server.requests().first().body, QByteArray(R"({"type":"clients","id":"zeta"})"));
+}
+
+void TestBinUi::emptyBin() {
+    serve({{u"clients"_s, "[]"}, {u"site_locations"_s, "null"}, {u"signatories"_s, "[]"},
+           {u"machine_types"_s, "[]"}, {u"machines"_s, "[]"}});
+    QVERIFY(show());
+    QVERIFY(!find(u"binCountPill"_s));
+    QVERIFY(find(u"binInfoBanner"_s));
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(click(u"binTab_"_s + QString::number(i)));
+        QTRY_VERIFY(find(u"binEmptyText"_s));
+        QVERIFY(!inCard(find(u"binTab_"_s + QString::number(i)), u"binNavBadge"_s)->isVisible());
+    }
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(text(u"binEmptyText"_s), u"La corbeille est vide"_s);
+}
+
+void TestBinUi::failedAndConnectionStates() {
+    // One of the six failing fails the screen: the error view with its text and Retry.
+    std::map<QString, QByteArray> broken = binWith(m_now);
+    broken[u"machines"_s] = R"([{"id":"SN-1","name":"SN-1","deleted_at":"x","active_reference_count":2.5}])";
+    serve(broken);
+    QVERIFY(show());
+    QTRY_VERIFY(find(u"errorView"_s));
+    QCOMPARE(text(u"errorViewMessage"_s),
+             uR"(Error: TypeError: member "active_reference_count" must be a JSON integer, found double)"_s);
+    QVERIFY(!find(u"binInfoBanner"_s));
+    QVERIFY(!find(u"binCountPill"_s));
+    serve(binWith(m_now));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"binTabs"_s));
+    QVERIFY(find(u"binInfoBanner"_s));
+
+    // A connection dropped on one of the six: the connection panel; its Retry loads again.
+    m_server.on("GET", syncPath, TestServer::Reply::dropped());
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(u"connectionErrorWidget"_s));
+    QVERIFY(!find(u"binTabs"_s));
+    serve(binWith(m_now));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"binTabs"_s));
+}
+
+void TestBinUi::menuButtonAndTheWorkspacePage() {
+    QVERIFY(show());
+    m_window->setProperty("sidebarVisible", false);
+    QTRY_VERIFY(find(u"showMenuButton"_s));
+    QVERIFY(click(u"showMenuButton"_s));
+    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+
+    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(DashboardController::Bin)}}));
+    QTRY_VERIFY(find(u"binTabs"_s));
+    QVERIFY(find(u"showMenuButton"_s));
+    QCOMPARE(controller()->selectedTab(), 0);
+}
+
+void TestBinUi::looksInBothThemesAndLanguages() {
+    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::qWait(400); // transitions and fades settle
+        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
+                             Localization::instance()->localeName() + u".png"_s;
+        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    };
+    const QList<std::pair<bool, QString>> looks{
+        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    for (const auto &[dark, language] : looks) {
+        setDark(dark);
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        const ColorScheme colors = AppTheme::instance()->current().colors;
+        QQuickItem *acme = card(u"acme"_s);
+        const QColor cardColor = acme->property("color").value<QColor>();
+        const auto check = [&](QQuickItem *item, const QColor &background, const char *what) {
+            QVERIFY2(item, what);
+            const double ratio = contrast(colorOf(item), background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QString::fromLatin1(what) + u": "_s + QString::number(ratio)));
+        };
+        check(inCard(acme, u"binItemName"_s), cardColor, "name");
+        check(inCard(acme, u"binItemDeletedAt"_s), cardColor, "deleted on");
+        for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
+                                    "cascadedSignatoriesSection", "cascadedMachinesSection"}) {
+            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionTitle"_s), cardColor, section);
+            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionLine"_s), cardColor, section);
+        }
+        QQuickItem *chip = inCard(acme, u"blockingDevicesChip"_s);
+        check(inCard(acme, u"blockingDevicesCount"_s), colorOf(chip), "chip");
+        check(find(u"binInfoText"_s), colorOf(find(u"binInfoBanner"_s)), "banner");
+        check(inCard(find(u"binTab_0"_s), u"binNavLabel"_s), colors.surface, "selected tab");
+        check(inCard(find(u"binTab_1"_s), u"binNavLabel"_s), colors.surface, "other tab");
+        check(inCard(find(u"binTab_3"_s), u"binNavBadgeText"_s), colors.surfaceContainerHighest, "badge");
+        check(inCard(find(u"binTab_0"_s), u"binNavBadgeText"_s), colors.primary, "selected badge");
+        hover(chip);
+        QTRY_VERIFY(chip->findChild<QObject *>(u"blockingDevicesToolTip"_s)->property("opened").toBool());
+        shoot(u"bin"_s);
+
+        QVERIFY(click(u"binTab_2"_s));
+        QTRY_VERIFY(card(u"sig:1"_s));
+        check(inCard(card(u"sig:1"_s), u"binItemParent"_s), cardColor, "parent");
+        shoot(u"bin-signatories"_s);
+
+        QVERIFY(click(u"binTab_0"_s));
+        QTRY_VERIFY(card(u"zeta"_s));
+        Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+        QTRY_VERIFY(find(u"confirmButton"_s));
+        shoot(u"bin-purge-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!find(u"confirmButton"_s));
+        Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"restoreButton"_s));
+        QTRY_VERIFY(find(u"confirmButton"_s));
+        shoot(u"bin-restore-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        QVERIFY(click(u"binTab_1"_s));
+        QTRY_VERIFY(find(u"binEmptyText"_s));
+        check(find(u"binEmptyText"_s), colors.surface, "empty");
+        shoot(u"bin-empty-tab"_s);
+    }
+    setDark(false);
+}
+
+QTEST_MAIN(TestBinUi)
+#include "tst_bin_ui.moc"
