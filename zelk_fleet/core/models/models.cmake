@@ -4,6 +4,7 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.h ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/dependency_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/text_hash.h
 )
 
 # The entries of a dropdown, for lists a controller builds (AppDropdown reads them with get()).

@@ -2,6 +2,8 @@
 
 #include "features/machines/widgets/machine_completion_rules.h"
 
+#include "core/models/text_hash.h"
+
 #include <QStringView>
 
 #include <cstdint>
@@ -11,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-// FNV-1a over the UTF-16 units: far cheaper than the keyed hash of QHash for the short texts
-// (IDs, slugs, names) numbered here, and good enough for a table that lives for one call.
-struct ViewHash {
-    size_t operator()(QStringView text) const noexcept {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const QChar c : text) {
-            hash ^= c.unicode();
-            hash *= 1099511628211ull;
-        }
-        return size_t(hash);
-    }
-};
 
 // The result of a rule per distinct value of one member; an absent member is its own value.
 //
@@ -88,7 +77,7 @@ private:
     }
 
     std::function<Result(const std::optional<QString> &)> m_rule;
-    std::unordered_map<QStringView, Result, ViewHash> m_results; // nodes: their results never move
+    std::unordered_map<QStringView, Result, TextViewHash> m_results; // nodes: their results never move
     std::vector<Place> m_places;
     size_t m_used = 0;
     std::optional<Result> m_absent;

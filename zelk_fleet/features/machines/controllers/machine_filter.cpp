@@ -1,5 +1,7 @@
 #include "features/machines/controllers/machine_filter.h"
 
+#include "core/models/text_hash.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -10,19 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// FNV-1a over the UTF-16 units: far cheaper than QHash's keyed hash for numbering the customer
-// IDs and type names of a whole fleet, once per load.
-struct ViewHash {
-    size_t operator()(QStringView text) const noexcept {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const QChar c : text) {
-            hash ^= c.unicode();
-            hash *= 1099511628211ull;
-        }
-        return size_t(hash);
-    }
-};
 
 } // namespace
 
@@ -63,10 +52,10 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
 
     // The distinct customer IDs and type names, numbered; "" names the machines without
     // customer ID, and its number exists even when no machine has "".
-    std::unordered_map<QStringView, int, ViewHash> customers;
-    std::unordered_map<QStringView, int, ViewHash> types;
+    std::unordered_map<QStringView, int, TextViewHash> customers;
+    std::unordered_map<QStringView, int, TextViewHash> types;
     const QString none;
-    const auto number = [](std::unordered_map<QStringView, int, ViewHash> &numbers, std::vector<Key> &keys,
+    const auto number = [](std::unordered_map<QStringView, int, TextViewHash> &numbers, std::vector<Key> &keys,
                            const QString &value, const auto &label) {
         const auto [at, inserted] = numbers.try_emplace(QStringView(value), int(keys.size()));
         if (inserted) {
