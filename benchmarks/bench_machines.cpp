@@ -209,10 +209,13 @@ double nowMs() {
 }
 
 // Runs work runs times after one warm-up run; the median in milliseconds.
-double timeIt(int runs, const std::function<void()> &work) {
+// before, when given, runs ahead of each run, untimed.
+double timeIt(int runs, const std::function<void()> &work, const std::function<void()> &before = {}) {
     work();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         const double start = nowMs();
         work();
         times.push_back(nowMs() - start);
@@ -227,7 +230,8 @@ struct Records {
 };
 
 // As ApiService reads the three answers: the two exports element by element
-// (readExportList), the enumerations through the common answer handling.
+// (readExportList), the enumerations as one record (readAnswer), each where it stands in the
+// parsed text.
 HttpResponse answer(const QByteArray &body) {
     return HttpResponse{200, body, {{"Content-Type", "application/json"}}};
 }
@@ -236,7 +240,7 @@ Records read(const Bodies &bodies) {
     Records records;
     records.machines = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
     records.clients = ApiService::readExportList<Client>(answer(bodies.clients), u"clients");
-    records.enums = EnumsData::fromJson(ApiService::handleResponse(answer(bodies.enums)));
+    records.enums = ApiService::readAnswer<EnumsData>(answer(bodies.enums));
     return records;
 }
 
@@ -291,11 +295,7 @@ DashboardHomeController::BadgeCounts dashboardCounts(const Records &records, con
         if (!type.isDeleted())
             activeTypeNames.insert(type.name);
     }
-    QSet<QString> activeSlugs;
-    for (const SiteLocation &location : records.enums.siteLocations) {
-        if (!location.isDeleted())
-            activeSlugs.insert(location.slug);
-    }
+    const QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
     return DashboardHomeController::countBadges(active.clients, active.machines, activeTypeNames, activeSlugs,
                                                 catalogue);
 }
@@ -389,10 +389,12 @@ int main(int argc, char **argv) {
 
     // Where the reading goes: the machines' body checked, then read element by element.
     const double checkMachines = timeIt(runs, [&] { jsonBodyText(answer(bodies.machines)); });
+    // As above, the previous run's machines are freed outside the timed part.
     std::vector<Machine> machinesRead;
+    std::vector<Machine> previousMachines;
     const double machinesTime = timeIt(runs, [&] {
         machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
-    });
+    }, [&] { previousMachines = std::move(machinesRead); });
     std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime, checkMachines);
 
     Prepared prepared;

@@ -15,10 +15,15 @@ JsonValue::Object objectOf(const QByteArray &json) {
     return JsonValue::parse(json).asObject();
 }
 
+template <typename T> T read(const QByteArray &json) {
+    const JsonValue value = JsonValue::parse(json);
+    return T::fromJson(RecordReader(value));
+}
+
 // The error text reading that JSON as a T raises, or an empty text when it reads.
 template <typename T> QString readError(const QByteArray &json) {
     try {
-        T::fromJson(objectOf(json));
+        read<T>(json);
         return QString();
     } catch (...) {
         return errorText(std::current_exception());
@@ -45,7 +50,7 @@ private Q_SLOTS:
     }
 
     void itemReadsEveryMember() {
-        const BinItem item = BinItem::fromJson(objectOf(fullItem));
+        const BinItem item = read<BinItem>(fullItem);
         QCOMPARE(item.id, u"acme"_s);
         QCOMPARE(item.name, u"Acme"_s);
         QCOMPARE(item.deletedAt, u"2025-01-05T14:07:00.000Z"_s);
@@ -71,7 +76,7 @@ private Q_SLOTS:
     }
     void itemDefaults() {
         QFETCH(QByteArray, json);
-        const BinItem item = BinItem::fromJson(objectOf(json));
+        const BinItem item = read<BinItem>(json);
         QCOMPARE(item.activeReferenceCount, 0);
         QCOMPARE(item.allDevicesSynced, false);
         QVERIFY(item.cascadedItems.empty());
@@ -173,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, deviceName);
         QFETCH(bool, hasDeviceName);
-        const SyncStatusDevice device = SyncStatusDevice::fromJson(objectOf(json));
+        const SyncStatusDevice device = read<SyncStatusDevice>(json);
         QCOMPARE(device.employeeId, u"e1"_s);
         QCOMPARE(device.name, name);
         QCOMPARE(device.deviceName.has_value(), hasDeviceName);

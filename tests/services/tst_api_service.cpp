@@ -21,7 +21,7 @@ namespace {
 // A record of the tests' own, read like every record of the app.
 struct Thing {
     QString name;
-    static Thing fromJson(const JsonValue::Object &object) { return {requireString(object, u"name")}; }
+    static Thing fromJson(const RecordReader &json) { return {json.text(u"name")}; }
 };
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include "test_certificates.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSslConfiguration>
@@ -38,6 +41,10 @@ private Q_SLOTS:
     void listElementsReadOneByOne_data();
     void listElementsReadOneByOne();
     void listElementsShareRepeatedTexts();
+    void sharedTextsAreTheTextsReceived();
+    void membersFoundWhereTheyStand_data();
+    void membersFoundWhereTheyStand();
+    void parsingAgainWhileReadingInPlace();
     void percentEncoding_data();
     void percentEncoding();
     void wholeQuery_data();
@@ -323,11 +330,15 @@ void TestNet::listElementsReadOneByOne() {
     QFETCH(QString, error);
     JsonValue::Array seen;
     std::vector<size_t> indices;
+    std::optional<size_t> counted;
     try {
-        JsonValue::forEachListElement(text, u"list", [&](size_t index, const JsonValue &element) {
-            indices.push_back(index);
-            seen.push_back(element);
-        });
+        JsonValue::forEachListElement(
+            text, u"list",
+            [&](size_t index, const JsonView &element) {
+                indices.push_back(index);
+                seen.push_back(element.toValue());
+            },
+            [&](size_t count) { counted = count; });
         QVERIFY2(error.isEmpty(), "no error raised");
     } catch (const ZelkError &raised) {
         QVERIFY2(raised.toString().startsWith(error) && !error.isEmpty(), qPrintable(raised.toString()));
@@ -336,6 +347,7 @@ void TestNet::listElementsReadOneByOne() {
     QVERIFY(JsonValue(seen) == JsonValue::parse(elements));
     for (size_t i = 0; i < indices.size(); ++i)
         QCOMPARE(indices[i], i);
+    QCOMPARE(counted.value_or(0), seen.size()); // told before the elements, when there is a list
 }
 
 // A text that repeats across the elements is one text, shared; a member whose values are all
@@ -350,13 +362,100 @@ void TestNet::listElementsShareRepeatedTexts() {
     }
     text += "]}";
     std::vector<JsonValue> elements;
-    JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonValue &element) { elements.push_back(element); });
+    JsonValue::forEachListElement(text, u"list",
+                                  [&](size_t, const JsonView &element) { elements.push_back(element.toValue()); });
     QCOMPARE(elements.size(), size_t(1000));
     for (int i = 0; i < 1000; ++i) {
         QCOMPARE(elements[i].find(u"serial")->toString(), u"SN-"_s + QString::number(i));
         QCOMPARE(elements[i].find(u"client")->toString(), u"client-"_s + QString::number(i % 7));
     }
     QCOMPARE(elements[3].find(u"client")->toString().constData(), elements[997].find(u"client")->toString().constData());
+}
+
+// Texts shared across elements are only ever shared between equal texts: texts that differ in
+// one character past ASCII, in a character outside the first plane, or by a leading U+FEFF
+// each read as sent, however often they repeat.
+void TestNet::sharedTextsAreTheTextsReceived() {
+    const QStringList texts{u"Café"_s,       u"Cafe"_s,        u"Cafè"_s,       u"Caf\u00e9s"_s,
+                            u"\U0001F600"_s, u"\U0001F601"_s, u"\uFEFFid"_s,   u"id"_s,
+                            u""_s,           u"été été été"_s, u"ü"_s,          u"\u0800"_s,
+                            u"\uFFFD"_s,     u"a\u0000b"_s,   u"abcdefghij"_s, u"abcdefghik"_s};
+    QJsonArray list;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &text : texts)
+            list.append(QJsonObject{{u"name"_s, text}});
+    }
+    const QByteArray body = QJsonDocument(QJsonObject{{u"list"_s, list}}).toJson(QJsonDocument::Compact);
+    std::vector<QString> read;
+    JsonValue::forEachListElement(body, u"list", [&](size_t, const JsonView &element) {
+        read.push_back(element.toValue().find(u"name")->toString());
+    });
+    QCOMPARE(read.size(), size_t(texts.size() * 3));
+    for (size_t i = 0; i < read.size(); ++i)
+        QCOMPARE(read[i], texts[qsizetype(i) % texts.size()]);
+    QCOMPARE(read[0].constData(), read[size_t(texts.size())].constData()); // shared
+}
+
+// Members looked up where they stand in the text: in any order, absent ones, a repeated name
+// (the last one counts), names past ASCII, and objects of many members.
+void TestNet::membersFoundWhereTheyStand_data() {
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<QStringList>("keys");     // looked up in this order
+    QTest::addColumn<QStringList>("expected"); // each value serialized; empty: absent
+    QTest::newRow("in order") << QByteArray(R"({"a":1,"b":"x","c":null})") << QStringList{u"a"_s, u"b"_s, u"c"_s}
+                              << QStringList{u"1"_s, u"\"x\""_s, u"null"_s};
+    QTest::newRow("backwards and twice")
+        << QByteArray(R"({"a":1,"b":2,"c":3})") << QStringList{u"c"_s, u"b"_s, u"a"_s, u"c"_s, u"a"_s}
+        << QStringList{u"3"_s, u"2"_s, u"1"_s, u"3"_s, u"1"_s};
+    QTest::newRow("absent, also with the same length and ends")
+        << QByteArray(R"({"site_location":1,"serial_number":2})")
+        << QStringList{u"sxxxxxxxxxxxn"_s, u"serial_number"_s, u"missing"_s, u""_s, u"site_location"_s}
+        << QStringList{QString(), u"2"_s, QString(), QString(), u"1"_s};
+    QTest::newRow("a repeated name: the last one")
+        << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringList{u"b"_s, u"a"_s, u"b"_s, u"a"_s}
+        << QStringList{u"2"_s, u"3"_s, u"2"_s, u"3"_s};
+    QTest::newRow("names past ASCII") << QByteArray(R"({"é":1,"e":2,"\ufeffid":3,"id":4,"😀":5})")
+                                      << QStringList{u"id"_s, u"\uFEFFid"_s, u"e"_s, u"é"_s, u"\U0001F600"_s, u"\u00e8"_s}
+                                      << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s, u"5"_s, QString()};
+    QByteArray many = "{";
+    QStringList keys;
+    QStringList values;
+    for (int i = 0; i < 40; ++i) {
+        many += (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i % 30) + "\":" + QByteArray::number(i);
+        keys << u"k"_s + QString::number(i % 30);
+        values << QString::number(i < 10 ? i + 30 : i); // k0..k9 come again last: that value
+    }
+    many += "}";
+    keys << u"k30"_s;
+    values << QString();
+    QTest::newRow("forty members, ten names repeated") << many << keys << values;
+}
+
+void TestNet::membersFoundWhereTheyStand() {
+    QFETCH(QByteArray, object);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, expected);
+    JsonValue::readInPlace(object, [&](const JsonView &root) {
+        const JsonObjectView members(root);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const std::optional<JsonView> value = members.member(keys[i]);
+            QCOMPARE(value ? QString::fromUtf8(value->toValue().serialize()) : QString(), expected[i]);
+        }
+    });
+}
+
+// A reader that parses another text while reading one in place: neither text's values are
+// disturbed.
+void TestNet::parsingAgainWhileReadingInPlace() {
+    JsonValue::readInPlace(R"({"outer":["a","b"]})", [](const JsonView &root) {
+        const JsonObjectView members(root);
+        const JsonValue inner = JsonValue::parse(R"({"inner":[1,2,3]})");
+        JsonValue::readInPlace(R"(["nested"])", [](const JsonView &nested) {
+            QCOMPARE(nested.toValue().asArray().front().asString(), u"nested"_s);
+        });
+        QCOMPARE(members.member(u"outer")->toValue().serialize(), QByteArray(R"(["a","b"])"));
+        QCOMPARE(inner.serialize(), QByteArray(R"({"inner":[1,2,3]})"));
+    });
 }
 
 void TestNet::percentEncoding_data() {

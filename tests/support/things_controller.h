@@ -12,7 +12,7 @@
 
 struct Thing {
     QString name;
-    static Thing fromJson(const JsonValue::Object &object) { return {requireString(object, u"name")}; }
+    static Thing fromJson(const RecordReader &json) { return {json.text(u"name")}; }
 };
 
 class ThingsController : public ScreenController {

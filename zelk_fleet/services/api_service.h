@@ -2,6 +2,7 @@
 // The single client of the main server. It alone builds URLs, headers and bodies and turns
 // answers into values or errors. One instance lives for the whole process.
 
+#include "core/records/record_reader.h"
 #include "features/bin/models/bin_models.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
@@ -53,11 +54,15 @@ public:
     static JsonValue::Object handleResponse(const HttpResponse &response);
     // The records of the list under key of an answer, with handleResponse's rules (a 2xx answer
     // whose body is empty or whose member is missing or null has none): every element read by
-    // Record::fromJson, one at a time, without the tree of the whole answer; one bad element
-    // fails the whole list. seen, when given, is shown each element before it is read.
+    // Record::fromJson where it stands in the text, without the tree of the whole answer; one
+    // bad element fails the whole list. seen, when given, is shown each element before it is
+    // read.
+    // A 2xx answer read as one record by Record::fromJson where it stands in the text (an empty
+    // body reads as an empty object); handleResponse's rules otherwise.
+    template <typename Record> static Record readAnswer(const HttpResponse &response);
     template <typename Record>
     static std::vector<Record> readExportList(const HttpResponse &response, QStringView key,
-                                              const std::function<void(size_t, const JsonValue &)> &seen = {});
+                                              const std::function<void(size_t, const JsonView &)> &seen = {});
 
     // The endpoint patterns every resource operation follows. Paths are already encoded.
 
@@ -199,19 +204,33 @@ template <typename Record> std::vector<Record> readRecords(const JsonValue::Arra
     return records;
 }
 
+template <typename Record> Record ApiService::readAnswer(const HttpResponse &response) {
+    if (response.statusCode < 200 || response.statusCode > 299 || response.body.isEmpty()) {
+        const JsonValue::Object object = handleResponse(response); // raises for a refusal
+        return Record::fromJson(object);
+    }
+    std::optional<Record> record;
+    JsonValue::readInPlace(jsonBodyText(response),
+                           [&](const JsonView &root) { record.emplace(Record::fromJson(RecordReader(root))); });
+    return std::move(*record);
+}
+
 template <typename Record>
 std::vector<Record> ApiService::readExportList(const HttpResponse &response, QStringView key,
-                                               const std::function<void(size_t, const JsonValue &)> &seen) {
+                                               const std::function<void(size_t, const JsonView &)> &seen) {
     std::vector<Record> records;
     if (response.statusCode < 200 || response.statusCode > 299 || response.body.isEmpty()) {
         handleResponse(response); // raises for a refusal
         return records;
     }
-    JsonValue::forEachListElement(jsonBodyText(response), key, [&](size_t index, const JsonValue &element) {
-        if (seen)
-            seen(index, element);
-        records.push_back(Record::fromJson(element.asObject()));
-    });
+    JsonValue::forEachListElement(
+        jsonBodyText(response), key,
+        [&](size_t index, const JsonView &element) {
+            if (seen)
+                seen(index, element);
+            records.push_back(Record::fromJson(RecordReader(element)));
+        },
+        [&](size_t count) { records.reserve(count); });
     return records;
 }
 

@@ -41,8 +41,8 @@ void logMachineTypes(const EnumsData &enums) {
 } // namespace
 
 QCoro::Task<EnumsData> ApiService::getEnums() {
-    const JsonValue::Object object = co_await objectRead("/enums/export");
-    EnumsData enums = EnumsData::fromJson(object);
+    const HttpResponse response = co_await send("GET", "/enums/export");
+    EnumsData enums = readAnswer<EnumsData>(response);
     logMachineTypes(enums);
     co_return enums;
 }

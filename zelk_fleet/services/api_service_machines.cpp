@@ -31,10 +31,10 @@ constexpr size_t loggedMachines = 3;
 QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     const HttpResponse response = co_await send("GET", "/machines/export");
     std::vector<Machine> machines =
-        readExportList<Machine>(response, u"machines", [](size_t index, const JsonValue &element) {
+        readExportList<Machine>(response, u"machines", [](size_t index, const JsonView &element) {
             if (index < loggedMachines)
-                qCDebug(lcApi).noquote().nospace()
-                    << "🔍 [API-DEBUG] Raw machine[" << index << "]: " << QString::fromUtf8(element.serialize());
+                qCDebug(lcApi).noquote().nospace() << "🔍 [API-DEBUG] Raw machine[" << index
+                                                   << "]: " << QString::fromUtf8(element.toValue().serialize());
         });
 
     qsizetype withTypeName = 0;

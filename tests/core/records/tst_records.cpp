@@ -36,8 +36,7 @@ struct SampleClient {
     std::optional<double> longitude;
     std::optional<QString> deletedAt;
 
-    static SampleClient fromJson(const JsonValue::Object &object) {
-        const RecordReader json(object);
+    static SampleClient fromJson(const RecordReader &json) {
         return SampleClient{
             .customerId = json.text(u"customer_id"),
             .name = json.text(u"name"),
@@ -75,7 +74,7 @@ struct SampleClientCreate {
 // A nested record for the list and object readers.
 struct SampleItem {
     QString id;
-    static SampleItem fromJson(const JsonValue::Object &object) { return {RecordReader(object).text(u"id")}; }
+    static SampleItem fromJson(const RecordReader &json) { return {json.text(u"id")}; }
 };
 
 // Reads key of the object in json with the reader named by method; an absent optional is an
@@ -341,6 +340,8 @@ void TestRecords::readMember_data() {
         uR"(TypeError: member "company" must be a JSON object, found string)"_s);
 }
 
+// Every case is read twice: from the converted object, and where it stands in the parsed text
+// (as an export's elements are read); both give the same value or the same error.
 void TestRecords::readMember() {
     QFETCH(QByteArray, json);
     QFETCH(QString, method);
@@ -348,23 +349,28 @@ void TestRecords::readMember() {
     QFETCH(QVariant, expected);
     QFETCH(QString, error);
 
+    const auto check = [&](const RecordReader &reader) {
+        QVariant actual;
+        std::exception_ptr failure;
+        try {
+            actual = readAs(reader, method, key);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QCOMPARE(textOf(failure), error);
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(actual.isValid(), expected.isValid());
+        QCOMPARE(actual.metaType(), expected.metaType());
+        QCOMPARE(actual, expected);
+        if (actual.metaType() == QMetaType::fromType<QDateTime>())
+            QCOMPARE(actual.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+    };
     const JsonValue value = JsonValue::parse(json);
-    const RecordReader reader(value);
-    QVariant actual;
-    std::exception_ptr failure;
-    try {
-        actual = readAs(reader, method, key);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QCOMPARE(textOf(failure), error);
-    if (!error.isEmpty())
+    check(RecordReader(value));
+    if (QTest::currentTestFailed())
         return;
-    QCOMPARE(actual.isValid(), expected.isValid());
-    QCOMPARE(actual.metaType(), expected.metaType());
-    QCOMPARE(actual, expected);
-    if (actual.metaType() == QMetaType::fromType<QDateTime>())
-        QCOMPARE(actual.toDateTime().timeSpec(), expected.toDateTime().timeSpec());
+    JsonValue::readInPlace(json, [&](const JsonView &root) { check(RecordReader(root)); });
 }
 
 void TestRecords::presenceTellsMissingFromNull_data() {
@@ -379,20 +385,30 @@ void TestRecords::presenceTellsMissingFromNull_data() {
 void TestRecords::presenceTellsMissingFromNull() {
     QFETCH(QByteArray, json);
     QFETCH(int, presence);
+    const auto check = [&](const RecordReader &reader) {
+        QCOMPARE(int(reader.presence(u"logo")), presence);
+        QCOMPARE(reader.member(u"logo").has_value(), presence != int(RecordReader::Presence::Missing));
+    };
     const JsonValue value = JsonValue::parse(json);
-    const RecordReader reader(value);
-    QCOMPARE(int(reader.presence(u"logo")), presence);
-    QCOMPARE(reader.member(u"logo") == nullptr, presence == int(RecordReader::Presence::Missing));
+    check(RecordReader(value));
+    JsonValue::readInPlace(json, [&](const JsonView &root) { check(RecordReader(root)); });
 }
 
 void TestRecords::readerOfANonObject() {
     for (const char *json : {"[1]", "\"x\"", "null"}) {
         const JsonValue value = JsonValue::parse(json);
+        const QString expected = u"TypeError: expected a JSON object, found "_s + value.typeName();
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, RecordReader{value});
         try {
             RecordReader reader(value);
+        } catch (const JsonTypeError &e) {
+            QCOMPARE(e.toString(), expected);
+        }
+        try {
+            JsonValue::readInPlace(json, [](const JsonView &root) { RecordReader reader(root); });
             QFAIL("no type error");
         } catch (const JsonTypeError &e) {
-            QCOMPARE(e.toString(), u"TypeError: expected a JSON object, found "_s + value.typeName());
+            QCOMPARE(e.toString(), expected);
         }
     }
 }

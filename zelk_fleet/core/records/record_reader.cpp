@@ -8,71 +8,78 @@ QString quoted(QStringView key) {
     return u"\""_s + key + u"\""_s;
 }
 
-[[noreturn]] void wrongType(QStringView key, QStringView expected, const JsonValue &found) {
-    throw JsonTypeError(u"member "_s + quoted(key) + u" must be "_s + expected + u", found "_s +
-                        found.typeName());
+[[noreturn]] void wrongType(QStringView key, QStringView expected, const QString &found) {
+    throw JsonTypeError(u"member "_s + quoted(key) + u" must be "_s + expected + u", found "_s + found);
 }
 
-[[noreturn]] void wrongElementType(size_t index, QStringView key, QStringView expected,
-                                   const JsonValue &found) {
+[[noreturn]] void wrongElementType(size_t index, QStringView key, QStringView expected, const QString &found) {
     throw JsonTypeError(u"element "_s + QString::number(index) + u" of member "_s + quoted(key) +
-                        u" must be "_s + expected + u", found "_s + found.typeName());
+                        u" must be "_s + expected + u", found "_s + found);
 }
 
 } // namespace
 
 RecordReader::Presence RecordReader::presence(QStringView key) const {
-    const JsonValue *value = member(key);
+    const std::optional<JsonValue> value = member(key);
     if (!value)
         return Presence::Missing;
     return value->isNull() ? Presence::Null : Presence::Value;
 }
 
-const JsonValue *RecordReader::member(QStringView key) const {
-    return findMember(m_object, key);
+std::optional<JsonValue> RecordReader::member(QStringView key) const {
+    if (m_view) {
+        const std::optional<JsonView> value = m_view->member(key);
+        return value ? std::optional(value->toValue()) : std::nullopt;
+    }
+    const JsonValue *value = findMember(*m_object, key);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
-const JsonValue &RecordReader::required(QStringView key) const {
-    const JsonValue *value = member(key);
+JsonValue RecordReader::required(QStringView key) const {
+    std::optional<JsonValue> value = member(key);
     if (!value)
         throw JsonTypeError(u"missing member "_s + quoted(key));
-    return *value;
+    return std::move(*value);
 }
 
-const JsonValue *RecordReader::optional(QStringView key) const {
-    const JsonValue *value = member(key);
-    return value && !value->isNull() ? value : nullptr;
+std::optional<JsonValue> RecordReader::optional(QStringView key) const {
+    std::optional<JsonValue> value = member(key);
+    return value && !value->isNull() ? std::move(value) : std::nullopt;
+}
+
+std::optional<JsonView> RecordReader::viewOf(QStringView key) const {
+    return m_view->member(key);
 }
 
 // Each reader of a value checks its type; a null that reaches one of them is a required
 // member sent as null, reported as "found null".
 
-QString RecordReader::textOf(const JsonValue &value, QStringView key) {
+QString RecordReader::textOf(JsonValue value, QStringView key) {
     if (!value.isString())
-        wrongType(key, u"a JSON string", value);
-    return value.toString();
+        wrongType(key, u"a JSON string", value.typeName());
+    return std::move(value).toString();
 }
 
 qint64 RecordReader::integerOf(const JsonValue &value, QStringView key) {
     if (!value.isInt())
-        wrongType(key, u"a JSON integer", value);
+        wrongType(key, u"a JSON integer", value.typeName());
     return value.toInt();
 }
 
 double RecordReader::decimalOf(const JsonValue &value, QStringView key) {
     if (!value.isInt() && !value.isDouble())
-        wrongType(key, u"a JSON number", value);
+        wrongType(key, u"a JSON number", value.typeName());
     return value.toDouble();
 }
 
 bool RecordReader::booleanOf(const JsonValue &value, QStringView key) {
     if (!value.isBool())
-        wrongType(key, u"a JSON boolean", value);
+        wrongType(key, u"a JSON boolean", value.typeName());
     return value.toBool();
 }
 
-QDateTime RecordReader::dateTimeOf(const JsonValue &value, QStringView key) {
-    const QString text = textOf(value, key);
+QDateTime RecordReader::dateTimeOf(JsonValue value, QStringView key) {
+    const QString text = textOf(std::move(value), key);
     std::optional<QDateTime> parsed = readIsoDateTime(text);
     if (!parsed)
         throw JsonFormatError(u"member "_s + quoted(key) + u" must be an ISO 8601 date-time, found "_s +
@@ -80,23 +87,56 @@ QDateTime RecordReader::dateTimeOf(const JsonValue &value, QStringView key) {
     return *parsed;
 }
 
-const JsonValue::Object &RecordReader::objectOf(const JsonValue &value, QStringView key) {
-    if (!value.isObject())
-        wrongType(key, u"a JSON object", value);
-    return value.toObject();
+void RecordReader::readObject(QStringView key, bool required,
+                              const std::function<void(const RecordReader &)> &read) const {
+    if (m_view) {
+        const std::optional<JsonView> value = viewOf(key);
+        if ((!value || value->isNull()) && !required)
+            return;
+        if (!value)
+            throw JsonTypeError(u"missing member "_s + quoted(key));
+        if (!value->isObject())
+            wrongType(key, u"a JSON object", value->typeName());
+        read(RecordReader(*value));
+        return;
+    }
+    const std::optional<JsonValue> value = required ? std::optional(this->required(key)) : optional(key);
+    if (!value)
+        return;
+    if (!value->isObject())
+        wrongType(key, u"a JSON object", value->typeName());
+    read(RecordReader(value->toObject()));
 }
 
-const JsonValue::Array &RecordReader::arrayOf(const JsonValue &value, QStringView key) {
-    if (!value.isArray())
-        wrongType(key, u"a JSON array", value);
-    return value.toArray();
-}
-
-const JsonValue::Object &RecordReader::elementObject(const JsonValue::Array &array, size_t i,
-                                                     QStringView key) {
-    if (!array[i].isObject())
-        wrongElementType(i, key, u"a JSON object", array[i]);
-    return array[i].toObject();
+void RecordReader::readObjects(QStringView key, const std::function<void(const RecordReader &)> &read,
+                               const std::function<void(size_t count)> &counted) const {
+    if (m_view) {
+        const std::optional<JsonView> value = viewOf(key);
+        if (!value || value->isNull())
+            return;
+        if (!value->isArray())
+            wrongType(key, u"a JSON array", value->typeName());
+        value->forEachElement(
+            [&](size_t index, const JsonView &element) {
+                if (!element.isObject())
+                    wrongElementType(index, key, u"a JSON object", element.typeName());
+                read(RecordReader(element));
+            },
+            counted);
+        return;
+    }
+    const std::optional<JsonValue> value = optional(key);
+    if (!value)
+        return;
+    if (!value->isArray())
+        wrongType(key, u"a JSON array", value->typeName());
+    const JsonValue::Array &array = value->toArray();
+    counted(array.size());
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (!array[i].isObject())
+            wrongElementType(i, key, u"a JSON object", array[i].typeName());
+        read(RecordReader(array[i].toObject()));
+    }
 }
 
 QString RecordReader::text(QStringView key) const {
@@ -104,8 +144,8 @@ QString RecordReader::text(QStringView key) const {
 }
 
 std::optional<QString> RecordReader::optionalText(QStringView key) const {
-    const JsonValue *value = optional(key);
-    return value ? std::optional(textOf(*value, key)) : std::nullopt;
+    std::optional<JsonValue> value = optional(key);
+    return value ? std::optional(textOf(std::move(*value), key)) : std::nullopt;
 }
 
 qint64 RecordReader::integer(QStringView key) const {
@@ -113,7 +153,7 @@ qint64 RecordReader::integer(QStringView key) const {
 }
 
 std::optional<qint64> RecordReader::optionalInteger(QStringView key) const {
-    const JsonValue *value = optional(key);
+    const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(integerOf(*value, key)) : std::nullopt;
 }
 
@@ -122,7 +162,7 @@ double RecordReader::decimal(QStringView key) const {
 }
 
 std::optional<double> RecordReader::optionalDecimal(QStringView key) const {
-    const JsonValue *value = optional(key);
+    const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(decimalOf(*value, key)) : std::nullopt;
 }
 
@@ -131,7 +171,7 @@ bool RecordReader::boolean(QStringView key) const {
 }
 
 std::optional<bool> RecordReader::optionalBoolean(QStringView key) const {
-    const JsonValue *value = optional(key);
+    const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(booleanOf(*value, key)) : std::nullopt;
 }
 
@@ -140,20 +180,22 @@ QDateTime RecordReader::dateTime(QStringView key) const {
 }
 
 std::optional<QDateTime> RecordReader::optionalDateTime(QStringView key) const {
-    const JsonValue *value = optional(key);
-    return value ? std::optional(dateTimeOf(*value, key)) : std::nullopt;
+    std::optional<JsonValue> value = optional(key);
+    return value ? std::optional(dateTimeOf(std::move(*value), key)) : std::nullopt;
 }
 
 std::optional<std::vector<QString>> RecordReader::optionalTextList(QStringView key) const {
-    const JsonValue *value = optional(key);
+    const std::optional<JsonValue> value = optional(key);
     if (!value)
         return std::nullopt;
-    const JsonValue::Array &array = arrayOf(*value, key);
+    if (!value->isArray())
+        wrongType(key, u"a JSON array", value->typeName());
+    const JsonValue::Array &array = value->toArray();
     std::vector<QString> texts;
     texts.reserve(array.size());
     for (size_t i = 0; i < array.size(); ++i) {
         if (!array[i].isString())
-            wrongElementType(i, key, u"a JSON string", array[i]);
+            wrongElementType(i, key, u"a JSON string", array[i].typeName());
         texts.push_back(array[i].toString());
     }
     return texts;

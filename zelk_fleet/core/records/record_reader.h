@@ -4,8 +4,7 @@
 // A record's reader names each member by its key, in the record's field order, and says
 // whether it is required or optional and what JSON type it has:
 //
-//     Client Client::fromJson(const JsonValue::Object &object) {
-//         const RecordReader json(object);
+//     Client Client::fromJson(const RecordReader &json) {
 //         return Client{
 //             .customerId = json.text(u"customer_id"),
 //             .name = json.text(u"name"),
@@ -43,6 +42,10 @@
 //   FormatException: member "last_synced_at" must be an ISO 8601 date-time, found "soon"
 // The JSON type names are those of JsonValue::typeName(): null, bool, int, double, string,
 // array, object.
+//
+// A reader reads a converted object (JsonValue::Object), or an object where it stands in a text
+// read in place (JsonView: an export's elements, read one by one without the tree of the whole
+// answer); records read both the same way, and nested records and lists are read in place too.
 
 #include "net/errors.h"
 #include "net/iso_date_time.h"
@@ -52,6 +55,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -60,21 +65,24 @@ public:
     // What stands under a key.
     enum class Presence { Missing, Null, Value };
 
-    explicit RecordReader(const JsonValue::Object &object)
-        : m_object(object) {}
+    // Implicit, so that Record::fromJson(object) reads a converted object.
+    RecordReader(const JsonValue::Object &object)
+        : m_object(&object) {}
     // A value that must be a JSON object (a list element, a whole answer): JsonTypeError
     // "expected a JSON object, found array" otherwise.
     explicit RecordReader(const JsonValue &value)
-        : m_object(value.asObject()) {}
+        : m_object(&value.asObject()) {}
+    explicit RecordReader(const JsonView &value)
+        : m_view(std::in_place, value) {}
     // The reader keeps a reference: it must not outlive the object it reads.
-    explicit RecordReader(JsonValue::Object &&) = delete;
+    RecordReader(JsonValue::Object &&) = delete;
     explicit RecordReader(JsonValue &&) = delete;
-
-    const JsonValue::Object &object() const { return m_object; }
+    RecordReader(const RecordReader &) = delete;
+    RecordReader &operator=(const RecordReader &) = delete;
 
     Presence presence(QStringView key) const;
-    // The member as received (null included), or nullptr when it is missing.
-    const JsonValue *member(QStringView key) const;
+    // The member as received (null included), or std::nullopt when it is missing.
+    std::optional<JsonValue> member(QStringView key) const;
 
     QString text(QStringView key) const;
     std::optional<QString> optionalText(QStringView key) const;
@@ -94,44 +102,48 @@ public:
     // A JSON array of strings; missing or null give std::nullopt, an empty array an empty list.
     std::optional<std::vector<QString>> optionalTextList(QStringView key) const;
 
-    // A nested object read by Record::fromJson(const JsonValue::Object &).
+    // A nested object read by Record::fromJson(const RecordReader &).
     template <typename Record> Record record(QStringView key) const {
-        return Record::fromJson(objectOf(required(key), key));
+        std::optional<Record> read;
+        readObject(key, true, [&](const RecordReader &object) { read.emplace(Record::fromJson(object)); });
+        return std::move(*read);
     }
     template <typename Record> std::optional<Record> optionalRecord(QStringView key) const {
-        const JsonValue *value = optional(key);
-        if (!value)
-            return std::nullopt;
-        return Record::fromJson(objectOf(*value, key));
+        std::optional<Record> read;
+        readObject(key, false, [&](const RecordReader &object) { read.emplace(Record::fromJson(object)); });
+        return read;
     }
     // A JSON array of objects, each read by Record::fromJson, in the order received; missing or
     // null give an empty list. One bad element fails the whole list.
     template <typename Record> std::vector<Record> recordList(QStringView key) const {
         std::vector<Record> records;
-        const JsonValue *value = optional(key);
-        if (!value)
-            return records;
-        const JsonValue::Array &array = arrayOf(*value, key);
-        records.reserve(array.size());
-        for (size_t i = 0; i < array.size(); ++i)
-            records.push_back(Record::fromJson(elementObject(array, i, key)));
+        readObjects(
+            key, [&](const RecordReader &element) { records.push_back(Record::fromJson(element)); },
+            [&](size_t count) { records.reserve(count); });
         return records;
     }
 
 private:
     // The member, which must be present and not null.
-    const JsonValue &required(QStringView key) const;
-    // The member, or nullptr when it is missing or null.
-    const JsonValue *optional(QStringView key) const;
+    JsonValue required(QStringView key) const;
+    // The member, or std::nullopt when it is missing or null.
+    std::optional<JsonValue> optional(QStringView key) const;
+    // The member as it stands in a text read in place (readers built on a view only).
+    std::optional<JsonView> viewOf(QStringView key) const;
 
-    static QString textOf(const JsonValue &value, QStringView key);
+    // The object under key handed to read; missing or null: a failure when required, else
+    // nothing is read.
+    void readObject(QStringView key, bool required, const std::function<void(const RecordReader &)> &read) const;
+    // Each element of the array under key, which must be an object, handed to read.
+    void readObjects(QStringView key, const std::function<void(const RecordReader &)> &read,
+                     const std::function<void(size_t count)> &counted) const;
+
+    static QString textOf(JsonValue value, QStringView key);
     static qint64 integerOf(const JsonValue &value, QStringView key);
     static double decimalOf(const JsonValue &value, QStringView key);
     static bool booleanOf(const JsonValue &value, QStringView key);
-    static QDateTime dateTimeOf(const JsonValue &value, QStringView key);
-    static const JsonValue::Object &objectOf(const JsonValue &value, QStringView key);
-    static const JsonValue::Array &arrayOf(const JsonValue &value, QStringView key);
-    static const JsonValue::Object &elementObject(const JsonValue::Array &array, size_t i, QStringView key);
+    static QDateTime dateTimeOf(JsonValue value, QStringView key);
 
-    const JsonValue::Object &m_object;
+    const JsonValue::Object *m_object = nullptr;
+    std::optional<JsonObjectView> m_view;
 };

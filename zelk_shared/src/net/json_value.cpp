@@ -3,6 +3,7 @@
 #include "net/decimal_text.h"
 #include "net/errors.h"
 
+#include <QHashSeed>
 #include <QStringDecoder>
 
 #include <simdjson.h>
@@ -10,10 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,64 @@ QString textOf(std::string_view utf8) {
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+}
+
+// Whether UTF-8 (already checked by the parser) spells exactly text, every character kept as
+// textOf keeps it.
+bool isAscii(std::string_view utf8) {
+    size_t at = 0;
+    uint64_t high = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, utf8.data() + at, 8);
+        high |= word;
+    }
+    for (; at < utf8.size(); ++at)
+        high |= static_cast<unsigned char>(utf8[at]);
+    return !(high & 0x8080808080808080ull);
+}
+
+bool sameText(std::string_view utf8, QStringView text) {
+    if (isAscii(utf8)) // ASCII reads the same as Latin-1, compared many characters at a time
+        return QLatin1StringView(utf8.data(), qsizetype(utf8.size())) == text;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
+    const size_t size = utf8.size();
+    const char16_t *units = text.utf16();
+    const auto count = size_t(text.size());
+    size_t i = 0;
+    size_t j = 0;
+    while (i < size) {
+        const unsigned lead = bytes[i];
+        char32_t point;
+        if (lead < 0x80) {
+            if (j >= count || units[j] != lead)
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (lead < 0xE0) {
+            point = (char32_t(lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else if (lead < 0xF0) {
+            point = (char32_t(lead & 0x0F) << 12) | (char32_t(bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+            i += 3;
+        } else {
+            point = (char32_t(lead & 0x07) << 18) | (char32_t(bytes[i + 1] & 0x3F) << 12) |
+                    (char32_t(bytes[i + 2] & 0x3F) << 6) | (bytes[i + 3] & 0x3F);
+            i += 4;
+        }
+        if (point < 0x10000) {
+            if (j >= count || units[j] != point)
+                return false;
+            ++j;
+        } else {
+            if (j + 1 >= count || units[j] != QChar::highSurrogate(point) || units[j + 1] != QChar::lowSurrogate(point))
+                return false;
+            j += 2;
+        }
+    }
+    return j == count;
 }
 
 // Member names repeat in every element of a list ("serial_number" once per machine): the
@@ -70,45 +130,114 @@ private:
     size_t m_oldest = 0;
 };
 
-// Texts of member values that repeat across the elements of a list (customer IDs, type names,
-// location slugs), converted once and shared. A member whose first values are all different
-// (a serial number, an identifier of the element itself) is no longer interned after that
-// sample, so the table keeps little that is not shared. The views point into the parser's
-// buffers, which outlive the table.
-class ValueInterner {
+// The texts of the values under one member name (customer IDs, type names, location slugs),
+// converted once and shared while they repeat. A member whose first values are all different
+// (a serial number, an identifier of the element itself) is no longer shared after that
+// sample, so the table keeps little that is not shared. One table per name keeps each small:
+// the few dozen type names of a fleet stay at hand while the thousands of locations are read.
+class SharedTexts {
 public:
-    struct Member {
-        size_t seen = 0;
-        size_t distinct = 0;
-        bool interning = true;
-    };
-
-    QString text(Member &member, std::string_view utf8) {
-        if (!member.interning)
+    QString text(std::string_view utf8) {
+        if (!m_sharing)
             return textOf(utf8);
-        const auto [at, inserted] = m_texts.try_emplace(utf8);
-        if (inserted)
-            at->second = textOf(utf8);
-        member.distinct += inserted;
-        if (++member.seen == sample && member.distinct == member.seen)
-            member.interning = false;
-        return at->second;
+        if (m_slots.empty())
+            m_slots.resize(minimumSlots);
+        const uint64_t hash = hashOf(utf8);
+        const auto tag = uint32_t(hash >> 32);
+        const size_t mask = m_slots.size() - 1;
+        size_t at = size_t(hash) & mask;
+        for (; m_slots[at].text; at = (at + 1) & mask) {
+            const Slot &slot = m_slots[at];
+            // Compared with the shared text itself, whose characters sit beside the count that
+            // sharing it raises anyway.
+            if (slot.tag == tag && sameText(utf8, m_texts[slot.text - 1])) {
+                count(false);
+                return m_texts[slot.text - 1];
+            }
+        }
+        m_texts.push_back(textOf(utf8));
+        m_hashes.push_back(hash);
+        m_slots[at] = Slot{tag, uint32_t(m_texts.size())};
+        if (m_texts.size() * 2 > m_slots.size())
+            grow();
+        const QString text = m_texts.back();
+        count(true);
+        return text;
     }
 
 private:
+    struct Slot {
+        uint32_t tag = 0;  // the upper half of the hash
+        uint32_t text = 0; // 1 + its place in m_texts; 0: a free slot
+    };
     // Large enough that values spread over a few thousand clients or locations repeat in it.
     static constexpr size_t sample = 1024;
-    std::unordered_map<std::string_view, QString> m_texts;
+    static constexpr size_t minimumSlots = 64; // a power of two
+
+    void count(bool distinct) {
+        m_distinct += distinct;
+        if (++m_seen == sample && m_distinct == m_seen) {
+            m_sharing = false;
+            m_slots = {};
+            m_texts = {};
+            m_hashes = {};
+        }
+    }
+
+    // Eight bytes at a time, seeded per process.
+    static uint64_t hashOf(std::string_view utf8) {
+        uint64_t hash = uint64_t(QHashSeed::globalSeed()) ^ (utf8.size() * 0x9E3779B97F4A7C15ull);
+        size_t at = 0;
+        for (; at + 8 <= utf8.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, utf8.data() + at, 8);
+            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+            hash ^= hash >> 32;
+        }
+        uint64_t rest = 0;
+        std::memcpy(&rest, utf8.data() + at, utf8.size() - at);
+        hash = (hash ^ rest) * 0xc4ceb9fe1a85ec53ull;
+        return hash ^ (hash >> 29);
+    }
+
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (!slot.text)
+                continue;
+            size_t at = size_t(m_hashes[slot.text - 1]) & mask;
+            while (m_slots[at].text)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    bool m_sharing = true;
+    size_t m_seen = 0;
+    size_t m_distinct = 0;
+    std::vector<Slot> m_slots;
+    std::vector<QString> m_texts;
+    std::vector<uint64_t> m_hashes; // of each text, for growing
 };
 
-struct Conversion {
-    KeyCache<ValueInterner::Member> keys;
-    ValueInterner *values = nullptr; // only while reading the elements of a list
+} // namespace
+
+// What one reading of a text keeps: the member names seen, and (when reading in place) the
+// shared texts of the values.
+class JsonReading {
+public:
+    KeyCache<SharedTexts> keys;
+    bool sharing = false; // values' texts shared per member name
 };
+
+namespace {
+
+using Conversion = JsonReading;
 
 // member: the entry of the name the value stands under, while reading a list's elements.
-JsonValue fromElement(simdjson::dom::element element, Conversion &conversion,
-                      ValueInterner::Member *member = nullptr) {
+JsonValue fromElement(simdjson::dom::element element, Conversion &conversion, SharedTexts *member = nullptr) {
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::NULL_VALUE:
@@ -123,8 +252,8 @@ JsonValue fromElement(simdjson::dom::element element, Conversion &conversion,
     case element_type::DOUBLE:
         return JsonValue(double(element.get_double()));
     case element_type::STRING:
-        return JsonValue(conversion.values && member ? conversion.values->text(*member, element.get_string())
-                                                     : textOf(element.get_string()));
+        return JsonValue(conversion.sharing && member ? member->text(element.get_string())
+                                                      : textOf(element.get_string()));
     case element_type::ARRAY: {
         JsonValue::Array array;
         const simdjson::dom::array elements = element.get_array();
@@ -171,18 +300,124 @@ QString typeNameOf(simdjson::dom::element element) {
     return {};
 }
 
-simdjson::dom::element parseRoot(QByteArrayView utf8) {
-    // One parser per thread: everything runs on the UI thread, and the parser keeps its
-    // buffers between calls. What it returns lives until its next parse.
-    thread_local simdjson::dom::parser parser;
-    // The elements read from it live in the parser's document, not in this copy of the text.
-    const simdjson::padded_string padded(utf8.data(), size_t(utf8.size()));
+// A parse of one text. The parser of the thread keeps its buffers between parses; a parse
+// started while another one's values are still in use (a reader that parses again) gets a
+// parser of its own. What it returns lives as long as the parse.
+class Parse {
+public:
+    explicit Parse(QByteArrayView utf8) {
+        thread_local simdjson::dom::parser threadParser;
+        thread_local bool threadParserBusy = false;
+        simdjson::dom::parser *parser = &threadParser;
+        if (threadParserBusy) {
+            m_own = std::make_unique<simdjson::dom::parser>();
+            parser = m_own.get();
+        } else {
+            m_busy = &threadParserBusy;
+        }
+        // The elements read from it live in the parser's document, not in this copy of the text.
+        const simdjson::padded_string padded(utf8.data(), size_t(utf8.size()));
+        const auto error = parser->parse(padded).get(root);
+        if (error)
+            throw JsonFormatError(QString::fromUtf8(simdjson::error_message(error)));
+        if (m_busy)
+            *m_busy = true;
+    }
+    ~Parse() {
+        if (m_busy)
+            *m_busy = false;
+    }
+    Parse(const Parse &) = delete;
+    Parse &operator=(const Parse &) = delete;
+
     simdjson::dom::element root;
-    const auto error = parser.parse(padded).get(root);
-    if (error)
-        throw JsonFormatError(QString::fromUtf8(simdjson::error_message(error)));
-    return root;
+
+private:
+    std::unique_ptr<simdjson::dom::parser> m_own;
+    bool *m_busy = nullptr;
+};
+
+static_assert(sizeof(simdjson::dom::element) == sizeof(JsonView::Place));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+
+JsonView::Place placeOf(simdjson::dom::element element) {
+    JsonView::Place place;
+    std::memcpy(place.bytes, &element, sizeof element);
+    return place;
 }
+
+simdjson::dom::element elementAt(const JsonView::Place &place) {
+    simdjson::dom::element element;
+    std::memcpy(&element, place.bytes, sizeof element);
+    return element;
+}
+
+JsonValue::Type typeOf(simdjson::dom::element element) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::NULL_VALUE:
+        return JsonValue::Type::Null;
+    case element_type::BOOL:
+        return JsonValue::Type::Bool;
+    case element_type::INT64:
+        return JsonValue::Type::Int;
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return JsonValue::Type::Double;
+    case element_type::STRING:
+        return JsonValue::Type::String;
+    case element_type::ARRAY:
+        return JsonValue::Type::Array;
+    case element_type::OBJECT:
+        return JsonValue::Type::Object;
+    }
+    return JsonValue::Type::Null;
+}
+
+// Whether a member name read from the text is key. Names are ASCII nearly always, compared
+// byte by character; anything else is converted first.
+bool sameName(std::string_view utf8, QStringView key) {
+    const size_t length = size_t(key.size());
+    if (utf8.size() < length)
+        return false; // UTF-8 never has fewer code units than UTF-16
+    if (utf8.size() == length) {
+        size_t i = 0;
+        for (; i < length; ++i) {
+            const char16_t c = key[qsizetype(i)].unicode();
+            const unsigned char b = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x80 || b >= 0x80)
+                break;
+            if (c != b)
+                return false;
+        }
+        if (i == length)
+            return true;
+    } else if (std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return false; // an ASCII key has as many bytes as characters
+    }
+    return textOf(utf8) == key;
+}
+
+// One of 64 bits for a member name, from its length and its first and last characters: a name
+// read from the text and the same name asked for in ASCII get the same bit.
+uint64_t bitOf(size_t size, unsigned front, unsigned back) {
+    return uint64_t(1) << ((size * 7 + front + back * 3) & 63);
+}
+
+} // namespace
+
+uint64_t JsonObjectView::nameBit(std::string_view utf8) {
+    return utf8.empty() ? bitOf(0, 0, 0)
+                        : bitOf(utf8.size(), static_cast<unsigned char>(utf8.front()),
+                                static_cast<unsigned char>(utf8.back()));
+}
+
+uint64_t JsonObjectView::nameBit(QStringView ascii) {
+    return ascii.isEmpty() ? bitOf(0, 0, 0)
+                           : bitOf(size_t(ascii.size()), ascii.front().unicode(), ascii.back().unicode());
+}
+
+namespace {
 
 void writeString(QByteArray &out, const QString &s) {
     out += '"';
@@ -274,32 +509,112 @@ void write(QByteArray &out, const JsonValue &value) {
 } // namespace
 
 JsonValue JsonValue::parse(QByteArrayView utf8) {
-    const simdjson::dom::element root = parseRoot(utf8);
+    const Parse parse(utf8);
     Conversion conversion;
-    return fromElement(root, conversion);
+    return fromElement(parse.root, conversion);
+}
+
+void JsonValue::readInPlace(QByteArrayView utf8, const std::function<void(const JsonView &root)> &reader) {
+    const Parse parse(utf8);
+    JsonReading reading;
+    reading.sharing = true;
+    reader(JsonView(placeOf(parse.root), &reading, nullptr));
 }
 
 void JsonValue::forEachListElement(QByteArrayView utf8, QStringView key,
-                                   const std::function<void(size_t index, const JsonValue &element)> &element) {
-    const simdjson::dom::element root = parseRoot(utf8);
-    if (root.type() != simdjson::dom::element_type::OBJECT)
-        throw JsonTypeError(u"expected a JSON object, found "_s + typeNameOf(root));
-    const QByteArray utf8Key = key.toUtf8();
-    const std::string_view wanted(utf8Key.constData(), size_t(utf8Key.size()));
-    std::optional<simdjson::dom::element> list;
-    for (simdjson::dom::key_value_pair member : simdjson::dom::object(root.get_object())) {
-        if (member.key == wanted)
-            list = member.value;
-    }
-    if (!list || list->type() == simdjson::dom::element_type::NULL_VALUE)
+                                   const std::function<void(size_t index, const JsonView &element)> &element,
+                                   const std::function<void(size_t count)> &counted) {
+    readInPlace(utf8, [&](const JsonView &root) {
+        if (!root.isObject())
+            throw JsonTypeError(u"expected a JSON object, found "_s + root.typeName());
+        const JsonObjectView members(root);
+        const std::optional<JsonView> list = members.member(key);
+        if (!list || list->isNull())
+            return;
+        if (!list->isArray())
+            throw JsonTypeError(u"expected a JSON array, found "_s + list->typeName());
+        list->forEachElement(element, counted);
+    });
+}
+
+JsonValue::Type JsonView::type() const {
+    return typeOf(elementAt(m_place));
+}
+
+QString JsonView::typeName() const {
+    return typeNameOf(elementAt(m_place));
+}
+
+JsonValue JsonView::toValue() const {
+    return fromElement(elementAt(m_place), *m_reading, static_cast<SharedTexts *>(m_name));
+}
+
+void JsonView::forEachElement(const std::function<void(size_t index, const JsonView &element)> &element,
+                              const std::function<void(size_t count)> &counted) const {
+    const simdjson::dom::element value = elementAt(m_place);
+    if (value.type() != simdjson::dom::element_type::ARRAY)
         return;
-    if (list->type() != simdjson::dom::element_type::ARRAY)
-        throw JsonTypeError(u"expected a JSON array, found "_s + typeNameOf(*list));
-    ValueInterner values;
-    Conversion conversion{.values = &values};
+    const simdjson::dom::array elements = value.get_array();
+    if (counted)
+        counted(elements.size());
     size_t index = 0;
-    for (simdjson::dom::element child : simdjson::dom::array(list->get_array()))
-        element(index++, fromElement(child, conversion));
+    // The elements stand under the array's member name: their texts are shared with it.
+    for (simdjson::dom::element child : elements)
+        element(index++, JsonView(placeOf(child), m_reading, m_name));
+}
+
+JsonObjectView::JsonObjectView(const JsonView &object)
+    : m_reading(object.m_reading) {
+    const simdjson::dom::element value = elementAt(object.m_place);
+    if (value.type() != simdjson::dom::element_type::OBJECT)
+        throw JsonTypeError(u"expected a JSON object, found "_s + typeNameOf(value));
+    for (simdjson::dom::key_value_pair member : simdjson::dom::object(value.get_object())) {
+        const Entry entry{member.key, placeOf(member.value)};
+        if (m_count < inlineEntries) {
+            // A name met before (rare) makes every search run from the end, where the last one
+            // is. Names are told apart by a bit of their length and ends first, and compared
+            // only when that bit was seen before.
+            const uint64_t bit = nameBit(entry.key);
+            if ((m_names & bit) && !m_repeatedNames) {
+                for (size_t i = 0; i < m_count && !m_repeatedNames; ++i)
+                    m_repeatedNames = m_inline[i].key == entry.key;
+            }
+            m_names |= bit;
+            m_inline[m_count] = entry;
+        } else {
+            m_repeatedNames = true; // a large object is not checked name by name
+            m_names = ~uint64_t(0);
+            m_more.push_back(entry);
+        }
+        ++m_count;
+    }
+}
+
+std::optional<JsonView> JsonObjectView::member(QStringView key) const {
+    // A name whose bit no member has is missing: most lookups of absent members end here.
+    if (std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        !(m_names & nameBit(key)))
+        return std::nullopt;
+    if (m_repeatedNames) {
+        for (size_t i = m_count; i-- > 0;) {
+            if (sameName(entry(i).key, key))
+                return found(i);
+        }
+        return std::nullopt;
+    }
+    for (size_t n = 0; n < m_count; ++n) {
+        const size_t i = (m_next + n) % m_count;
+        if (sameName(entry(i).key, key)) {
+            m_next = i + 1;
+            return found(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<JsonView> JsonObjectView::found(size_t i) const {
+    const Entry &at = entry(i);
+    return JsonView(at.value, m_reading, &m_reading->keys.entry(at.key).stats);
 }
 
 QByteArray JsonValue::serialize() const {

@@ -10,9 +10,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+class JsonView;
 
 class JsonValue {
 public:
@@ -45,16 +49,20 @@ public:
 
     // Throws JsonFormatError when the text is not one JSON value in valid UTF-8.
     static JsonValue parse(QByteArrayView utf8);
-    // A JSON object one of whose members is a long list (an export answer), read without
-    // building the tree of the whole answer: each element of the array under key is converted
-    // on its own, handed to element (with its index) and released before the next one. Texts
-    // that repeat across the elements (a customer ID, a type name) are converted once and
-    // shared by every element that holds them. With a repeated key the last one counts.
-    // Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object, found
-    // array" when the text is not an object, "expected a JSON array, found string" when the
-    // member is neither an array nor null. A missing or null member gives no element.
+    // The text read in place: reader gets the top-level value as a view into the parsed text,
+    // and nothing is converted but what it asks for. Texts that repeat under one member name
+    // (a customer ID, a type name) are converted once and shared by every value that holds
+    // them. The views live only while reader runs. Throws JsonFormatError as parse() does.
+    static void readInPlace(QByteArrayView utf8, const std::function<void(const JsonView &root)> &reader);
+    // A JSON object one of whose members is a long list (an export answer), read in place:
+    // counted, when given, gets the list's length first; then each element of the array under
+    // key is handed to element as a view, with its index. With a repeated key the last one
+    // counts. Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object,
+    // found array" when the text is not an object, "expected a JSON array, found string" when
+    // the member is neither an array nor null. A missing or null member gives no element.
     static void forEachListElement(QByteArrayView utf8, QStringView key,
-                                   const std::function<void(size_t index, const JsonValue &element)> &element);
+                                   const std::function<void(size_t index, const JsonView &element)> &element,
+                                   const std::function<void(size_t count)> &counted = {});
     QByteArray serialize() const;
 
     Type type() const { return Type(m_data.index()); }
@@ -70,7 +78,8 @@ public:
     bool toBool() const { return std::get<bool>(m_data); }
     qint64 toInt() const { return std::get<qint64>(m_data); }
     double toDouble() const { return isInt() ? double(toInt()) : std::get<double>(m_data); }
-    const QString &toString() const { return std::get<QString>(m_data); }
+    const QString &toString() const & { return std::get<QString>(m_data); }
+    QString toString() && { return std::get<QString>(std::move(m_data)); }
     const Array &toArray() const { return *std::get<std::shared_ptr<const Array>>(m_data); }
     const Object &toObject() const { return *std::get<std::shared_ptr<const Object>>(m_data); }
 
@@ -97,3 +106,71 @@ private:
 // not a JSON string.
 QString requireString(const JsonValue::Object &object, QStringView key);
 const JsonValue *findMember(const JsonValue::Object &object, QStringView key);
+
+class JsonReading;
+
+// A value inside a text read in place (JsonValue::readInPlace): what it is, and its conversion
+// when asked. Valid only while the reading that handed it out runs.
+class JsonView {
+public:
+    JsonValue::Type type() const;
+    bool isNull() const { return type() == JsonValue::Type::Null; }
+    bool isObject() const { return type() == JsonValue::Type::Object; }
+    bool isArray() const { return type() == JsonValue::Type::Array; }
+    // As JsonValue::typeName().
+    QString typeName() const;
+    // The value converted, with its texts shared as the reading shares them.
+    JsonValue toValue() const;
+    // The elements of an array in order (count first, when given); nothing for another value.
+    void forEachElement(const std::function<void(size_t index, const JsonView &element)> &element,
+                        const std::function<void(size_t count)> &counted = {}) const;
+
+    // Where the value stands in the parsed text (a parser element, kept opaque here).
+    struct Place {
+        alignas(8) unsigned char bytes[16];
+    };
+
+private:
+    friend class JsonObjectView;
+    friend class JsonValue;
+    JsonView(const Place &place, JsonReading *reading, void *name)
+        : m_place(place), m_reading(reading), m_name(name) {}
+
+    Place m_place;
+    JsonReading *m_reading;
+    void *m_name; // what the reading keeps about the member name the value stands under
+};
+
+// The members of an object inside a text read in place, found by name; with a repeated name
+// the last one counts. Objects name their members in the order a reader asks for them, mostly,
+// so a search starts after the member found last.
+class JsonObjectView {
+public:
+    // JsonTypeError "expected a JSON object, found array" when the view is not an object.
+    explicit JsonObjectView(const JsonView &object);
+    JsonObjectView(const JsonObjectView &) = delete;
+    JsonObjectView &operator=(const JsonObjectView &) = delete;
+
+    std::optional<JsonView> member(QStringView key) const;
+
+private:
+    struct Entry {
+        std::string_view key; // UTF-8, in the parsed text
+        JsonView::Place value;
+    };
+    static constexpr size_t inlineEntries = 16;
+
+    // A bit per name, set for the names of the members: a name whose bit is unset is missing.
+    static uint64_t nameBit(std::string_view utf8);
+    static uint64_t nameBit(QStringView ascii);
+    const Entry &entry(size_t i) const { return i < inlineEntries ? m_inline[i] : m_more[i - inlineEntries]; }
+    std::optional<JsonView> found(size_t i) const;
+
+    JsonReading *m_reading;
+    Entry m_inline[inlineEntries];
+    std::vector<Entry> m_more; // members past the inline ones
+    size_t m_count = 0;
+    uint64_t m_names = 0;
+    bool m_repeatedNames = false;
+    mutable size_t m_next = 0; // where the next search starts
+};

@@ -26,8 +26,7 @@ const QStringList &binTypes() {
     return types;
 }
 
-BinCascadedItem BinCascadedItem::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+BinCascadedItem BinCascadedItem::fromJson(const RecordReader &json) {
     return BinCascadedItem{
         .type = json.text(u"type"),
         .id = json.text(u"id"),
@@ -39,8 +38,7 @@ JsonValue BinCascadedItem::toJson() const {
     return RecordWriter().text(u"type"_s, type).text(u"id"_s, id).text(u"name"_s, name).toJson();
 }
 
-ActiveMachine ActiveMachine::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+ActiveMachine ActiveMachine::fromJson(const RecordReader &json) {
     return ActiveMachine{.serialNumber = json.text(u"serial_number")};
 }
 
@@ -65,8 +63,7 @@ QStringList BinItem::activeMachineSerials() const {
     return serials;
 }
 
-BinItem BinItem::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+BinItem BinItem::fromJson(const RecordReader &json) {
     return BinItem{
         .id = json.text(u"id"),
         .name = json.text(u"name"),
@@ -92,8 +89,7 @@ JsonValue BinItem::toJson() const {
         .toJson();
 }
 
-SyncStatusDevice SyncStatusDevice::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+SyncStatusDevice SyncStatusDevice::fromJson(const RecordReader &json) {
     return SyncStatusDevice{
         .employeeId = json.text(u"employee_id"),
         .name = json.text(u"name"),

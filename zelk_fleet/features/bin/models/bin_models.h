@@ -11,6 +11,7 @@
 // optional member of another type (an active_reference_count of 2.5 or "2"), or a list element
 // that is not an object throws, and the whole list fails with it.
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ struct BinCascadedItem {
     static inline const QString machineType = QStringLiteral("machine");
 
     // type, id and name are required texts.
-    static BinCascadedItem fromJson(const JsonValue::Object &object);
+    static BinCascadedItem fromJson(const RecordReader &json);
     JsonValue toJson() const;
 
     friend bool operator==(const BinCascadedItem &, const BinCascadedItem &) = default;
@@ -53,7 +54,7 @@ struct BinCascadedItem {
 struct ActiveMachine {
     QString serialNumber;
 
-    static ActiveMachine fromJson(const JsonValue::Object &object);
+    static ActiveMachine fromJson(const RecordReader &json);
     JsonValue toJson() const;
 
     friend bool operator==(const ActiveMachine &, const ActiveMachine &) = default;
@@ -76,7 +77,7 @@ struct BinItem {
 
     // id, name and deleted_at are required texts. Missing or null: active_reference_count 0,
     // all_devices_synced false, empty lists, an empty parent_name.
-    static BinItem fromJson(const JsonValue::Object &object);
+    static BinItem fromJson(const RecordReader &json);
     // Every member, in field order.
     JsonValue toJson() const;
 
@@ -91,7 +92,7 @@ struct SyncStatusDevice {
     QString lastSyncedAt;              // the server's ISO 8601 text, kept as received
 
     // employee_id, name and last_synced_at are required texts; device_name a text or null.
-    static SyncStatusDevice fromJson(const JsonValue::Object &object);
+    static SyncStatusDevice fromJson(const RecordReader &json);
     // Every member in field order, device_name null when absent.
     JsonValue toJson() const;
 

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Client Client::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Client Client::fromJson(const RecordReader &json) {
     return Client{
         .customerId = json.text(u"customer_id"),
         .name = json.text(u"name"),

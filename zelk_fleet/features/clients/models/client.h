@@ -5,6 +5,7 @@
 // is the client's identity in request paths and in the customer_id of signatories, site
 // locations and machines. A client whose deletedAt is present sits in the recycle bin.
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct Client {
     bool isDeleted() const { return deletedAt.has_value(); }
 
     // Throws JsonTypeError for a missing or mistyped member (the whole fetch fails with it).
-    static Client fromJson(const JsonValue::Object &object);
+    static Client fromJson(const RecordReader &json);
     // customer_id, name, then each optional member that is present.
     JsonValue toJson() const;
 

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Signatory Signatory::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Signatory Signatory::fromJson(const RecordReader &json) {
     return Signatory{
         .slug = json.text(u"slug"),
         .customerId = json.text(u"customer_id"),

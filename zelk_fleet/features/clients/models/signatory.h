@@ -1,6 +1,7 @@
 #pragma once
 // A person who may sign visit reports for one client, and the body that creates one.
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct Signatory {
     bool isDeleted() const { return deletedAt.has_value(); }
 
     // Throws JsonTypeError for a missing or mistyped member (the whole fetch fails with it).
-    static Signatory fromJson(const JsonValue::Object &object);
+    static Signatory fromJson(const RecordReader &json);
     // slug, customer_id, name, then deleted_at when present.
     JsonValue toJson() const;
 

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-SiteLocation SiteLocation::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+SiteLocation SiteLocation::fromJson(const RecordReader &json) {
     return SiteLocation{
         .slug = json.text(u"slug"),
         .name = json.text(u"name"),

@@ -3,6 +3,7 @@
 // ID is generic, offered for every client; one with a customer ID belongs to that client
 // only. Machines refer to a location by its slug.
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct SiteLocation {
     bool isGeneric() const { return !customerId.has_value(); }
 
     // Throws JsonTypeError for a missing or mistyped member (the whole fetch fails with it).
-    static SiteLocation fromJson(const JsonValue::Object &object);
+    static SiteLocation fromJson(const RecordReader &json);
     // slug, name, then customer_id and deleted_at when present.
     JsonValue toJson() const;
 

@@ -79,11 +79,7 @@ void DashboardHomeController::loadData() {
             if (!type.isDeleted())
                 m_activeTypeNames.insert(type.name);
         }
-        m_activeLocationSlugs.clear();
-        for (const SiteLocation &location : data.enums.siteLocations) {
-            if (!location.isDeleted())
-                m_activeLocationSlugs.insert(location.slug);
-        }
+        m_activeLocationSlugs = MachineBadgeContext::activeLocationSlugsOf(data.enums.siteLocations);
         Q_EMIT countsChanged();
         calculateBadgeCounts();
     });

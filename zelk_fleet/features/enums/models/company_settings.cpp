@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-CompanySettings CompanySettings::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+CompanySettings CompanySettings::fromJson(const RecordReader &json) {
     return CompanySettings{
         .name = json.optionalText(u"name"),
         .email = json.optionalText(u"email"),

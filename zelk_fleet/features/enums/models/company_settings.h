@@ -2,6 +2,7 @@
 // The operator company's own settings as the server stores them: name, e-mail address and logo
 // (the bytes of an image file in standard, padded base64), and the body that changes them.
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ struct CompanySettings {
     std::optional<QString> logo; // absent or null: no logo
 
     // Throws JsonTypeError for a member that is present but not a text (or null).
-    static CompanySettings fromJson(const JsonValue::Object &object);
+    static CompanySettings fromJson(const RecordReader &json);
 
     friend bool operator==(const CompanySettings &, const CompanySettings &) = default;
 };

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Company Company::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Company Company::fromJson(const RecordReader &json) {
     return Company{
         .companyId = json.optionalText(u"company_id"),
         .companyName = json.optionalText(u"company_name"),
@@ -22,8 +21,7 @@ JsonValue Company::toJson() const {
         .toJson();
 }
 
-MachineType MachineType::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+MachineType MachineType::fromJson(const RecordReader &json) {
     return MachineType{
         .machineTypeId = json.text(u"machine_type_id"),
         .name = json.text(u"name"),
@@ -39,8 +37,7 @@ JsonValue MachineType::toJson() const {
         .toJson();
 }
 
-EnumsData EnumsData::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+EnumsData EnumsData::fromJson(const RecordReader &json) {
     return EnumsData{
         .company = json.optionalRecord<Company>(u"company").value_or(Company()),
         .machineTypes = json.recordList<MachineType>(u"machine_types"),

@@ -8,6 +8,7 @@
 // object, each list a JSON array of objects; one bad member anywhere fails the whole reading.
 
 #include "features/clients/models/site_location.h"
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct Company {
     std::optional<QString> logo; // as the server stores it
 
     // Each member a text, null or missing; any other JSON type throws JsonTypeError.
-    static Company fromJson(const JsonValue::Object &object);
+    static Company fromJson(const RecordReader &json);
     // company_id, company_name, logo, each only when present.
     JsonValue toJson() const;
 
@@ -43,7 +44,7 @@ struct MachineType {
     bool isActive() const { return !deletedAt.has_value(); }
 
     // Throws JsonTypeError for a missing or mistyped member.
-    static MachineType fromJson(const JsonValue::Object &object);
+    static MachineType fromJson(const RecordReader &json);
     // machine_type_id, name, then deleted_at when present.
     JsonValue toJson() const;
 
@@ -56,7 +57,7 @@ struct EnumsData {
     std::vector<SiteLocation> siteLocations;
 
     // Throws JsonTypeError for a member of the wrong JSON type, at any depth.
-    static EnumsData fromJson(const JsonValue::Object &object);
+    static EnumsData fromJson(const RecordReader &json);
     // company, machine_types, site_locations, always all three.
     JsonValue toJson() const;
 

@@ -2,16 +2,14 @@
 
 #include "core/records/record_reader.h"
 
-Technician Technician::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Technician Technician::fromJson(const RecordReader &json) {
     return Technician{
         .technicianId = json.optionalText(u"technician_id").value_or(QString()),
         .name = json.text(u"name"),
     };
 }
 
-EmployeeReportSettings EmployeeReportSettings::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+EmployeeReportSettings EmployeeReportSettings::fromJson(const RecordReader &json) {
     return EmployeeReportSettings{
         .employeeId = json.text(u"employee_id"),
         .sendReportToClient = json.optionalBoolean(u"send_report_to_client").value_or(false),

@@ -27,34 +27,35 @@ public:
 
     // The views and places point into the machines, which outlive this table and do not change
     // while it lives.
-    const Result &operator()(const std::optional<QString> &value) {
+    Result operator()(const std::optional<QString> &value) {
         if (!value) {
             if (!m_absent)
                 m_absent = m_rule(std::nullopt);
             return *m_absent;
         }
         const QChar *data = value->constData();
-        const qsizetype size = value->size();
+        const auto size = quint32(value->size());
         const size_t mask = m_places.size() - 1;
         size_t at = placeHash(data) & mask;
         for (; m_places[at].result; at = (at + 1) & mask) {
             if (m_places[at].data == data && m_places[at].size == size)
-                return *m_places[at].result;
+                return m_results[m_places[at].result - 1];
         }
-        const auto [found, inserted] = m_results.try_emplace(QStringView(*value));
+        const auto [found, inserted] = m_numbers.try_emplace(QStringView(*value), quint32(m_results.size()));
         if (inserted)
-            found->second = m_rule(value);
-        m_places[at] = Place{data, size, &found->second};
+            m_results.push_back(m_rule(value));
+        m_places[at] = Place{data, size, found->second + 1};
         if (++m_used * 2 > m_places.size())
             grow();
-        return found->second;
+        return m_results[found->second];
     }
 
 private:
+    // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
     struct Place {
         const QChar *data = nullptr;
-        qsizetype size = 0;
-        const Result *result = nullptr; // none: a free slot
+        quint32 size = 0;
+        quint32 result = 0; // 1 + its place in m_results; 0: a free slot
     };
     static constexpr size_t minimumPlaces = 1024; // a power of two
 
@@ -77,7 +78,8 @@ private:
     }
 
     std::function<Result(const std::optional<QString> &)> m_rule;
-    std::unordered_map<QStringView, Result, TextViewHash> m_results; // nodes: their results never move
+    std::unordered_map<QStringView, quint32, TextViewHash> m_numbers; // a distinct text's place in m_results
+    std::vector<Result> m_results;
     std::vector<Place> m_places;
     size_t m_used = 0;
     std::optional<Result> m_absent;
@@ -119,8 +121,8 @@ MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines,
         }
         const SerialIssue issue = getSerialIssue(machine.serialNumber);
         const bool orphanedClient = clientOrphaned(machine.customerId);
-        const Member &where = location(machine.siteLocation);
-        const Member &what = type(machine.machineTypeName);
+        const Member where = location(machine.siteLocation);
+        const Member what = type(machine.machineTypeName);
         facts.duplicate += issue == SerialIssue::duplicate;
         facts.temporary += issue == SerialIssue::temporary;
         facts.unassigned += orphanedClient;

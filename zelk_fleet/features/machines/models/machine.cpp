@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Machine Machine::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Machine Machine::fromJson(const RecordReader &json) {
     return Machine{
         .serialNumber = json.text(u"serial_number"),
         .customerId = json.optionalText(u"customer_id"),

@@ -8,6 +8,7 @@
 // A machine whose deletedAt is present sits in the recycle bin; the lists and the dashboard
 // drop such machines themselves (getMachines returns them).
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ struct Machine {
     // Every member but serial_number may be missing or null (both read as absent). Throws
     // JsonTypeError for a missing or non-text serial_number, a present member of another type
     // than text, or serial_aliases that is not an array of texts; the whole fetch fails with it.
-    static Machine fromJson(const JsonValue::Object &object);
+    static Machine fromJson(const RecordReader &json);
     // serial_number, then each other member in field order when present, serial_aliases as an
     // array.
     JsonValue toJson() const;

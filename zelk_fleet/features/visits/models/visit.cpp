@@ -12,8 +12,7 @@ QString Visit::displaySiteLocation() const {
     return u"-"_s;
 }
 
-Visit Visit::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+Visit Visit::fromJson(const RecordReader &json) {
     return Visit{
         .id = json.text(u"id"),
         .visitDate = json.text(u"visit_date"),
@@ -33,8 +32,7 @@ Visit Visit::fromJson(const JsonValue::Object &object) {
     };
 }
 
-VisitsListResponse VisitsListResponse::fromJson(const JsonValue::Object &object) {
-    const RecordReader json(object);
+VisitsListResponse VisitsListResponse::fromJson(const RecordReader &json) {
     return VisitsListResponse{
         .visits = json.recordList<Visit>(u"visits"),
         .total = json.optionalInteger(u"total").value_or(0),

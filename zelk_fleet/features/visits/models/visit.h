@@ -5,6 +5,7 @@
 // Visits are only read here. Every value is kept as received: the visit date stays text and
 // is parsed only where it is shown (visit_dates.h).
 
+#include "core/records/record_reader.h"
 #include "net/json_value.h"
 
 #include <QString>
@@ -40,7 +41,7 @@ struct Visit {
     // intervention_type must be texts; every other member may be missing or null. Throws
     // JsonTypeError for a missing or null required member, or any member of another JSON type
     // than text; the whole page fails with it.
-    static Visit fromJson(const JsonValue::Object &object);
+    static Visit fromJson(const RecordReader &json);
 
     friend bool operator==(const Visit &, const Visit &) = default;
 };
@@ -54,7 +55,7 @@ struct VisitsListResponse {
 
     // "visits" must be an array of objects, "total", "limit" and "offset" integers when
     // present; anything else throws and no partial page is returned.
-    static VisitsListResponse fromJson(const JsonValue::Object &object);
+    static VisitsListResponse fromJson(const RecordReader &json);
 
     friend bool operator==(const VisitsListResponse &, const VisitsListResponse &) = default;
 };
