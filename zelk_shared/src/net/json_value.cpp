@@ -138,37 +138,34 @@ private:
 class SharedTexts {
 public:
     QString text(std::string_view utf8) {
-        if (!m_sharing)
+        if (!m_sharing || utf8.empty())
             return textOf(utf8);
         if (m_slots.empty())
             m_slots.resize(minimumSlots);
         const uint64_t hash = hashOf(utf8);
-        const auto tag = uint32_t(hash >> 32);
         const size_t mask = m_slots.size() - 1;
         size_t at = size_t(hash) & mask;
-        for (; m_slots[at].text; at = (at + 1) & mask) {
+        for (; !m_slots[at].text.isNull(); at = (at + 1) & mask) {
             const Slot &slot = m_slots[at];
-            // Compared with the shared text itself, whose characters sit beside the count that
+            // The slot holds the shared text itself: its characters sit beside the count that
             // sharing it raises anyway.
-            if (slot.tag == tag && sameText(utf8, m_texts[slot.text - 1])) {
+            if (slot.hash == hash && sameText(utf8, slot.text)) {
                 count(false);
-                return m_texts[slot.text - 1];
+                return slot.text;
             }
         }
-        m_texts.push_back(textOf(utf8));
-        m_hashes.push_back(hash);
-        m_slots[at] = Slot{tag, uint32_t(m_texts.size())};
-        if (m_texts.size() * 2 > m_slots.size())
+        m_slots[at] = Slot{textOf(utf8), hash};
+        const QString text = m_slots[at].text;
+        if (++m_used * 2 > m_slots.size())
             grow();
-        const QString text = m_texts.back();
         count(true);
         return text;
     }
 
 private:
     struct Slot {
-        uint32_t tag = 0;  // the upper half of the hash
-        uint32_t text = 0; // 1 + its place in m_texts; 0: a free slot
+        QString text; // null: a free slot (an empty text is never shared)
+        uint64_t hash = 0;
     };
     // Large enough that values spread over a few thousand clients or locations repeat in it.
     static constexpr size_t sample = 1024;
@@ -179,8 +176,6 @@ private:
         if (++m_seen == sample && m_distinct == m_seen) {
             m_sharing = false;
             m_slots = {};
-            m_texts = {};
-            m_hashes = {};
         }
     }
 
@@ -204,22 +199,21 @@ private:
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
         const size_t mask = m_slots.size() - 1;
-        for (const Slot &slot : old) {
-            if (!slot.text)
+        for (Slot &slot : old) {
+            if (slot.text.isNull())
                 continue;
-            size_t at = size_t(m_hashes[slot.text - 1]) & mask;
-            while (m_slots[at].text)
+            size_t at = size_t(slot.hash) & mask;
+            while (!m_slots[at].text.isNull())
                 at = (at + 1) & mask;
-            m_slots[at] = slot;
+            m_slots[at] = std::move(slot);
         }
     }
 
     bool m_sharing = true;
     size_t m_seen = 0;
     size_t m_distinct = 0;
-    std::vector<Slot> m_slots;
-    std::vector<QString> m_texts;
-    std::vector<uint64_t> m_hashes; // of each text, for growing
+    size_t m_used = 0;
+    std::vector<Slot> m_slots; // open-addressed on the hash of the UTF-8
 };
 
 } // namespace
