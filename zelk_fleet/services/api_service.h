@@ -228,7 +228,12 @@ std::vector<Record> ApiService::readExportList(const HttpResponse &response, QSt
         [&](size_t index, const JsonView &element) {
             if (seen)
                 seen(index, element);
-            records.push_back(Record::fromJson(RecordReader(element)));
+            // Made where it is stored, not moved there: a record is hundreds of bytes.
+            struct Read {
+                const JsonView &element;
+                operator Record() const { return Record::fromJson(RecordReader(element)); }
+            };
+            records.emplace_back(Read{element});
         },
         [&](size_t count) { records.reserve(count); });
     return records;

@@ -139,11 +139,27 @@ void RecordReader::readObjects(QStringView key, const std::function<void(const R
     }
 }
 
+// Texts are most of what records hold: read where they stand, they are taken straight from the
+// text, without a converted value in between.
+
 QString RecordReader::text(QStringView key) const {
+    if (m_view) {
+        const std::optional<JsonView> value = viewOf(key);
+        if (value && value->type() == JsonValue::Type::String)
+            return value->text();
+    }
     return textOf(required(key), key);
 }
 
 std::optional<QString> RecordReader::optionalText(QStringView key) const {
+    if (m_view) {
+        const std::optional<JsonView> value = viewOf(key);
+        if (!value || value->isNull())
+            return std::nullopt;
+        if (value->type() == JsonValue::Type::String)
+            return value->text();
+        wrongType(key, u"a JSON string", value->typeName());
+    }
     std::optional<JsonValue> value = optional(key);
     return value ? std::optional(textOf(std::move(*value), key)) : std::nullopt;
 }

@@ -543,6 +543,15 @@ JsonValue JsonView::toValue() const {
     return fromElement(elementAt(m_place), *m_reading, static_cast<SharedTexts *>(m_name));
 }
 
+QString JsonView::text() const {
+    const simdjson::dom::element value = elementAt(m_place);
+    if (value.type() != simdjson::dom::element_type::STRING)
+        return QString();
+    const std::string_view utf8 = value.get_string();
+    auto *name = static_cast<SharedTexts *>(m_name);
+    return m_reading->sharing && name ? name->text(utf8) : textOf(utf8);
+}
+
 void JsonView::forEachElement(const std::function<void(size_t index, const JsonView &element)> &element,
                               const std::function<void(size_t count)> &counted) const {
     const simdjson::dom::element value = elementAt(m_place);
@@ -563,15 +572,15 @@ JsonObjectView::JsonObjectView(const JsonView &object)
     if (value.type() != simdjson::dom::element_type::OBJECT)
         throw JsonTypeError(u"expected a JSON object, found "_s + typeNameOf(value));
     for (simdjson::dom::key_value_pair member : simdjson::dom::object(value.get_object())) {
-        const Entry entry{member.key, placeOf(member.value)};
+        const Entry entry{member.key.data(), member.key.size(), placeOf(member.value)};
         if (m_count < inlineEntries) {
             // A name met before (rare) makes every search run from the end, where the last one
             // is. Names are told apart by a bit of their length and ends first, and compared
             // only when that bit was seen before.
-            const uint64_t bit = nameBit(entry.key);
+            const uint64_t bit = nameBit(entry.key());
             if ((m_names & bit) && !m_repeatedNames) {
                 for (size_t i = 0; i < m_count && !m_repeatedNames; ++i)
-                    m_repeatedNames = m_inline[i].key == entry.key;
+                    m_repeatedNames = m_inline[i].key() == entry.key();
             }
             m_names |= bit;
             m_inline[m_count] = entry;
@@ -591,14 +600,14 @@ std::optional<JsonView> JsonObjectView::member(QStringView key) const {
         return std::nullopt;
     if (m_repeatedNames) {
         for (size_t i = m_count; i-- > 0;) {
-            if (sameName(entry(i).key, key))
+            if (sameName(entry(i).key(), key))
                 return found(i);
         }
         return std::nullopt;
     }
     for (size_t n = 0; n < m_count; ++n) {
         const size_t i = (m_next + n) % m_count;
-        if (sameName(entry(i).key, key)) {
+        if (sameName(entry(i).key(), key)) {
             m_next = i + 1;
             return found(i);
         }
@@ -608,7 +617,11 @@ std::optional<JsonView> JsonObjectView::member(QStringView key) const {
 
 std::optional<JsonView> JsonObjectView::found(size_t i) const {
     const Entry &at = entry(i);
-    return JsonView(at.value, m_reading, &m_reading->keys.entry(at.key).stats);
+    // Only texts, in the value or within it, are shared under the member's name.
+    using simdjson::dom::element_type;
+    const element_type type = elementAt(at.value).type();
+    const bool holdsTexts = type == element_type::STRING || type == element_type::ARRAY || type == element_type::OBJECT;
+    return JsonView(at.value, m_reading, holdsTexts ? &m_reading->keys.entry(at.key()).stats : nullptr);
 }
 
 QByteArray JsonValue::serialize() const {

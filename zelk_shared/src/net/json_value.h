@@ -121,6 +121,8 @@ public:
     QString typeName() const;
     // The value converted, with its texts shared as the reading shares them.
     JsonValue toValue() const;
+    // A JSON string's text, shared as toValue() shares it; the empty text for any other value.
+    QString text() const;
     // The elements of an array in order (count first, when given); nothing for another value.
     void forEachElement(const std::function<void(size_t index, const JsonView &element)> &element,
                         const std::function<void(size_t count)> &counted = {}) const;
@@ -154,9 +156,12 @@ public:
     std::optional<JsonView> member(QStringView key) const;
 
 private:
+    // Left uninitialised until filled (an object has 16 of them): only the first m_count are read.
     struct Entry {
-        std::string_view key; // UTF-8, in the parsed text
+        const char *keyData; // the name's UTF-8, in the parsed text
+        size_t keySize;
         JsonView::Place value;
+        std::string_view key() const { return {keyData, keySize}; }
     };
     static constexpr size_t inlineEntries = 16;
 
