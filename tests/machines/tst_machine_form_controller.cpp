@@ -114,6 +114,7 @@ private Q_SLOTS:
     void unsavedInput();
     void screenClosedWhileSaving();
     void screenClosedWhileLoading();
+    void serviceGoneWhileLoading();
 
 private:
     // A controller for the machine (none: a new machine) with its lists loaded.
@@ -696,6 +697,21 @@ void TestMachineFormController::screenClosedWhileLoading() {
     controller.reset();
     QTest::qWait(600);
     QVERIFY(log.messages.isEmpty());
+}
+
+// The app closing while the form loads takes the service away between the two requests: the
+// load asks nothing more of it and ends, without a crash.
+void TestMachineFormController::serviceGoneWhileLoading() {
+    m_data.exportDelayMs = 300;
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    MachineFormController controller(api.get());
+    controller.loadData();
+    QTRY_COMPARE(m_server.requests().size(), 1);
+    api.reset();
+    QTRY_VERIFY(!controller.isLoading());
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMachineFormController)

@@ -197,6 +197,7 @@ private Q_SLOTS:
     void newerLoadWinsOverAnOlderOneFinishingLast();
     void destroyedMidFlight_data();
     void destroyedMidFlight();
+    void serviceGoneMidLoad();
 
 private:
     void serveLists();
@@ -1145,6 +1146,24 @@ void TestMachinesListController::destroyedMidFlight() {
     QTest::qWait(800);
     QVERIFY(messages.texts.isEmpty());
     QCOMPARE(m_server.requests().size(), step == u"load" ? 3 : 1);
+}
+
+// The app closing while a load runs takes the service away between two requests: the load asks
+// nothing more of it and ends with an error, without a crash.
+void TestMachinesListController::serviceGoneMidLoad() {
+    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
+    awaitTask(api->init());
+    awaitTask(api->setApiKey(u"k3y"_s));
+    serveLists();
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
+    MachinesListController controller(api.get());
+    controller.loadData();
+    QTRY_COMPARE(m_server.requests().size(), 1);
+    api.reset();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(!controller.loadError().isNull());
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMachinesListController)

@@ -3,6 +3,7 @@
 #include "services/api_log.h"
 
 #include "core/config/environment.h"
+#include "net/transport_error.h"
 #include "net/url_encoding.h"
 
 #include "utils/preferences.h"
@@ -58,6 +59,13 @@ HttpHeaders ApiService::headers() const {
     if (m_apiKey)
         headers.append({"Authorization", "Bearer " + m_apiKey->toUtf8()});
     return headers;
+}
+
+ApiService &ApiService::require(const QPointer<ApiService> &api) {
+    if (!api)
+        throw TransportError(TransportError::Kind::Other, QAbstractSocket::UnknownSocketError,
+                             u"the connection to the server was closed"_s);
+    return *api;
 }
 
 JsonValue::Object ApiService::handleResponse(const HttpResponse &response) {

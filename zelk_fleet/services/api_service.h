@@ -18,6 +18,7 @@
 #include "services/credential_store.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
@@ -47,6 +48,11 @@ public:
 
     // The headers of every request: the content type, and the bearer key when one is held.
     HttpHeaders headers() const;
+
+    // The service a fetch of several requests in a row goes on with after each answer: a fetch
+    // resumed after the service went away (the app closing while a load runs) fails with a
+    // TransportError rather than ask anything more of it.
+    static ApiService &require(const QPointer<ApiService> &api);
 
     // A 2xx answer gives its JSON object (an empty body gives an empty object; JSON that is
     // not an object is a JsonTypeError); any other status raises ApiException with the

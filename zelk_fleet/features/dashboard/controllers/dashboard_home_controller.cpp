@@ -8,7 +8,6 @@
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
-#include "net/transport_error.h"
 #include "services/api_service.h"
 
 #include <QPointer>
@@ -24,23 +23,12 @@ struct HomeData {
     EnumsData enums;
 };
 
-// A fetch resumed after the service went away (the app closing while a load runs) asks
-// nothing more of it.
-void requireService(const QPointer<ApiService> &api) {
-    if (!api)
-        throw TransportError(TransportError::Kind::Other, QAbstractSocket::UnknownSocketError,
-                             u"the connection to the server was closed"_s);
-}
-
 // The three lists, each fetch awaited before the next.
 QCoro::Task<HomeData> fetchHomeData(QPointer<ApiService> api) {
     HomeData data;
-    requireService(api);
-    data.clients = co_await api->getClients();
-    requireService(api);
-    data.machines = co_await api->getMachines();
-    requireService(api);
-    data.enums = co_await api->getEnums();
+    data.clients = co_await ApiService::require(api).getClients();
+    data.machines = co_await ApiService::require(api).getMachines();
+    data.enums = co_await ApiService::require(api).getEnums();
     co_return data;
 }
 

@@ -21,10 +21,10 @@ struct FormData {
 };
 
 // The form's two lists, one fetch after the other.
-QCoro::Task<FormData> fetchFormData(ApiService *api) {
+QCoro::Task<FormData> fetchFormData(QPointer<ApiService> api) {
     FormData data;
-    data.clients = co_await api->getClients();
-    data.enums = co_await api->getEnums();
+    data.clients = co_await ApiService::require(api).getClients();
+    data.enums = co_await ApiService::require(api).getEnums();
     co_return data;
 }
 

@@ -29,13 +29,13 @@ struct MachineLists {
 };
 
 // The three lists, one after the other: each request starts when the one before has answered.
-QCoro::Task<MachineLists> fetchMachineLists(ApiService *api) {
+QCoro::Task<MachineLists> fetchMachineLists(QPointer<ApiService> api) {
     if (!api)
         throw std::logic_error("no ApiService registered");
     MachineLists lists;
     lists.machines = co_await api->getMachines();
-    lists.clients = co_await api->getClients();
-    lists.enums = co_await api->getEnums();
+    lists.clients = co_await ApiService::require(api).getClients();
+    lists.enums = co_await ApiService::require(api).getEnums();
     co_return lists;
 }
 
