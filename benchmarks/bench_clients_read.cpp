@@ -1,8 +1,9 @@
 // How long reading the clients list's three exports takes at a large operator's size:
 // 5,000 clients, 20,000 site locations and 20,000 signatories. The answers are generated here
 // with the shapes and texts the main server sends, then read the way ApiService reads an export
-// answer: the body decoded and parsed (handleResponse), then every element read by its record's
-// fromJson. Each figure is the median of several runs, in milliseconds.
+// answer (readExportList: each element read by its record's fromJson where it stands in the
+// parsed text), and, for comparison, through a tree of the whole answer (handleResponse, then
+// every element's fromJson). Each figure is the median of several runs, in milliseconds.
 //
 //   bench_clients_read [runs]   (default 15)
 
@@ -169,9 +170,8 @@ Bodies generate() {
 }
 
 struct Figures {
-    std::vector<double> parse;
-    std::vector<double> read;
-    std::vector<double> total;
+    std::vector<double> inPlace;
+    std::vector<double> tree;
 };
 
 double median(std::vector<double> values) {
@@ -180,22 +180,20 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One run of ApiService's export read on a ready answer; the record count guards against the
-// work being optimised away.
+// One run of each way of reading a ready answer; the record count guards against the work being
+// optimised away.
 template <typename Record>
 size_t readExport(const QByteArray &bodyBytes, const QString &key, Figures &figures) {
     const HttpResponse response{200, bodyBytes, {{"Content-Type", "application/json"}}};
     QElapsedTimer timer;
     timer.start();
+    const std::vector<Record> records = ApiService::readExportList<Record>(response, key);
+    figures.inPlace.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
     const JsonValue::Object object = ApiService::handleResponse(response);
-    const qint64 parsed = timer.nsecsElapsed();
-    const JsonValue *list = findMember(object, key);
-    const std::vector<Record> records = readRecords<Record>(list->asArray());
-    const qint64 done = timer.nsecsElapsed();
-    figures.parse.push_back(parsed / 1e6);
-    figures.read.push_back((done - parsed) / 1e6);
-    figures.total.push_back(done / 1e6);
-    return records.size();
+    const std::vector<Record> fromTree = readRecords<Record>(findMember(object, key)->asArray());
+    figures.tree.push_back(timer.nsecsElapsed() / 1e6);
+    return records.size() == fromTree.size() ? records.size() : 0;
 }
 
 template <typename Record>
@@ -206,9 +204,9 @@ void measure(const char *label, const QByteArray &bodyBytes, const QString &key,
     figures = {};
     for (int i = 0; i < runs; ++i)
         count = readExport<Record>(bodyBytes, key, figures);
-    std::printf("%-16s %6zu records %9.2f MB   parse %8.2f   fromJson %8.2f   total %8.2f ms\n", label, count,
-                bodyBytes.size() / 1e6, median(figures.parse), median(figures.read), median(figures.total));
-    all.total.push_back(median(figures.total));
+    std::printf("%-16s %6zu records %9.2f MB   read %8.2f ms   (through a tree: %8.2f ms)\n", label, count,
+                bodyBytes.size() / 1e6, median(figures.inPlace), median(figures.tree));
+    all.inPlace.push_back(median(figures.inPlace));
 }
 
 } // namespace
@@ -221,6 +219,6 @@ int main(int argc, char **argv) {
     measure<Client>("clients", bodies.clients, u"clients"_s, runs, all);
     measure<SiteLocation>("site locations", bodies.enums, u"site_locations"_s, runs, all);
     measure<Signatory>("signatories", bodies.signatories, u"signatories"_s, runs, all);
-    std::printf("all three (sum of the medians): %.2f ms\n", all.total[0] + all.total[1] + all.total[2]);
+    std::printf("all three (sum of the medians): %.2f ms\n", all.inPlace[0] + all.inPlace[1] + all.inPlace[2]);
     return 0;
 }
