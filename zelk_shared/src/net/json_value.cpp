@@ -594,9 +594,9 @@ JsonObjectView::JsonObjectView(const JsonView &object)
 }
 
 std::optional<JsonView> JsonObjectView::member(QStringView key) const {
-    // A name whose bit no member has is missing: most lookups of absent members end here.
-    if (std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
-        !(m_names & nameBit(key)))
+    // An ASCII name whose bit no member has is missing: most lookups of absent members end here.
+    if (!(m_names & nameBit(key)) &&
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return std::nullopt;
     if (m_repeatedNames) {
         for (size_t i = m_count; i-- > 0;) {
