@@ -84,26 +84,14 @@ private:
 void TestBinEndToEnd::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_data.isValid());
-    StandinProcess::stopWithTest(m_standin);
-    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_standin.start(QStringLiteral(ZELK_STANDIN_EXECUTABLE),
-                    {u"serve"_s, u"--data"_s, m_data.path(), u"--main-port"_s, u"0"_s, u"--activation-port"_s,
-                     u"0"_s, u"--demo"_s});
-    QVERIFY(m_standin.waitForStarted());
-    static const QRegularExpression ready(u"ZELK_STANDIN_READY activation_port=(\\d+) main_port=(\\d+)"_s);
-    QRegularExpressionMatch match;
-    QTRY_VERIFY_WITH_TIMEOUT((match = ready.match(QString::fromUtf8(m_standin.peek(4096)))).hasMatch(),
-                             30000);
-    m_environment = "ZRV_BASE_URL=http://127.0.0.1:" + match.captured(1).toUtf8() +
-                    "\nZELK_LEDGER_API_URL=http://127.0.0.1:" + match.captured(2).toUtf8() + "/api\n";
+    m_environment = StandinProcess::serve(m_standin, QStringLiteral(ZELK_STANDIN_EXECUTABLE), m_data.path());
+    QVERIFY2(!m_environment.isEmpty(), "the stand-in did not start");
 }
 
 void TestBinEndToEnd::cleanupTestCase() {
     m_engine.reset();
     ZelkFleetApp::shutdown();
-    m_standin.terminate();
-    if (!m_standin.waitForFinished(5000))
-        m_standin.kill();
+    StandinProcess::stop(m_standin);
 }
 
 std::optional<Machine> TestBinEndToEnd::machine(const QString &serial) {
