@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>

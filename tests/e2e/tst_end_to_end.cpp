@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>

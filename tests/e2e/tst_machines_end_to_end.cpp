@@ -18,7 +18,6 @@
 
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
