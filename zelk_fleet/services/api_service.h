@@ -58,14 +58,14 @@ public:
     // not an object is a JsonTypeError); any other status raises ApiException with the
     // server's "error" text, "Unknown error", or the raw body.
     static JsonValue::Object handleResponse(const HttpResponse &response);
+    // A 2xx answer read as one record by Record::fromJson where it stands in the text (an empty
+    // body reads as an empty object); handleResponse's rules otherwise.
+    template <typename Record> static Record readAnswer(const HttpResponse &response);
     // The records of the list under key of an answer, with handleResponse's rules (a 2xx answer
     // whose body is empty or whose member is missing or null has none): every element read by
     // Record::fromJson where it stands in the text, without the tree of the whole answer; one
     // bad element fails the whole list. seen, when given, is shown each element before it is
     // read.
-    // A 2xx answer read as one record by Record::fromJson where it stands in the text (an empty
-    // body reads as an empty object); handleResponse's rules otherwise.
-    template <typename Record> static Record readAnswer(const HttpResponse &response);
     template <typename Record>
     static std::vector<Record> readExportList(const HttpResponse &response, QStringView key,
                                               const std::function<void(size_t, const JsonView &)> &seen = {});

@@ -56,7 +56,6 @@
 #include <QStringView>
 
 #include <functional>
-
 #include <optional>
 #include <vector>
 

@@ -32,8 +32,7 @@ QString textOf(std::string_view utf8) {
     return decoder.decode(bytes);
 }
 
-// Whether UTF-8 (already checked by the parser) spells exactly text, every character kept as
-// textOf keeps it.
+// Whether every byte is ASCII, eight bytes at a time.
 bool isAscii(std::string_view utf8) {
     size_t at = 0;
     uint64_t high = 0;
@@ -47,6 +46,8 @@ bool isAscii(std::string_view utf8) {
     return !(high & 0x8080808080808080ull);
 }
 
+// Whether UTF-8 (already checked by the parser) spells exactly text, every character kept as
+// textOf keeps it.
 bool sameText(std::string_view utf8, QStringView text) {
     if (isAscii(utf8)) // ASCII reads the same as Latin-1, compared many characters at a time
         return QLatin1StringView(utf8.data(), qsizetype(utf8.size())) == text;
