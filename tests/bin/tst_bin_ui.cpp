@@ -95,26 +95,7 @@ ApplicationWindow {
 )";
 
 // The workspace's way: the page of a screen index, with the shell's inputs.
-const char *const workspaceQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    required property url page
-    property int menuCalls: 0
-    width: 900
-    height: 600
-    visible: true
-    Loader {
-        anchors.fill: parent
-        Component.onCompleted: setSource(root.page, { "objectName": "screen_11_0",
-                                                      "showMenuAction": () => root.menuCalls++ })
-        onLoaded: item.sidebarVisible = false
-    }
-}
-)";
+const QByteArray workspaceQml = Ui::workspaceHost(11);
 
 using Ui::contrast;
 
@@ -632,7 +613,7 @@ void TestBinUi::menuButtonAndTheWorkspacePage() {
     QVERIFY(click(u"showMenuButton"_s));
     QCOMPARE(m_window->property("menuCalls").toInt(), 1);
 
-    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(DashboardController::Bin)}}));
+    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(DashboardController::Bin)}}));
     QTRY_VERIFY(find(u"binTabs"_s));
     QVERIFY(find(u"showMenuButton"_s));
     QCOMPARE(controller()->selectedTab(), 0);

@@ -79,18 +79,7 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    width: 900
-    height: 600
-    visible: true
-    ClientsListScreen { anchors.fill: parent }
-}
-)";
+const QByteArray pageQml = Ui::pageHost("ClientsListScreen");
 
 using Ui::contrast;
 
@@ -545,7 +534,7 @@ void TestClientsListUi::menuButtonAndTheRoutedPage() {
     QCOMPARE(m_window->property("menuCalls").toInt(), 1);
 
     // The "/clients" page: the same screen, never a menu button.
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QVERIFY(find(u"clientsListContent"_s));
     QTRY_COMPARE(shownCards().size(), 5);
     QVERIFY(!find(u"showMenuButton"_s));

@@ -79,40 +79,10 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    width: 900
-    height: 600
-    visible: true
-    MachineTypesScreen { anchors.fill: parent }
-}
-)";
+const QByteArray pageQml = Ui::pageHost("MachineTypesScreen");
 
 // The workspace's way: the page of a screen index, with the shell's inputs.
-const char *const workspaceQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    required property url page
-    property int menuCalls: 0
-    width: 900
-    height: 600
-    visible: true
-    Loader {
-        anchors.fill: parent
-        Component.onCompleted: setSource(root.page, { "objectName": "screen_4_0",
-                                                      "showMenuAction": () => root.menuCalls++ })
-        onLoaded: item.sidebarVisible = false
-    }
-}
-)";
+const QByteArray workspaceQml = Ui::workspaceHost(4);
 
 using Ui::contrast;
 
@@ -711,7 +681,7 @@ void TestMachineTypesUi::menuButtonThePageAndTheWorkspace() {
     QCOMPARE(m_window->property("menuCalls").toInt(), 1);
 
     // The "/machine-types" page: the same screen, never a menu button.
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QVERIFY(find(u"machineTypesContent"_s));
     QTRY_COMPARE(shownRows(), shownNames);
     QVERIFY(!find(u"showMenuButton"_s));
@@ -720,7 +690,7 @@ void TestMachineTypesUi::menuButtonThePageAndTheWorkspace() {
     // The workspace's page of index 4, with the sidebar hidden: the menu button shows it.
     QCOMPARE(DashboardController::pageFor(DashboardController::MachineTypes),
              QUrl(u"qrc:/ZelkFleet/features/enums/screens/MachineTypesContent.qml"_s));
-    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(4)}}));
+    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(4)}}));
     QTRY_COMPARE(shownRows(), shownNames);
     QCOMPARE(text(u"headerTitle"_s), u"Machine Types"_s);
     QTRY_VERIFY(find(u"showMenuButton"_s));

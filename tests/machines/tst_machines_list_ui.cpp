@@ -83,18 +83,7 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    width: 900
-    height: 600
-    visible: true
-    MachinesListScreen { anchors.fill: parent }
-}
-)";
+const QByteArray pageQml = Ui::pageHost("MachinesListScreen");
 
 using Ui::contrast;
 
@@ -539,7 +528,7 @@ void TestMachinesListUi::keysAndTheDiscardQuestion() {
 }
 
 void TestMachinesListUi::theRoutedPage() {
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QCOMPARE(text(u"headerTitle"_s), u"Machines"_s);
     QVERIFY(!find(u"showMenuButton"_s));
     QCOMPARE(shownCards().size(), 5);

@@ -78,26 +78,7 @@ ApplicationWindow {
 }
 )";
 
-const char *const workspaceQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    required property url page
-    property int menuCalls: 0
-    width: 900
-    height: 600
-    visible: true
-    Loader {
-        anchors.fill: parent
-        Component.onCompleted: setSource(root.page, { "objectName": "screen_7_0",
-                                                      "showMenuAction": () => root.menuCalls++ })
-        onLoaded: item.sidebarVisible = false
-    }
-}
-)";
+const QByteArray workspaceQml = Ui::workspaceHost(7);
 
 using Ui::contrast;
 
@@ -386,7 +367,7 @@ void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
 
     QCOMPARE(DashboardController::pageFor(DashboardController::CompanySettings),
              QUrl(u"qrc:/ZelkFleet/features/enums/screens/CompanySettingsContent.qml"_s));
-    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(7)}}));
+    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(7)}}));
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QCOMPARE(find(u"showMenuButton"_s)->property("toolTip").toString(), u"Show menu"_s);
     QVERIFY(click(u"showMenuButton"_s));

@@ -71,39 +71,9 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
+const QByteArray pageQml = Ui::pageHost("EmployeeReportSettingsScreen");
 
-ApplicationWindow {
-    width: 900
-    height: 600
-    visible: true
-    EmployeeReportSettingsScreen { anchors.fill: parent }
-}
-)";
-
-const char *const workspaceQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    required property url page
-    property int menuCalls: 0
-    width: 900
-    height: 600
-    visible: true
-    Loader {
-        anchors.fill: parent
-        Component.onCompleted: setSource(root.page, { "objectName": "screen_6_0",
-                                                      "showMenuAction": () => root.menuCalls++ })
-        onLoaded: item.sidebarVisible = false
-    }
-}
-)";
+const QByteArray workspaceQml = Ui::workspaceHost(6);
 
 using Ui::contrast;
 
@@ -363,13 +333,13 @@ void TestReportSettingsUi::menuButtonThePageAndTheWorkspace() {
     QVERIFY(click(u"showMenuButton"_s));
     QCOMPARE(m_window->property("menuCalls").toInt(), 1);
 
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QTRY_VERIFY(card(u"tech-001"_s));
     QVERIFY(!find(u"showMenuButton"_s));
 
     QCOMPARE(DashboardController::pageFor(DashboardController::EmployeeReportSettings),
              QUrl(u"qrc:/ZelkFleet/features/enums/screens/EmployeeReportSettingsContent.qml"_s));
-    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(6)}}));
+    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(6)}}));
     QTRY_VERIFY(card(u"tech-001"_s));
     QTRY_VERIFY(find(u"showMenuButton"_s));
 }

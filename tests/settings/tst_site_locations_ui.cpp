@@ -66,39 +66,9 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
+const QByteArray pageQml = Ui::pageHost("SiteLocationsScreen");
 
-ApplicationWindow {
-    width: 900
-    height: 600
-    visible: true
-    SiteLocationsScreen { anchors.fill: parent }
-}
-)";
-
-const char *const workspaceQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    required property url page
-    property int menuCalls: 0
-    width: 900
-    height: 600
-    visible: true
-    Loader {
-        anchors.fill: parent
-        Component.onCompleted: setSource(root.page, { "objectName": "screen_5_0",
-                                                      "showMenuAction": () => root.menuCalls++ })
-        onLoaded: item.sidebarVisible = false
-    }
-}
-)";
+const QByteArray workspaceQml = Ui::workspaceHost(5);
 
 using Ui::contrast;
 
@@ -373,13 +343,13 @@ void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
     QVERIFY(click(u"showMenuButton"_s));
     QCOMPARE(m_window->property("menuCalls").toInt(), 1);
 
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QTRY_VERIFY(card(u"Atelier"_s));
     QVERIFY(!find(u"showMenuButton"_s));
 
     QCOMPARE(DashboardController::pageFor(DashboardController::SiteLocations),
              QUrl(u"qrc:/ZelkFleet/features/enums/screens/SiteLocationsContent.qml"_s));
-    QVERIFY(show(workspaceQml, {{u"page"_s, DashboardController::pageFor(5)}}));
+    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(5)}}));
     QTRY_VERIFY(card(u"Atelier"_s));
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));

@@ -155,4 +155,39 @@ inline double contrast(const QColor &a, const QColor &b) {
     return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
+// A window of the given size showing a screen type (a page as the navigator shows it) filling it.
+inline QByteArray pageHost(const char *screenType, int width = 900, int height = 600) {
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport ZelkFleet\n\n"
+                      "ApplicationWindow {\n    width: ") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
+           "\n    visible: true\n    " + screenType + " { anchors.fill: parent }\n}\n";
+}
+
+// A 900 x 600 window loading the page at its required property page as the workspace loads the
+// screen at that index: named "screen_<index>_0", its menu button counting in the window's
+// menuCalls, the sidebar hidden.
+inline QByteArray workspaceHost(int index) {
+    return R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: root
+    required property url page
+    property int menuCalls: 0
+    width: 900
+    height: 600
+    visible: true
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(root.page, { "objectName": "screen_)" +
+           QByteArray::number(index) + R"(_0",
+                                                      "showMenuAction": () => root.menuCalls++ })
+        onLoaded: item.sidebarVisible = false
+    }
+}
+)";
+}
+
 } // namespace Ui

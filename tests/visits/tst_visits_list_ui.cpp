@@ -63,18 +63,7 @@ ApplicationWindow {
 }
 )";
 
-const char *const pageQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    width: 1100
-    height: 700
-    visible: true
-    VisitsListScreen { anchors.fill: parent }
-}
-)";
+const QByteArray pageQml = Ui::pageHost("VisitsListScreen", 1100, 700);
 
 const char *const detailQml = R"(
 import QtQuick
@@ -497,7 +486,7 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
 }
 
 void TestVisitsListUi::theRoutedPages() {
-    QVERIFY(show(pageQml));
+    QVERIFY(show(pageQml.constData()));
     QVERIFY(find(u"visitsListContent"_s));
     QVERIFY(!find(u"showMenuButton"_s));
     QCOMPARE(text(u"visitCountText"_s), u"4 visits"_s);
