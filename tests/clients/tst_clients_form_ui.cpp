@@ -248,11 +248,7 @@ void TestClientFormUi::setDark(bool dark) {
 }
 
 void TestClientFormUi::shoot(const QString &scene) {
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-    QTest::qWait(400); // transitions and fades settle
-    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                         Localization::instance()->localeName() + u".png"_s;
-    QVERIFY(m_window->grabWindow().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u'/' + name));
+    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
 }
 
 void TestClientFormUi::openTab(const QString &tab, const QString &page) {
@@ -530,16 +526,13 @@ void TestClientFormUi::routedPageClosesOnSave() {
 }
 
 void TestClientFormUi::looksInBothThemesAndLanguages() {
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-
     // The panel of a new client with a duplicate name.
     m_form->setExistingClients({acme});
     m_form->setName(u"Acme Corporation"_s);
     m_form->setLatitude(u"48,85"_s);
     QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)}});
     QVERIFY(window);
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"client-panel-new"_s);
@@ -552,7 +545,7 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
                                    {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
     QVERIFY(window);
     QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         openTab(u"informationTab"_s, u"informationPage"_s);
@@ -575,7 +568,7 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
     // The content screen of a new client.
     window = show(contentWindowQml);
     QVERIFY(window);
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"client-form-content"_s);

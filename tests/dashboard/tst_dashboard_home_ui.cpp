@@ -197,11 +197,7 @@ void TestDashboardHomeUi::setDark(bool dark) {
 }
 
 void TestDashboardHomeUi::shoot(const QString &scene) {
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-    QTest::qWait(400);
-    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                         Localization::instance()->localeName() + u".png"_s;
-    QVERIFY(m_window->grabWindow().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u'/' + name));
+    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
 }
 
 void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
@@ -342,9 +338,7 @@ void TestDashboardHomeUi::looksInBothThemesAndLanguages() {
     QQuickWindow *window = show();
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"dashboard-home"_s);

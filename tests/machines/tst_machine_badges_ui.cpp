@@ -208,9 +208,7 @@ void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
     };
     const MachineBadgeContext context({u"C1"_s}, {u"Alpha"_s}, {u"site:kitchen"_s},
                                       {{u"C1"_s, u"Acme Corp"_s}}, fleet);
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         const AppLocalizations &catalogue = *Localization::instance()->app();

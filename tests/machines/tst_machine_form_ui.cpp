@@ -279,11 +279,7 @@ void TestMachineFormUi::setDark(bool dark) {
 }
 
 void TestMachineFormUi::shoot(const QString &scene) {
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-    QTest::qWait(400);
-    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                         Localization::instance()->localeName() + u".png"_s;
-    QVERIFY(m_window->grabWindow().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u'/' + name));
+    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
 }
 
 void TestMachineFormUi::newMachineWithATemporarySerial() {
@@ -514,16 +510,13 @@ void TestMachineFormUi::failedLoadLeavesAnEmptyForm() {
 }
 
 void TestMachineFormUi::looksInBothThemesAndLanguages() {
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-
     // A new machine, switched off, its client chosen.
     QQuickWindow *window = show(contentWindowQml);
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
     QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
     choose(u"clientDropdown"_s, 0);
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"machine-form-new"_s);
@@ -537,7 +530,7 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
     window = show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(reported))}});
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"deletedClientLabel"_s));
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"machine-form-edit"_s);

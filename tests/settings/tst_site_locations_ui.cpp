@@ -358,17 +358,8 @@ void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
 
 void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-        QTest::qWait(400); // transitions and fades settle
-        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                             Localization::instance()->localeName() + u".png"_s;
-        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
-        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
-    };
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-    for (const auto &[dark, language] : looks) {
+    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         m_data.serve(m_server, "/api");

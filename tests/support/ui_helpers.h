@@ -1,6 +1,9 @@
 #pragma once
 // Finding and clicking items of a real QML window, the way a user would.
 
+#include "core/theme/app_theme.h"
+#include "l10n/localization.h"
+
 #include <QColor>
 #include <QFileInfo>
 #include <QUrl>
@@ -188,6 +191,25 @@ ApplicationWindow {
     }
 }
 )";
+}
+
+// The four looks a screen is shot in, as (dark, language): light and dark, English and French.
+inline const QList<std::pair<bool, QString>> screenshotLooks{
+    {false, QStringLiteral("en-GB")}, {false, QStringLiteral("fr-FR")},
+    {true, QStringLiteral("en-GB")}, {true, QStringLiteral("fr-FR")}};
+
+// The window, once its transitions and fades have settled, saved into folder as
+// "<scene>-<light|dark>-<locale>.png" after the current theme and language; whether it was.
+inline bool saveScreenshot(QQuickWindow *window, const QString &folder, const QString &scene) {
+    if (!QQuickTest::qWaitForPolish(window))
+        return false;
+    QTest::qWait(400);
+    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? QStringLiteral("dark") : QStringLiteral("light")) +
+                         u'-' + Localization::instance()->localeName() + QStringLiteral(".png");
+    if (!window->grabWindow().save(folder + u'/' + name))
+        return false;
+    qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
+    return true;
 }
 
 } // namespace Ui

@@ -338,18 +338,9 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     m_keychain = TestEnvironment::uniqueKeychainService(); // no key yet: activation first
     QQuickWindow *window = startApp();
     QVERIFY(window);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(QQuickTest::qWaitForPolish(window));
-        QTest::qWait(400); // transitions and fades settle
-        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                             Localization::instance()->localeName() + u".png"_s;
-        QVERIFY(window->grabWindow().save(folder + u'/' + name));
-    };
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
-
+    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(window, folder, scene)); };
     QTRY_VERIFY(!Ui::text(window, u"pairingCode"_s).isEmpty());
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"activation"_s);
@@ -359,7 +350,7 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"dashboardScreen"_s), 10000);
     QVERIFY(Ui::click(window, u"navItem_8"_s));
     QTRY_VERIFY(Ui::find(window, u"screen_8_0"_s));
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         // Every text of the sidebar is readable on its primary background.

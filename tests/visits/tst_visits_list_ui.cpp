@@ -505,18 +505,9 @@ void TestVisitsListUi::theRoutedPages() {
 
 void TestVisitsListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-        QTest::qWait(400);
-        const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? u"dark"_s : u"light"_s) + u'-' +
-                             Localization::instance()->localeName() + u".png"_s;
-        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
-        qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
-    };
-    const QList<std::pair<bool, QString>> looks{
-        {false, u"en-GB"_s}, {false, u"fr-FR"_s}, {true, u"en-GB"_s}, {true, u"fr-FR"_s}};
+    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     m_total = 45;
-    for (const auto &[dark, language] : looks) {
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
         setDark(dark);
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
