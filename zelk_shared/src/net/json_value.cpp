@@ -273,28 +273,6 @@ JsonValue fromElement(simdjson::dom::element element, Conversion &conversion, Sh
     return JsonValue();
 }
 
-QString typeNameOf(simdjson::dom::element element) {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::NULL_VALUE:
-        return u"null"_s;
-    case element_type::BOOL:
-        return u"bool"_s;
-    case element_type::INT64:
-        return u"int"_s;
-    case element_type::UINT64:
-    case element_type::DOUBLE:
-        return u"double"_s;
-    case element_type::STRING:
-        return u"string"_s;
-    case element_type::ARRAY:
-        return u"array"_s;
-    case element_type::OBJECT:
-        return u"object"_s;
-    }
-    return {};
-}
-
 // A parse of one text. The parser of the thread keeps its buffers between parses; a parse
 // started while another one's values are still in use (a reader that parses again) gets a
 // parser of its own. What it returns lives as long as the parse.
@@ -367,6 +345,31 @@ JsonValue::Type typeOf(simdjson::dom::element element) {
         return JsonValue::Type::Object;
     }
     return JsonValue::Type::Null;
+}
+
+// "null", "bool", "int", "double", "string", "array" or "object", as the errors name them.
+QString nameOf(JsonValue::Type type) {
+    switch (type) {
+    case JsonValue::Type::Null:
+        return u"null"_s;
+    case JsonValue::Type::Bool:
+        return u"bool"_s;
+    case JsonValue::Type::Int:
+        return u"int"_s;
+    case JsonValue::Type::Double:
+        return u"double"_s;
+    case JsonValue::Type::String:
+        return u"string"_s;
+    case JsonValue::Type::Array:
+        return u"array"_s;
+    case JsonValue::Type::Object:
+        return u"object"_s;
+    }
+    return {};
+}
+
+QString typeNameOf(simdjson::dom::element element) {
+    return nameOf(typeOf(element));
 }
 
 // Whether a member name read from the text is key. Names are ASCII nearly always, compared
@@ -656,23 +659,7 @@ const QString &JsonValue::asString() const {
 }
 
 QString JsonValue::typeName() const {
-    switch (type()) {
-    case Type::Null:
-        return u"null"_s;
-    case Type::Bool:
-        return u"bool"_s;
-    case Type::Int:
-        return u"int"_s;
-    case Type::Double:
-        return u"double"_s;
-    case Type::String:
-        return u"string"_s;
-    case Type::Array:
-        return u"array"_s;
-    case Type::Object:
-        return u"object"_s;
-    }
-    return {};
+    return nameOf(type());
 }
 
 bool operator==(const JsonValue &a, const JsonValue &b) {
