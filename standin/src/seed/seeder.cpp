@@ -440,7 +440,11 @@ private:
             const ClientSeed &client = *visited[pick(int(visited.size()))];
             QDateTime when;
             if (submission < 3) {
-                when = localNow.addSecs(-3600 * (submission + 1));
+                // Earlier today, even shortly after midnight: an hour apart, or closer when the
+                // day is younger than three hours.
+                const qint64 sinceMidnight = localNow.time().msecsSinceStartOfDay() / 1000;
+                when = localNow.addSecs(-std::min<qint64>(3600 * (submission + 1),
+                                                          sinceMidnight * (submission + 1) / 4));
             } else if (submission < 8) {
                 when = localNow.addDays(-(submission - 2));
             } else {
