@@ -34,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -255,16 +254,11 @@ Prepared prepare(const Records &records) {
     Prepared prepared;
     prepared.machines = records.machines;
     std::erase_if(prepared.machines, [](const Machine &machine) { return machine.isDeleted(); });
-    QSet<QString> activeTypeNames;
-    for (const MachineType &type : records.enums.machineTypes) {
-        if (type.isActive())
-            activeTypeNames.insert(type.name);
-    }
-    QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
-    QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
-    const std::vector<bool> hasBadges = machineBadgeFacts(prepared.machines, activeClientIds, activeTypeNames,
-                                                          activeSlugs, *Localization::instance()->app())
-                                            .hasBadges;
+    TextSet activeTypeNames = MachineBadgeContext::activeTypeNamesOf(records.enums.machineTypes);
+    TextSet activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
+    TextSet activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
+    const std::vector<bool> hasBadges =
+        machineBadgeFacts(prepared.machines, activeClientIds, activeTypeNames, activeSlugs).hasBadges;
     prepared.badges =
         MachineBadgeContext(std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
                             MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
@@ -290,14 +284,9 @@ ActiveRecords activeRecords(const Records &records) {
 
 DashboardHomeController::BadgeCounts dashboardCounts(const Records &records, const ActiveRecords &active,
                                                      const AppLocalizations &catalogue) {
-    QSet<QString> activeTypeNames;
-    for (const MachineType &type : records.enums.machineTypes) {
-        if (!type.isDeleted())
-            activeTypeNames.insert(type.name);
-    }
-    const QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
-    return DashboardHomeController::countBadges(active.clients, active.machines, activeTypeNames, activeSlugs,
-                                                catalogue);
+    return DashboardHomeController::countBadges(
+        active.clients, active.machines, MachineBadgeContext::activeTypeNamesOf(records.enums.machineTypes),
+        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations), catalogue);
 }
 
 bool readFile(const QDir &folder, const QString &name, QByteArray &into) {

@@ -564,9 +564,9 @@ void TestMachinesListController::badgeChipCountsWithTheFilterOn() {
 // The facts of a whole fleet, asked once per distinct value, agree machine by machine with the
 // rules asked per machine, and count what the dashboard counts.
 void TestMachinesListController::badgeFactsAgreeWithTheRules() {
-    const QSet<QString> clients{u"C1"_s, u"C2"_s};
-    const QSet<QString> types{u"Espresso"_s};
-    const QSet<QString> slugs{u"site-lobby"_s};
+    const TextSet clients{u"C1"_s, u"C2"_s};
+    const TextSet types{u"Espresso"_s};
+    const TextSet slugs{u"site-lobby"_s};
     const std::vector<Machine> machines{
         Machine{.serialNumber = u"SN-1"_s,
                 .customerId = u"C1"_s,
@@ -598,9 +598,13 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
                 .customerId = u"C9"_s,
                 .machineTypeName = u"Gone"_s,
                 .siteLocation = u"site:gone"_s},
+        // Equal texts in storage of their own (values are first told apart by where they lie).
+        Machine{.serialNumber = u"SN-7"_s,
+                .customerId = QString(u"C9"_s.constData(), 2),
+                .machineTypeName = QString(u"Espresso"_s.constData(), 8),
+                .siteLocation = QString(u"site:gone"_s.constData(), 9)},
     };
-    const AppLocalizations &catalogue = *Localization::instance()->app();
-    const MachineBadgeFacts facts = machineBadgeFacts(machines, clients, types, slugs, catalogue);
+    const MachineBadgeFacts facts = machineBadgeFacts(machines, clients, types, slugs);
     const MachineBadgeContext context(clients, types, slugs, {}, machines);
     QCOMPARE(facts.hasBadges.size(), machines.size());
     int withBadges = 0;
@@ -612,11 +616,11 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
     QCOMPARE(facts.withBadges, withBadges);
     QCOMPARE(facts.duplicate, 1);
     QCOMPARE(facts.temporary, 1);
-    QCOMPARE(facts.unassigned, 3); // C9 three times; "" and no customer never
-    QCOMPARE(facts.noLocation, 5); // placeholder, deleted twice, empty, absent
+    QCOMPARE(facts.unassigned, 4); // C9 four times; "" and no customer never
+    QCOMPARE(facts.noLocation, 6); // placeholder, deleted three times, empty, absent
     QCOMPARE(facts.noType, 5);     // placeholder, deleted twice, empty, absent
     // Empty sets disable the orphan rules.
-    const MachineBadgeFacts withoutSets = machineBadgeFacts(machines, {}, {}, {}, catalogue);
+    const MachineBadgeFacts withoutSets = machineBadgeFacts(machines, {}, {}, {});
     QCOMPARE(withoutSets.unassigned, 0);
     QCOMPARE(withoutSets.noLocation, 3);
     QCOMPARE(withoutSets.noType, 3);

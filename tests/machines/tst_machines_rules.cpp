@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Texts = QSet<QString>;
+using Texts = TextSet;
 
 // A machine with a real serial, an active client, type and location: no badge at all.
 Machine complete() {
@@ -407,9 +407,9 @@ void TestMachinesRules::referenceSetsFromRecords() {
         SiteLocation{u"site:C1:hall"_s, u"Hall"_s, u"C1"_s},
         SiteLocation{u"site:attic"_s, u"Attic"_s, std::nullopt, u"2025-01-01"_s},
     };
-    QCOMPARE(MachineBadgeContext::activeClientIdsOf(clients), Texts{u"C1"_s});
-    QCOMPARE(MachineBadgeContext::activeLocationSlugsOf(locations),
-             (Texts{u"site:kitchen"_s, u"site:C1:hall"_s}));
+    QCOMPARE(MachineBadgeContext::activeClientIdsOf(clients).sorted(), QStringList{u"C1"_s});
+    QCOMPARE(MachineBadgeContext::activeLocationSlugsOf(locations).sorted(),
+             (QStringList{u"site:C1:hall"_s, u"site:kitchen"_s}));
     // The names of deleted clients stay known to the duplicates entry.
     QCOMPARE(MachineBadgeContext::clientNamesOf(clients),
              (QHash<QString, QString>{{u"C1"_s, u"Acme Corp"_s}, {u"C2"_s, u"Gone SA"_s}}));

@@ -62,11 +62,7 @@ void DashboardHomeController::loadData() {
     runLoad(fetchHomeData(m_api), [this](HomeData data) {
         m_clients = activeOnly(std::move(data.clients));
         m_machines = activeOnly(std::move(data.machines));
-        m_activeTypeNames.clear();
-        for (const MachineType &type : data.enums.machineTypes) {
-            if (!type.isDeleted())
-                m_activeTypeNames.insert(type.name);
-        }
+        m_activeTypeNames = MachineBadgeContext::activeTypeNamesOf(data.enums.machineTypes);
         m_activeLocationSlugs = MachineBadgeContext::activeLocationSlugsOf(data.enums.siteLocations);
         Q_EMIT countsChanged();
         calculateBadgeCounts();
@@ -84,21 +80,17 @@ void DashboardHomeController::calculateBadgeCounts() {
 
 DashboardHomeController::BadgeCounts
 DashboardHomeController::countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                     const QSet<QString> &activeTypeNames,
-                                     const QSet<QString> &activeLocationSlugs,
+                                     const TextSet &activeTypeNames, const TextSet &activeLocationSlugs,
                                      const AppLocalizations &catalogue) {
     BadgeCounts counts;
-    QSet<QString> activeClientIds;
-    activeClientIds.reserve(qsizetype(clients.size()));
     for (const Client &client : clients) {
         if (!getClientFrictionIssues(client).isEmpty())
             ++counts.gps;
         if (!getClientComfortIssues(client, catalogue).isEmpty())
             ++counts.contact;
-        activeClientIds.insert(client.customerId);
     }
-    const MachineBadgeFacts facts =
-        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeLocationSlugs, catalogue);
+    const MachineBadgeFacts facts = machineBadgeFacts(machines, MachineBadgeContext::activeClientIdsOf(clients),
+                                                      activeTypeNames, activeLocationSlugs);
     counts.duplicate = facts.duplicate;
     counts.temporary = facts.temporary;
     counts.unassigned = facts.unassigned;

@@ -20,11 +20,11 @@
 // "3 duplicate serials"); the machine badges in the order duplicate, temporary, unassigned,
 // no location, no type; the client badges GPS, then contact.
 
+#include "core/models/text_set.h"
 #include "core/state/screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/machines/models/machine.h"
 
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -66,8 +66,8 @@ public:
     int machineTypeCount() const { return int(m_activeTypeNames.size()); }
     const std::vector<Client> &clients() const { return m_clients; }
     const std::vector<Machine> &machines() const { return m_machines; }
-    const QSet<QString> &activeTypeNames() const { return m_activeTypeNames; }
-    const QSet<QString> &activeLocationSlugs() const { return m_activeLocationSlugs; }
+    const TextSet &activeTypeNames() const { return m_activeTypeNames; }
+    const TextSet &activeLocationSlugs() const { return m_activeLocationSlugs; }
     const BadgeCounts &badgeCounts() const { return m_badgeCounts; }
     QVariantList clientBadges() const;
     QVariantList machineBadges() const;
@@ -78,8 +78,7 @@ public:
 
     // The counting itself, over active clients and machines and the two active sets.
     static BadgeCounts countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                   const QSet<QString> &activeTypeNames,
-                                   const QSet<QString> &activeLocationSlugs,
+                                   const TextSet &activeTypeNames, const TextSet &activeLocationSlugs,
                                    const AppLocalizations &catalogue);
 
 Q_SIGNALS:
@@ -90,7 +89,7 @@ private:
     ApiService *m_api;
     std::vector<Client> m_clients;
     std::vector<Machine> m_machines;
-    QSet<QString> m_activeTypeNames;
-    QSet<QString> m_activeLocationSlugs;
+    TextSet m_activeTypeNames;
+    TextSet m_activeLocationSlugs;
     BadgeCounts m_badgeCounts;
 };

@@ -2,60 +2,55 @@
 
 #include "features/machines/widgets/machine_completion_rules.h"
 
-#include "core/models/text_hash.h"
-
 #include <QStringView>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The result of a rule per distinct value of one member; an absent member is its own value.
+// Numbers the distinct values of one member over the machines, 1, 2, ... in order of first
+// appearance; an absent member is number 0.
 //
-// Machines read from one export share one text per distinct value (the reader converts a
-// repeated customer ID or type name once), so a value is first looked up by where its
-// characters are, in a small open-addressed table of places, and only a text not seen at
-// that place yet is hashed and compared.
-template <typename Result> class PerValue {
+// Machines read from one export share one text per repeated value (the reader converts a
+// repeated customer ID or type name once), so a value is recognised by where its characters
+// are, in a small open-addressed table of places, without reading the text. Equal texts at
+// different places get different numbers: the rules are then asked twice about one value, with
+// the same answer.
+class DistinctValues {
 public:
-    explicit PerValue(std::function<Result(const std::optional<QString> &)> rule)
-        : m_rule(std::move(rule)), m_places(minimumPlaces) {}
+    DistinctValues() : m_places(minimumPlaces) {}
 
-    // The views and places point into the machines, which outlive this table and do not change
-    // while it lives.
-    Result operator()(const std::optional<QString> &value) {
-        if (!value) {
-            if (!m_absent)
-                m_absent = m_rule(std::nullopt);
-            return *m_absent;
-        }
+    // The value stays where it is (in the machines) while this table lives.
+    quint32 numberOf(const std::optional<QString> &value) {
+        if (!value)
+            return 0;
         const QChar *data = value->constData();
         const auto size = quint32(value->size());
         const size_t mask = m_places.size() - 1;
         size_t at = placeHash(data) & mask;
-        for (; m_places[at].result; at = (at + 1) & mask) {
+        for (; m_places[at].number; at = (at + 1) & mask) {
             if (m_places[at].data == data && m_places[at].size == size)
-                return m_results[m_places[at].result - 1];
+                return m_places[at].number;
         }
-        const auto [found, inserted] = m_numbers.try_emplace(QStringView(*value), quint32(m_results.size()));
-        if (inserted)
-            m_results.push_back(m_rule(value));
-        m_places[at] = Place{data, size, found->second + 1};
-        if (++m_used * 2 > m_places.size())
+        m_values.push_back(&value);
+        const auto number = quint32(m_values.size());
+        m_places[at] = Place{data, size, number};
+        if (m_values.size() * 2 > m_places.size())
             grow();
-        return m_results[found->second];
+        return number;
     }
+
+    // The value of number n at n - 1.
+    const std::vector<const std::optional<QString> *> &values() const { return m_values; }
 
 private:
     // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
     struct Place {
         const QChar *data = nullptr;
         quint32 size = 0;
-        quint32 result = 0; // 1 + its place in m_results; 0: a free slot
+        quint32 number = 0; // 0: a free slot
     };
     static constexpr size_t minimumPlaces = 1024; // a power of two
 
@@ -68,70 +63,98 @@ private:
         old.swap(m_places);
         const size_t mask = m_places.size() - 1;
         for (const Place &place : old) {
-            if (!place.result)
+            if (!place.number)
                 continue;
             size_t at = placeHash(place.data) & mask;
-            while (m_places[at].result)
+            while (m_places[at].number)
                 at = (at + 1) & mask;
             m_places[at] = place;
         }
     }
 
-    std::function<Result(const std::optional<QString> &)> m_rule;
-    std::unordered_map<QStringView, quint32, TextViewHash> m_numbers; // a distinct text's place in m_results
-    std::vector<Result> m_results;
     std::vector<Place> m_places;
-    size_t m_used = 0;
-    std::optional<Result> m_absent;
+    std::vector<const std::optional<QString> *> m_values;
 };
 
-struct Member {
-    bool missing = false;  // the friction or comfort entry (absent, empty or placeholder)
-    bool orphaned = false; // the orphan rule
+// What the rules of one member say of a value.
+enum Verdict : quint8 {
+    fine = 0,
+    missing = 1,  // the friction or comfort entry (absent, empty or placeholder)
+    orphaned = 2, // the orphan rule
 };
+
+// The verdict of every distinct value of a member, by number (0: absent). The set is asked about
+// all set values at once, so that the reads of their scattered texts overlap.
+std::vector<quint8> verdicts(MachineMember member, const DistinctValues &distinct, const TextSet &active) {
+    const bool missingCounts = member != MachineMember::client; // a customer ID is never "missing"
+    const std::vector<const std::optional<QString> *> &values = distinct.values();
+    std::vector<quint8> result(values.size() + 1, fine);
+    result[0] = missingCounts && !isMachineMemberSet(member, std::nullopt) ? missing : fine;
+    std::vector<QStringView> asked;
+    std::vector<quint32> askedNumbers;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!isMachineMemberSet(member, *values[i])) {
+            result[i + 1] = missingCounts ? missing : fine;
+        } else if (!active.isEmpty()) {
+            asked.push_back(**values[i]);
+            askedNumbers.push_back(quint32(i + 1));
+        }
+    }
+    const std::vector<bool> held = active.containsEach(asked);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        if (!held[i])
+            result[askedNumbers[i]] = orphaned;
+    }
+    return result;
+}
 
 } // namespace
 
-MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines,
-                                    const QSet<QString> &activeClientIds,
-                                    const QSet<QString> &activeTypeNames,
-                                    const QSet<QString> &activeLocationSlugs,
-                                    const AppLocalizations &catalogue) {
-    // Each rule asked of a machine that carries only the member it reads.
-    PerValue<bool> clientOrphaned([&](const std::optional<QString> &customerId) {
-        return hasMachineOrphanedClient(Machine{.customerId = customerId}, activeClientIds);
-    });
-    PerValue<Member> location([&](const std::optional<QString> &slug) {
-        const Machine probe{.siteLocation = slug};
-        return Member{!getMachineFrictionIssues(probe, catalogue).isEmpty(),
-                      hasMachineOrphanedLocation(probe, activeLocationSlugs)};
-    });
-    PerValue<Member> type([&](const std::optional<QString> &name) {
-        const Machine probe{.machineTypeName = name};
-        return Member{!getMachineComfortIssues(probe, catalogue).isEmpty(),
-                      hasMachineOrphanedType(probe, activeTypeNames)};
-    });
-
-    MachineBadgeFacts facts;
-    facts.hasBadges.reserve(machines.size());
-    for (const Machine &machine : machines) {
+MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
+                                    const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
+    // One pass over the machines: the serial test, and the number of each member's value.
+    struct Numbers {
+        quint32 client = 0;
+        quint32 location = 0;
+        quint32 type = 0;
+        SerialIssue issue = SerialIssue::none;
+        bool deleted = false;
+    };
+    DistinctValues clients;
+    DistinctValues locations;
+    DistinctValues types;
+    std::vector<Numbers> numbers(machines.size());
+    for (size_t i = 0; i < machines.size(); ++i) {
+        const Machine &machine = machines[i];
         if (machine.isDeleted()) {
-            facts.hasBadges.push_back(false);
+            numbers[i].deleted = true;
             continue;
         }
-        const SerialIssue issue = getSerialIssue(machine.serialNumber);
-        const bool orphanedClient = clientOrphaned(machine.customerId);
-        const Member where = location(machine.siteLocation);
-        const Member what = type(machine.machineTypeName);
-        facts.duplicate += issue == SerialIssue::duplicate;
-        facts.temporary += issue == SerialIssue::temporary;
+        numbers[i] = Numbers{clients.numberOf(machine.customerId), locations.numberOf(machine.siteLocation),
+                             types.numberOf(machine.machineTypeName), getSerialIssue(machine.serialNumber)};
+    }
+
+    // The rules once per distinct value, then per machine the verdicts of its three values.
+    const std::vector<quint8> client = verdicts(MachineMember::client, clients, activeClientIds);
+    const std::vector<quint8> location = verdicts(MachineMember::location, locations, activeLocationSlugs);
+    const std::vector<quint8> type = verdicts(MachineMember::type, types, activeTypeNames);
+    MachineBadgeFacts facts;
+    facts.hasBadges.resize(machines.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const Numbers &n = numbers[i];
+        if (n.deleted)
+            continue;
+        const quint8 where = location[n.location];
+        const quint8 what = type[n.type];
+        const bool orphanedClient = client[n.client] & orphaned;
+        facts.duplicate += n.issue == SerialIssue::duplicate;
+        facts.temporary += n.issue == SerialIssue::temporary;
         facts.unassigned += orphanedClient;
-        facts.noLocation += where.missing || where.orphaned;
-        facts.noType += what.missing || what.orphaned;
-        const bool hasBadges = issue != SerialIssue::none || orphanedClient || where.missing ||
-                               where.orphaned || what.missing || what.orphaned;
+        facts.noLocation += where != fine;
+        facts.noType += what != fine;
+        const bool hasBadges = n.issue != SerialIssue::none || orphanedClient || where != fine || what != fine;
         facts.withBadges += hasBadges;
-        facts.hasBadges.push_back(hasBadges);
+        facts.hasBadges[i] = hasBadges;
     }
     return facts;
 }

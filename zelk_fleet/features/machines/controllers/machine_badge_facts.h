@@ -10,15 +10,15 @@
 // customer IDs and locations and a few dozen type names. Each machine then costs a serial test
 // and three lookups of its values, never a lookup in the reference sets; machines read from
 // one export share the text of each repeated value, and a shared text is found by its place.
+// The reference sets are asked about all distinct values of a member at once
+// (TextSet::containsEach).
 
+#include "core/models/text_set.h"
 #include "features/machines/models/machine.h"
 
-#include <QSet>
 #include <QString>
 
 #include <vector>
-
-class AppLocalizations;
 
 struct MachineBadgeFacts {
     // Per machine given, in order: whether it has badges (machineHasBadges); false for a
@@ -33,8 +33,5 @@ struct MachineBadgeFacts {
     int withBadges = 0; // hasBadges
 };
 
-MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines,
-                                    const QSet<QString> &activeClientIds,
-                                    const QSet<QString> &activeTypeNames,
-                                    const QSet<QString> &activeLocationSlugs,
-                                    const AppLocalizations &catalogue);
+MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
+                                    const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);

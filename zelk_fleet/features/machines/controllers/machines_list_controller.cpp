@@ -11,7 +11,6 @@
 #include "utils/id_generator.h"
 
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -117,15 +116,11 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
     std::erase_if(machines, [](const Machine &machine) { return machine.isDeleted(); });
 
     // The reference sets and names of this load, built once; every row and filter reads them.
-    QSet<QString> activeTypeNames;
-    for (const MachineType &type : enums.machineTypes) {
-        if (type.isActive())
-            activeTypeNames.insert(type.name);
-    }
-    QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
-    QSet<QString> activeSlugs = MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations);
+    TextSet activeTypeNames = MachineBadgeContext::activeTypeNamesOf(enums.machineTypes);
+    TextSet activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
+    TextSet activeSlugs = MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations);
     const std::vector<bool> hasBadges =
-        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeSlugs, catalogue()).hasBadges;
+        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeSlugs).hasBadges;
     auto badges = std::make_shared<const MachineBadgeContext>(
         std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
         MachineBadgeContext::clientNamesOf(clients), machines);

@@ -12,21 +12,29 @@ namespace {
 const QString defaultType = u"type:default"_s;
 const QString defaultLocation = u"site:default"_s;
 
-bool isUnset(const std::optional<QString> &value, const QString &placeholder) {
-    return !value || value->isEmpty() || *value == placeholder;
+const QString &placeholderOf(MachineMember member) {
+    static const QString none;
+    switch (member) {
+    case MachineMember::type:
+        return defaultType;
+    case MachineMember::location:
+        return defaultLocation;
+    case MachineMember::client:
+        break;
+    }
+    return none;
 }
 
-bool isOrphaned(const std::optional<QString> &value, const QString &placeholder,
-                const QSet<QString> &active) {
-    return !isUnset(value, placeholder) && !active.isEmpty() && !active.contains(*value);
+bool isOrphaned(MachineMember member, const std::optional<QString> &value, const TextSet &active) {
+    return isMachineMemberSet(member, value) && !active.isEmpty() && !active.contains(*value);
 }
 
 bool locationMissing(const Machine &machine) {
-    return isUnset(machine.siteLocation, defaultLocation);
+    return !isMachineMemberSet(MachineMember::location, machine.siteLocation);
 }
 
 bool typeMissing(const Machine &machine) {
-    return isUnset(machine.machineTypeName, defaultType);
+    return !isMachineMemberSet(MachineMember::type, machine.machineTypeName);
 }
 
 } // namespace
@@ -39,17 +47,20 @@ SerialIssue getSerialIssue(const QString &serial) {
     return SerialIssue::none;
 }
 
-bool hasMachineOrphanedClient(const Machine &machine, const QSet<QString> &activeClientIds) {
-    return machine.customerId && !machine.customerId->isEmpty() && !activeClientIds.isEmpty() &&
-           !activeClientIds.contains(*machine.customerId);
+bool isMachineMemberSet(MachineMember member, const std::optional<QString> &value) {
+    return value && !value->isEmpty() && *value != placeholderOf(member);
 }
 
-bool hasMachineOrphanedType(const Machine &machine, const QSet<QString> &activeTypeNames) {
-    return isOrphaned(machine.machineTypeName, defaultType, activeTypeNames);
+bool hasMachineOrphanedClient(const Machine &machine, const TextSet &activeClientIds) {
+    return isOrphaned(MachineMember::client, machine.customerId, activeClientIds);
 }
 
-bool hasMachineOrphanedLocation(const Machine &machine, const QSet<QString> &activeLocationSlugs) {
-    return isOrphaned(machine.siteLocation, defaultLocation, activeLocationSlugs);
+bool hasMachineOrphanedType(const Machine &machine, const TextSet &activeTypeNames) {
+    return isOrphaned(MachineMember::type, machine.machineTypeName, activeTypeNames);
+}
+
+bool hasMachineOrphanedLocation(const Machine &machine, const TextSet &activeLocationSlugs) {
+    return isOrphaned(MachineMember::location, machine.siteLocation, activeLocationSlugs);
 }
 
 QStringList getMachineFrictionIssues(const Machine &machine, const AppLocalizations &catalogue) {
@@ -64,9 +75,8 @@ QStringList getMachineComfortIssues(const Machine &machine, const AppLocalizatio
     return {};
 }
 
-MachineBadgeContext::MachineBadgeContext(QSet<QString> activeClientIds, QSet<QString> activeTypeNames,
-                                         QSet<QString> activeLocationSlugs,
-                                         QHash<QString, QString> clientNames,
+MachineBadgeContext::MachineBadgeContext(TextSet activeClientIds, TextSet activeTypeNames,
+                                         TextSet activeLocationSlugs, QHash<QString, QString> clientNames,
                                          const std::vector<Machine> &machines)
     : m_activeClientIds(std::move(activeClientIds))
     , m_activeTypeNames(std::move(activeTypeNames))
@@ -94,24 +104,32 @@ QList<DuplicateMachine> MachineBadgeContext::machinesWithBaseSerial(const QStrin
     return m_byBaseSerial.value(baseSerial);
 }
 
-QSet<QString> MachineBadgeContext::activeClientIdsOf(const std::vector<Client> &clients) {
-    QSet<QString> ids;
-    ids.reserve(qsizetype(clients.size()));
-    for (const Client &client : clients) {
-        if (!client.isDeleted())
-            ids.insert(client.customerId);
+namespace {
+
+// The set of one text member of the records without deleted_at, built at once.
+template <typename Record>
+TextSet activeTextsOf(const std::vector<Record> &records, QString Record::*member) {
+    std::vector<QString> texts;
+    texts.reserve(records.size());
+    for (const Record &record : records) {
+        if (!record.isDeleted())
+            texts.push_back(record.*member);
     }
-    return ids;
+    return TextSet(texts);
 }
 
-QSet<QString> MachineBadgeContext::activeLocationSlugsOf(const std::vector<SiteLocation> &locations) {
-    QSet<QString> slugs;
-    slugs.reserve(qsizetype(locations.size()));
-    for (const SiteLocation &location : locations) {
-        if (!location.isDeleted())
-            slugs.insert(location.slug);
-    }
-    return slugs;
+} // namespace
+
+TextSet MachineBadgeContext::activeClientIdsOf(const std::vector<Client> &clients) {
+    return activeTextsOf(clients, &Client::customerId);
+}
+
+TextSet MachineBadgeContext::activeTypeNamesOf(const std::vector<MachineType> &types) {
+    return activeTextsOf(types, &MachineType::name);
+}
+
+TextSet MachineBadgeContext::activeLocationSlugsOf(const std::vector<SiteLocation> &locations) {
+    return activeTextsOf(locations, &SiteLocation::slug);
 }
 
 QHash<QString, QString> MachineBadgeContext::clientNamesOf(const std::vector<Client> &clients) {
