@@ -256,6 +256,9 @@ void TestHttpWire::answerReading_data() {
     unfinished("closed after an interim answer", "HTTP/1.1 100 Continue\r\n\r\n", true, Outcome::CutInHead);
     unfinished("closed short of the length", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345", true,
                Outcome::CutInBody);
+    // A length no answer here needs is not reserved up front.
+    unfinished("closed far short of a length beyond reason",
+               "HTTP/1.1 200 OK\r\nContent-Length: 999999999999999\r\n\r\n12345", true, Outcome::CutInBody);
     unfinished("closed inside a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc",
                true, Outcome::CutInBody);
     unfinished("closed before the last chunk",
@@ -329,6 +332,9 @@ void TestHttpWire::answerReading() {
         const HttpResponse response = reader.takeResponse();
         QCOMPARE(response.statusCode, status);
         QCOMPARE(response.body, body);
+        // Room after the body, for the JSON reader to parse it where it stands.
+        if (!body.isEmpty())
+            QVERIFY(response.body.capacity() - response.body.size() >= HttpResponse::bodySpareRoom);
         if (!headers.isNull())
             QCOMPARE(headerText(response.headers), headers);
     }

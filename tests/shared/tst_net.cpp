@@ -45,6 +45,7 @@ private Q_SLOTS:
     void membersFoundWhereTheyStand_data();
     void membersFoundWhereTheyStand();
     void parsingAgainWhileReadingInPlace();
+    void textsWithSpareRoomEndWhereTheyEnd();
     void percentEncoding_data();
     void percentEncoding();
     void wholeQuery_data();
@@ -446,6 +447,31 @@ void TestNet::membersFoundWhereTheyStand() {
 
 // A reader that parses another text while reading one in place: neither text's values are
 // disturbed.
+// A text with spare room after it is parsed where it stands: what lies in that room (here the
+// rest of a longer text) is never read as part of it.
+void TestNet::textsWithSpareRoomEndWhereTheyEnd() {
+    const auto shortened = [](const QByteArray &whole, qsizetype size) {
+        QByteArray text = whole;
+        text.reserve(whole.size() + JsonValue::spareRoomToReadInPlace);
+        text.truncate(size);
+        return text;
+    };
+    const QByteArray whole = R"({"a":"b"},"c":1} and more)";
+    const QByteArray complete = shortened(whole, 9);
+    QVERIFY(complete.capacity() - complete.size() >= JsonValue::spareRoomToReadInPlace);
+    JsonValue::readInPlace(complete, [](const JsonView &root) {
+        QCOMPARE(root.toValue().serialize(), QByteArray(R"({"a":"b"})"));
+    });
+    // Cut inside a value: an error, although the room after it would complete the text.
+    const QByteArray cut = shortened(R"({"a":"bc"})", 7);
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError,
+                             JsonValue::readInPlace(cut, [](const JsonView &) { QFAIL("read a cut text"); }));
+    int elements = 0;
+    JsonValue::forEachListElement(shortened(R"({"list":[1,2]}  [3])", 14), u"list",
+                                  [&](size_t, const JsonView &) { ++elements; });
+    QCOMPARE(elements, 2);
+}
+
 void TestNet::parsingAgainWhileReadingInPlace() {
     JsonValue::readInPlace(R"({"outer":["a","b"]})", [](const JsonView &root) {
         const JsonObjectView members(root);

@@ -77,6 +77,9 @@ bool HttpResponseReader::hasHead() const {
 
 HttpResponse HttpResponseReader::takeResponse() {
     Q_ASSERT(isComplete());
+    QByteArray &body = m_response.body;
+    if (!body.isEmpty() && body.capacity() - body.size() < HttpResponse::bodySpareRoom)
+        body.reserve(body.size() + HttpResponse::bodySpareRoom);
     return std::move(m_response);
 }
 
@@ -222,6 +225,11 @@ void HttpResponseReader::startBody() {
     }
     m_remaining = length;
     m_state = length == 0 ? State::Complete : State::FixedBody;
+    // Room for the whole body at once, and the spare room after it; a length beyond what any
+    // answer here needs is not taken on trust (the body still grows as it arrives).
+    constexpr qint64 trustedLength = qint64(256) << 20;
+    if (length > 0)
+        m_response.body.reserve(qsizetype(std::min(length, trustedLength)) + HttpResponse::bodySpareRoom);
 }
 
 void HttpResponseReader::readChunkSize(const QByteArray &line) {

@@ -278,7 +278,8 @@ JsonValue fromElement(simdjson::dom::element element, Conversion &conversion, Sh
 // parser of its own. What it returns lives as long as the parse.
 class Parse {
 public:
-    explicit Parse(QByteArrayView utf8) {
+    // padded: at least simdjson::SIMDJSON_PADDING readable bytes follow the text.
+    explicit Parse(QByteArrayView utf8, bool padded = false) {
         thread_local simdjson::dom::parser threadParser;
         thread_local bool threadParserBusy = false;
         simdjson::dom::parser *parser = &threadParser;
@@ -288,9 +289,10 @@ public:
         } else {
             m_busy = &threadParserBusy;
         }
-        // The elements read from it live in the parser's document, not in this copy of the text.
-        const simdjson::padded_string padded(utf8.data(), size_t(utf8.size()));
-        const auto error = parser->parse(padded).get(root);
+        // The elements read from it live in the parser's document, not in the text: a copy made
+        // for the padding can go once parsed.
+        const auto error = padded ? parser->parse(utf8.data(), size_t(utf8.size()), false).get(root)
+                                  : parser->parse(simdjson::padded_string(utf8.data(), size_t(utf8.size()))).get(root);
         if (error)
             throw JsonFormatError(QString::fromUtf8(simdjson::error_message(error)));
         if (m_busy)
@@ -512,14 +514,15 @@ JsonValue JsonValue::parse(QByteArrayView utf8) {
     return fromElement(parse.root, conversion);
 }
 
-void JsonValue::readInPlace(QByteArrayView utf8, const std::function<void(const JsonView &root)> &reader) {
-    const Parse parse(utf8);
+void JsonValue::readInPlace(const QByteArray &utf8, const std::function<void(const JsonView &root)> &reader) {
+    static_assert(spareRoomToReadInPlace >= qsizetype(simdjson::SIMDJSON_PADDING));
+    const Parse parse(utf8, utf8.capacity() - utf8.size() >= spareRoomToReadInPlace);
     JsonReading reading;
     reading.sharing = true;
     reader(JsonView(placeOf(parse.root), &reading, nullptr));
 }
 
-void JsonValue::forEachListElement(QByteArrayView utf8, QStringView key,
+void JsonValue::forEachListElement(const QByteArray &utf8, QStringView key,
                                    const std::function<void(size_t index, const JsonView &element)> &element,
                                    const std::function<void(size_t count)> &counted) {
     readInPlace(utf8, [&](const JsonView &root) {

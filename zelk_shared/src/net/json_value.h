@@ -49,18 +49,22 @@ public:
 
     // Throws JsonFormatError when the text is not one JSON value in valid UTF-8.
     static JsonValue parse(QByteArrayView utf8);
+    // Spare capacity after a text that lets readInPlace parse it without copying it first.
+    static constexpr qsizetype spareRoomToReadInPlace = 64;
     // The text read in place: reader gets the top-level value as a view into the parsed text,
     // and nothing is converted but what it asks for. Texts that repeat under one member name
     // (a customer ID, a type name) are converted once and shared by every value that holds
     // them. The views live only while reader runs. Throws JsonFormatError as parse() does.
-    static void readInPlace(QByteArrayView utf8, const std::function<void(const JsonView &root)> &reader);
+    // A text followed by at least spareRoomToReadInPlace bytes of spare capacity (an answer body
+    // as the HTTP client leaves it) is parsed where it stands; any other is copied first.
+    static void readInPlace(const QByteArray &utf8, const std::function<void(const JsonView &root)> &reader);
     // A JSON object one of whose members is a long list (an export answer), read in place:
     // counted, when given, gets the list's length first; then each element of the array under
     // key is handed to element as a view, with its index. With a repeated key the last one
     // counts. Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object,
     // found array" when the text is not an object, "expected a JSON array, found string" when
     // the member is neither an array nor null. A missing or null member gives no element.
-    static void forEachListElement(QByteArrayView utf8, QStringView key,
+    static void forEachListElement(const QByteArray &utf8, QStringView key,
                                    const std::function<void(size_t index, const JsonView &element)> &element,
                                    const std::function<void(size_t count)> &counted = {});
     QByteArray serialize() const;
