@@ -412,6 +412,12 @@ void TestNet::membersFoundWhereTheyStand_data() {
         << QByteArray(R"({"site_location":1,"serial_number":2})")
         << QStringList{u"sxxxxxxxxxxxn"_s, u"serial_number"_s, u"missing"_s, u""_s, u"site_location"_s}
         << QStringList{QString(), u"2"_s, QString(), QString(), u"1"_s};
+    // Names compared a few characters at a time: a difference in any block or in the rest.
+    QTest::newRow("names alike but for one character")
+        << QByteArray(R"({"machine_type_id":1,"machine_type_name":2,"abcdefgh":3,"abcd":4})")
+        << QStringList{u"machine_type_nbme"_s, u"machine_type_namf"_s, u"abcdefgX"_s, u"Xbcdefgh"_s, u"abcX"_s,
+                       u"abcdefgh"_s, u"machine_type_name"_s, u"abcd"_s, u"machine_type_id"_s}
+        << QStringList{QString(), QString(), QString(), QString(), QString(), u"3"_s, u"2"_s, u"4"_s, u"1"_s};
     QTest::newRow("a repeated name: the last one")
         << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringList{u"b"_s, u"a"_s, u"b"_s, u"a"_s}
         << QStringList{u"2"_s, u"3"_s, u"2"_s, u"3"_s};
@@ -445,8 +451,6 @@ void TestNet::membersFoundWhereTheyStand() {
     });
 }
 
-// A reader that parses another text while reading one in place: neither text's values are
-// disturbed.
 // A text with spare room after it is parsed where it stands: what lies in that room (here the
 // rest of a longer text) is never read as part of it.
 void TestNet::textsWithSpareRoomEndWhereTheyEnd() {
@@ -472,6 +476,8 @@ void TestNet::textsWithSpareRoomEndWhereTheyEnd() {
     QCOMPARE(elements, 2);
 }
 
+// A reader that parses another text while reading one in place: neither text's values are
+// disturbed.
 void TestNet::parsingAgainWhileReadingInPlace() {
     JsonValue::readInPlace(R"({"outer":["a","b"]})", [](const JsonView &root) {
         const JsonObjectView members(root);

@@ -19,14 +19,16 @@ QString quoted(QStringView key) {
 
 } // namespace
 
-RecordReader::Presence RecordReader::presence(QStringView key) const {
+RecordReader::Presence RecordReader::presence(MemberName name) const {
+    const QStringView key = name;
     const std::optional<JsonValue> value = member(key);
     if (!value)
         return Presence::Missing;
     return value->isNull() ? Presence::Null : Presence::Value;
 }
 
-std::optional<JsonValue> RecordReader::member(QStringView key) const {
+std::optional<JsonValue> RecordReader::member(MemberName name) const {
+    const QStringView key = name;
     if (m_view) {
         const std::optional<JsonView> value = m_view->member(key);
         return value ? std::optional(value->toValue()) : std::nullopt;
@@ -142,7 +144,8 @@ void RecordReader::readObjects(QStringView key, const std::function<void(const R
 // Texts are most of what records hold: read where they stand, they are taken straight from the
 // text, without a converted value in between.
 
-QString RecordReader::text(QStringView key) const {
+QString RecordReader::text(MemberName name) const {
+    const QStringView key = name;
     if (m_view) {
         const std::optional<JsonView> value = viewOf(key);
         if (value && value->type() == JsonValue::Type::String)
@@ -151,7 +154,8 @@ QString RecordReader::text(QStringView key) const {
     return textOf(required(key), key);
 }
 
-std::optional<QString> RecordReader::optionalText(QStringView key) const {
+std::optional<QString> RecordReader::optionalText(MemberName name) const {
+    const QStringView key = name;
     if (m_view) {
         const std::optional<JsonView> value = viewOf(key);
         if (!value || value->isNull())
@@ -164,43 +168,52 @@ std::optional<QString> RecordReader::optionalText(QStringView key) const {
     return value ? std::optional(textOf(std::move(*value), key)) : std::nullopt;
 }
 
-qint64 RecordReader::integer(QStringView key) const {
+qint64 RecordReader::integer(MemberName name) const {
+    const QStringView key = name;
     return integerOf(required(key), key);
 }
 
-std::optional<qint64> RecordReader::optionalInteger(QStringView key) const {
+std::optional<qint64> RecordReader::optionalInteger(MemberName name) const {
+    const QStringView key = name;
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(integerOf(*value, key)) : std::nullopt;
 }
 
-double RecordReader::decimal(QStringView key) const {
+double RecordReader::decimal(MemberName name) const {
+    const QStringView key = name;
     return decimalOf(required(key), key);
 }
 
-std::optional<double> RecordReader::optionalDecimal(QStringView key) const {
+std::optional<double> RecordReader::optionalDecimal(MemberName name) const {
+    const QStringView key = name;
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(decimalOf(*value, key)) : std::nullopt;
 }
 
-bool RecordReader::boolean(QStringView key) const {
+bool RecordReader::boolean(MemberName name) const {
+    const QStringView key = name;
     return booleanOf(required(key), key);
 }
 
-std::optional<bool> RecordReader::optionalBoolean(QStringView key) const {
+std::optional<bool> RecordReader::optionalBoolean(MemberName name) const {
+    const QStringView key = name;
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(booleanOf(*value, key)) : std::nullopt;
 }
 
-QDateTime RecordReader::dateTime(QStringView key) const {
+QDateTime RecordReader::dateTime(MemberName name) const {
+    const QStringView key = name;
     return dateTimeOf(required(key), key);
 }
 
-std::optional<QDateTime> RecordReader::optionalDateTime(QStringView key) const {
+std::optional<QDateTime> RecordReader::optionalDateTime(MemberName name) const {
+    const QStringView key = name;
     std::optional<JsonValue> value = optional(key);
     return value ? std::optional(dateTimeOf(std::move(*value), key)) : std::nullopt;
 }
 
-std::optional<std::vector<QString>> RecordReader::optionalTextList(QStringView key) const {
+std::optional<std::vector<QString>> RecordReader::optionalTextList(MemberName name) const {
+    const QStringView key = name;
     const std::optional<JsonValue> value = optional(key);
     if (!value)
         return std::nullopt;

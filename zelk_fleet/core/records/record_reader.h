@@ -59,6 +59,23 @@
 #include <optional>
 #include <vector>
 
+// A member name as the readers take it. From a literal (u"serial_number") its length is known
+// when compiling, rather than searched for each time a record is read.
+class MemberName {
+public:
+    template <size_t N>
+    constexpr MemberName(const char16_t (&literal)[N])
+        : m_name(literal, qsizetype(N - 1)) {}
+    constexpr MemberName(QStringView name)
+        : m_name(name) {}
+    MemberName(const QString &name)
+        : m_name(name) {}
+    constexpr operator QStringView() const { return m_name; }
+
+private:
+    QStringView m_name;
+};
+
 class RecordReader {
 public:
     // What stands under a key.
@@ -79,42 +96,42 @@ public:
     RecordReader(const RecordReader &) = delete;
     RecordReader &operator=(const RecordReader &) = delete;
 
-    Presence presence(QStringView key) const;
+    Presence presence(MemberName key) const;
     // The member as received (null included), or std::nullopt when it is missing.
-    std::optional<JsonValue> member(QStringView key) const;
+    std::optional<JsonValue> member(MemberName key) const;
 
-    QString text(QStringView key) const;
-    std::optional<QString> optionalText(QStringView key) const;
+    QString text(MemberName key) const;
+    std::optional<QString> optionalText(MemberName key) const;
 
-    qint64 integer(QStringView key) const;
-    std::optional<qint64> optionalInteger(QStringView key) const;
+    qint64 integer(MemberName key) const;
+    std::optional<qint64> optionalInteger(MemberName key) const;
 
-    double decimal(QStringView key) const;
-    std::optional<double> optionalDecimal(QStringView key) const;
+    double decimal(MemberName key) const;
+    std::optional<double> optionalDecimal(MemberName key) const;
 
-    bool boolean(QStringView key) const;
-    std::optional<bool> optionalBoolean(QStringView key) const;
+    bool boolean(MemberName key) const;
+    std::optional<bool> optionalBoolean(MemberName key) const;
 
-    QDateTime dateTime(QStringView key) const;
-    std::optional<QDateTime> optionalDateTime(QStringView key) const;
+    QDateTime dateTime(MemberName key) const;
+    std::optional<QDateTime> optionalDateTime(MemberName key) const;
 
     // A JSON array of strings; missing or null give std::nullopt, an empty array an empty list.
-    std::optional<std::vector<QString>> optionalTextList(QStringView key) const;
+    std::optional<std::vector<QString>> optionalTextList(MemberName key) const;
 
     // A nested object read by Record::fromJson(const RecordReader &).
-    template <typename Record> Record record(QStringView key) const {
+    template <typename Record> Record record(MemberName key) const {
         std::optional<Record> read;
         readObject(key, true, [&](const RecordReader &object) { read.emplace(Record::fromJson(object)); });
         return std::move(*read);
     }
-    template <typename Record> std::optional<Record> optionalRecord(QStringView key) const {
+    template <typename Record> std::optional<Record> optionalRecord(MemberName key) const {
         std::optional<Record> read;
         readObject(key, false, [&](const RecordReader &object) { read.emplace(Record::fromJson(object)); });
         return read;
     }
     // A JSON array of objects, each read by Record::fromJson, in the order received; missing or
     // null give an empty list. One bad element fails the whole list.
-    template <typename Record> std::vector<Record> recordList(QStringView key) const {
+    template <typename Record> std::vector<Record> recordList(MemberName key) const {
         std::vector<Record> records;
         readObjects(
             key, [&](const RecordReader &element) { records.push_back(Record::fromJson(element)); },

@@ -4,6 +4,8 @@
 #include "net/errors.h"
 
 #include <QHashSeed>
+#include <QSysInfo>
+#include <QtEndian>
 #include <QStringDecoder>
 
 #include <simdjson.h>
@@ -374,28 +376,56 @@ QString typeNameOf(simdjson::dom::element element) {
     return nameOf(typeOf(element));
 }
 
-// Whether a member name read from the text is key. Names are ASCII nearly always, compared
-// byte by character; anything else is converted first.
-bool sameName(std::string_view utf8, QStringView key) {
+// Four UTF-8 bytes spread into four 16-bit lanes, the first in the lowest.
+uint64_t widened(const char *utf8) {
+    uint64_t v = qFromLittleEndian<uint32_t>(utf8);
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    return (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+// Four UTF-16 units in four 16-bit lanes, the first in the lowest.
+uint64_t lanes(const char16_t *units) {
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        uint64_t v;
+        std::memcpy(&v, units, sizeof v);
+        return v;
+    }
+    return uint64_t(units[0]) | uint64_t(units[1]) << 16 | uint64_t(units[2]) << 32 | uint64_t(units[3]) << 48;
+}
+
+// Whether a member name read from the text is key. Names are ASCII nearly always: an ASCII
+// key (asciiKey) has as many bytes as characters, and is compared four characters at a time;
+// anything else is converted first.
+bool sameName(std::string_view utf8, QStringView key, bool asciiKey) {
     const size_t length = size_t(key.size());
-    if (utf8.size() < length)
-        return false; // UTF-8 never has fewer code units than UTF-16
-    if (utf8.size() == length) {
+    if (asciiKey) {
+        if (utf8.size() != length)
+            return false;
         size_t i = 0;
-        for (; i < length; ++i) {
-            const char16_t c = key[qsizetype(i)].unicode();
-            const unsigned char b = static_cast<unsigned char>(utf8[i]);
-            if (c >= 0x80 || b >= 0x80)
-                break;
-            if (c != b)
+        for (; i + 4 <= length; i += 4) {
+            if (widened(utf8.data() + i) != lanes(key.utf16() + i))
                 return false;
         }
-        if (i == length)
-            return true;
-    } else if (std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        return false; // an ASCII key has as many bytes as characters
+        for (; i < length; ++i) {
+            if (char16_t(static_cast<unsigned char>(utf8[i])) != key[qsizetype(i)].unicode())
+                return false;
+        }
+        return true;
     }
+    if (utf8.size() < length)
+        return false; // UTF-8 never has fewer code units than UTF-16
     return textOf(utf8) == key;
+}
+
+bool isAscii(QStringView text) {
+    const size_t length = size_t(text.size());
+    size_t i = 0;
+    uint64_t any = 0;
+    for (; i + 4 <= length; i += 4)
+        any |= lanes(text.utf16() + i);
+    for (; i < length; ++i)
+        any |= text.utf16()[i];
+    return !(any & 0xFF80FF80FF80FF80ull);
 }
 
 // One of 64 bits for a member name, from its length and its first and last characters: a name
@@ -601,20 +631,20 @@ JsonObjectView::JsonObjectView(const JsonView &object)
 }
 
 std::optional<JsonView> JsonObjectView::member(QStringView key) const {
+    const bool ascii = isAscii(key);
     // An ASCII name whose bit no member has is missing: most lookups of absent members end here.
-    if (!(m_names & nameBit(key)) &&
-        std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (ascii && !(m_names & nameBit(key)))
         return std::nullopt;
     if (m_repeatedNames) {
         for (size_t i = m_count; i-- > 0;) {
-            if (sameName(entry(i).key(), key))
+            if (sameName(entry(i).key(), key, ascii))
                 return found(i);
         }
         return std::nullopt;
     }
     for (size_t n = 0; n < m_count; ++n) {
         const size_t i = (m_next + n) % m_count;
-        if (sameName(entry(i).key(), key)) {
+        if (sameName(entry(i).key(), key, ascii)) {
             m_next = i + 1;
             return found(i);
         }
