@@ -11,7 +11,6 @@
 //
 // The hash is keyed per process (QHashSeed), as QHash's is: texts come from a server.
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
