@@ -8,6 +8,7 @@
 #include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "machine_server_data.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -102,10 +103,7 @@ private:
 void TestDashboardHomeController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server, "/api");
 }
 
 void TestDashboardHomeController::init() {

@@ -11,6 +11,7 @@
 #include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "machine_server_data.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -121,10 +122,7 @@ void TestDashboardHomeUi::initTestCase() {
     QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
+    auto api = LoopbackApi::make(m_server, "/api");
     ServiceRegistry::instance().put<ApiService>(std::move(api));
 }
 

@@ -5,6 +5,7 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "loopback_api.h"
 #include "net/errors.h"
 #include "net/transport_error.h"
 #include "services/api_service.h"
@@ -93,11 +94,7 @@ private:
 void TestEnumsApi::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(QString::fromLatin1(apiKey)));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = QString::fromLatin1(apiKey)});
     QLoggingCategory::setFilterRules(u"zelk.api.debug=true"_s);
 }
 

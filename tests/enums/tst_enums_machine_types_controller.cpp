@@ -8,6 +8,7 @@
 #include "core/config/environment.h"
 #include "features/enums/controllers/machine_types_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -108,11 +109,7 @@ private:
 void TestMachineTypesController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(u"k3y"_s));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
     // The export's diagnostic lines stay out of the test's output.
     QLoggingCategory::setFilterRules(u"zelk.api.debug=false"_s);
     SnackbarQueue::instance()->setGapMs(0);

@@ -14,6 +14,7 @@
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/enums/controllers/machine_types_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -141,11 +142,7 @@ void TestMachineTypesUi::initTestCase() {
 
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
+    auto api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
     // The screen takes the server from the registry, as in the app.
     ServiceRegistry::instance().put<ApiService>(std::move(api));
     m_engine = new QQmlEngine(this);

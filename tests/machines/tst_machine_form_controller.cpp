@@ -11,6 +11,7 @@
 #include "features/machines/controllers/machine_form_controller.h"
 #include "features/machines/models/machine_value.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "machine_server_data.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -128,10 +129,7 @@ private:
 void TestMachineFormController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
+    m_api = LoopbackApi::make(m_server, "/api");
 }
 
 void TestMachineFormController::init() {
@@ -703,8 +701,7 @@ void TestMachineFormController::screenClosedWhileLoading() {
 // load asks nothing more of it and ends, without a crash.
 void TestMachineFormController::serviceGoneWhileLoading() {
     m_data.exportDelayMs = 300;
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
+    auto api = LoopbackApi::make(m_server, "/api");
     MachineFormController controller(api.get());
     controller.loadData();
     QTRY_COMPARE(m_server.requests().size(), 1);

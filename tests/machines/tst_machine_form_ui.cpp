@@ -14,6 +14,7 @@
 #include "fake_desktop_portal.h"
 #include "features/machines/models/machine_value.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "machine_server_data.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -210,10 +211,7 @@ void TestMachineFormUi::initTestCase() {
 
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
+    auto api = LoopbackApi::make(m_server, "/api");
     ServiceRegistry::instance().put<ApiService>(std::move(api));
     Navigator::instance()->setRoutes(ZelkFleetApp::routes());
 }

@@ -4,6 +4,7 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "loopback_api.h"
 #include "machine_test_text.h"
 #include "net/errors.h"
 #include "services/api_service.h"
@@ -105,11 +106,7 @@ private:
 void TestMachinesApi::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(QString::fromLatin1(apiKey)));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = QString::fromLatin1(apiKey)});
 }
 
 void TestMachinesApi::init() {

@@ -10,6 +10,7 @@
 #include "features/machines/controllers/machines_list_controller.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "net/json_value.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -211,11 +212,7 @@ private:
 void TestMachinesListController::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    m_api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(m_api->init());
-    awaitTask(m_api->setApiKey(u"k3y"_s));
+    m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
 }
 
 void TestMachinesListController::init() {
@@ -1155,9 +1152,7 @@ void TestMachinesListController::destroyedMidFlight() {
 // The app closing while a load runs takes the service away between two requests: the load asks
 // nothing more of it and ends with an error, without a crash.
 void TestMachinesListController::serviceGoneMidLoad() {
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
+    auto api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
     serveLists();
     m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
     MachinesListController controller(api.get());

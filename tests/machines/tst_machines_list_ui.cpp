@@ -12,6 +12,7 @@
 #include "fake_desktop_portal.h"
 #include "features/machines/controllers/machines_list_controller.h"
 #include "l10n/localization.h"
+#include "loopback_api.h"
 #include "net/json_value.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -151,11 +152,7 @@ void TestMachinesListUi::initTestCase() {
 
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
+    auto api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
     ServiceRegistry::instance().put<ApiService>(std::move(api));
     m_engine = new QQmlEngine(this);
     m_engine->addImportPath(u"qrc:/"_s);
