@@ -57,13 +57,18 @@ void TextSet::growFor(std::size_t count) {
     }
 }
 
-void TextSet::insertHashed(std::size_t hash, const QString &text) {
+std::size_t TextSet::slotOf(std::size_t hash, QStringView text, std::size_t from) const {
     const std::size_t mask = m_hashes.size() - 1;
-    std::size_t at = hash & mask;
-    for (; m_hashes[at]; at = (at + 1) & mask) {
-        if (m_hashes[at] == hash && m_texts[at] == text)
-            return;
-    }
+    std::size_t at = from;
+    while (m_hashes[at] && !(m_hashes[at] == hash && QStringView(m_texts[at]) == text))
+        at = (at + 1) & mask;
+    return at;
+}
+
+void TextSet::insertHashed(std::size_t hash, const QString &text) {
+    const std::size_t at = slotOf(hash, text, hash & (m_hashes.size() - 1));
+    if (m_hashes[at])
+        return;
     m_hashes[at] = hash;
     m_texts[at] = text;
     ++m_size;
@@ -80,12 +85,7 @@ bool TextSet::contains(QStringView text) const {
     if (!m_size)
         return false;
     const std::size_t hash = hashOf(text);
-    const std::size_t mask = m_hashes.size() - 1;
-    for (std::size_t at = hash & mask; m_hashes[at]; at = (at + 1) & mask) {
-        if (m_hashes[at] == hash && QStringView(m_texts[at]) == text)
-            return true;
-    }
-    return false;
+    return m_hashes[slotOf(hash, text, hash & (m_hashes.size() - 1))] != 0;
 }
 
 std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) const {
@@ -111,14 +111,8 @@ std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) cons
         if (m_hashes[at])
             __builtin_prefetch(m_texts[at].constData());
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t at = slots[i]; m_hashes[at]; at = (at + 1) & mask) {
-            if (m_hashes[at] == hashes[i] && QStringView(m_texts[at]) == texts[i]) {
-                found[i] = true;
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        found[i] = m_hashes[slotOf(hashes[i], texts[i], slots[i])] != 0;
     return found;
 }
 

@@ -42,6 +42,8 @@ public:
 
 private:
     static std::size_t hashOf(QStringView text);
+    // From slot from on: the slot holding text (of that hash), or the free slot ending the run.
+    std::size_t slotOf(std::size_t hash, QStringView text, std::size_t from) const;
     void insertHashed(std::size_t hash, const QString &text);
     void growFor(std::size_t count);
 
