@@ -19,16 +19,14 @@ QString quoted(QStringView key) {
 
 } // namespace
 
-RecordReader::Presence RecordReader::presence(MemberName name) const {
-    const QStringView key = name;
+RecordReader::Presence RecordReader::presence(MemberName key) const {
     const std::optional<JsonValue> value = member(key);
     if (!value)
         return Presence::Missing;
     return value->isNull() ? Presence::Null : Presence::Value;
 }
 
-std::optional<JsonValue> RecordReader::member(MemberName name) const {
-    const QStringView key = name;
+std::optional<JsonValue> RecordReader::member(MemberName key) const {
     if (m_view) {
         const std::optional<JsonView> value = m_view->member(key);
         return value ? std::optional(value->toValue()) : std::nullopt;
@@ -144,8 +142,7 @@ void RecordReader::readObjects(QStringView key, const std::function<void(const R
 // Texts are most of what records hold: read where they stand, they are taken straight from the
 // text, without a converted value in between.
 
-QString RecordReader::text(MemberName name) const {
-    const QStringView key = name;
+QString RecordReader::text(MemberName key) const {
     if (m_view) {
         const std::optional<JsonView> value = viewOf(key);
         if (value && value->type() == JsonValue::Type::String)
@@ -154,8 +151,7 @@ QString RecordReader::text(MemberName name) const {
     return textOf(required(key), key);
 }
 
-std::optional<QString> RecordReader::optionalText(MemberName name) const {
-    const QStringView key = name;
+std::optional<QString> RecordReader::optionalText(MemberName key) const {
     if (m_view) {
         const std::optional<JsonView> value = viewOf(key);
         if (!value || value->isNull())
@@ -168,52 +164,43 @@ std::optional<QString> RecordReader::optionalText(MemberName name) const {
     return value ? std::optional(textOf(std::move(*value), key)) : std::nullopt;
 }
 
-qint64 RecordReader::integer(MemberName name) const {
-    const QStringView key = name;
+qint64 RecordReader::integer(MemberName key) const {
     return integerOf(required(key), key);
 }
 
-std::optional<qint64> RecordReader::optionalInteger(MemberName name) const {
-    const QStringView key = name;
+std::optional<qint64> RecordReader::optionalInteger(MemberName key) const {
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(integerOf(*value, key)) : std::nullopt;
 }
 
-double RecordReader::decimal(MemberName name) const {
-    const QStringView key = name;
+double RecordReader::decimal(MemberName key) const {
     return decimalOf(required(key), key);
 }
 
-std::optional<double> RecordReader::optionalDecimal(MemberName name) const {
-    const QStringView key = name;
+std::optional<double> RecordReader::optionalDecimal(MemberName key) const {
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(decimalOf(*value, key)) : std::nullopt;
 }
 
-bool RecordReader::boolean(MemberName name) const {
-    const QStringView key = name;
+bool RecordReader::boolean(MemberName key) const {
     return booleanOf(required(key), key);
 }
 
-std::optional<bool> RecordReader::optionalBoolean(MemberName name) const {
-    const QStringView key = name;
+std::optional<bool> RecordReader::optionalBoolean(MemberName key) const {
     const std::optional<JsonValue> value = optional(key);
     return value ? std::optional(booleanOf(*value, key)) : std::nullopt;
 }
 
-QDateTime RecordReader::dateTime(MemberName name) const {
-    const QStringView key = name;
+QDateTime RecordReader::dateTime(MemberName key) const {
     return dateTimeOf(required(key), key);
 }
 
-std::optional<QDateTime> RecordReader::optionalDateTime(MemberName name) const {
-    const QStringView key = name;
+std::optional<QDateTime> RecordReader::optionalDateTime(MemberName key) const {
     std::optional<JsonValue> value = optional(key);
     return value ? std::optional(dateTimeOf(std::move(*value), key)) : std::nullopt;
 }
 
-std::optional<std::vector<QString>> RecordReader::optionalTextList(MemberName name) const {
-    const QStringView key = name;
+std::optional<std::vector<QString>> RecordReader::optionalTextList(MemberName key) const {
     const std::optional<JsonValue> value = optional(key);
     if (!value)
         return std::nullopt;
