@@ -44,6 +44,7 @@ private Q_SLOTS:
     void sharedTextsAreTheTextsReceived();
     void membersFoundWhereTheyStand_data();
     void membersFoundWhereTheyStand();
+    void membersFoundAcrossElementsOfAList();
     void parsingAgainWhileReadingInPlace();
     void textsWithSpareRoomEndWhereTheyEnd();
     void percentEncoding_data();
@@ -449,6 +450,58 @@ void TestNet::membersFoundWhereTheyStand() {
             QCOMPARE(value ? QString::fromUtf8(value->toValue().serialize()) : QString(), expected[i]);
         }
     });
+}
+
+// The elements of a list are read with what the previous ones taught (where a name stood, the
+// table its texts are shared from): elements whose members move, go, come back, repeat or
+// change from one element to the next are still read exactly, and so are more names than are
+// remembered at once.
+void TestNet::membersFoundAcrossElementsOfAList() {
+    QByteArray list = R"({"list":[)"
+                      R"({"a":"1","b":"2"},)"
+                      R"({"b":"3","a":"4"},)"          // swapped
+                      R"({"a":"5"},)"                  // b gone
+                      R"({"ab":"6","a":"7","b":"8"},)" // a moved past a longer name
+                      R"({"a":"9","b":"10","a":"11"},)" // a repeated: the last one
+                      R"({"a":"12","b":"13"})";
+    // Then elements naming many more members than are remembered, each value its own name.
+    QStringList manyNames;
+    for (int i = 0; i < 80; ++i)
+        manyNames << u"name"_s + QString::number(i);
+    for (int element = 0; element < 3; ++element) {
+        list += ",{";
+        for (int i = 0; i < manyNames.size(); ++i)
+            list += QByteArray(i ? "," : "") + '"' + manyNames[i].toUtf8() + "\":\"" + manyNames[i].toUtf8() + '"';
+        list += "}";
+    }
+    list += R"(,{"a":"14","b":"15"}]})";
+
+    const QList<QStringList> asked{{u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s},
+                                   {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}};
+    const QList<QStringList> expected{{u"1"_s, u"2"_s},  {u"4"_s, u"3"_s},   {u"5"_s, QString()},
+                                      {u"7"_s, u"8"_s},  {u"11"_s, u"10"_s}, {u"12"_s, u"13"_s}};
+    qsizetype elements = 0;
+    JsonValue::forEachListElement(list, u"list", [&](size_t index, const JsonView &element) {
+        ++elements;
+        const JsonObjectView members(element);
+        const auto textOf = [&](const QString &name) {
+            const std::optional<JsonView> value = members.member(name);
+            return value ? value->text() : QString();
+        };
+        if (index < size_t(asked.size())) {
+            for (qsizetype i = 0; i < asked[qsizetype(index)].size(); ++i)
+                QCOMPARE(textOf(asked[qsizetype(index)][i]), expected[qsizetype(index)][i]);
+        } else if (index < size_t(asked.size()) + 3) {
+            // Asked for by names built anew each time, from the last to the first.
+            for (qsizetype i = manyNames.size(); i-- > 0;)
+                QCOMPARE(textOf(u"name"_s + QString::number(i)), manyNames[i]);
+            QCOMPARE(textOf(u"a"_s), QString());
+        } else {
+            QCOMPARE(textOf(u"a"_s), u"14"_s);
+            QCOMPARE(textOf(u"b"_s), u"15"_s);
+        }
+    });
+    QCOMPARE(elements, asked.size() + 4);
 }
 
 // A text with spare room after it is parsed where it stands: what lies in that room (here the

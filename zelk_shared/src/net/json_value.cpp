@@ -115,8 +115,10 @@ public:
             }
         }
         const size_t at = m_count < size ? m_count++ : m_oldest;
-        if (at == m_oldest && m_count == size)
+        if (at == m_oldest && m_count == size) {
             m_oldest = (m_oldest + 1) % size;
+            ++m_replaced;
+        }
         Entry &slot = m_entries[at];
         slot.utf8.assign(utf8);
         slot.text = textOf(utf8);
@@ -125,9 +127,14 @@ public:
         return slot;
     }
 
+    // Grows whenever an entry is given to another name: an entry kept from before is still
+    // the same name's while this has not changed.
+    size_t replaced() const { return m_replaced; }
+
 private:
     static constexpr size_t size = 16;
     Entry m_entries[size];
+    size_t m_replaced = 0;
     size_t m_count = 0;
     size_t m_last = 0;
     size_t m_oldest = 0;
@@ -221,11 +228,94 @@ private:
 
 } // namespace
 
+namespace {
+bool isAscii(QStringView text);
+
+// Whether two short runs of bytes are equal (member names), eight bytes at a time, without a
+// call.
+bool sameBytes(const void *a, const void *b, size_t size) {
+    const auto *x = static_cast<const unsigned char *>(a);
+    const auto *y = static_cast<const unsigned char *>(b);
+    const auto differ = [x, y](size_t at, auto word) {
+        decltype(word) u, v;
+        std::memcpy(&u, x + at, sizeof u);
+        std::memcpy(&v, y + at, sizeof v);
+        return u != v;
+    };
+    if (size >= 8) { // then the last eight bytes, overlapping the words before
+        for (size_t at = 0; at + 8 < size; at += 8) {
+            if (differ(at, uint64_t()))
+                return false;
+        }
+        return !differ(size - 8, uint64_t());
+    }
+    if (size >= 4)
+        return !differ(0, uint32_t()) && !differ(size - 4, uint32_t());
+    for (size_t at = 0; at < size; ++at) {
+        if (x[at] != y[at])
+            return false;
+    }
+    return true;
+}
+
+bool sameBytes(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+} // namespace
+
+// A member name a reader asks for, and where the last object that had it held it. The objects
+// of a list name their members alike: the next one mostly holds the name at the same place,
+// and checking that place (the same UTF-8 there) replaces a search.
+struct AskedName {
+    static constexpr size_t nowhere = size_t(-1);
+
+    std::u16string name; // as asked
+    bool ascii = false;
+    uint64_t bit = 0;           // the name's bit among an object's names, when ASCII
+    size_t at = nowhere;        // where it was found last
+    std::string utf8;           // the member name found there, as the text spells it
+    void *texts = nullptr;      // the shared texts of its values (a KeyCache entry's)
+    size_t keysReplaced = 0;    // KeyCache::replaced() when texts was taken
+};
+
+// The names asked for during one reading, in the order they were first asked: readers ask for
+// the members of each element in the same order, so the search starts after the name asked last.
+class AskedNames {
+public:
+    AskedName &find(QStringView key) {
+        const size_t count = m_names.size();
+        size_t i = m_last;
+        for (size_t n = 0; n < count; ++n) {
+            if (++i == count)
+                i = 0;
+            const std::u16string &name = m_names[i].name;
+            if (name.size() == size_t(key.size()) &&
+                sameBytes(name.data(), key.utf16(), name.size() * sizeof(char16_t))) {
+                m_last = i;
+                return m_names[i];
+            }
+        }
+        if (count == limit) // a reader of many different names: start again
+            m_names.clear();
+        AskedName &asked = m_names.emplace_back();
+        asked.name.assign(key.utf16(), size_t(key.size()));
+        asked.ascii = isAscii(key);
+        m_last = m_names.size() - 1;
+        return asked;
+    }
+
+private:
+    static constexpr size_t limit = 64;
+    std::vector<AskedName> m_names;
+    size_t m_last = 0;
+};
+
 // What one reading of a text keeps: the member names seen, and (when reading in place) the
 // shared texts of the values.
 class JsonReading {
 public:
     KeyCache<SharedTexts> keys;
+    AskedNames asked;
     bool sharing = false; // values' texts shared per member name
 };
 
@@ -631,34 +721,57 @@ JsonObjectView::JsonObjectView(const JsonView &object)
 }
 
 std::optional<JsonView> JsonObjectView::member(QStringView key) const {
-    const bool ascii = isAscii(key);
+    AskedName &asked = m_reading->asked.find(key);
+    if (asked.ascii && !asked.bit)
+        asked.bit = nameBit(key);
     // An ASCII name whose bit no member has is missing: most lookups of absent members end here.
-    if (ascii && !(m_names & nameBit(key)))
+    if (asked.ascii && !(m_names & asked.bit))
         return std::nullopt;
     if (m_repeatedNames) {
         for (size_t i = m_count; i-- > 0;) {
-            if (sameName(entry(i).key(), key, ascii))
-                return found(i);
+            if (sameName(entry(i).key(), key, asked.ascii))
+                return found(i, asked, true);
         }
         return std::nullopt;
     }
+    // Where the previous object had it, spelt the same: the name is there, and only there.
+    if (asked.at < m_count && sameBytes(entry(asked.at).key(), asked.utf8)) {
+        m_next = asked.at + 1;
+        return found(asked.at, asked, false);
+    }
     for (size_t n = 0; n < m_count; ++n) {
         const size_t i = (m_next + n) % m_count;
-        if (sameName(entry(i).key(), key, ascii)) {
+        if (sameName(entry(i).key(), key, asked.ascii)) {
             m_next = i + 1;
-            return found(i);
+            return found(i, asked, true);
         }
     }
     return std::nullopt;
 }
 
-std::optional<JsonView> JsonObjectView::found(size_t i) const {
+std::optional<JsonView> JsonObjectView::found(size_t i, AskedName &asked, bool searched) const {
     const Entry &at = entry(i);
+    // Found by a search: that place and its spelling are kept for the next object.
+    if (searched) {
+        asked.at = i;
+        if (at.key() != asked.utf8) {
+            asked.utf8 = at.key();
+            asked.texts = nullptr;
+        }
+    }
     // Only texts, in the value or within it, are shared under the member's name.
     using simdjson::dom::element_type;
     const element_type type = elementAt(at.value).type();
-    const bool holdsTexts = type == element_type::STRING || type == element_type::ARRAY || type == element_type::OBJECT;
-    return JsonView(at.value, m_reading, holdsTexts ? &m_reading->keys.entry(at.key()).stats : nullptr);
+    if (type != element_type::STRING && type != element_type::ARRAY && type != element_type::OBJECT)
+        return JsonView(at.value, m_reading, nullptr);
+    // The name's entry in the cache of names is still its own while the cache has given no
+    // entry to another name.
+    KeyCache<SharedTexts> &keys = m_reading->keys;
+    if (!asked.texts || asked.keysReplaced != keys.replaced()) {
+        asked.texts = &keys.entry(at.key()).stats;
+        asked.keysReplaced = keys.replaced();
+    }
+    return JsonView(at.value, m_reading, asked.texts);
 }
 
 QByteArray JsonValue::serialize() const {

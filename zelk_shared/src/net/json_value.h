@@ -112,6 +112,7 @@ QString requireString(const JsonValue::Object &object, QStringView key);
 const JsonValue *findMember(const JsonValue::Object &object, QStringView key);
 
 class JsonReading;
+struct AskedName;
 
 // A value inside a text read in place (JsonValue::readInPlace): what it is, and its conversion
 // when asked. Valid only while the reading that handed it out runs.
@@ -173,7 +174,9 @@ private:
     static uint64_t nameBit(std::string_view utf8);
     static uint64_t nameBit(QStringView ascii);
     const Entry &entry(size_t i) const { return i < inlineEntries ? m_inline[i] : m_more[i - inlineEntries]; }
-    std::optional<JsonView> found(size_t i) const;
+    // asked: what the reading learnt about the name, brought up to date unless it was found
+    // where it was expected (searched false).
+    std::optional<JsonView> found(size_t i, AskedName &asked, bool searched) const;
 
     JsonReading *m_reading;
     Entry m_inline[inlineEntries];
