@@ -105,6 +105,8 @@ void TestMachineIdentifiers::temporaryForm_data() {
     QTest::newRow("generated") << u"uid:mt-default:generic:default"_s << true;
     QTest::newRow("uid: alone") << u"uid:"_s << true;
     QTest::newRow("uid without colon") << u"uid"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("last character differs") << u"uid;x"_s << false;
     QTest::newRow("upper case") << u"UID:x"_s << false;
     QTest::newRow("not at the start") << u"x-uid:1"_s << false;
     QTest::newRow("real") << u"SN-001234"_s << false;

@@ -621,6 +621,9 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
     QCOMPARE(withoutSets.unassigned, 0);
     QCOMPARE(withoutSets.noLocation, 3);
     QCOMPARE(withoutSets.noType, 3);
+    // The dashboard's counts alone come to the same.
+    QVERIFY(fleetBadgeCounts(machines, clients, types, slugs) == static_cast<const FleetBadgeCounts &>(facts));
+    QVERIFY(fleetBadgeCounts(machines, {}, {}, {}) == static_cast<const FleetBadgeCounts &>(withoutSets));
 }
 
 void TestMachinesListController::panelStates() {

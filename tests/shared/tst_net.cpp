@@ -45,6 +45,7 @@ private Q_SLOTS:
     void membersFoundWhereTheyStand_data();
     void membersFoundWhereTheyStand();
     void membersFoundAcrossElementsOfAList();
+    void largeTextsReadInPlace();
     void parsingAgainWhileReadingInPlace();
     void textsWithSpareRoomEndWhereTheyEnd();
     void percentEncoding_data();
@@ -502,6 +503,30 @@ void TestNet::membersFoundAcrossElementsOfAList() {
         }
     });
     QCOMPARE(elements, asked.size() + 4);
+}
+
+// Texts of many megabytes get parser buffers made for them before parsing (then kept for the
+// next texts): a large text, a larger one, then a small one are each read whole.
+void TestNet::largeTextsReadInPlace() {
+    const auto listOf = [](int count) {
+        QByteArray text = R"({"list":[)";
+        for (int i = 0; i < count; ++i)
+            text += (i ? "," : "") + QByteArray(R"({"serial_number":"SN-)") + QByteArray::number(i) +
+                    R"(","site_location":"site:a-rather-long-location-slug-for-size"})";
+        text += "]}";
+        return text;
+    };
+    for (const int count : {150000, 200000, 3}) {
+        const QByteArray text = listOf(count);
+        int read = 0;
+        QString last;
+        JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonView &element) {
+            ++read;
+            last = JsonObjectView(element).member(u"serial_number")->text();
+        });
+        QCOMPARE(read, count);
+        QCOMPARE(last, u"SN-"_s + QString::number(count - 1));
+    }
 }
 
 // A text with spare room after it is parsed where it stands: what lies in that room (here the

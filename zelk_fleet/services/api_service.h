@@ -16,6 +16,7 @@
 #include "net/json_value.h"
 #include "services/api_exception.h"
 #include "services/credential_store.h"
+#include "utils/large_pages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -241,7 +242,10 @@ std::vector<Record> ApiService::readExportList(const HttpResponse &response, QSt
             };
             records.emplace_back(Read{element});
         },
-        [&](size_t count) { records.reserve(count); });
+        [&](size_t count) {
+            records.reserve(count);
+            adviseLargePages(records.data(), count * sizeof(Record));
+        });
     return records;
 }
 

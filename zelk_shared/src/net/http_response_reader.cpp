@@ -2,6 +2,7 @@
 
 #include "net/http_token.h"
 #include "net/transport_error.h"
+#include "utils/large_pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,8 +229,10 @@ void HttpResponseReader::startBody() {
     // Room for the whole body at once, and the spare room after it; a length beyond what any
     // answer here needs is not taken on trust (the body still grows as it arrives).
     constexpr qint64 trustedLength = qint64(256) << 20;
-    if (length > 0)
+    if (length > 0) {
         m_response.body.reserve(qsizetype(std::min(length, trustedLength)) + HttpResponse::bodySpareRoom);
+        adviseLargePages(m_response.body.constData(), size_t(m_response.body.capacity()));
+    }
 }
 
 void HttpResponseReader::readChunkSize(const QByteArray &line) {

@@ -2,6 +2,7 @@
 
 #include "net/decimal_text.h"
 #include "net/errors.h"
+#include "utils/large_pages.h"
 
 #include <QHashSeed>
 #include <QSysInfo>
@@ -381,6 +382,15 @@ public:
         } else {
             m_busy = &threadParserBusy;
         }
+        // A large text the parser has no room for yet: its buffers are made here, backed by
+        // large pages where granted, before the parse fills them (the tape and the texts of a
+        // fleet's export are tens of megabytes).
+        const auto size = size_t(utf8.size());
+        if (size >= largeText && parser->capacity() < size && parser->allocate(size) == simdjson::SUCCESS &&
+            parser->doc.allocate(size) == simdjson::SUCCESS) {
+            adviseLargePages(parser->doc.tape.get(), size * sizeof(uint64_t)); // one entry per byte at most
+            adviseLargePages(parser->doc.string_buf.get(), size / 3 * 5);     // as simdjson sizes it
+        }
         // The elements read from it live in the parser's document, not in the text: a copy made
         // for the padding can go once parsed.
         const auto error = padded ? parser->parse(utf8.data(), size_t(utf8.size()), false).get(root)
@@ -400,6 +410,8 @@ public:
     simdjson::dom::element root;
 
 private:
+    static constexpr size_t largeText = size_t(8) << 20;
+
     std::unique_ptr<simdjson::dom::parser> m_own;
     bool *m_busy = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 QString slugifyForUid(const QString &typeId) {
@@ -37,5 +39,7 @@ QString baseSerial(const QString &serial) {
 }
 
 bool isTemporarySerial(const QString &serial) {
-    return serial.startsWith(u"uid:");
+    // Asked of every machine of a fleet at each count: one comparison of the four characters.
+    static constexpr char16_t prefix[] = u"uid:";
+    return serial.size() >= 4 && std::memcmp(serial.utf16(), prefix, 4 * sizeof(char16_t)) == 0;
 }

@@ -89,7 +89,7 @@ DashboardHomeController::countBadges(const std::vector<Client> &clients, const s
         if (!getClientComfortIssues(client, catalogue).isEmpty())
             ++counts.contact;
     }
-    const MachineBadgeFacts facts = machineBadgeFacts(machines, MachineBadgeContext::activeClientIdsOf(clients),
+    const FleetBadgeCounts facts = fleetBadgeCounts(machines, MachineBadgeContext::activeClientIdsOf(clients),
                                                       activeTypeNames, activeLocationSlugs);
     counts.duplicate = facts.duplicate;
     counts.temporary = facts.temporary;

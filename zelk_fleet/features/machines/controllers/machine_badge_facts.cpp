@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,6 +22,14 @@ namespace {
 class DistinctValues {
 public:
     DistinctValues() : m_places(minimumPlaces) {}
+
+    // numberOf, also counting the values of each number (0 too).
+    void count(const std::optional<QString> &value) {
+        const quint32 number = numberOf(value);
+        if (number >= m_uses.size())
+            m_uses.resize(std::max<size_t>(number + 1, m_uses.size() * 2));
+        ++m_uses[number];
+    }
 
     // The value stays where it is (in the machines) while this table lives.
     quint32 numberOf(const std::optional<QString> &value) {
@@ -44,6 +53,15 @@ public:
 
     // The value of number n at n - 1.
     const std::vector<const std::optional<QString> *> &values() const { return m_values; }
+
+    // How many values count() was given with each verdict in mask, the verdicts by number.
+    int countWith(const std::vector<quint8> &verdicts, quint8 mask) const {
+        int total = 0;
+        const size_t numbers = std::min(m_uses.size(), verdicts.size()); // no use past the last number
+        for (size_t n = 0; n < numbers; ++n)
+            total += (verdicts[n] & mask) ? int(m_uses[n]) : 0;
+        return total;
+    }
 
 private:
     // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
@@ -74,6 +92,7 @@ private:
 
     std::vector<Place> m_places;
     std::vector<const std::optional<QString> *> m_values;
+    std::vector<quint32> m_uses; // by number, when counting
 };
 
 // What the rules of one member say of a value.
@@ -157,4 +176,29 @@ MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const 
         facts.hasBadges[i] = hasBadges;
     }
     return facts;
+}
+
+FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
+                                      const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
+    // One pass: the serial test, and how many machines hold each member's value; then the rules
+    // once per distinct value, each value's verdict counted as many times as it is held.
+    FleetBadgeCounts counts;
+    DistinctValues clients;
+    DistinctValues locations;
+    DistinctValues types;
+    for (const Machine &machine : machines) {
+        if (machine.isDeleted())
+            continue;
+        const SerialIssue issue = getSerialIssue(machine.serialNumber);
+        counts.duplicate += issue == SerialIssue::duplicate;
+        counts.temporary += issue == SerialIssue::temporary;
+        clients.count(machine.customerId);
+        locations.count(machine.siteLocation);
+        types.count(machine.machineTypeName);
+    }
+    counts.unassigned = clients.countWith(verdicts(MachineMember::client, clients, activeClientIds), orphaned);
+    counts.noLocation =
+        locations.countWith(verdicts(MachineMember::location, locations, activeLocationSlugs), missing | orphaned);
+    counts.noType = types.countWith(verdicts(MachineMember::type, types, activeTypeNames), missing | orphaned);
+    return counts;
 }

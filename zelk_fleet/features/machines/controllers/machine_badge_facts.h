@@ -20,18 +20,28 @@
 
 #include <vector>
 
-struct MachineBadgeFacts {
-    // Per machine given, in order: whether it has badges (machineHasBadges); false for a
-    // machine with deleted_at.
-    std::vector<bool> hasBadges;
-    // Over the machines without deleted_at, each counted at most once per count:
+// Over the machines without deleted_at, each counted at most once per count.
+struct FleetBadgeCounts {
     int duplicate = 0;  // serial issue duplicate
     int temporary = 0;  // serial issue temporary
     int unassigned = 0; // hasMachineOrphanedClient
     int noLocation = 0; // getMachineFrictionIssues not empty, or hasMachineOrphanedLocation
     int noType = 0;     // getMachineComfortIssues not empty, or hasMachineOrphanedType
+
+    friend bool operator==(const FleetBadgeCounts &, const FleetBadgeCounts &) = default;
+};
+
+struct MachineBadgeFacts : FleetBadgeCounts {
+    // Per machine given, in order: whether it has badges (machineHasBadges); false for a
+    // machine with deleted_at.
+    std::vector<bool> hasBadges;
     int withBadges = 0; // hasBadges
 };
 
 MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
                                     const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
+
+// The counts alone (the dashboard's): no verdict is kept per machine, each distinct value's
+// verdict is counted as many times as machines hold it.
+FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
+                                      const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
