@@ -10,7 +10,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/bin/controllers/bin_controller.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
@@ -142,7 +141,6 @@ private:
     // The texts of a card's section lines, top to bottom.
     static QStringList sectionLines(QQuickItem *card, const QString &section);
     BinController *controller() const;
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -302,12 +300,6 @@ QStringList TestBinUi::sectionLines(QQuickItem *card, const QString &section) {
     for (QQuickItem *line : lines)
         texts << line->property("text").toString();
     return texts;
-}
-
-void TestBinUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(), PortalColorSchemeSource::settingKey(),
-                                 QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestBinUi::headerBannerAndTabs() {
@@ -623,7 +615,7 @@ void TestBinUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
         const ColorScheme colors = AppTheme::instance()->current().colors;
@@ -675,7 +667,7 @@ void TestBinUi::looksInBothThemesAndLanguages() {
         check(find(u"binEmptyText"_s), colors.surface, "empty");
         shoot(u"bin-empty-tab"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestBinUi)

@@ -7,7 +7,6 @@
 #include "core/navigation/navigator.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/models/client_value.h"
@@ -168,7 +167,6 @@ private Q_SLOTS:
 private:
     QQuickWindow *show(const char *qml, const QVariantMap &properties = {});
     void typeInto(const QString &name, const QString &text);
-    void setDark(bool dark);
     void shoot(const QString &scene);
     // Clicks the tab of that name and waits until its page shows.
     void openTab(const QString &tab, const QString &page);
@@ -239,12 +237,6 @@ QQuickWindow *TestClientFormUi::show(const char *qml, const QVariantMap &propert
 
 void TestClientFormUi::typeInto(const QString &name, const QString &text) {
     QVERIFY(Ui::typeInto(m_window.get(), name, text));
-}
-
-void TestClientFormUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestClientFormUi::shoot(const QString &scene) {
@@ -533,7 +525,7 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
     QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)}});
     QVERIFY(window);
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"client-panel-new"_s);
     }
@@ -546,7 +538,7 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
     QVERIFY(window);
     QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         openTab(u"informationTab"_s, u"informationPage"_s);
         shoot(u"client-panel-edit"_s);
@@ -569,11 +561,11 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
     window = show(contentWindowQml);
     QVERIFY(window);
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"client-form-content"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestClientFormUi)

@@ -5,7 +5,6 @@
 
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "l10n/localization.h"
@@ -119,7 +118,6 @@ private:
     ClientsListController *controller() const;
     void serveLists();
     QStringList shownCards() const;
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -224,12 +222,6 @@ QStringList TestClientsListUi::shownCards() const {
     for (QQuickItem *card : cards)
         ids << card->objectName().mid(11);
     return ids;
-}
-
-void TestClientsListUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestClientsListUi::headerCountAndTooltips() {
@@ -545,7 +537,7 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
         // The list with one client open in the panel and a badge's tooltip.
@@ -564,7 +556,7 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestClientsListUi)

@@ -8,7 +8,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
@@ -105,7 +104,6 @@ private:
     QQuickWindow *show();
     QList<int> opened() const;
     QString cardText(const QString &card, const QString &part) const;
-    void setDark(bool dark);
     void shoot(const QString &scene);
 
     TestServer m_server;
@@ -186,12 +184,6 @@ QList<int> TestDashboardHomeUi::opened() const {
 QString TestDashboardHomeUi::cardText(const QString &card, const QString &part) const {
     QQuickItem *item = childNamed(Ui::find(m_window.get(), card), part);
     return item ? item->property("text").toString() : QString();
-}
-
-void TestDashboardHomeUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestDashboardHomeUi::shoot(const QString &scene) {
@@ -337,11 +329,11 @@ void TestDashboardHomeUi::looksInBothThemesAndLanguages() {
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"dashboard-home"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 }
 

@@ -9,7 +9,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/enums/controllers/machine_types_controller.h"
@@ -125,7 +124,6 @@ private:
     QQuickItem *row(const QString &name) const;
     QStringList shownRows() const;
     MachineTypesController *controller() const;
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -256,12 +254,6 @@ QQuickItem *TestMachineTypesUi::row(const QString &name) const {
     };
     search(search, list);
     return found;
-}
-
-void TestMachineTypesUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestMachineTypesUi::headerCountAndTooltips() {
@@ -700,7 +692,7 @@ void TestMachineTypesUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         m_server.on("GET", exportPath, TestServer::Reply::json(200, enumsJson));
         QVERIFY(show());
@@ -750,7 +742,7 @@ void TestMachineTypesUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(find(u"errorView"_s));
         shoot(u"machine-types-error"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestMachineTypesUi)

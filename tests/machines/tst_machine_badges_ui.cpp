@@ -3,7 +3,6 @@
 // both themes and languages with entries computed by the rules.
 
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
@@ -70,7 +69,6 @@ private:
     void setEntries(const QStringList &critical, const QStringList &friction, const QStringList &comfort);
     QQuickItem *badge(const char *name) const;
     void hover(QQuickItem *item);
-    void setDark(bool dark);
 
     std::unique_ptr<FakeDesktopPortal> m_portal;
     QQmlEngine *m_engine = nullptr;
@@ -124,12 +122,6 @@ void TestMachineBadgesUi::hover(QQuickItem *item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseMove(m_window.get(), QPoint(1, 1));
     QTest::mouseMove(m_window.get(), centre.toPoint());
-}
-
-void TestMachineBadgesUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestMachineBadgesUi::nothingWithoutEntries() {
@@ -209,7 +201,7 @@ void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
     const MachineBadgeContext context({u"C1"_s}, {u"Alpha"_s}, {u"site:kitchen"_s},
                                       {{u"C1"_s, u"Acme Corp"_s}}, fleet);
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         const AppLocalizations &catalogue = *Localization::instance()->app();
         const MachineBadgeEntries entries = machineBadgeEntries(fleet[0], catalogue, context);
@@ -228,7 +220,7 @@ void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
         QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
         qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestMachineBadgesUi)

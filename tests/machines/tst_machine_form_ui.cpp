@@ -10,7 +10,6 @@
 #include "core/navigation/navigator.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/machines/models/machine_value.h"
 #include "l10n/localization.h"
@@ -192,7 +191,6 @@ private:
     // Opens the dropdown of that name and picks its entry at index.
     void choose(const QString &dropdown, int index);
     QString shownEntry(const QString &dropdown);
-    void setDark(bool dark);
     void shoot(const QString &scene);
 
     TestServer m_server;
@@ -268,12 +266,6 @@ void TestMachineFormUi::choose(const QString &dropdown, int index) {
 QString TestMachineFormUi::shownEntry(const QString &dropdown) {
     QQuickItem *field = Ui::find(m_window.get(), dropdown);
     return field ? field->property("displayText").toString() : u"<no field>"_s;
-}
-
-void TestMachineFormUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestMachineFormUi::shoot(const QString &scene) {
@@ -515,7 +507,7 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
     QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
     choose(u"clientDropdown"_s, 0);
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"machine-form-new"_s);
     }
@@ -529,7 +521,7 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"deletedClientLabel"_s));
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"machine-form-edit"_s);
         QObject *menu = Ui::find(window, u"siteLocationDropdown"_s)->property("popup").value<QObject *>();
@@ -544,7 +536,7 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
         QVERIFY(Ui::click(window, u"cancelButton"_s));
         QTRY_VERIFY(!dialogOpen(window, u"deletedReferencesDialog"_s));
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 }
 

@@ -8,7 +8,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/machines/controllers/machines_list_controller.h"
 #include "l10n/localization.h"
@@ -135,7 +134,6 @@ private:
     MachinesListController *controller() const;
     void serveLists();
     QStringList shownCards() const;
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -266,12 +264,6 @@ QStringList TestMachinesListUi::shownCards() const {
     for (QQuickItem *card : cards)
         serials << card->objectName().mid(12);
     return serials;
-}
-
-void TestMachinesListUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestMachinesListUi::headerCardsAndTooltips() {
@@ -541,7 +533,7 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
         // The subtitle reads at 4.5:1 on its card.
@@ -589,7 +581,7 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestMachinesListUi)

@@ -9,7 +9,6 @@
 #include "await_task.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
@@ -113,7 +112,6 @@ private:
     // Answers the file dialog with that file, as the user choosing it would.
     bool chooseFile(const QString &path);
     void serve();
-    void setDark(bool dark);
 
     TestServer m_server;
     QJsonObject m_stored;
@@ -193,12 +191,6 @@ QQuickWindow *TestCompanySettingsUi::show(const char *qml, const QVariantMap &pr
 
 bool TestCompanySettingsUi::chooseFile(const QString &path) {
     return Ui::chooseFile(m_window.get(), u"logoFileDialog"_s, path);
-}
-
-void TestCompanySettingsUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestCompanySettingsUi::formFilledByTheLoad() {
@@ -378,7 +370,7 @@ void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         serve();
         QVERIFY(show());
@@ -402,7 +394,7 @@ void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
         shoot(u"company-settings-broken-logo"_s);
         m_stored.remove(u"logo"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestCompanySettingsUi)

@@ -8,7 +8,6 @@
 #include "await_task.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
@@ -108,7 +107,6 @@ private:
     QStringList shownIds() const;
     // The lists, and answers to every PUT with that status (0: the connection dropped).
     void serve(int putStatus = 200);
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -199,12 +197,6 @@ QStringList TestReportSettingsUi::shownIds() const {
             ids << id;
     }
     return ids;
-}
-
-void TestReportSettingsUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestReportSettingsUi::headerNoteAndCards() {
@@ -348,7 +340,7 @@ void TestReportSettingsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         serve();
         QVERIFY(show());
@@ -367,7 +359,7 @@ void TestReportSettingsUi::looksInBothThemesAndLanguages() {
         QVERIFY(contrast(colorOf(find(u"noTechniciansText"_s)), AppTheme::instance()->current().colors.surface) >= 4.5);
         shoot(u"report-settings-empty"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestReportSettingsUi)

@@ -9,7 +9,6 @@
 #include "await_task.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/enums/controllers/site_locations_controller.h"
@@ -103,7 +102,6 @@ private:
     QList<QQuickItem *> cards() const;
     QStringList shownNames() const;
     QQuickItem *card(const QString &name) const;
-    void setDark(bool dark);
 
     TestServer m_server;
     FakeClientData m_data;
@@ -191,12 +189,6 @@ QQuickItem *TestSiteLocationsUi::card(const QString &name) const {
             return item;
     }
     return nullptr;
-}
-
-void TestSiteLocationsUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestSiteLocationsUi::headerNoteAndRows() {
@@ -360,7 +352,7 @@ void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         m_data.serve(m_server, "/api");
         QVERIFY(show());
@@ -385,7 +377,7 @@ void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
         QVERIFY(contrast(colorOf(find(u"noLocationsText"_s)), colors.surface) >= 4.5);
         shoot(u"site-locations-empty"_s);
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestSiteLocationsUi)

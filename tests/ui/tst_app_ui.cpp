@@ -6,7 +6,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/clients/models/client_value.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
@@ -328,11 +327,6 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     // The system's colour scheme, as the desktop portal publishes it: light first.
     FakeDesktopPortal portal({.hasReadOne = true, .colorScheme = 2u});
     QVERIFY(portal.start());
-    const auto setDark = [&portal](bool dark) {
-        portal.emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                  PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-        QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
-    };
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(folder));
     m_keychain = TestEnvironment::uniqueKeychainService(); // no key yet: activation first
@@ -341,7 +335,7 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(window, folder, scene)); };
     QTRY_VERIFY(!Ui::text(window, u"pairingCode"_s).isEmpty());
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(portal.switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         shoot(u"activation"_s);
     }
@@ -351,7 +345,7 @@ void TestAppUi::looksInBothThemesAndLanguages() {
     QVERIFY(Ui::click(window, u"navItem_8"_s));
     QTRY_VERIFY(Ui::find(window, u"screen_8_0"_s));
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(portal.switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         // Every text of the sidebar is readable on its primary background.
         QQuickItem *sidebar = Ui::find(window, u"sidebar"_s);
@@ -394,7 +388,7 @@ void TestAppUi::looksInBothThemesAndLanguages() {
         QVERIFY(Ui::click(window, u"showMenuButton"_s));
         QVERIFY(Ui::click(window, u"navItem_8"_s));
     }
-    setDark(false);
+    QVERIFY(portal.switchScheme(false));
 
     // At the smallest window the entries scroll, and the scroll bar says so.
     window->resize(window->minimumSize());

@@ -9,7 +9,6 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/portal_color_scheme_source.h"
 #include "fake_desktop_portal.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "l10n/localization.h"
@@ -126,7 +125,6 @@ private:
     VisitsListController *controller() const;
     QUrlQuery lastPageQuery() const;
     void serve();
-    void setDark(bool dark);
 
     TestServer m_server;
     std::unique_ptr<FakeDesktopPortal> m_portal;
@@ -253,12 +251,6 @@ void TestVisitsListUi::choose(const QString &dropdown, const QString &entryText)
     QVERIFY2(entry, qPrintable(entryText));
     clickItem(entry);
     QTRY_VERIFY(!popup->property("visible").toBool());
-}
-
-void TestVisitsListUi::setDark(bool dark) {
-    m_portal->emitSettingChanged(PortalColorSchemeSource::settingNamespace(),
-                                 PortalColorSchemeSource::settingKey(), QVariant::fromValue(dark ? 1u : 2u));
-    QTRY_COMPARE(AppTheme::instance()->isDark(), dark);
 }
 
 void TestVisitsListUi::headerCardsAndTooltips() {
@@ -508,7 +500,7 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
     const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
     m_total = 45;
     for (const auto &[dark, language] : Ui::screenshotLooks) {
-        setDark(dark);
+        QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
         clickItem(find(u"visitGroupCard_1"_s));
@@ -531,7 +523,7 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
         QVERIFY(click(u"pickerCancelButton"_s));
         QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
     }
-    setDark(false);
+    QVERIFY(m_portal->switchScheme(false));
 }
 
 QTEST_MAIN(TestVisitsListUi)

@@ -1,7 +1,9 @@
 #include "fake_desktop_portal.h"
 
+#include "core/theme/app_theme.h"
 #include "core/theme/portal_color_scheme_source.h"
 
+#include <QTest>
 #include <QUuid>
 
 FakeDesktopPortal::FakeDesktopPortal(Options options)
@@ -75,4 +77,10 @@ QDBusVariant FakeDesktopPortal::ReadOne(const QString &group, const QString &key
         return {};
     }
     return answer(QStringLiteral("ReadOne"), group, key, false);
+}
+
+bool FakeDesktopPortal::switchScheme(bool dark) {
+    emitSettingChanged(PortalColorSchemeSource::settingNamespace(), PortalColorSchemeSource::settingKey(),
+                       QVariant::fromValue(dark ? 1u : 2u)); // the portal's 1 is dark, 2 light
+    return QTest::qWaitFor([dark] { return AppTheme::instance()->isDark() == dark; });
 }

@@ -36,6 +36,9 @@ public:
     // The methods called so far, in order.
     QStringList calls() const { return m_calls; }
     void emitSettingChanged(const QString &group, const QString &key, const QVariant &value);
+    // Publishes the system's colour scheme as dark or light, then waits until the app's theme
+    // follows; whether it did.
+    bool switchScheme(bool dark);
     void releaseHeldReplies();
 
 public Q_SLOTS:
