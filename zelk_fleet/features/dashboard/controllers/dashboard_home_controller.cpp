@@ -90,7 +90,7 @@ DashboardHomeController::countBadges(const std::vector<Client> &clients, const s
             ++counts.contact;
     }
     const FleetBadgeCounts facts = fleetBadgeCounts(machines, MachineBadgeContext::activeClientIdsOf(clients),
-                                                      activeTypeNames, activeLocationSlugs);
+                                                    activeTypeNames, activeLocationSlugs);
     counts.duplicate = facts.duplicate;
     counts.temporary = facts.temporary;
     counts.unassigned = facts.unassigned;

@@ -179,7 +179,7 @@ MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const 
 }
 
 FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
-                                      const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
+                                  const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
     // One pass: the serial test, and how many machines hold each member's value; then the rules
     // once per distinct value, each value's verdict counted as many times as it is held.
     FleetBadgeCounts counts;

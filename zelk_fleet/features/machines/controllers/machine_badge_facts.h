@@ -44,4 +44,4 @@ MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const 
 // The counts alone (the dashboard's): no verdict is kept per machine, each distinct value's
 // verdict is counted as many times as machines hold it.
 FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const TextSet &activeClientIds,
-                                      const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
+                                  const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
