@@ -4,7 +4,6 @@
 
 #include <QStringView>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,7 +26,7 @@ public:
     void count(const std::optional<QString> &value) {
         const quint32 number = numberOf(value);
         if (number >= m_uses.size())
-            m_uses.resize(std::max<size_t>(number + 1, m_uses.size() * 2));
+            m_uses.resize(number + 1);
         ++m_uses[number];
     }
 
@@ -54,11 +53,11 @@ public:
     // The value of number n at n - 1.
     const std::vector<const std::optional<QString> *> &values() const { return m_values; }
 
-    // How many values count() was given with each verdict in mask, the verdicts by number.
+    // How many values count() was given with each verdict in mask, the verdicts by number (one
+    // per number, as verdicts() gives them).
     int countWith(const std::vector<quint8> &verdicts, quint8 mask) const {
         int total = 0;
-        const size_t numbers = std::min(m_uses.size(), verdicts.size()); // no use past the last number
-        for (size_t n = 0; n < numbers; ++n)
+        for (size_t n = 0; n < m_uses.size(); ++n)
             total += (verdicts[n] & mask) ? int(m_uses[n]) : 0;
         return total;
     }
