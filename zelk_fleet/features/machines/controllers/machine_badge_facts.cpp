@@ -30,7 +30,7 @@ public:
         ++m_uses[number];
     }
 
-    // The value stays where it is (in the machines) while this table lives.
+    // The value's characters stay where they are (in the machines) while this table lives.
     quint32 numberOf(const std::optional<QString> &value) {
         if (!value)
             return 0;
@@ -42,7 +42,7 @@ public:
             if (m_places[at].data == data && m_places[at].size == size)
                 return m_places[at].number;
         }
-        m_values.push_back(&value);
+        m_values.push_back(QStringView(data, size));
         const auto number = quint32(m_values.size());
         m_places[at] = Place{data, size, number};
         if (m_values.size() * 2 > m_places.size())
@@ -50,8 +50,9 @@ public:
         return number;
     }
 
-    // The value of number n at n - 1.
-    const std::vector<const std::optional<QString> *> &values() const { return m_values; }
+    // The value of number n at n - 1, where its characters are: deciding about it reads them
+    // alone, not the machine that first held it.
+    const std::vector<QStringView> &values() const { return m_values; }
 
     // How many values count() was given with each verdict in mask, the verdicts by number (one
     // per number, as verdicts() gives them).
@@ -90,7 +91,7 @@ private:
     }
 
     std::vector<Place> m_places;
-    std::vector<const std::optional<QString> *> m_values;
+    std::vector<QStringView> m_values;
     std::vector<quint32> m_uses; // by number, when counting
 };
 
@@ -105,16 +106,16 @@ enum Verdict : quint8 {
 // all set values at once, so that the reads of their scattered texts overlap.
 std::vector<quint8> verdicts(MachineMember member, const DistinctValues &distinct, const TextSet &active) {
     const bool missingCounts = member != MachineMember::client; // a customer ID is never "missing"
-    const std::vector<const std::optional<QString> *> &values = distinct.values();
+    const std::vector<QStringView> &values = distinct.values();
     std::vector<quint8> result(values.size() + 1, fine);
     result[0] = missingCounts && !isMachineMemberSet(member, std::nullopt) ? missing : fine;
     std::vector<QStringView> asked;
     std::vector<quint32> askedNumbers;
     for (size_t i = 0; i < values.size(); ++i) {
-        if (!isMachineMemberSet(member, *values[i])) {
+        if (!isMachineMemberSet(member, values[i])) {
             result[i + 1] = missingCounts ? missing : fine;
         } else if (!active.isEmpty()) {
-            asked.push_back(**values[i]);
+            asked.push_back(values[i]);
             askedNumbers.push_back(quint32(i + 1));
         }
     }

@@ -48,7 +48,11 @@ SerialIssue getSerialIssue(const QString &serial) {
 }
 
 bool isMachineMemberSet(MachineMember member, const std::optional<QString> &value) {
-    return value && !value->isEmpty() && *value != placeholderOf(member);
+    return value && isMachineMemberSet(member, QStringView(*value));
+}
+
+bool isMachineMemberSet(MachineMember member, QStringView value) {
+    return !value.isEmpty() && value != placeholderOf(member);
 }
 
 bool hasMachineOrphanedClient(const Machine &machine, const TextSet &activeClientIds) {

@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -50,6 +51,8 @@ enum class MachineMember { client, type, location };
 // is "missing"; a value is orphaned when it is set, the set is not empty, and the set is without
 // it (the three rules below).
 bool isMachineMemberSet(MachineMember member, const std::optional<QString> &value);
+// The same of a value that is present.
+bool isMachineMemberSet(MachineMember member, QStringView value);
 
 // customer_id present and not empty, the set not empty, and the set without it.
 bool hasMachineOrphanedClient(const Machine &machine, const TextSet &activeClientIds);
