@@ -471,6 +471,26 @@ void TestMachinesListController::facetListsCountWhatTheOtherFiltersLeave() {
     // "All" in French.
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(controller->clientFacets()->entries().front().text, u"Tous"_s);
+
+    // Values are first told apart by where their characters lie: equal texts in storage of
+    // their own still make one facet, and a facet value finds them all.
+    const QString shared = u"C1"_s;
+    const std::vector<Machine> machines{
+        Machine{.serialNumber = u"a"_s, .customerId = shared, .machineTypeName = u"Espresso"_s},
+        Machine{.serialNumber = u"b"_s, .customerId = QString(shared.constData(), 2),
+                .machineTypeName = QString(u"Espresso"_s.constData(), 8)},
+        Machine{.serialNumber = u"c"_s, .customerId = shared, .machineTypeName = u"Grinder"_s},
+        Machine{.serialNumber = u"d"_s, .customerId = QString(u"C2"_s.constData(), 2)},
+        Machine{.serialNumber = u"e"_s, .customerId = QString(u"C2"_s.constData(), 2)}};
+    const MachineFilterIndex index(machines, {Client{.customerId = u"C1"_s, .name = u"One"_s}}, {});
+    const MachineFilterResult all = index.apply({});
+    QCOMPARE(all.clientFacets, (std::vector<MachineFacetEntry>{{u"C2"_s, u"C2"_s, 2}, {u"C1"_s, u"One"_s, 3}}));
+    QCOMPARE(all.typeFacets,
+             (std::vector<MachineFacetEntry>{{u"Espresso"_s, u"Espresso"_s, 2}, {u"Grinder"_s, u"Grinder"_s, 1}}));
+    MachineFilterState narrowed;
+    narrowed.clientFacet = QString(u"C1"_s.constData(), 2);
+    narrowed.typeFacet = u"Espresso"_s;
+    QCOMPARE(index.apply(narrowed).shown.size(), size_t(2));
 }
 
 void TestMachinesListController::facetsClearThemselves() {

@@ -1,5 +1,6 @@
 #include "features/machines/controllers/machine_badge_facts.h"
 
+#include "core/models/text_places.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 
 #include <QStringView>
@@ -15,13 +16,10 @@ namespace {
 //
 // Machines read from one export share one text per repeated value (the reader converts a
 // repeated customer ID or type name once), so a value is recognised by where its characters
-// are, in a small open-addressed table of places, without reading the text. Equal texts at
-// different places get different numbers: the rules are then asked twice about one value, with
-// the same answer.
+// are (TextPlaces), without reading the text. Equal texts at different places get different
+// numbers: the rules are then asked twice about one value, with the same answer.
 class DistinctValues {
 public:
-    DistinctValues() : m_places(minimumPlaces) {}
-
     // numberOf, also counting the values of each number (0 too).
     void count(const std::optional<QString> &value) {
         const quint32 number = numberOf(value);
@@ -34,19 +32,14 @@ public:
     quint32 numberOf(const std::optional<QString> &value) {
         if (!value)
             return 0;
-        const QChar *data = value->constData();
-        const auto size = quint32(value->size());
-        const size_t mask = m_places.size() - 1;
-        size_t at = placeHash(data) & mask;
-        for (; m_places[at].number; at = (at + 1) & mask) {
-            if (m_places[at].data == data && m_places[at].size == size)
-                return m_places[at].number;
-        }
-        m_values.push_back(QStringView(data, size));
+        const QStringView text = *value;
+        if (text.isNull()) // no place: a present text never read from an answer
+            return numberOfNull();
+        if (const quint32 *number = m_places.find(text))
+            return *number;
+        m_values.push_back(text);
         const auto number = quint32(m_values.size());
-        m_places[at] = Place{data, size, number};
-        if (m_values.size() * 2 > m_places.size())
-            grow();
+        m_places.insert(text, number);
         return number;
     }
 
@@ -64,33 +57,16 @@ public:
     }
 
 private:
-    // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
-    struct Place {
-        const QChar *data = nullptr;
-        quint32 size = 0;
-        quint32 number = 0; // 0: a free slot
-    };
-    static constexpr size_t minimumPlaces = 1024; // a power of two
-
-    static size_t placeHash(const QChar *data) {
-        return size_t((quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull >> 16);
-    }
-
-    void grow() {
-        std::vector<Place> old(m_places.size() * 2);
-        old.swap(m_places);
-        const size_t mask = m_places.size() - 1;
-        for (const Place &place : old) {
-            if (!place.number)
-                continue;
-            size_t at = placeHash(place.data) & mask;
-            while (m_places[at].number)
-                at = (at + 1) & mask;
-            m_places[at] = place;
+    quint32 numberOfNull() {
+        if (!m_null) {
+            m_values.push_back(QStringView());
+            m_null = quint32(m_values.size());
         }
+        return m_null;
     }
 
-    std::vector<Place> m_places;
+    TextPlaces m_places;
+    quint32 m_null = 0; // the number of a present null text, once met
     std::vector<QStringView> m_values;
     std::vector<quint32> m_uses; // by number, when counting
 };

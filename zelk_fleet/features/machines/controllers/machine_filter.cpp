@@ -1,6 +1,7 @@
 #include "features/machines/controllers/machine_filter.h"
 
 #include "core/models/text_hash.h"
+#include "core/models/text_places.h"
 
 #include <QStringView>
 
@@ -10,10 +11,6 @@
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-} // namespace
 
 QString MachineFilterIndex::clientName(const std::vector<Client> &allClients, const QString &customerId) {
     for (const Client &client : allClients) {
@@ -51,17 +48,29 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
             names.insert(client.customerId, client.name);
 
     // The distinct customer IDs and type names, numbered; "" names the machines without
-    // customer ID, and its number exists even when no machine has "".
-    std::unordered_map<QStringView, int, TextViewHash> customers;
-    std::unordered_map<QStringView, int, TextViewHash> types;
+    // customer ID, and its number exists even when no machine has "". A value is looked up by
+    // what it says once per place its characters stand (machines read from one answer share
+    // them), then by that place.
+    struct Numbers {
+        std::unordered_map<QStringView, int, TextViewHash> byText;
+        TextPlaces byPlace;
+    };
+    Numbers customers;
+    Numbers types;
     const QString none;
-    const auto number = [](std::unordered_map<QStringView, int, TextViewHash> &numbers, std::vector<Key> &keys,
-                           const QString &value, const auto &label) {
-        const auto [at, inserted] = numbers.try_emplace(QStringView(value), int(keys.size()));
+    const auto number = [](Numbers &numbers, std::vector<Key> &keys, const QString &value, const auto &label) {
+        const QStringView text = value;
+        if (!text.isNull()) {
+            if (const quint32 *known = numbers.byPlace.find(text))
+                return int(*known);
+        }
+        const auto [at, inserted] = numbers.byText.try_emplace(text, int(keys.size()));
         if (inserted) {
             const QString shown = label(value);
             keys.push_back(Key{value, shown, shown.toLower(), 0});
         }
+        if (!text.isNull())
+            numbers.byPlace.insert(text, quint32(at->second));
         return at->second;
     };
     const auto clientLabel = [&names](const QString &customerId) {

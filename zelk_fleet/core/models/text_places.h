@@ -1,0 +1,75 @@
+#pragma once
+// Numbers kept by where a text's characters are, not by what they say. Texts read from one
+// answer share one copy per repeated value (a customer ID, a type name), so the 100,000 machines
+// of a large fleet hold a few thousand places, each found again without reading a character.
+//
+// Equal texts at different places are different keys: a caller that numbers values by what
+// they say asks its own table once per place it has not met (find, then insert).
+//
+//   TextPlaces places;
+//   if (const quint32 *number = places.find(text)) ...; else places.insert(text, numberOf(text));
+//
+// The texts stay where they are, unchanged, while the table is used. A text without characters
+// (a null text's view) has no place, and is never asked.
+
+#include <QStringView>
+
+#include <cstddef>
+#include <vector>
+
+class TextPlaces {
+public:
+    TextPlaces() : m_places(minimumPlaces) {}
+
+    // The number kept for the text's place, or nullptr.
+    const quint32 *find(QStringView text) const {
+        const size_t mask = m_places.size() - 1;
+        for (size_t at = hashOf(text.data()) & mask; m_places[at].data; at = (at + 1) & mask) {
+            const Place &place = m_places[at];
+            if (place.data == text.data() && place.size == quint32(text.size()))
+                return &place.number;
+        }
+        return nullptr;
+    }
+
+    // Keeps number for the text's place, which find() did not know.
+    void insert(QStringView text, quint32 number) {
+        place(m_places, Place{text.data(), quint32(text.size()), number});
+        if (++m_used * 2 > m_places.size())
+            grow();
+    }
+
+private:
+    // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
+    // The values numbered are identifiers and names: their lengths fit in 32 bits.
+    struct Place {
+        const QChar *data = nullptr; // nullptr: a free slot
+        quint32 size = 0;
+        quint32 number = 0;
+    };
+    static constexpr size_t minimumPlaces = 1024; // a power of two
+
+    static size_t hashOf(const QChar *data) {
+        return size_t((quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull >> 16);
+    }
+
+    static void place(std::vector<Place> &places, const Place &value) {
+        const size_t mask = places.size() - 1;
+        size_t at = hashOf(value.data) & mask;
+        while (places[at].data)
+            at = (at + 1) & mask;
+        places[at] = value;
+    }
+
+    void grow() {
+        std::vector<Place> places(m_places.size() * 2);
+        for (const Place &value : m_places) {
+            if (value.data)
+                place(places, value);
+        }
+        m_places.swap(places);
+    }
+
+    std::vector<Place> m_places; // open-addressed on the place
+    size_t m_used = 0;
+};
