@@ -32,9 +32,9 @@ public:
     quint32 numberOf(const std::optional<QString> &value) {
         if (!value)
             return 0;
-        const QStringView text = *value;
-        if (text.isNull()) // no place: a present text never read from an answer
-            return numberOfNull();
+        // A present null text (never one read from an answer) has no place of its own: it
+        // stands where the empty text does.
+        const QStringView text = value->isNull() ? QStringView(u"") : QStringView(*value);
         if (const quint32 *number = m_places.find(text))
             return *number;
         m_values.push_back(text);
@@ -57,16 +57,7 @@ public:
     }
 
 private:
-    quint32 numberOfNull() {
-        if (!m_null) {
-            m_values.push_back(QStringView());
-            m_null = quint32(m_values.size());
-        }
-        return m_null;
-    }
-
     TextPlaces m_places;
-    quint32 m_null = 0; // the number of a present null text, once met
     std::vector<QStringView> m_values;
     std::vector<quint32> m_uses; // by number, when counting
 };
