@@ -45,6 +45,7 @@ private Q_SLOTS:
     void membersFoundWhereTheyStand_data();
     void membersFoundWhereTheyStand();
     void membersFoundAcrossElementsOfAList();
+    void textsFoundAheadAreTheTextsAsked();
     void largeTextsReadInPlace();
     void parsingAgainWhileReadingInPlace();
     void textsWithSpareRoomEndWhereTheyEnd();
@@ -503,6 +504,62 @@ void TestNet::membersFoundAcrossElementsOfAList() {
         }
     });
     QCOMPARE(elements, asked.size() + 4);
+}
+
+// The repeated texts of the next elements of a list are found together, ahead of the reader:
+// over many such runs, a reader that asks for members out of order, skips some, asks for one
+// twice, reads a nested list under the same names midway, or meets a number where texts stood,
+// still reads every text as sent; repeated ones are still shared, and a member whose values all
+// differ is still read right once it is no longer shared.
+void TestNet::textsFoundAheadAreTheTextsAsked() {
+    constexpr int count = 1500;
+    const auto clientOf = [](int i) -> QString { return u"client-"_s + QString::number(i % 13); };
+    const auto siteOf = [](int i) -> QString { return u"site:é-"_s + QString::number(i % 29); };
+    QByteArray text = R"({"list":[)";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray serial = "\"serial\":\"SN-" + QByteArray::number(i) + '"';
+        const QByteArray client = "\"client\":\"" + clientOf(i).toUtf8() + '"';
+        const QByteArray site = i % 17 == 0 ? QByteArray("\"site\":42") : "\"site\":\"" + siteOf(i).toUtf8() + '"';
+        QByteArray members = i % 3 == 0 ? site + ',' + client + ',' + serial : serial + ',' + client + ',' + site;
+        if (i % 50 == 7) // a nested list whose elements name their members alike
+            members += R"(,"parts":[{"client":"inner-a","site":"inner-b"},{"client":")" + clientOf(i + 1).toUtf8() +
+                       R"("}])";
+        text += (i ? "," : "") + ('{' + members + '}');
+    }
+    text += "]}";
+
+    std::vector<QString> clients(count);
+    int read = 0;
+    JsonValue::forEachListElement(text, u"list", [&](size_t index, const JsonView &element) {
+        const int i = int(index);
+        ++read;
+        const JsonObjectView members(element);
+        const auto textOf = [&](QStringView name) {
+            const std::optional<JsonView> value = members.member(name);
+            return value ? value->text() : u"(absent)"_s;
+        };
+        if (i % 50 == 7) {
+            std::vector<QString> inner;
+            members.member(u"parts")->forEachElement([&](size_t, const JsonView &part) {
+                const JsonObjectView partMembers(part);
+                inner.push_back(partMembers.member(u"client")->text());
+                if (const std::optional<JsonView> site = partMembers.member(u"site"))
+                    inner.push_back(site->text());
+            });
+            QCOMPARE(inner, (std::vector<QString>{u"inner-a"_s, u"inner-b"_s, clientOf(i + 1)}));
+        }
+        if (i % 17 == 0)
+            QVERIFY(members.member(u"site")->text().isEmpty()); // a number, not a text
+        else if (i % 4 != 1)                                    // else not asked for at all
+            QCOMPARE(textOf(u"site"), siteOf(i));
+        if (i % 5 != 2)
+            QCOMPARE(textOf(u"serial"), u"SN-"_s + QString::number(i));
+        clients[index] = textOf(u"client");
+        QCOMPARE(clients[index], clientOf(i));
+        QCOMPARE(textOf(u"client"), clientOf(i)); // asked for again
+    });
+    QCOMPARE(read, count);
+    QCOMPARE(clients[3].constData(), clients[3 + 13 * 100].constData()); // shared far apart
 }
 
 // Texts of many megabytes get parser buffers made for them before parsing (then kept for the

@@ -3,6 +3,7 @@
 #include "net/decimal_text.h"
 #include "net/errors.h"
 #include "utils/large_pages.h"
+#include "utils/prefetch.h"
 
 #include <QHashSeed>
 #include <QSysInfo>
@@ -146,14 +147,87 @@ private:
 // (a serial number, an identifier of the element itself) is no longer shared after that
 // sample, so the table keeps little that is not shared. One table per name keeps each small:
 // the few dozen type names of a fleet stay at hand while the thousands of locations are read.
+// The values of the next elements of a list are found together, ahead of the reader
+// (resolveAhead), and handed out when asked for by where they stand in the parse.
 class SharedTexts {
 public:
     QString text(std::string_view utf8) {
+        // Found ahead: the value at exactly these bytes of the parse. Values found ahead that the
+        // reader passed over stand before it, and are dropped.
+        while (m_aheadNext < m_ahead.size()) {
+            Ahead &ahead = m_ahead[m_aheadNext];
+            if (std::uintptr_t(ahead.utf8) > std::uintptr_t(utf8.data()))
+                break;
+            ++m_aheadNext;
+            if (ahead.utf8 == utf8.data() && ahead.size == utf8.size())
+                return std::move(ahead.text);
+        }
         if (!m_sharing || utf8.empty())
             return textOf(utf8);
+        return find(utf8, hashOf(utf8));
+    }
+
+    bool sharing() const { return m_sharing; }
+
+    // The text of a value the reader will ask for soon, found now with the values of the next
+    // elements, in one run of lookups whose memory reads overlap. block: which run it belongs
+    // to; a new run forgets what the last one left unasked.
+    void resolveAhead(std::string_view utf8, uint64_t hash, size_t block) {
+        if (block != m_aheadBlock) {
+            m_ahead.clear();
+            m_aheadNext = 0;
+            m_aheadBlock = block;
+        }
+        if (m_sharing)
+            m_ahead.push_back(Ahead{utf8.data(), utf8.size(), find(utf8, hash)});
+    }
+
+    // Eight bytes at a time, seeded per process.
+    static uint64_t hashOf(std::string_view utf8) {
+        uint64_t hash = uint64_t(QHashSeed::globalSeed()) ^ (utf8.size() * 0x9E3779B97F4A7C15ull);
+        size_t at = 0;
+        for (; at + 8 <= utf8.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, utf8.data() + at, 8);
+            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+            hash ^= hash >> 32;
+        }
+        // The last bytes: the last eight of the text when it has that many, overlapping words
+        // already taken, so that no call copies a run of unknown length.
+        uint64_t rest = 0;
+        if (utf8.size() >= 8 && at < utf8.size())
+            std::memcpy(&rest, utf8.data() + utf8.size() - 8, 8);
+        else
+            for (size_t i = at; i < utf8.size(); ++i)
+                rest = rest << 8 | static_cast<unsigned char>(utf8[i]);
+        hash = (hash ^ rest) * 0xc4ceb9fe1a85ec53ull;
+        return hash ^ (hash >> 29);
+    }
+
+    // Starts reading the slot where a text of this hash would first be.
+    void prefetchSlot(uint64_t hash) const {
+        if (!m_slots.empty())
+            prefetchForRead(&m_slots[size_t(hash) & (m_slots.size() - 1)]);
+    }
+    // Starts reading the shared text in the first slot with this hash, its count and characters.
+    void prefetchText(uint64_t hash) const {
+        if (m_slots.empty())
+            return;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = size_t(hash) & mask; !m_slots[at].text.isNull(); at = (at + 1) & mask) {
+            if (m_slots[at].hash == hash) {
+                const char *characters = reinterpret_cast<const char *>(m_slots[at].text.constData());
+                prefetchForRead(characters - 16);
+                prefetchForRead(characters + 48);
+                return;
+            }
+        }
+    }
+
+private:
+    QString find(std::string_view utf8, uint64_t hash) {
         if (m_slots.empty())
             m_slots.resize(minimumSlots);
-        const uint64_t hash = hashOf(utf8);
         const size_t mask = m_slots.size() - 1;
         size_t at = size_t(hash) & mask;
         for (; !m_slots[at].text.isNull(); at = (at + 1) & mask) {
@@ -173,10 +247,15 @@ public:
         return text;
     }
 
-private:
     struct Slot {
         QString text; // null: a free slot (an empty text is never shared)
         uint64_t hash = 0;
+    };
+    // A value found ahead of the reader, by where its UTF-8 stands in the parse.
+    struct Ahead {
+        const char *utf8;
+        size_t size;
+        QString text;
     };
     // Large enough that values spread over a few thousand clients or locations repeat in it.
     static constexpr size_t sample = 1024;
@@ -188,22 +267,6 @@ private:
             m_sharing = false;
             m_slots = {};
         }
-    }
-
-    // Eight bytes at a time, seeded per process.
-    static uint64_t hashOf(std::string_view utf8) {
-        uint64_t hash = uint64_t(QHashSeed::globalSeed()) ^ (utf8.size() * 0x9E3779B97F4A7C15ull);
-        size_t at = 0;
-        for (; at + 8 <= utf8.size(); at += 8) {
-            uint64_t word;
-            std::memcpy(&word, utf8.data() + at, 8);
-            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-            hash ^= hash >> 32;
-        }
-        uint64_t rest = 0;
-        std::memcpy(&rest, utf8.data() + at, utf8.size() - at);
-        hash = (hash ^ rest) * 0xc4ceb9fe1a85ec53ull;
-        return hash ^ (hash >> 29);
     }
 
     void grow() {
@@ -225,6 +288,9 @@ private:
     size_t m_distinct = 0;
     size_t m_used = 0;
     std::vector<Slot> m_slots; // open-addressed on the hash of the UTF-8
+    std::vector<Ahead> m_ahead; // in the order of the parse
+    size_t m_aheadNext = 0;
+    size_t m_aheadBlock = 0;
 };
 
 } // namespace
@@ -318,7 +384,68 @@ public:
     KeyCache<SharedTexts> keys;
     AskedNames asked;
     bool sharing = false; // values' texts shared per member name
+
+    // Finds the shared texts of the members of the next elements of a list together.
+    void resolveAhead(const simdjson::dom::element *elements, size_t count);
+
+private:
+    // Which shared texts the member at each place of the last object had.
+    struct AheadName {
+        std::string_view key; // in the parsed text
+        SharedTexts *texts = nullptr;
+        size_t keysReplaced = 0;
+    };
+    struct Pending {
+        SharedTexts *texts;
+        std::string_view utf8;
+        uint64_t hash;
+    };
+    static constexpr size_t aheadPlaces = 16;
+    AheadName m_aheadNames[aheadPlaces];
+    std::vector<Pending> m_pending;
+    size_t m_block = 0;
 };
+
+void JsonReading::resolveAhead(const simdjson::dom::element *elements, size_t count) {
+    using simdjson::dom::element_type;
+    if (!sharing || !count)
+        return;
+    ++m_block;
+    m_pending.clear();
+    for (size_t e = 0; e < count; ++e) {
+        if (elements[e].type() != element_type::OBJECT)
+            continue;
+        size_t place = 0;
+        for (simdjson::dom::key_value_pair member : simdjson::dom::object(elements[e].get_object())) {
+            if (place == aheadPlaces)
+                break;
+            AheadName &name = m_aheadNames[place++];
+            if (member.value.type() != element_type::STRING)
+                continue;
+            if (!name.texts || name.keysReplaced != keys.replaced() || !sameBytes(name.key, member.key)) {
+                name.texts = &keys.entry(member.key).stats;
+                name.keysReplaced = keys.replaced();
+                name.key = member.key;
+            }
+            if (!name.texts->sharing())
+                continue;
+            const std::string_view utf8 = member.value.get_string();
+            if (!utf8.empty())
+                m_pending.push_back(Pending{name.texts, utf8, 0});
+        }
+    }
+    // Three runs of independent steps, so that the reads of scattered slots and texts overlap:
+    // hash each text and start reading its first slot; start reading the shared text with its
+    // hash; find (or add) it.
+    for (Pending &pending : m_pending) {
+        pending.hash = SharedTexts::hashOf(pending.utf8);
+        pending.texts->prefetchSlot(pending.hash);
+    }
+    for (const Pending &pending : m_pending)
+        pending.texts->prefetchText(pending.hash);
+    for (const Pending &pending : m_pending)
+        pending.texts->resolveAhead(pending.utf8, pending.hash, m_block);
+}
 
 namespace {
 
@@ -701,8 +828,21 @@ void JsonView::forEachElement(const std::function<void(size_t index, const JsonV
         counted(elements.size());
     size_t index = 0;
     // The elements stand under the array's member name: their texts are shared with it.
-    for (simdjson::dom::element child : elements)
-        element(index++, JsonView(placeOf(child), m_reading, m_name));
+    constexpr size_t block = 64;
+    simdjson::dom::element ahead[block];
+    size_t count = 0;
+    const auto readAhead = [&] {
+        m_reading->resolveAhead(ahead, count);
+        for (size_t i = 0; i < count; ++i)
+            element(index++, JsonView(placeOf(ahead[i]), m_reading, m_name));
+        count = 0;
+    };
+    for (simdjson::dom::element child : elements) {
+        ahead[count++] = child;
+        if (count == block)
+            readAhead();
+    }
+    readAhead();
 }
 
 JsonObjectView::JsonObjectView(const JsonView &object)
