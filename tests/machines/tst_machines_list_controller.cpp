@@ -644,6 +644,33 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
     // The dashboard's counts alone come to the same.
     QVERIFY(fleetBadgeCounts(machines, clients, types, slugs) == static_cast<const FleetBadgeCounts &>(facts));
     QVERIFY(fleetBadgeCounts(machines, {}, {}, {}) == static_cast<const FleetBadgeCounts &>(withoutSets));
+
+    // Thousands of distinct values, each held by several machines sharing its text: the counts
+    // by value and the facts still agree while their tables grow.
+    QStringList ids;
+    QStringList places;
+    for (int i = 0; i < 1500; ++i)
+        ids << u"C"_s + QString::number(i);
+    for (int i = 0; i < 1300; ++i)
+        places << u"site-"_s + QString::number(i);
+    std::vector<Machine> fleet;
+    int unassigned = 0;
+    int noLocation = 0;
+    for (int i = 0; i < 6000; ++i) {
+        fleet.push_back(Machine{.serialNumber = u"SN-"_s + QString::number(i),
+                                .customerId = ids[i % 1500],
+                                .machineTypeName = u"Espresso"_s,
+                                .siteLocation = places[i % 1300]});
+        unassigned += i % 1500 >= 1000;
+        noLocation += i % 1300 >= 700;
+    }
+    const TextSet knownIds(std::span<const QString>(ids.constData(), 1000));
+    const TextSet knownPlaces(std::span<const QString>(places.constData(), 700));
+    const MachineBadgeFacts fleetFacts = machineBadgeFacts(fleet, knownIds, types, knownPlaces);
+    QCOMPARE(fleetFacts.unassigned, unassigned);
+    QCOMPARE(fleetFacts.noLocation, noLocation);
+    QCOMPARE(fleetFacts.noType, 0);
+    QVERIFY(fleetBadgeCounts(fleet, knownIds, types, knownPlaces) == static_cast<const FleetBadgeCounts &>(fleetFacts));
 }
 
 void TestMachinesListController::panelStates() {

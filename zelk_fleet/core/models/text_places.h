@@ -39,6 +39,33 @@ public:
             grow();
     }
 
+    // The number kept for the text's place, 0 for a place met first: a counter by place, to
+    // change before the table is asked again.
+    quint32 &numberAt(QStringView text) {
+        const size_t mask = m_places.size() - 1;
+        size_t at = hashOf(text.data()) & mask;
+        for (; m_places[at].data; at = (at + 1) & mask) {
+            Place &place = m_places[at];
+            if (place.data == text.data() && place.size == quint32(text.size()))
+                return place.number;
+        }
+        if ((m_used + 1) * 2 > m_places.size()) {
+            grow();
+            return numberAt(text);
+        }
+        ++m_used;
+        m_places[at] = Place{text.data(), quint32(text.size()), 0};
+        return m_places[at].number;
+    }
+
+    // Each place kept, as a view of its text, with its number; in no particular order.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const Place &place : m_places) {
+            if (place.data)
+                visit(QStringView(place.data, qsizetype(place.size)), place.number);
+        }
+    }
+
 private:
     // Sixteen bytes, so that the places of a few thousand values stay in the nearer caches.
     // The values numbered are identifiers and names: their lengths fit in 32 bits.

@@ -20,21 +20,11 @@ namespace {
 // numbers: the rules are then asked twice about one value, with the same answer.
 class DistinctValues {
 public:
-    // numberOf, also counting the values of each number (0 too).
-    void count(const std::optional<QString> &value) {
-        const quint32 number = numberOf(value);
-        if (number >= m_uses.size())
-            m_uses.resize(number + 1);
-        ++m_uses[number];
-    }
-
     // The value's characters stay where they are (in the machines) while this table lives.
     quint32 numberOf(const std::optional<QString> &value) {
         if (!value)
             return 0;
-        // A present null text (never one read from an answer) has no place of its own: it
-        // stands where the empty text does.
-        const QStringView text = value->isNull() ? QStringView(u"") : QStringView(*value);
+        const QStringView text = placeOf(*value);
         if (const quint32 *number = m_places.find(text))
             return *number;
         m_values.push_back(text);
@@ -47,19 +37,40 @@ public:
     // alone, not the machine that first held it.
     const std::vector<QStringView> &values() const { return m_values; }
 
-    // How many values count() was given with each verdict in mask, the verdicts by number (one
-    // per number, as verdicts() gives them).
-    int countWith(const std::vector<quint8> &verdicts, quint8 mask) const {
-        int total = 0;
-        for (size_t n = 0; n < m_uses.size(); ++n)
-            total += (verdicts[n] & mask) ? int(m_uses[n]) : 0;
-        return total;
-    }
+    // A present null text (never one read from an answer) has no place of its own: it stands
+    // where the empty text does.
+    static QStringView placeOf(const QString &value) { return value.isNull() ? QStringView(u"") : QStringView(value); }
 
 private:
     TextPlaces m_places;
     std::vector<QStringView> m_values;
-    std::vector<quint32> m_uses; // by number, when counting
+};
+
+// How many machines hold each distinct value of one member, counted by place as
+// DistinctValues numbers them, and how many lack the member.
+class ValueUses {
+public:
+    void count(const std::optional<QString> &value) {
+        if (value)
+            ++m_places.numberAt(DistinctValues::placeOf(*value));
+        else
+            ++m_absent;
+    }
+
+    // The values counted, numbered as verdicts() takes them: value n at n - 1 of values, its
+    // count at n of uses, the count of machines without the member at 0.
+    void collect(std::vector<QStringView> &values, std::vector<quint32> &uses) const {
+        values.clear();
+        uses.assign(1, m_absent);
+        m_places.forEach([&](QStringView text, quint32 count) {
+            values.push_back(text);
+            uses.push_back(count);
+        });
+    }
+
+private:
+    TextPlaces m_places; // the count of each place
+    quint32 m_absent = 0;
 };
 
 // What the rules of one member say of a value.
@@ -69,11 +80,11 @@ enum Verdict : quint8 {
     orphaned = 2, // the orphan rule
 };
 
-// The verdict of every distinct value of a member, by number (0: absent). The set is asked about
-// all set values at once, so that the reads of their scattered texts overlap.
-std::vector<quint8> verdicts(MachineMember member, const DistinctValues &distinct, const TextSet &active) {
+// The verdict of every distinct value of a member (value n at n - 1), by number (0: absent).
+// The set is asked about all set values at once, so that the reads of their scattered texts
+// overlap.
+std::vector<quint8> verdicts(MachineMember member, const std::vector<QStringView> &values, const TextSet &active) {
     const bool missingCounts = member != MachineMember::client; // a customer ID is never "missing"
-    const std::vector<QStringView> &values = distinct.values();
     std::vector<quint8> result(values.size() + 1, fine);
     result[0] = missingCounts && !isMachineMemberSet(member, std::nullopt) ? missing : fine;
     std::vector<QStringView> asked;
@@ -121,9 +132,9 @@ MachineBadgeFacts machineBadgeFacts(const std::vector<Machine> &machines, const 
     }
 
     // The rules once per distinct value, then per machine the verdicts of its three values.
-    const std::vector<quint8> client = verdicts(MachineMember::client, clients, activeClientIds);
-    const std::vector<quint8> location = verdicts(MachineMember::location, locations, activeLocationSlugs);
-    const std::vector<quint8> type = verdicts(MachineMember::type, types, activeTypeNames);
+    const std::vector<quint8> client = verdicts(MachineMember::client, clients.values(), activeClientIds);
+    const std::vector<quint8> location = verdicts(MachineMember::location, locations.values(), activeLocationSlugs);
+    const std::vector<quint8> type = verdicts(MachineMember::type, types.values(), activeTypeNames);
     MachineBadgeFacts facts;
     facts.hasBadges.resize(machines.size());
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -150,9 +161,9 @@ FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const Te
     // One pass: the serial test, and how many machines hold each member's value; then the rules
     // once per distinct value, each value's verdict counted as many times as it is held.
     FleetBadgeCounts counts;
-    DistinctValues clients;
-    DistinctValues locations;
-    DistinctValues types;
+    ValueUses clients;
+    ValueUses locations;
+    ValueUses types;
     for (const Machine &machine : machines) {
         if (machine.isDeleted())
             continue;
@@ -163,9 +174,19 @@ FleetBadgeCounts fleetBadgeCounts(const std::vector<Machine> &machines, const Te
         locations.count(machine.siteLocation);
         types.count(machine.machineTypeName);
     }
-    counts.unassigned = clients.countWith(verdicts(MachineMember::client, clients, activeClientIds), orphaned);
-    counts.noLocation =
-        locations.countWith(verdicts(MachineMember::location, locations, activeLocationSlugs), missing | orphaned);
-    counts.noType = types.countWith(verdicts(MachineMember::type, types, activeTypeNames), missing | orphaned);
+    std::vector<QStringView> values;
+    std::vector<quint32> uses;
+    // How many of the values counted have a verdict in mask.
+    const auto countWith = [&](const ValueUses &counted, MachineMember member, const TextSet &active, quint8 mask) {
+        counted.collect(values, uses);
+        const std::vector<quint8> verdict = verdicts(member, values, active);
+        int total = 0;
+        for (size_t n = 0; n < uses.size(); ++n)
+            total += (verdict[n] & mask) ? int(uses[n]) : 0;
+        return total;
+    };
+    counts.unassigned = countWith(clients, MachineMember::client, activeClientIds, orphaned);
+    counts.noLocation = countWith(locations, MachineMember::location, activeLocationSlugs, missing | orphaned);
+    counts.noType = countWith(types, MachineMember::type, activeTypeNames, missing | orphaned);
     return counts;
 }
