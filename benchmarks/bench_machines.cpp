@@ -278,8 +278,9 @@ struct ActiveRecords {
     std::vector<Machine> machines;
 };
 
-ActiveRecords activeRecords(const Records &records) {
-    ActiveRecords active{records.clients, records.machines};
+// As the dashboard keeps a load: the records read, taken over, without the deleted ones.
+ActiveRecords activeRecords(Records records) {
+    ActiveRecords active{std::move(records.clients), std::move(records.machines)};
     std::erase_if(active.clients, [](const Client &client) { return client.isDeleted(); });
     std::erase_if(active.machines, [](const Machine &machine) { return machine.isDeleted(); });
     return active;
@@ -394,12 +395,12 @@ int main(int argc, char **argv) {
     std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime, checkMachines);
 
     Prepared prepared;
-    // Each run is handed a copy of the machines made outside the timed part: the controller
-    // takes the records of a load over rather than copying them.
+    // Each run is handed machines read outside the timed part: the controller takes the records
+    // of a load over, as they were read, rather than copying them.
     std::vector<Machine> handedOver;
     const double prepareTime = timeIt(
         runs, [&] { prepared = prepare(std::move(handedOver), records); },
-        [&] { handedOver = records.machines; });
+        [&] { handedOver = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines"); });
     std::printf("prepare a load for the list (badge context, badge test, filter index): %.2f ms\n",
                 prepareTime);
 
@@ -427,7 +428,7 @@ int main(int argc, char **argv) {
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
 
     const AppLocalizations &catalogue = *Localization::instance()->app();
-    const ActiveRecords active = activeRecords(records);
+    const ActiveRecords active = activeRecords(read(bodies));
     DashboardHomeController::BadgeCounts counts;
     const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, active, catalogue); });
     std::printf(
