@@ -279,8 +279,8 @@ struct ActiveRecords {
 };
 
 // As the dashboard keeps a load: the records read, taken over, without the deleted ones.
-ActiveRecords activeRecords(Records records) {
-    ActiveRecords active{std::move(records.clients), std::move(records.machines)};
+ActiveRecords activeRecords(std::vector<Client> clients, std::vector<Machine> machines) {
+    ActiveRecords active{std::move(clients), std::move(machines)};
     std::erase_if(active.clients, [](const Client &client) { return client.isDeleted(); });
     std::erase_if(active.machines, [](const Machine &machine) { return machine.isDeleted(); });
     return active;
@@ -428,7 +428,8 @@ int main(int argc, char **argv) {
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
 
     const AppLocalizations &catalogue = *Localization::instance()->app();
-    const ActiveRecords active = activeRecords(read(bodies));
+    // The records read first, taken over (nothing reads them after this).
+    const ActiveRecords active = activeRecords(std::move(records.clients), std::move(records.machines));
     DashboardHomeController::BadgeCounts counts;
     const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, active, catalogue); });
     std::printf(
