@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -827,7 +828,8 @@ void JsonView::forEachElement(const std::function<void(size_t index, const JsonV
     if (counted)
         counted(elements.size());
     size_t index = 0;
-    // The elements stand under the array's member name: their texts are shared with it.
+    // The elements stand under the array's member name: their texts are shared with it. They
+    // are handed out 64 at a time, the repeated texts of each run found together first.
     constexpr size_t block = 64;
     simdjson::dom::element ahead[block];
     size_t count = 0;
