@@ -8,6 +8,7 @@
 //
 //   TextPlaces places;
 //   if (const quint32 *number = places.find(text)) ...; else places.insert(text, numberOf(text));
+//   ++places.numberAt(text); // or a counter by place
 //
 // The texts stay where they are, unchanged, while the table is used. A text without characters
 // (a null text's view) has no place, and is never asked.
@@ -23,13 +24,8 @@ public:
 
     // The number kept for the text's place, or nullptr.
     const quint32 *find(QStringView text) const {
-        const size_t mask = m_places.size() - 1;
-        for (size_t at = hashOf(text.data()) & mask; m_places[at].data; at = (at + 1) & mask) {
-            const Place &place = m_places[at];
-            if (place.data == text.data() && place.size == quint32(text.size()))
-                return &place.number;
-        }
-        return nullptr;
+        const Place &place = m_places[slotOf(text)];
+        return place.data ? &place.number : nullptr;
     }
 
     // Keeps number for the text's place, which find() did not know.
@@ -42,16 +38,12 @@ public:
     // The number kept for the text's place, 0 for a place met first: a counter by place, to
     // change before the table is asked again.
     quint32 &numberAt(QStringView text) {
-        const size_t mask = m_places.size() - 1;
-        size_t at = hashOf(text.data()) & mask;
-        for (; m_places[at].data; at = (at + 1) & mask) {
-            Place &place = m_places[at];
-            if (place.data == text.data() && place.size == quint32(text.size()))
-                return place.number;
-        }
+        size_t at = slotOf(text);
+        if (m_places[at].data)
+            return m_places[at].number;
         if ((m_used + 1) * 2 > m_places.size()) {
             grow();
-            return numberAt(text);
+            at = slotOf(text);
         }
         ++m_used;
         m_places[at] = Place{text.data(), quint32(text.size()), 0};
@@ -78,6 +70,18 @@ private:
 
     static size_t hashOf(const QChar *data) {
         return size_t((quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull >> 16);
+    }
+
+    // The slot holding the text's place, or the free slot where it would be kept.
+    size_t slotOf(QStringView text) const {
+        const size_t mask = m_places.size() - 1;
+        size_t at = hashOf(text.data()) & mask;
+        for (; m_places[at].data; at = (at + 1) & mask) {
+            const Place &place = m_places[at];
+            if (place.data == text.data() && place.size == quint32(text.size()))
+                break;
+        }
+        return at;
     }
 
     static void place(std::vector<Place> &places, const Place &value) {
