@@ -70,8 +70,15 @@ private Q_SLOTS:
         TextSet oneByOne;
         for (const QString &text : held)
             QVERIFY(oneByOne.insert(text));
+        // Given where they stand, each twice: kept once.
+        std::vector<const QString *> places;
+        for (const QString &text : held)
+            places.insert(places.end(), {&text, &text});
+        TextSet byPlace{std::span<const QString *const>(places)};
         QCOMPARE(atOnce.size(), 5000);
         QCOMPARE(oneByOne, atOnce);
+        QCOMPARE(byPlace.size(), 5000);
+        QCOMPARE(byPlace, atOnce);
 
         std::vector<QString> asked;
         std::vector<bool> expected;
@@ -82,7 +89,7 @@ private Q_SLOTS:
         asked.push_back(QString());
         expected.push_back(false);
         const std::vector<QStringView> views(asked.begin(), asked.end());
-        for (const TextSet *set : {&atOnce, &oneByOne}) {
+        for (const TextSet *set : {&atOnce, &oneByOne, &byPlace}) {
             QCOMPARE(set->containsEach(views), expected);
             for (size_t i = 0; i < asked.size(); ++i)
                 QCOMPARE(set->contains(asked[i]), bool(expected[i]));

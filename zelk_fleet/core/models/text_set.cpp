@@ -1,5 +1,7 @@
 #include "core/models/text_set.h"
 
+#include "utils/prefetch.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -16,16 +18,30 @@ TextSet::TextSet(std::initializer_list<QString> texts)
     : TextSet(std::span<const QString>(texts.begin(), texts.size())) {}
 
 TextSet::TextSet(std::span<const QString> texts) {
-    growFor(texts.size());
-    // The hashes first: each reads its own text, independently of the others.
-    std::vector<std::size_t> hashes(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        hashes[i] = hashOf(texts[i]);
+    build(texts.size(), [texts](std::size_t i) -> const QString & { return texts[i]; });
+}
+
+TextSet::TextSet(std::span<const QString *const> texts) {
+    build(texts.size(), [texts](std::size_t i) -> const QString & { return *texts[i]; });
+}
+
+template <typename TextAt> void TextSet::build(std::size_t count, TextAt textAt) {
+    growFor(count);
+    // The hashes first: each reads its own text, independently of the others, the text a few
+    // ahead already on its way.
+    std::vector<std::size_t> hashes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + lookAhead < count)
+            prefetchForRead(textAt(i + lookAhead).constData());
+        hashes[i] = hashOf(textAt(i));
+    }
     const std::size_t mask = m_hashes.size() - 1;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i + lookAhead < texts.size())
-            __builtin_prefetch(&m_hashes[hashes[i + lookAhead] & mask]);
-        insertHashed(hashes[i], texts[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + lookAhead < count) {
+            prefetchForRead(&m_hashes[hashes[i + lookAhead] & mask]);
+            prefetchForRead(textAt(i + lookAhead).constData()); // copied in: its count is raised
+        }
+        insertHashed(hashes[i], textAt(i));
     }
 }
 
@@ -111,8 +127,11 @@ std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) cons
         if (m_hashes[at])
             __builtin_prefetch(m_texts[at].constData());
     }
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + lookAhead < count)
+            prefetchForRead(texts[i + lookAhead].data());
         found[i] = m_hashes[slotOf(hashes[i], texts[i], slots[i])] != 0;
+    }
     return found;
 }
 

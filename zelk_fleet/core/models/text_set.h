@@ -26,6 +26,9 @@ public:
     TextSet(std::initializer_list<QString> texts);
     // Every text given, once (a repeated text is kept once).
     explicit TextSet(std::span<const QString> texts);
+    // The same, the texts given where they stand (members of records, say): each is copied once,
+    // into the set, with no list of copies made first.
+    explicit TextSet(std::span<const QString *const> texts);
 
     // True when the text was not in the set yet.
     bool insert(const QString &text);
@@ -42,6 +45,7 @@ public:
 
 private:
     static std::size_t hashOf(QStringView text);
+    template <typename TextAt> void build(std::size_t count, TextAt textAt);
     // From slot from on: the slot holding text (of that hash), or the free slot ending the run.
     std::size_t slotOf(std::size_t hash, QStringView text, std::size_t from) const;
     void insertHashed(std::size_t hash, const QString &text);

@@ -113,13 +113,13 @@ namespace {
 // The set of one text member of the records without deleted_at, built at once.
 template <typename Record>
 TextSet activeTextsOf(const std::vector<Record> &records, QString Record::*member) {
-    std::vector<QString> texts;
+    std::vector<const QString *> texts;
     texts.reserve(records.size());
     for (const Record &record : records) {
         if (!record.isDeleted())
-            texts.push_back(record.*member);
+            texts.push_back(&(record.*member));
     }
-    return TextSet(texts);
+    return TextSet(std::span<const QString *const>(texts));
 }
 
 } // namespace
