@@ -286,11 +286,10 @@ ActiveRecords activeRecords(std::vector<Client> clients, std::vector<Machine> ma
     return active;
 }
 
-DashboardHomeController::BadgeCounts dashboardCounts(const Records &records, const ActiveRecords &active,
-                                                     const AppLocalizations &catalogue) {
+DashboardHomeController::BadgeCounts dashboardCounts(const Records &records, const ActiveRecords &active) {
     return DashboardHomeController::countBadges(
         active.clients, active.machines, MachineBadgeContext::activeTypeNamesOf(records.enums.machineTypes),
-        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations), catalogue);
+        MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations));
 }
 
 bool readFile(const QDir &folder, const QString &name, QByteArray &into) {
@@ -427,11 +426,10 @@ int main(int argc, char **argv) {
     const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
 
-    const AppLocalizations &catalogue = *Localization::instance()->app();
     // The records read first, taken over (nothing reads them after this).
     const ActiveRecords active = activeRecords(std::move(records.clients), std::move(records.machines));
     DashboardHomeController::BadgeCounts counts;
-    const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, active, catalogue); });
+    const double dashboard = timeIt(runs, [&] { counts = dashboardCounts(records, active); });
     std::printf(
         "dashboard's seven badge counts: %.2f ms (GPS %d, contact %d, duplicate %d, temporary %d, unassigned "
         "%d, no location %d, no type %d)\n",

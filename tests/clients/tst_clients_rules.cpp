@@ -123,6 +123,8 @@ void TestClientsRules::completionIssues() {
     QCOMPARE(getClientIssues(client, CompletionLevel::comfort, *m_fr), comfortFrench);
 
     QCOMPARE(clientHasBadges(client), !friction.isEmpty() || !comfortEnglish.isEmpty());
+    QCOMPARE(hasClientFrictionIssues(client), !friction.isEmpty());
+    QCOMPARE(hasClientComfortIssues(client), !comfortEnglish.isEmpty());
 }
 
 void TestClientsRules::levelsInIndexOrder() {

@@ -182,7 +182,7 @@ void TestDashboardHomeController::countingRules() {
     QFETCH(QString, counts);
 
     const Counts result = DashboardHomeController::countBadges(
-        clients, machines, TextSet(typeNames), TextSet(locationSlugs), *Localization::instance()->app());
+        clients, machines, TextSet(typeNames), TextSet(locationSlugs));
     QCOMPARE(describe(result), counts);
 }
 

@@ -12,6 +12,9 @@ namespace {
 // reads are under way when they are needed.
 constexpr std::size_t lookAhead = 8;
 
+// Lookups of a batch (containsEach) run in steps over this many texts at a time.
+constexpr std::size_t batch = 32;
+
 } // namespace
 
 TextSet::TextSet(std::initializer_list<QString> texts)
@@ -35,10 +38,10 @@ template <typename TextAt> void TextSet::build(std::size_t count, TextAt textAt)
             prefetchForRead(textAt(i + lookAhead).constData());
         hashes[i] = hashOf(textAt(i));
     }
-    const std::size_t mask = m_hashes.size() - 1;
+    const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + lookAhead < count) {
-            prefetchForRead(&m_hashes[hashes[i + lookAhead] & mask]);
+            prefetchForRead(&m_slots[hashes[i + lookAhead] & mask]);
             prefetchForRead(textAt(i + lookAhead).constData()); // copied in: its count is raised
         }
         insertHashed(hashes[i], textAt(i));
@@ -52,41 +55,37 @@ std::size_t TextSet::hashOf(QStringView text) {
 
 void TextSet::growFor(std::size_t count) {
     // At most half full.
-    std::size_t capacity = std::max<std::size_t>(m_hashes.size(), 16);
+    std::size_t capacity = std::max<std::size_t>(m_slots.size(), 16);
     while (capacity < 2 * count)
         capacity *= 2;
-    if (capacity == m_hashes.size())
+    if (capacity == m_slots.size())
         return;
-    std::vector<std::size_t> hashes(capacity);
-    std::vector<QString> texts(capacity);
-    hashes.swap(m_hashes);
-    texts.swap(m_texts);
+    std::vector<Slot> slots(capacity);
+    slots.swap(m_slots);
     const std::size_t mask = capacity - 1;
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-        if (!hashes[i])
+    for (Slot &slot : slots) {
+        if (!slot.hash)
             continue;
-        std::size_t at = hashes[i] & mask;
-        while (m_hashes[at])
+        std::size_t at = slot.hash & mask;
+        while (m_slots[at].hash)
             at = (at + 1) & mask;
-        m_hashes[at] = hashes[i];
-        m_texts[at] = std::move(texts[i]);
+        m_slots[at] = std::move(slot);
     }
 }
 
 std::size_t TextSet::slotOf(std::size_t hash, QStringView text, std::size_t from) const {
-    const std::size_t mask = m_hashes.size() - 1;
+    const std::size_t mask = m_slots.size() - 1;
     std::size_t at = from;
-    while (m_hashes[at] && !(m_hashes[at] == hash && QStringView(m_texts[at]) == text))
+    while (m_slots[at].hash && !(m_slots[at].hash == hash && QStringView(m_slots[at].text) == text))
         at = (at + 1) & mask;
     return at;
 }
 
 void TextSet::insertHashed(std::size_t hash, const QString &text) {
-    const std::size_t at = slotOf(hash, text, hash & (m_hashes.size() - 1));
-    if (m_hashes[at])
+    const std::size_t at = slotOf(hash, text, hash & (m_slots.size() - 1));
+    if (m_slots[at].hash)
         return;
-    m_hashes[at] = hash;
-    m_texts[at] = text;
+    m_slots[at] = Slot{hash, text};
     ++m_size;
 }
 
@@ -101,7 +100,7 @@ bool TextSet::contains(QStringView text) const {
     if (!m_size)
         return false;
     const std::size_t hash = hashOf(text);
-    return m_hashes[slotOf(hash, text, hash & (m_hashes.size() - 1))] != 0;
+    return m_slots[slotOf(hash, text, hash & (m_slots.size() - 1))].hash != 0;
 }
 
 std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) const {
@@ -109,28 +108,32 @@ std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) cons
     std::vector<bool> found(count);
     if (!m_size)
         return found;
-    const std::size_t mask = m_hashes.size() - 1;
-    // Three passes, each of independent steps: hash every text (reading it) and start reading
-    // its first slot; find the first slot with its hash (usually that one) and start reading
-    // the text there; compare.
-    std::vector<std::size_t> hashes(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        hashes[i] = hashOf(texts[i]);
-        __builtin_prefetch(&m_hashes[hashes[i] & mask]);
-    }
-    std::vector<std::size_t> slots(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = hashes[i] & mask;
-        while (m_hashes[at] && m_hashes[at] != hashes[i])
-            at = (at + 1) & mask;
-        slots[i] = at;
-        if (m_hashes[at])
-            __builtin_prefetch(m_texts[at].constData());
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + lookAhead < count)
-            prefetchForRead(texts[i + lookAhead].data());
-        found[i] = m_hashes[slotOf(hashes[i], texts[i], slots[i])] != 0;
+    const std::size_t mask = m_slots.size() - 1;
+    // Runs of texts, each in passes of independent steps: start reading every text; hash each
+    // (reading it) and start reading its first slot; find the first slot with its hash (usually
+    // that one) and start reading the text there; compare. A run is short enough that what its
+    // first passes start reading is still at hand when the last ones use it.
+    std::size_t hashes[batch];
+    std::size_t slots[batch];
+    for (std::size_t first = 0; first < count; first += batch) {
+        const std::size_t size = std::min(batch, count - first);
+        const QStringView *run = texts.data() + first;
+        for (std::size_t i = 0; i < size; ++i)
+            prefetchForRead(run[i].data());
+        for (std::size_t i = 0; i < size; ++i) {
+            hashes[i] = hashOf(run[i]);
+            prefetchForRead(&m_slots[hashes[i] & mask]);
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            std::size_t at = hashes[i] & mask;
+            while (m_slots[at].hash && m_slots[at].hash != hashes[i])
+                at = (at + 1) & mask;
+            slots[i] = at;
+            if (m_slots[at].hash)
+                prefetchForRead(m_slots[at].text.constData());
+        }
+        for (std::size_t i = 0; i < size; ++i)
+            found[first + i] = m_slots[slotOf(hashes[i], run[i], slots[i])].hash != 0;
     }
     return found;
 }
@@ -138,9 +141,9 @@ std::vector<bool> TextSet::containsEach(std::span<const QStringView> texts) cons
 QStringList TextSet::sorted() const {
     QStringList texts;
     texts.reserve(size());
-    for (std::size_t i = 0; i < m_hashes.size(); ++i) {
-        if (m_hashes[i])
-            texts.append(m_texts[i]);
+    for (const Slot &slot : m_slots) {
+        if (slot.hash)
+            texts.append(slot.text);
     }
     texts.sort();
     return texts;
@@ -149,8 +152,8 @@ QStringList TextSet::sorted() const {
 bool operator==(const TextSet &a, const TextSet &b) {
     if (a.m_size != b.m_size)
         return false;
-    for (std::size_t i = 0; i < a.m_hashes.size(); ++i) {
-        if (a.m_hashes[i] && !b.contains(a.m_texts[i]))
+    for (const TextSet::Slot &slot : a.m_slots) {
+        if (slot.hash && !b.contains(slot.text))
             return false;
     }
     return true;

@@ -51,8 +51,11 @@ private:
     void insertHashed(std::size_t hash, const QString &text);
     void growFor(std::size_t count);
 
-    // m_hashes[i] == 0: slot i is free; a text's hash is never 0. m_texts[i] is the slot's text.
-    std::vector<std::size_t> m_hashes;
-    std::vector<QString> m_texts;
+    // A text with its hash, side by side: a lookup reads one slot, then the text's characters.
+    struct Slot {
+        std::size_t hash = 0; // 0: a free slot; a text's hash is never 0
+        QString text;
+    };
+    std::vector<Slot> m_slots;
     std::size_t m_size = 0;
 };

@@ -16,8 +16,16 @@ bool hasNoPosition(const Client &client) {
 
 } // namespace
 
+bool hasClientFrictionIssues(const Client &client) {
+    return hasNoPosition(client);
+}
+
+bool hasClientComfortIssues(const Client &client) {
+    return isMissing(client.phoneNumber) || isMissing(client.email);
+}
+
 QStringList getClientFrictionIssues(const Client &client) {
-    if (hasNoPosition(client))
+    if (hasClientFrictionIssues(client))
         return {u"GPS"_s};
     return {};
 }
@@ -44,5 +52,5 @@ QStringList getClientIssues(const Client &client, CompletionLevel level, const A
 }
 
 bool clientHasBadges(const Client &client) {
-    return hasNoPosition(client) || isMissing(client.phoneNumber) || isMissing(client.email);
+    return hasClientFrictionIssues(client) || hasClientComfortIssues(client);
 }

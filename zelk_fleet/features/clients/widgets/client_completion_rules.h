@@ -23,3 +23,7 @@ QStringList getClientComfortIssues(const Client &client, const AppLocalizations 
 QStringList getClientIssues(const Client &client, CompletionLevel level, const AppLocalizations &catalogue);
 // True when either list above is not empty.
 bool clientHasBadges(const Client &client);
+// Whether the friction or the comfort list would hold anything, without making it (counts over
+// thousands of clients).
+bool hasClientFrictionIssues(const Client &client);
+bool hasClientComfortIssues(const Client &client);

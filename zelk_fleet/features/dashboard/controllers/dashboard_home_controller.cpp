@@ -70,8 +70,7 @@ void DashboardHomeController::loadData() {
 }
 
 void DashboardHomeController::calculateBadgeCounts() {
-    const BadgeCounts counts = countBadges(m_clients, m_machines, m_activeTypeNames, m_activeLocationSlugs,
-                                           *Localization::instance()->app());
+    const BadgeCounts counts = countBadges(m_clients, m_machines, m_activeTypeNames, m_activeLocationSlugs);
     if (counts == m_badgeCounts)
         return;
     m_badgeCounts = counts;
@@ -80,14 +79,11 @@ void DashboardHomeController::calculateBadgeCounts() {
 
 DashboardHomeController::BadgeCounts
 DashboardHomeController::countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                     const TextSet &activeTypeNames, const TextSet &activeLocationSlugs,
-                                     const AppLocalizations &catalogue) {
+                                     const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
     BadgeCounts counts;
     for (const Client &client : clients) {
-        if (!getClientFrictionIssues(client).isEmpty())
-            ++counts.gps;
-        if (!getClientComfortIssues(client, catalogue).isEmpty())
-            ++counts.contact;
+        counts.gps += hasClientFrictionIssues(client);
+        counts.contact += hasClientComfortIssues(client);
     }
     const FleetBadgeCounts facts = fleetBadgeCounts(machines, MachineBadgeContext::activeClientIdsOf(clients),
                                                     activeTypeNames, activeLocationSlugs);

@@ -78,8 +78,7 @@ public:
 
     // The counting itself, over active clients and machines and the two active sets.
     static BadgeCounts countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                   const TextSet &activeTypeNames, const TextSet &activeLocationSlugs,
-                                   const AppLocalizations &catalogue);
+                                   const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
 
 Q_SIGNALS:
     void countsChanged();
