@@ -547,9 +547,19 @@ private:
 static_assert(sizeof(simdjson::dom::element) == sizeof(JsonView::Place));
 static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
 
+// In two halves: an element is made of two words just stored, and reading them back as one
+// wider value would wait until both are written.
+void putPlace(JsonView::Place &place, simdjson::dom::element element) {
+    static_assert(sizeof element == 2 * sizeof(uint64_t));
+    uint64_t words[2];
+    std::memcpy(words, &element, sizeof element);
+    std::memcpy(place.bytes, &words[0], sizeof(uint64_t));
+    std::memcpy(place.bytes + sizeof(uint64_t), &words[1], sizeof(uint64_t));
+}
+
 JsonView::Place placeOf(simdjson::dom::element element) {
     JsonView::Place place;
-    std::memcpy(place.bytes, &element, sizeof element);
+    putPlace(place, element);
     return place;
 }
 
@@ -853,7 +863,10 @@ JsonObjectView::JsonObjectView(const JsonView &object)
     if (value.type() != simdjson::dom::element_type::OBJECT)
         throw JsonTypeError(u"expected a JSON object, found "_s + typeNameOf(value));
     for (simdjson::dom::key_value_pair member : simdjson::dom::object(value.get_object())) {
-        const Entry entry{member.key.data(), member.key.size(), placeOf(member.value)};
+        Entry &entry = m_count < inlineEntries ? m_inline[m_count] : m_more.emplace_back();
+        entry.keyData = member.key.data();
+        entry.keySize = member.key.size();
+        putPlace(entry.value, member.value);
         if (m_count < inlineEntries) {
             // A name met before (rare) makes every search run from the end, where the last one
             // is. Names are told apart by a bit of their length and ends first, and compared
@@ -864,11 +877,9 @@ JsonObjectView::JsonObjectView(const JsonView &object)
                     m_repeatedNames = m_inline[i].key() == entry.key();
             }
             m_names |= bit;
-            m_inline[m_count] = entry;
         } else {
             m_repeatedNames = true; // a large object is not checked name by name
             m_names = ~uint64_t(0);
-            m_more.push_back(entry);
         }
         ++m_count;
     }
