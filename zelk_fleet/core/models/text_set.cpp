@@ -8,8 +8,8 @@
 
 namespace {
 
-// Lookups of a batch run this many texts ahead of the one being decided, so that their memory
-// reads are under way when they are needed.
+// A set built from many texts starts reading this many texts ahead of the one it hashes or
+// keeps, so that their memory reads are under way when they are needed.
 constexpr std::size_t lookAhead = 8;
 
 // Lookups of a batch (containsEach) run in steps over this many texts at a time.
