@@ -39,14 +39,10 @@ public:
     // change before the table is asked again.
     quint32 &numberAt(QStringView text) {
         size_t at = slotOf(text);
-        if (m_places[at].data)
-            return m_places[at].number;
-        if ((m_used + 1) * 2 > m_places.size()) {
-            grow();
-            at = slotOf(text);
+        if (!m_places[at].data) {
+            insert(text, 0);
+            at = slotOf(text); // the table may have grown
         }
-        ++m_used;
-        m_places[at] = Place{text.data(), quint32(text.size()), 0};
         return m_places[at].number;
     }
 
