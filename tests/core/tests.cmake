@@ -20,6 +20,10 @@ zelk_add_test(tst_widgets_ui
 zelk_add_test(tst_screen_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screen_controller.cpp
   LIBS zelk_fleet zelk_test_support)
+# Every screen's controller closed while its load runs: one row per screen.
+zelk_add_test(tst_screens_closed_mid_load
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screens_closed_mid_load.cpp
+  LIBS zelk_fleet zelk_test_support)
 # The content screen's frame over a real controller, and server text shown safely.
 zelk_add_test(tst_content_screen_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp

@@ -1,0 +1,122 @@
+// Every screen's controller closed while its load is on its way: the server still receives the
+// load's requests and answers them, and once the answers are in nothing of the closed screen is
+// touched, nothing is shown and nothing is logged. One row per screen controller.
+
+#include "core/state/screen_controller.h"
+#include "features/bin/controllers/bin_controller.h"
+#include "features/clients/controllers/client_form_controller.h"
+#include "features/clients/controllers/client_locations_controller.h"
+#include "features/clients/controllers/client_signatories_controller.h"
+#include "features/clients/controllers/clients_list_controller.h"
+#include "features/dashboard/controllers/dashboard_home_controller.h"
+#include "features/enums/controllers/company_settings_controller.h"
+#include "features/enums/controllers/machine_types_controller.h"
+#include "features/enums/controllers/report_settings_controller.h"
+#include "features/enums/controllers/site_locations_controller.h"
+#include "features/machines/controllers/machine_form_controller.h"
+#include "features/machines/controllers/machines_list_controller.h"
+#include "features/visits/controllers/visits_list_controller.h"
+#include "l10n/localization.h"
+#include "loopback_api.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "widgets/snackbar_queue.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using MakeController = std::function<std::unique_ptr<ScreenController>(ApiService *)>;
+
+template <typename Controller> MakeController make() {
+    return [](ApiService *api) { return std::make_unique<Controller>(api); };
+}
+
+template <typename Controller> MakeController makeForClient() {
+    return [](ApiService *api) {
+        auto controller = std::make_unique<Controller>(api);
+        controller->setCustomerId(u"acme"_s);
+        return controller;
+    };
+}
+
+// How long every answer of the loopback server waits: the screen is closed meanwhile.
+constexpr int answerDelayMs = 300;
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeController)
+
+class TestScreensClosedMidLoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void closedWhileLoading_data();
+    void closedWhileLoading();
+
+private:
+    TestServer m_server;
+    std::unique_ptr<ApiService> m_api;
+};
+
+void TestScreensClosedMidLoad::initTestCase() {
+    Localization::instance()->setPreferredLanguages({u"en"_s});
+    TestEnvironment::isolatePreferences();
+    QVERIFY(m_server.listen());
+    m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
+    // Each read answers an empty object, late: a list without entries, or an answer the screen
+    // would refuse; either way the screen is gone before it arrives.
+    m_server.onPrefix("GET", "/api/", [](const TestServer::Request &) {
+        return TestServer::Reply::json(200, "{}", answerDelayMs);
+    });
+}
+
+void TestScreensClosedMidLoad::closedWhileLoading_data() {
+    QTest::addColumn<MakeController>("makeController");
+    QTest::newRow("dashboard home") << make<DashboardHomeController>();
+    QTest::newRow("clients list") << make<ClientsListController>();
+    QTest::newRow("client form") << make<ClientFormController>();
+    QTest::newRow("client's locations") << makeForClient<ClientLocationsController>();
+    QTest::newRow("client's signatories") << makeForClient<ClientSignatoriesController>();
+    QTest::newRow("machines list") << make<MachinesListController>();
+    QTest::newRow("machine form") << make<MachineFormController>();
+    QTest::newRow("machine types") << make<MachineTypesController>();
+    QTest::newRow("generic site locations") << make<SiteLocationsController>();
+    QTest::newRow("report settings") << make<EmployeeReportSettingsController>();
+    QTest::newRow("company settings") << make<CompanySettingsController>();
+    QTest::newRow("visits list") << make<VisitsListController>();
+    QTest::newRow("bin") << make<BinController>();
+}
+
+void TestScreensClosedMidLoad::closedWhileLoading() {
+    QFETCH(MakeController, makeController);
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    SnackbarQueue::instance()->clear();
+    QSignalSpy shown(SnackbarQueue::instance(), &SnackbarQueue::activeChanged);
+    m_server.clearLog();
+
+    std::unique_ptr<ScreenController> controller = makeController(m_api.get());
+    controller->reload();
+    QVERIFY(controller->isLoading());
+    QTRY_VERIFY(!m_server.requests().isEmpty());
+    controller.reset();
+
+    // The answers still come (a load's later steps may ask for more); once they are all in,
+    // nothing of the closed screen was touched and nothing was said.
+    qsizetype received = 0;
+    do {
+        received = m_server.requests().size();
+        QTest::qWait(2 * answerDelayMs);
+    } while (m_server.requests().size() != received);
+    QCOMPARE(shown.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestScreensClosedMidLoad)
+#include "tst_screens_closed_mid_load.moc"
