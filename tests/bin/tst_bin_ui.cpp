@@ -6,34 +6,17 @@
 // button and the workspace's page for index 11; and pictures of it in both themes and both
 // languages.
 
-#include "await_task.h"
-#include "core/config/environment.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/bin/controllers/bin_controller.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "l10n/localization.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 #include "widgets/snackbar_queue.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QRegularExpression>
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <map>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +32,10 @@ std::map<QString, QByteArray> binWith(const QString &deletedAt) {
     const QByteArray at = deletedAt.toUtf8();
     return {
         {u"clients"_s, R"([
-            {"id":"zeta","name":"Zeta","deleted_at":")" + at + R"(","all_devices_synced":true},
-            {"id":"acme","name":"Acme <b>Café</b>","deleted_at":")" + at + R"(","active_reference_count":3,
+            {"id":"zeta","name":"Zeta","deleted_at":")" +
+                           at + R"(","all_devices_synced":true},
+            {"id":"acme","name":"Acme <b>Café</b>","deleted_at":")" +
+                           at + R"(","active_reference_count":3,
              "cascaded_items":[{"type":"site_location","id":"s1","name":"Bar"},
                                {"type":"site_location","id":"s2","name":"Hall"},
                                {"type":"signatory","id":"g1","name":"Jean Dupont"},
@@ -58,13 +43,15 @@ std::map<QString, QByteArray> binWith(const QString &deletedAt) {
                                {"type":"visit","id":"v1","name":"Not shown"}],
              "active_machines":[{"serial_number":"SN-9"}]}])"},
         {u"site_locations"_s, "[]"},
-        {u"signatories"_s, R"([{"id":"sig:1","name":"Paul Roux","deleted_at":"not a time","parent_name":"Acme",
+        {u"signatories"_s,
+         R"([{"id":"sig:1","name":"Paul Roux","deleted_at":"not a time","parent_name":"Acme",
                                "all_devices_synced":false}])"},
         {u"machine_types"_s, R"([
             {"id":"mt-b","name":"beta","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true},
             {"id":"mt-a","name":"Alpha","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true},
             {"id":"mt-c","name":"alpha2","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true}])"},
-        {u"machines"_s, R"([{"id":"SN-1","name":"SN-1","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true}])"},
+        {u"machines"_s,
+         R"([{"id":"SN-1","name":"SN-1","deleted_at":"2025-01-05T14:07:00Z","all_devices_synced":true}])"},
     };
 }
 
@@ -130,10 +117,10 @@ private Q_SLOTS:
 private:
     void serve(const std::map<QString, QByteArray> &bin, int delayMs = 0);
     QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
-    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
-    void hover(QQuickItem *item);
+    QQuickItem *find(const QString &name) const { return m_ui.find(name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
+    void hover(QQuickItem *item) { m_ui.hover(item); }
     // The cards on screen, top to bottom, by name.
     QStringList shownCards() const;
     QQuickItem *card(const QString &id) const { return find(u"binItemCard_"_s + id); }
@@ -142,32 +129,14 @@ private:
     static QStringList sectionLines(QQuickItem *card, const QString &section);
     BinController *controller() const;
 
-    TestServer m_server;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
     QString m_now;
     QByteArray m_devices;
 };
 
 void TestBinUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
     QVERIFY(!AppTheme::instance()->isDark());
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    Environment::setCurrent(Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
-    // The screen takes the server from the registry, as in the app.
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
 
     // Deleted now: Marie synchronised twelve days ago, the second device (no name) three days
     // ago, Paul after the deletion.
@@ -182,49 +151,32 @@ void TestBinUi::initTestCase() {
 }
 
 void TestBinUi::init() {
-    // The screen loads and runs without a single QML warning.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     serve(binWith(m_now));
-    m_server.on("POST", restorePath, TestServer::Reply::json(200, "{}"));
-    m_server.on("POST", purgePath, TestServer::Reply::json(200, "{}"));
-    SnackbarQueue::instance()->clear();
+    m_ui.server().on("POST", restorePath, TestServer::Reply::json(200, "{}"));
+    m_ui.server().on("POST", purgePath, TestServer::Reply::json(200, "{}"));
 }
 
 void TestBinUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestBinUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestBinUi::serve(const std::map<QString, QByteArray> &bin, int delayMs) {
-    m_server.on("GET", binPath, [bin, delayMs](const TestServer::Request &request) {
+    m_ui.server().on("GET", binPath, [bin, delayMs](const TestServer::Request &request) {
         const QString type = QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(u"type"_s);
         const auto found = bin.find(type);
         return found == bin.end() ? TestServer::Reply::json(500, "down", delayMs)
                                   : TestServer::Reply::json(200, found->second, delayMs);
     });
-    m_server.on("GET", syncPath, TestServer::Reply::json(200, m_devices, delayMs));
+    m_ui.server().on("GET", syncPath, TestServer::Reply::json(200, m_devices, delayMs));
 }
 
 QQuickWindow *TestBinUi::show(const char *qml, const QVariantMap &properties) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/BinProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    if (!m_window)
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"binTabs"_s) || find(u"errorView"_s) ||
-                                         find(u"connectionErrorWidget"_s); }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+    return m_ui.show(qml, properties, {u"binTabs"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 
 BinController *TestBinUi::controller() const {
@@ -233,14 +185,6 @@ BinController *TestBinUi::controller() const {
             return screen->property("bin").value<BinController *>();
     }
     return nullptr;
-}
-
-void TestBinUi::hover(QQuickItem *item) {
-    QVERIFY(item);
-    QQuickTest::qWaitForPolish(m_window.get());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
 }
 
 QStringList TestBinUi::shownCards() const {
@@ -305,23 +249,20 @@ QStringList TestBinUi::sectionLines(QQuickItem *card, const QString &section) {
 void TestBinUi::headerBannerAndTabs() {
     // While loading: the spinner, neither pill nor banner.
     serve(binWith(m_now), 500);
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(windowQml, QUrl(u"qrc:/BinProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    QVERIFY(m_window);
+    QVERIFY(m_ui.show(windowQml));
     QVERIFY(find(u"loadingIndicator"_s));
     QVERIFY(!find(u"binCountPill"_s));
     QVERIFY(!find(u"binInfoBanner"_s));
     QTRY_VERIFY(find(u"binTabs"_s));
-    QCOMPARE(m_server.requests().size(), 6);
+    QCOMPARE(m_ui.server().requests().size(), 6);
 
     QCOMPARE(text(u"headerTitle"_s), u"Bin"_s);
     QTRY_VERIFY(find(u"binCountPill"_s));
     QCOMPARE(text(u"countPillText"_s), u"7"_s);
     QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
     QVERIFY(!find(u"showMenuButton"_s));
-    QVERIFY(text(u"binInfoText"_s).startsWith(u"An item can only be permanently deleted once all technicians"_s));
+    QVERIFY(
+        text(u"binInfoText"_s).startsWith(u"An item can only be permanently deleted once all technicians"_s));
 
     // The tabs in order, with their badges where there are items.
     const QStringList labels{u"Clients"_s, u"Locations"_s, u"Signatories"_s, u"Types"_s, u"Machines"_s};
@@ -333,7 +274,8 @@ void TestBinUi::headerBannerAndTabs() {
         QQuickItem *badge = inCard(tab, u"binNavBadge"_s);
         QCOMPARE(badge->isVisible(), badges[i] > 0);
         if (badges[i] > 0)
-            QCOMPARE(inCard(tab, u"binNavBadgeText"_s)->property("text").toString(), QString::number(badges[i]));
+            QCOMPARE(inCard(tab, u"binNavBadgeText"_s)->property("text").toString(),
+                     QString::number(badges[i]));
     }
     // The tab list is 200 wide, the tabs one under the other.
     QCOMPARE(find(u"binTabs"_s)->width(), 200.0);
@@ -347,12 +289,12 @@ void TestBinUi::headerBannerAndTabs() {
     QVERIFY(text(u"binInfoText"_s).startsWith(u"Un élément ne peut être définitivement supprimé"_s));
 
     // Refresh and F5 each load the six again.
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QVERIFY(click(u"refreshButton"_s));
-    QTRY_COMPARE(m_server.requests().size(), 6);
+    QTRY_COMPARE(m_ui.server().requests().size(), 6);
     QTRY_VERIFY(find(u"binTabs"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(m_server.requests().size(), 12);
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_COMPARE(m_ui.server().requests().size(), 12);
     QTRY_VERIFY(find(u"binTabs"_s));
 }
 
@@ -367,7 +309,7 @@ void TestBinUi::tabsSwitchTheCards() {
     QCOMPARE(otherLabel->property("font").value<QFont>().weight(), QFont::Normal);
     QVERIFY(colorOf(otherLabel) != colors.primary);
 
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QVERIFY(click(u"binTab_3"_s));
     QTRY_COMPARE(shownCards(), QStringList({u"Alpha"_s, u"alpha2"_s, u"beta"_s}));
     QCOMPARE(colorOf(inCard(find(u"binTab_3"_s), u"binNavLabel"_s)), colors.primary);
@@ -380,11 +322,11 @@ void TestBinUi::tabsSwitchTheCards() {
     QVERIFY(!find(u"binItemsList"_s));
     // Switching loads nothing.
     QTest::qWait(50);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
     // A reload keeps the tab.
     QVERIFY(click(u"binTab_4"_s));
     QVERIFY(click(u"refreshButton"_s));
-    QTRY_COMPARE(m_server.requests().size(), 6);
+    QTRY_COMPARE(m_ui.server().requests().size(), 6);
     QTRY_VERIFY(find(u"binItemsList"_s));
     QCOMPARE(controller()->selectedTab(), 4);
     QCOMPARE(shownCards(), QStringList({u"SN-1"_s}));
@@ -412,18 +354,21 @@ void TestBinUi::cardTextsAndSections() {
     QCOMPARE(sectionLines(acme, u"cascadedSignatoriesSection"_s), QStringList({u"Jean Dupont"_s}));
     QCOMPARE(sectionLines(acme, u"cascadedMachinesSection"_s), QStringList({u"SN-2"_s}));
     QList<qreal> tops;
-    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection", "cascadedSignatoriesSection",
-                                "cascadedMachinesSection"})
+    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
+                                "cascadedSignatoriesSection", "cascadedMachinesSection"})
         tops << inCard(acme, QString::fromLatin1(section))->mapToScene(QPointF()).y();
     QVERIFY(std::is_sorted(tops.begin(), tops.end()));
-    QCOMPARE(inCard(inCard(acme, u"cascadedMachinesSection"_s), u"binSectionTitle"_s)->property("text").toString(),
-             u"Machines deleted with this item"_s);
-    QCOMPARE(inCard(inCard(acme, u"cascadedLocationsSection"_s), u"binSectionTitle"_s)->property("text").toString(),
+    QCOMPARE(
+        inCard(inCard(acme, u"cascadedMachinesSection"_s), u"binSectionTitle"_s)->property("text").toString(),
+        u"Machines deleted with this item"_s);
+    QCOMPARE(inCard(inCard(acme, u"cascadedLocationsSection"_s), u"binSectionTitle"_s)
+                 ->property("text")
+                 .toString(),
              u"Locations"_s);
     // Zeta has none.
     QQuickItem *zeta = card(u"zeta"_s);
-    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection", "cascadedSignatoriesSection",
-                                "cascadedMachinesSection"})
+    for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
+                                "cascadedSignatoriesSection", "cascadedMachinesSection"})
         QVERIFY(!inCard(zeta, QString::fromLatin1(section))->isVisible());
     // Buttons: Restore always; the purge by the flag alone.
     QCOMPARE(inCard(acme, u"restoreButton"_s)->property("text").toString(), u"Restore"_s);
@@ -473,11 +418,11 @@ void TestBinUi::blockingDevicesChipAndTooltip() {
 
 void TestBinUi::restoreThroughItsDialog() {
     QVERIFY(show());
-    m_server.clearLog();
-    QVERIFY(Ui::click(m_window.get(), u"binTab_3"_s));
+    m_ui.server().clearLog();
+    QVERIFY(Ui::click(m_ui.window(), u"binTab_3"_s));
     QTRY_VERIFY(card(u"mt-c"_s));
-    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restore item"_s);
     QCOMPARE(text(u"confirmText"_s), u"Restore \"alpha2\"?"_s);
     QCOMPARE(text(u"confirmButton"_s), u"Restore"_s);
@@ -485,27 +430,27 @@ void TestBinUi::restoreThroughItsDialog() {
     QVERIFY(!find(u"confirmButton"_s)->property("danger").toBool());
     // Cancel: nothing sent.
     QVERIFY(click(u"cancelButton"_s));
-    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     // Escape: nothing either.
-    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QTest::qWait(50);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
 
     // Yes: the restore, the message, the bin loaded again.
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
-    Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
+    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restaurer l'élément"_s);
     QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\" ?"_s);
     QVERIFY(click(u"confirmButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("POST", restorePath).size(), 1);
-    QCOMPARE(m_server.requestsTo("POST", restorePath).first().body,
+    QTRY_COMPARE(m_ui.server().requestsTo("POST", restorePath).size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("POST", restorePath).first().body,
              QByteArray(R"({"type":"machine_types","id":"mt-c"})"));
     QTRY_COMPARE(text(u"snackbarText"_s), u"Élément restauré"_s);
-    QTRY_COMPARE(m_server.requests().size(), 7);
+    QTRY_COMPARE(m_ui.server().requests().size(), 7);
     QTRY_VERIFY(find(u"binItemsList"_s));
     QCOMPARE(controller()->selectedTab(), 3);
 }
@@ -517,49 +462,52 @@ void TestBinUi::purgeThroughItsDialog() {
     QCOMPARE(BinController::purgeWarning(controller()->shownCards().front().item),
              u"3 items still reference this entity. Permanent deletion will remove these links. "
              u"This action is irreversible."_s);
-    Ui::clickItem(m_window.get(), inCard(card(u"acme"_s), u"purgeButton"_s));
+    Ui::clickItem(m_ui.window(), inCard(card(u"acme"_s), u"purgeButton"_s));
     QTest::qWait(100);
-    QVERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QVERIFY(!Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
 
-    m_server.clearLog();
-    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    m_ui.server().clearLog();
+    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Permanent deletion"_s);
     QCOMPARE(text(u"confirmText"_s), u"This action is irreversible. Are you sure?"_s);
     QCOMPARE(text(u"confirmButton"_s), u"Delete permanently"_s);
     QVERIFY(find(u"confirmButton"_s)->property("danger").toBool());
     QVERIFY(click(u"cancelButton"_s));
-    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QTest::qWait(50);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
 
     // Refused: a device synchronised late in the meantime. The snackbar, no reload.
-    m_server.on("POST", purgePath, TestServer::Reply::json(409, "{}"));
-    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    m_ui.server().on("POST", purgePath, TestServer::Reply::json(409, "{}"));
+    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(text(u"snackbarText"_s), u"Error: ApiException: 409 - Not all devices synced"_s);
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 1);
-    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    QCOMPARE(m_ui.server().requests().size(), 1);
+    QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     // The snackbar gone, so that it does not stand over the card's buttons.
     SnackbarQueue::instance()->clear();
     QTRY_VERIFY(!find(u"snackbarText"_s));
 
     // Accepted: the message, then the bin loaded again.
-    m_server.on("POST", purgePath, TestServer::Reply::json(200, "{}"));
-    m_server.clearLog();
-    Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
-    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"purgeBinItemDialog"_s));
+    m_ui.server().on("POST", purgePath, TestServer::Reply::json(200, "{}"));
+    m_ui.server().clearLog();
+    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(text(u"snackbarText"_s), u"Item permanently deleted"_s);
-    QTRY_COMPARE(m_server.requests().size(), 7);
-    QCOMPARE(m_server.requests().first().body, QByteArray(R"({"type":"clients","id":"zeta"})"));
+    QTRY_COMPARE(m_ui.server().requests().size(), 7);
+    QCOMPARE(m_ui.server().requests().first().body, QByteArray(R"({"type":"clients","id":"zeta"})"));
 }
 
 void TestBinUi::emptyBin() {
-    serve({{u"clients"_s, "[]"}, {u"site_locations"_s, "null"}, {u"signatories"_s, "[]"},
-           {u"machine_types"_s, "[]"}, {u"machines"_s, "[]"}});
+    serve({{u"clients"_s, "[]"},
+           {u"site_locations"_s, "null"},
+           {u"signatories"_s, "[]"},
+           {u"machine_types"_s, "[]"},
+           {u"machines"_s, "[]"}});
     QVERIFY(show());
     QVERIFY(!find(u"binCountPill"_s));
     QVERIFY(find(u"binInfoBanner"_s));
@@ -589,7 +537,7 @@ void TestBinUi::failedAndConnectionStates() {
     QVERIFY(find(u"binInfoBanner"_s));
 
     // A connection dropped on one of the six: the connection panel; its Retry loads again.
-    m_server.on("GET", syncPath, TestServer::Reply::dropped());
+    m_ui.server().on("GET", syncPath, TestServer::Reply::dropped());
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
     QVERIFY(!find(u"binTabs"_s));
@@ -600,23 +548,21 @@ void TestBinUi::failedAndConnectionStates() {
 
 void TestBinUi::menuButtonAndTheWorkspacePage() {
     QVERIFY(show());
-    m_window->setProperty("sidebarVisible", false);
+    m_ui.window()->setProperty("sidebarVisible", false);
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 
-    QVERIFY(show(workspaceQml.constData(), {{u"page"_s, DashboardController::pageFor(DashboardController::Bin)}}));
+    QVERIFY(show(workspaceQml.constData(),
+                 {{u"page"_s, DashboardController::pageFor(DashboardController::Bin)}}));
     QTRY_VERIFY(find(u"binTabs"_s));
     QVERIFY(find(u"showMenuButton"_s));
     QCOMPARE(controller()->selectedTab(), 0);
 }
 
 void TestBinUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    QVERIFY(m_ui.forEachLook([&] {
         QVERIFY(show());
         const ColorScheme colors = AppTheme::instance()->current().colors;
         QQuickItem *acme = card(u"acme"_s);
@@ -630,8 +576,10 @@ void TestBinUi::looksInBothThemesAndLanguages() {
         check(inCard(acme, u"binItemDeletedAt"_s), cardColor, "deleted on");
         for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
                                     "cascadedSignatoriesSection", "cascadedMachinesSection"}) {
-            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionTitle"_s), cardColor, section);
-            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionLine"_s), cardColor, section);
+            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionTitle"_s), cardColor,
+                  section);
+            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionLine"_s), cardColor,
+                  section);
         }
         QQuickItem *chip = inCard(acme, u"blockingDevicesChip"_s);
         check(inCard(acme, u"blockingDevicesCount"_s), colorOf(chip), "chip");
@@ -651,12 +599,12 @@ void TestBinUi::looksInBothThemesAndLanguages() {
 
         QVERIFY(click(u"binTab_0"_s));
         QTRY_VERIFY(card(u"zeta"_s));
-        Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+        Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
         shoot(u"bin-purge-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
-        Ui::clickItem(m_window.get(), inCard(card(u"zeta"_s), u"restoreButton"_s));
+        Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"restoreButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
         shoot(u"bin-restore-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
@@ -666,8 +614,7 @@ void TestBinUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(find(u"binEmptyText"_s));
         check(find(u"binEmptyText"_s), colors.surface, "empty");
         shoot(u"bin-empty-tab"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestBinUi)
