@@ -10,6 +10,7 @@
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_portal.h"
+#include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void datePicker();
     void pagesByButtonsAndKeys();
     void selectAReportAndSaveIt();
+    void spinnerTakesTheIconsPlace();
     void theRoutedPages();
     void looksInBothThemesAndLanguages();
 
@@ -131,6 +133,7 @@ private:
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
     int m_total = 4;
+    int m_reportDelayMs = 0;
 };
 
 void TestVisitsListUi::initTestCase() {
@@ -158,6 +161,7 @@ void TestVisitsListUi::init() {
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
     m_server.reset();
     m_total = 4;
+    m_reportDelayMs = 0;
     serve();
     SnackbarQueue::instance()->clear();
 }
@@ -180,8 +184,10 @@ void TestVisitsListUi::serve() {
         const QString limit = queryOf(request).queryItemValue(u"limit"_s);
         return TestServer::Reply::json(200, pageJson(defaultVisits, limit == u"20"_s ? m_total : 4));
     });
-    m_server.onPrefix("GET", reportPrefix, [](const TestServer::Request &) {
-        return TestServer::Reply::text(200, pdfBytes, "application/pdf");
+    m_server.onPrefix("GET", reportPrefix, [this](const TestServer::Request &) {
+        TestServer::Reply reply = TestServer::Reply::text(200, pdfBytes, "application/pdf");
+        reply.delayMs = m_reportDelayMs;
+        return reply;
     });
 }
 
@@ -477,6 +483,65 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QVERIFY(!visits->hasSelection());
 }
 
+// While a report loads, the button's icon gives its place to a small spinner: the icon is not
+// drawn under it (it used to show through, in black).
+void TestVisitsListUi::spinnerTakesTheIconsPlace() {
+    m_reportDelayMs = 1500;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    // The darkest pixels where the icon sits, at the start of the button's content.
+    const auto iconArea = [this](QQuickItem *button) {
+        const QImage shot = m_window->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        const QPointF topLeft = button->mapToScene(
+            QPointF(button->property("leftPadding").toReal(), (button->height() - 20) / 2));
+        return shot.copy(QRectF(topLeft * ratio, QSizeF(20, 20) * ratio).toRect());
+    };
+    const auto nearBlackPixels = [](const QImage &area) {
+        int count = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QColor c = area.pixelColor(x, y);
+                count += std::max({c.red(), c.green(), c.blue()}) < 0x30;
+            }
+        }
+        return count;
+    };
+
+    QVERIFY(show());
+    VisitsListController *visits = controller();
+    visits->setFileOpener([](const QUrl &) { return true; });
+    visits->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"previewReportButton"_s));
+    QQuickItem *preview = find(u"previewReportButton"_s);
+    QVERIFY(click(u"previewReportButton"_s));
+    QTRY_VERIFY(visits->isReportBusy());
+    QTRY_VERIFY(find(u"buttonIconProgress"_s));
+    QVERIFY(preview->isAncestorOf(find(u"buttonIconProgress"_s)));
+    QTest::qWait(200);
+    QCOMPARE(nearBlackPixels(iconArea(preview)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!visits->isReportBusy(), 5000);
+    QTRY_VERIFY(!find(u"buttonIconProgress"_s));
+    // At rest the eye is drawn in the button's own colour.
+    QVERIFY(find(u"buttonIcon"_s));
+
+    // The visit page's download button, the same way.
+    QVERIFY(show(detailQml));
+    auto *detail = m_window->findChild<VisitDetailController *>();
+    QVERIFY(detail);
+    detail->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    QQuickItem *download = find(u"downloadReportButton"_s);
+    QVERIFY(click(u"downloadReportButton"_s));
+    QTRY_VERIFY(detail->isDownloading());
+    QTRY_VERIFY(find(u"buttonIconProgress"_s));
+    QVERIFY(download->isAncestorOf(find(u"buttonIconProgress"_s)));
+    QTest::qWait(200);
+    QCOMPARE(nearBlackPixels(iconArea(download)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->isDownloading(), 5000);
+}
+
 void TestVisitsListUi::theRoutedPages() {
     QVERIFY(show(pageQml.constData()));
     QVERIFY(find(u"visitsListContent"_s));
@@ -497,7 +562,9 @@ void TestVisitsListUi::theRoutedPages() {
 
 void TestVisitsListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     m_total = 45;
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
