@@ -93,21 +93,28 @@ std::optional<QString> CompanySettingsController::displayLogo() const {
     return m_newLogo;
 }
 
-QImage CompanySettingsController::decodeLogo(const QString &base64) {
-    // Base64 is ASCII: any other character makes the text no base64.
-    for (const QChar c : base64) {
-        if (c.unicode() > 0x7F)
-            return QImage();
-    }
-    const auto decoded =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+QSize CompanySettingsController::imageSize(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+bool CompanySettingsController::hasTooManyPixels(const QSize &size) {
+    return size.isValid() && qint64(size.width()) * size.height() > maxLogoPixels;
+}
+
+QImage CompanySettingsController::decodeLogoBytes(const QByteArray &bytes) {
+    if (bytes.isEmpty())
         return QImage();
     QBuffer buffer;
-    buffer.setData(decoded.decoded);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // The size comes from the file's header: an image too large is never decoded.
     const QSize size = reader.size();
+    if (hasTooManyPixels(size))
+        return QImage();
     if (size.isValid() && (size.width() > maxLogoSide || size.height() > maxLogoSide))
         reader.setScaledSize(size.scaled(maxLogoSide, maxLogoSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
@@ -116,11 +123,28 @@ QImage CompanySettingsController::decodeLogo(const QString &base64) {
     return image;
 }
 
-void CompanySettingsController::setLogoState(std::optional<QString> newLogo, bool changed) {
+QImage CompanySettingsController::decodeLogo(const QString &base64) {
+    // Base64 is ASCII: any other character makes the text no base64.
+    for (const QChar c : base64) {
+        if (c.unicode() > 0x7F)
+            return QImage();
+    }
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return QImage();
+    return decodeLogoBytes(decoded.decoded);
+}
+
+void CompanySettingsController::setLogoState(std::optional<QString> newLogo, bool changed,
+                                             std::optional<QImage> decoded) {
     m_newLogo = std::move(newLogo);
     m_logoChanged = changed;
     const std::optional<QString> shown = displayLogo();
-    if (shown != m_decodedLogo) {
+    if (decoded && shown == m_newLogo) {
+        m_decodedLogo = shown;
+        m_logoImage = *decoded;
+    } else if (shown != m_decodedLogo) {
         m_decodedLogo = shown;
         m_logoImage = shown ? decodeLogo(*shown) : QImage();
     }
@@ -160,14 +184,33 @@ void CompanySettingsController::pickLogoPath(const QString &path) {
     if (path.isEmpty())
         return;
     const std::optional<QByteArray> bytes = readAtMost(path, maxLogoBytes);
-    // An empty file holds no image; its base64, the empty text, would remove the logo.
-    if (!bytes || bytes->isEmpty())
+    if (!bytes)
         return;
+    // A file that cannot be the logo is refused before anything changes, saying why: the
+    // previous logo stays shown and nothing of it would be saved. (An empty file's base64, the
+    // empty text, would even ask the server to remove the logo.)
+    const auto refuse = [](const QString &reason) {
+        Messages::instance()->show(texts()->errorMessage(reason));
+    };
+    if (bytes->isEmpty()) {
+        refuse(texts()->logoFileEmpty());
+        return;
+    }
     if (bytes->size() > maxLogoBytes) {
         Messages::instance()->show(texts()->logoTooLarge());
         return;
     }
-    setLogoState(QString::fromLatin1(bytes->toBase64()), true);
+    const QSize size = imageSize(*bytes);
+    if (hasTooManyPixels(size)) {
+        refuse(texts()->logoTooManyPixels(size.width(), size.height(), int(maxLogoPixels / 1000000)));
+        return;
+    }
+    QImage image = decodeLogoBytes(*bytes);
+    if (image.isNull()) {
+        refuse(texts()->logoNotAnImage());
+        return;
+    }
+    setLogoState(QString::fromLatin1(bytes->toBase64()), true, std::move(image));
 }
 
 void CompanySettingsController::clearLogo() {
