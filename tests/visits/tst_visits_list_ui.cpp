@@ -9,6 +9,7 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/file_dialogs.h"
 #include "fake_desktop_portal.h"
 #include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
@@ -87,6 +88,11 @@ ApplicationWindow {
 }
 )";
 
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QColor colorOf(const QObject *object, const char *property = "color") {
     return object ? object->property(property).value<QColor>() : QColor();
 }
@@ -110,6 +116,10 @@ private Q_SLOTS:
     void datePicker();
     void pagesByButtonsAndKeys();
     void selectAReportAndSaveIt();
+    void saveAsAsksBeforeReplacing();
+    void saveAsIntoAFolderThatWentAway();
+    void theSaveDialogSpeaksTheInterfacesLanguage_data();
+    void theSaveDialogSpeaksTheInterfacesLanguage();
     void spinnerTakesTheIconsPlace();
     void theRoutedPages();
     void looksInBothThemesAndLanguages();
@@ -448,25 +458,36 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QTRY_VERIFY(find(u"previewReportButton"_s)->isEnabled());
     QCOMPARE(opened.first().toLocalFile(), folder.path() + u"/2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
 
-    // Save as: the save dialog with the suggested name; the place chosen, the report written.
+    // Save as: the save dialog, in the downloads folder, proposing the report's name.
+    m_server.clearLog();
     QVERIFY(click(u"saveReportButton"_s));
-    QObject *dialog = m_window->findChild<QObject *>(u"saveReportDialog"_s);
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
     QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("visible").toBool());
-    QVERIFY(dialog->property("selectedFile")
-                .toUrl()
-                .toString()
-                .endsWith(u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s));
-    QMetaObject::invokeMethod(dialog, "reject");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
-    // Cancelled: nothing asked, the buttons enabled.
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder.path()));
+    QCOMPARE(Ui::fileNameField(dialog)->text(), u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
+    QCOMPARE(dialog->nameFilters(), QStringList{u"PDF (*.pdf)"_s});
+    // Cancelled: nothing downloaded, written or said, the buttons enabled.
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1); // the preview only
+    QVERIFY(text(u"snackbarText"_s).isEmpty());
     QVERIFY(find(u"saveReportButton"_s)->isEnabled());
+
+    // A name typed into the dialog: the report is written there, and said so.
+    QVERIFY(click(u"saveReportButton"_s));
+    dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"saved.pdf"_s));
     const QString chosen = folder.path() + u"/saved.pdf"_s;
-    visits->saveReport(chosen);
     QTRY_COMPARE(text(u"snackbarText"_s), u"Report saved: "_s + chosen);
     QFile saved(chosen);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().startsWith("%PDF"));
+    QCOMPARE(saved.readAll(), pdfBytes);
+    QCOMPARE(m_server.requestsTo("GET", "/api/visits/v1/report").size(), 1);
+    QTRY_VERIFY(find(u"saveReportButton"_s)->isEnabled());
 
     // A single visit without report: the grey text instead of the buttons; its remarks.
     clickItem(find(u"visitGroupCard_2"_s));
@@ -481,6 +502,134 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"noSelectionHint"_s));
     QVERIFY(!visits->hasSelection());
+}
+
+// An existing file is replaced only once the user said yes to the dialog's question.
+void TestVisitsListUi::saveAsAsksBeforeReplacing() {
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    VisitsListController *visits = controller();
+    visits->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    const QString existing = folder.filePath(u"existing.pdf"_s);
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an older report") > 0);
+    file.close();
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    m_server.clearLog();
+
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    {
+        // No: nothing downloaded, the file as it was, the dialog still open for another name.
+        Ui::QuestionAnswerer no(QMessageBox::No);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(no.asked());
+        QCOMPARE(no.text(), u"existing.pdf already exists.\nDo you want to replace it?"_s);
+    }
+    QVERIFY(dialog->isVisible());
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(readFile(existing), QByteArray("an older report"));
+    {
+        // Yes: replaced by the report.
+        Ui::QuestionAnswerer yes(QMessageBox::Yes);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(yes.asked());
+    }
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Report saved: "_s + existing);
+    QCOMPARE(readFile(existing), pdfBytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"existing.pdf"_s});
+}
+
+// The folder chosen is gone by the time the report is written: the failure snackbar says why,
+// and the buttons are usable again.
+void TestVisitsListUi::saveAsIntoAFolderThatWentAway() {
+    QVERIFY(show());
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(u"reports"_s);
+    QVERIFY(QDir().mkpath(folder));
+    VisitsListController *visits = controller();
+    visits->setFolders({.temporary = root.path(), .downloads = folder, .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, folder + u"/report.pdf"_s));
+    QTRY_VERIFY(text(u"snackbarText"_s).startsWith(u"Error: Cannot write "_s + folder + u"/report.pdf: "_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s)->isEnabled());
+    QVERIFY(!visits->isReportBusy());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+// The save dialog and its question are Qt's, in the interface's language, French included;
+// pictures of both in each language.
+void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("saveButton");
+    QTest::addColumn<QString>("cancelButton");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("English") << u"en-GB"_s << u"Save As"_s << u"Save"_s << u"Cancel"_s
+                             << u"existing.pdf already exists.\nDo you want to replace it?"_s
+                             << QStringList{u"Yes"_s, u"No"_s};
+    QTest::newRow("French") << u"fr-FR"_s << u"Enregistrer sous"_s << u"Enregistrer"_s << u"Annuler"_s
+                            << u"Le fichier existing.pdf existe déjà\nVoulez-vous l'écraser ?"_s
+                            << QStringList{u"Oui"_s, u"Non"_s};
+}
+
+void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, saveButton);
+    QFETCH(QString, cancelButton);
+    QFETCH(QString, question);
+    QFETCH(QStringList, answers);
+    const auto plain = [](QString text) { return text.remove(u'&'); };
+
+    Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(u"existing.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") > 0);
+    file.close();
+    controller()->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::AcceptRole)->text()), saveButton);
+    QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole)->text()), cancelButton);
+    const QString lang = Localization::instance()->localeName();
+    const QString shots = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    QTest::qWait(300);
+    QVERIFY(dialog->grab().save(shots + u"/save-dialog-light-"_s + lang + u".png"_s));
+
+    {
+        Ui::QuestionAnswerer no(QMessageBox::No);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(no.asked());
+        QCOMPARE(no.text(), question);
+        QStringList buttons = no.buttonTexts();
+        for (QString &button : buttons)
+            button = plain(button);
+        QCOMPARE(buttons, answers);
+        QVERIFY(no.picture().save(shots + u"/save-dialog-replace-light-"_s + lang + u".png"_s));
+    }
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
 }
 
 // While a report loads, the button's icon gives its place to a small spinner: the icon is not
@@ -589,6 +738,17 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
         shoot(u"visits-date-picker"_s);
         QVERIFY(click(u"pickerCancelButton"_s));
         QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+
+        // A preview on its way: the spinner in the eye's place, both buttons disabled.
+        QTemporaryDir previews;
+        controller()->setFolders({.temporary = previews.path(), .downloads = {}, .documents = {}});
+        controller()->setFileOpener([](const QUrl &) { return true; });
+        m_reportDelayMs = 1500;
+        QVERIFY(click(u"previewReportButton"_s));
+        QTRY_VERIFY(find(u"buttonIconProgress"_s));
+        shoot(u"visits-preview-busy"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->isReportBusy(), 5000);
+        m_reportDelayMs = 0;
     }
     QVERIFY(m_portal->switchScheme(false));
 }

@@ -1,6 +1,7 @@
 #include "features/enums/controllers/company_settings_controller.h"
 
 #include "core/service_registry.h"
+#include "core/widgets/file_dialogs.h"
 #include "core/widgets/messages.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
@@ -174,10 +175,13 @@ void CompanySettingsController::applySettings(const CompanySettings &settings) {
     setLogoState(std::nullopt, false); // signals the form too
 }
 
-void CompanySettingsController::pickLogoFile(const QUrl &file) {
-    if (file.isEmpty() || !file.isLocalFile())
-        return;
-    pickLogoPath(file.toLocalFile());
+QCoro::Task<> CompanySettingsController::pickLogoTask() {
+    QPointer<CompanySettingsController> self(this);
+    QCoro::Task<QString> choice = FileDialogs::chooseImageFile(this);
+    const QString path = co_await std::move(choice);
+    if (!self)
+        co_return;
+    pickLogoPath(path);
 }
 
 void CompanySettingsController::pickLogoPath(const QString &path) {

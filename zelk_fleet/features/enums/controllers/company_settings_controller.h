@@ -11,6 +11,9 @@
 // It is decoded from its base64 text: text that is not base64, or bytes that are no readable
 // image, show the broken-image icon instead (logoBroken).
 //
+// pickLogo(): the file dialog for one image file (file_dialogs.h), whose answer goes to
+// pickLogoPath; a cancelled dialog changes nothing.
+//
 // pickLogoPath(path): the file the picker returned (nothing when it was cancelled). An image
 // file of at most maxLogoBytes bytes (exactly 512000 is accepted) becomes the new logo, as
 // standard padded base64 of the file's bytes. Any other file is refused before anything
@@ -32,7 +35,6 @@
 
 #include <QImage>
 #include <QString>
-#include <QUrl>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -107,8 +109,10 @@ public:
     // What a load applies.
     void applySettings(const CompanySettings &settings);
 
-    // The picker's answer; an empty URL (cancelled) changes nothing. Local files only.
-    Q_INVOKABLE void pickLogoFile(const QUrl &file);
+    // "Upload": the file dialog, then its answer.
+    Q_INVOKABLE void pickLogo() { pickLogoTask(); }
+    QCoro::Task<> pickLogoTask();
+    // The dialog's answer; an empty path (cancelled) changes nothing.
     void pickLogoPath(const QString &path);
     Q_INVOKABLE void clearLogo();
     Q_INVOKABLE void cancelChanges();
