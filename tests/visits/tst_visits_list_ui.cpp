@@ -120,6 +120,7 @@ private Q_SLOTS:
     void saveAsIntoAFolderThatWentAway();
     void theSaveDialogSpeaksTheInterfacesLanguage_data();
     void theSaveDialogSpeaksTheInterfacesLanguage();
+    void anOpenDialogFollowsALanguageChange();
     void spinnerTakesTheIconsPlace();
     void theRoutedPages();
     void looksInBothThemesAndLanguages();
@@ -628,6 +629,28 @@ void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage() {
         QCOMPARE(buttons, answers);
         QVERIFY(no.picture().save(shots + u"/save-dialog-replace-light-"_s + lang + u".png"_s));
     }
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
+}
+
+// The system's language changes while the save dialog is open: the dialog follows at once.
+void TestVisitsListUi::anOpenDialogFollowsALanguageChange() {
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    controller()->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"Save As"_s);
+    QAbstractButton *cancel = Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole);
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QTRY_COMPARE(dialog->windowTitle(), u"Enregistrer sous"_s);
+    QTRY_COMPARE(cancel->text().remove(u'&'), u"Annuler"_s);
+    QCOMPARE(text(u"saveReportButton"_s), u"Enregistrer sous..."_s);
     QVERIFY(Ui::cancelFileDialog(dialog));
     QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
 }
