@@ -10,7 +10,7 @@
 #include "l10n/localization.h"
 #include "services/api_service.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -167,7 +167,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine) {
 } // namespace
 
 int ZelkFleetApp::run(int argc, char *argv[]) {
-    QGuiApplication app(argc, argv);
+    // A QApplication, not only a GUI one: the file dialogs are the widgets ones.
+    QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(u"Zelk"_s);
     QGuiApplication::setApplicationName(u"zelk_fleet"_s);
     QGuiApplication::setApplicationDisplayName(u"Zelk Fleet"_s);

@@ -18,9 +18,11 @@ zelk_add_test(tst_company_logo_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_
 target_compile_definitions(tst_company_logo_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_company_logo_end_to_end zelk-standin)
 
-# The visit history: a report saved from the real app against the stand-in's visits and PDFs.
+# The visit history: a report saved from the real app through its save dialog, and one previewed,
+# against the stand-in's visits and PDFs.
+# A client's long name is written straight into the stand-in's database.
 zelk_add_test(tst_visits_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_visits_end_to_end.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::Sql DISPLAY)
 target_compile_definitions(tst_visits_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_visits_end_to_end zelk-standin)
 

@@ -4,12 +4,13 @@
 // exactly the file's bytes; the screen opened anew showing it; then "Remove" and save, the
 // stand-in holding no logo and the screen showing the business icon again.
 
-#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "core/widgets/file_dialogs.h"
 #include "services/api_service.h"
+#include "standin_process.h"
 #include "test_environment.h"
 #include "ui_helpers.h"
 
@@ -96,7 +97,7 @@ void TestCompanyLogoEndToEnd::logoRoundTrip() {
     file.close();
 
     QVERIFY(Ui::click(window, u"uploadLogoButton"_s));
-    QVERIFY(Ui::chooseFile(window, u"logoFileDialog"_s, path));
+    QVERIFY(Ui::chooseFile(FileDialogs::openImageDialogName, path));
     QTRY_VERIFY(Ui::find(window, u"logoImage"_s));
     QVERIFY(Ui::click(window, u"saveCompanyButton"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!Ui::find(window, u"cancelChangesButton"_s), 20000);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void textsBuiltFromValues();
     void visitCountAndPage_data();
     void visitCountAndPage();
+    void logoTooManyPixels();
 
     void loadBySupportedLocale_data();
     void loadBySupportedLocale();
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void locale1Parsing();
     void locale1SignalSwitchesLanguage();
     void qmlBindingsFollowSwitch();
+    void toolkitTextsFollowTheLanguage();
 };
 
 // ---- catalogue texts
@@ -265,6 +267,9 @@ void TestLocalization::appCatalogueTexts_data() {
     row("emailRequired", u"Email is required"_s, u"L'email est requis"_s);
     row("logoTooLarge", u"Logo must be under 500 KB"_s, u"Le logo doit faire moins de 500 Ko"_s);
     row("companySettingsSaved", u"Company settings saved"_s, u"Paramètres société enregistrés"_s);
+    row("logoFileEmpty", u"The image file is empty"_s, u"Le fichier image est vide"_s);
+    row("logoNotAnImage", u"The file is not an image that can be read"_s,
+        u"Le fichier n'est pas une image lisible"_s);
     // Visit history
     row("visitHistory", u"Visit History"_s, u"Historique des visites"_s);
     row("technician", u"Technician"_s, u"Technicien"_s);
@@ -454,6 +459,16 @@ void TestLocalization::textsBuiltFromValues() {
                                           Q_ARG(QString, value)));
         QCOMPARE(text, expected);
     }
+}
+
+// The reason a logo is refused, with the image's size and the limit, as the user reads it.
+void TestLocalization::logoTooManyPixels() {
+    const auto en = AppLocalizations::load(QLocale(u"en"_s));
+    const auto fr = AppLocalizations::load(QLocale(u"fr"_s));
+    QCOMPARE(en->logoTooManyPixels(20000, 15000, 32),
+             u"The image is too large: 20000 \u00d7 15000 pixels (32 megapixels at most)"_s);
+    QCOMPARE(fr->logoTooManyPixels(20000, 15000, 32),
+             u"L'image est trop grande : 20000 \u00d7 15000 pixels (32 mégapixels au maximum)"_s);
 }
 
 // The visit history's count and page texts: no plural rule, 0 reads as a sentence of its own.
@@ -843,6 +858,39 @@ void TestLocalization::qmlBindingsFollowSwitch() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard);
     QCOMPARE(Localization::instance(), localization);
+}
+
+// Qt's own texts (the file dialogs' buttons and questions) are in the language of the
+// interface, and follow it when it changes; a localization of its own translates nothing.
+void TestLocalization::toolkitTextsFollowTheLanguage() {
+    Localization *localization = Localization::instance();
+    const auto restore =
+        qScopeGuard([] { Localization::instance()->setPreferredLanguages(Localization::systemLanguages()); });
+    const auto saveAs = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+    const auto question = [] {
+        return QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    };
+
+    localization->setPreferredLanguages({u"en-GB"_s});
+    QVERIFY(!localization->toolkitTranslator());
+    QCOMPARE(saveAs(), u"Save As"_s);
+
+    localization->setPreferredLanguages({u"fr-FR"_s});
+    QVERIFY2(localization->toolkitTranslator(), "Qt's French translations (qtbase_fr.qm) are not installed");
+    QCOMPARE(saveAs(), u"Enregistrer sous"_s);
+    QCOMPARE(question(), u"Le fichier %1 existe déjà\nVoulez-vous l'écraser ?"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annuler"_s);
+
+    // A localization of its own (the tests' catalogues) leaves Qt's texts to the application's.
+    {
+        Localization own({u"en-US"_s});
+        QCOMPARE(saveAs(), u"Enregistrer sous"_s);
+    }
+    QCOMPARE(saveAs(), u"Enregistrer sous"_s);
+
+    localization->setPreferredLanguages({u"es-ES"_s});
+    QVERIFY(!localization->toolkitTranslator());
+    QCOMPARE(saveAs(), u"Save As"_s);
 }
 
 QTEST_MAIN(TestLocalization)

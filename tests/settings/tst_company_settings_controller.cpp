@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,10 +32,26 @@ namespace {
 
 const QByteArray companyPath = "/api/admin/company";
 
-// A small PNG of that size in pixels.
-QByteArray pngBytes(int width = 8, int height = 4) {
+// A small PNG of that size in pixels (of random colours when noisy, so that it does not
+// compress).
+QByteArray pngBytes(int width = 8, int height = 4, bool noisy = false) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
+    for (int y = 0; noisy && y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, QRandomGenerator::global()->generate());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A black-and-white PNG of that size: many pixels in few bytes.
+QByteArray monochromePng(int width, int height) {
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -48,14 +65,15 @@ QString base64(const QByteArray &bytes) {
 
 // The company as the server keeps it; a PUT with status 200 changes it as the real one does.
 struct FakeCompany {
-    QJsonObject stored{{u"name"_s, u"Zelk Coffee"_s}, {u"email"_s, u"office@zelk.test"_s},
-                       {u"logo"_s, base64(pngBytes())}};
+    QJsonObject stored{
+        {u"name"_s, u"Zelk Coffee"_s}, {u"email"_s, u"office@zelk.test"_s}, {u"logo"_s, base64(pngBytes())}};
     int putStatus = 200;
     int delayMs = 0;
 
     void serve(TestServer &server) {
         server.on("GET", companyPath, [this](const TestServer::Request &) {
-            return TestServer::Reply::json(200, QJsonDocument(stored).toJson(QJsonDocument::Compact), delayMs);
+            return TestServer::Reply::json(200, QJsonDocument(stored).toJson(QJsonDocument::Compact),
+                                           delayMs);
         });
         server.on("PUT", companyPath, [this](const TestServer::Request &request) {
             if (putStatus != 200)
@@ -65,7 +83,8 @@ struct FakeCompany {
             stored[u"email"] = body[u"email"];
             if (body.contains(u"logo"))
                 stored[u"logo"] = body[u"logo"].toString().isEmpty() ? QJsonValue() : body[u"logo"];
-            return TestServer::Reply::json(200, QJsonDocument(stored).toJson(QJsonDocument::Compact), delayMs);
+            return TestServer::Reply::json(200, QJsonDocument(stored).toJson(QJsonDocument::Compact),
+                                           delayMs);
         });
     }
 };
@@ -167,8 +186,12 @@ void TestCompanySettingsController::loadedLogo_data() {
     QTest::newRow("null") << QJsonValue() << false << false;
     QTest::newRow("a PNG") << QJsonValue(base64(pngBytes(3, 3))) << true << false;
     QTest::newRow("not base64") << QJsonValue(u"not base64!"_s) << true << true;
-    QTest::newRow("base64 with a line break") << QJsonValue(base64(pngBytes()).insert(8, u'\n')) << true << true;
+    QTest::newRow("base64 with a line break")
+        << QJsonValue(base64(pngBytes()).insert(8, u'\n')) << true << true;
     QTest::newRow("base64 of what is no image") << QJsonValue(base64("plain text, no image")) << true << true;
+    // Never decoded: it would take more memory than an image may.
+    QTest::newRow("an image too large in pixels")
+        << QJsonValue(base64(monochromePng(20000, 20000))) << true << true;
     QTest::newRow("non-ASCII text") << QJsonValue(u"iVBOR€"_s) << true << true;
     QTest::newRow("the empty text") << QJsonValue(u""_s) << true << true;
 }
@@ -195,9 +218,11 @@ void TestCompanySettingsController::failedLoad_data() {
     QTest::addColumn<QString>("text"); // empty: a connection error
 
     QTest::newRow("204 is a failure") << TestServer::Reply::json(204, "") << u"ApiException: 204 - "_s;
-    QTest::newRow("refused") << TestServer::Reply::json(503, "maintenance") << u"ApiException: 503 - maintenance"_s;
-    QTest::newRow("a name that is no text") << TestServer::Reply::json(200, R"({"name":5,"email":"e"})")
-                                            << uR"(TypeError: member "name" must be a JSON string, found int)"_s;
+    QTest::newRow("refused") << TestServer::Reply::json(503, "maintenance")
+                             << u"ApiException: 503 - maintenance"_s;
+    QTest::newRow("a name that is no text")
+        << TestServer::Reply::json(200, R"({"name":5,"email":"e"})")
+        << uR"(TypeError: member "name" must be a JSON string, found int)"_s;
     QTest::newRow("dropped") << TestServer::Reply::dropped() << QString();
 }
 
@@ -234,65 +259,101 @@ void TestCompanySettingsController::unsavedChanges() {
 void TestCompanySettingsController::pickLogo_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<bool>("broken");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("an image") << u"png"_s << true << false << QString();
-    QTest::newRow("an image of exactly 512000 bytes") << u"png 512000"_s << true << false << QString();
-    QTest::newRow("an image of 512001 bytes") << u"png 512001"_s << false << false << u"Logo must be under 500 KB"_s;
-    QTest::newRow("a file that is no image") << u"text"_s << true << true << QString();
-    // Its base64 would be the empty text, which asks the server to remove the logo.
-    QTest::newRow("an empty file") << u"empty"_s << false << false << QString();
-    QTest::newRow("a file that does not exist") << u"missing"_s << false << false << QString();
-    QTest::newRow("a folder") << u"folder"_s << false << false << QString();
-    QTest::newRow("cancelled") << u"cancelled"_s << false << false << QString();
+    QTest::newRow("an image") << u"png"_s << true << QString();
+    QTest::newRow("an image of exactly 512000 bytes") << u"png 512000"_s << true << QString();
+    QTest::newRow("an image of 512001 bytes") << u"png 512001"_s << false << u"Logo must be under 500 KB"_s;
+    // A file that cannot be the logo is refused with its reason: it would otherwise show the
+    // broken-image icon and still be saved, or (an empty file, whose base64 is the empty text)
+    // ask the server to remove the logo.
+    QTest::newRow("an empty file") << u"empty"_s << false << u"Error: The image file is empty"_s;
+    QTest::newRow("a file that is no image")
+        << u"text"_s << false << u"Error: The file is not an image that can be read"_s;
+    QTest::newRow("an image cut short")
+        << u"truncated"_s << false << u"Error: The file is not an image that can be read"_s;
+    QTest::newRow("an image too large in pixels")
+        << u"huge"_s << false
+        << u"Error: The image is too large: 20000 \u00d7 20000 pixels (32 megapixels at most)"_s;
+    // The limit is the number of pixels, whatever the shape.
+    QTest::newRow("32 megapixels") << u"8000 x 4000"_s << true << QString();
+    QTest::newRow("a long strip of more than 32 megapixels")
+        << u"32001 x 1000"_s << false
+        << u"Error: The image is too large: 32001 \u00d7 1000 pixels (32 megapixels at most)"_s;
+    QTest::newRow("a file that does not exist") << u"missing"_s << false << QString();
+    QTest::newRow("a folder") << u"folder"_s << false << QString();
+    QTest::newRow("cancelled") << u"cancelled"_s << false << QString();
 }
 
 void TestCompanySettingsController::pickLogo() {
     QFETCH(QString, kind);
     QFETCH(bool, accepted);
-    QFETCH(bool, broken);
     QFETCH(QString, message);
     auto controller = loadedController();
     QVERIFY(controller);
 
     QByteArray bytes;
-    QUrl url;
+    QString path;
+    QSize size(20, 10);
     if (kind.startsWith(u"png")) {
         bytes = pngBytes(20, 10);
         if (kind.contains(u' '))
-            bytes.append(QByteArray(kind.section(u' ', 1).toInt() - bytes.size(), '\0')); // after the image's end
-        url = QUrl::fromLocalFile(fileWith(u"logo.png"_s, bytes));
+            bytes.append(
+                QByteArray(kind.section(u' ', 1).toInt() - bytes.size(), '\0')); // after the image's end
+        path = fileWith(u"logo.png"_s, bytes);
     } else if (kind == u"text") {
         bytes = "just some words";
-        url = QUrl::fromLocalFile(fileWith(u"words.png"_s, bytes));
+        path = fileWith(u"words.png"_s, bytes);
+    } else if (kind == u"truncated") {
+        bytes = pngBytes(200, 100, true);
+        bytes.truncate(bytes.size() / 2);
+        path = fileWith(u"cut.png"_s, bytes);
+    } else if (kind == u"huge") {
+        bytes = monochromePng(20000, 20000);
+        path = fileWith(u"huge.png"_s, bytes);
+    } else if (kind.contains(u" x "_s)) {
+        size = QSize(kind.section(u" x "_s, 0, 0).toInt(), kind.section(u" x "_s, 1, 1).toInt());
+        bytes = monochromePng(size.width(), size.height());
+        path = fileWith(u"large.png"_s, bytes);
     } else if (kind == u"empty") {
-        url = QUrl::fromLocalFile(fileWith(u"empty.png"_s, bytes));
+        path = fileWith(u"empty.png"_s, bytes);
     } else if (kind == u"missing") {
-        url = QUrl::fromLocalFile(m_dir.filePath(u"nothing-here.png"_s));
+        path = m_dir.filePath(u"nothing-here.png"_s);
     } else if (kind == u"folder") {
-        url = QUrl::fromLocalFile(m_dir.path());
+        path = m_dir.path();
     }
+    QVERIFY(bytes.size() <= CompanySettingsController::maxLogoBytes || kind == u"png 512001"_s);
     SnackbarLog log;
     const std::optional<QString> before = controller->displayLogo();
-    controller->pickLogoFile(url);
+    const QImage imageBefore = controller->logoImage();
+    controller->pickLogoPath(path);
     QCOMPARE(controller->isLogoChanged(), accepted);
     QCOMPARE(controller->hasUnsavedChanges(), accepted);
     if (accepted) {
         QCOMPARE(controller->displayLogo(), base64(bytes));
-        QCOMPARE(controller->isLogoBroken(), broken);
-        if (!broken)
-            QCOMPARE(controller->logoImage().size(), QSize(20, 10));
+        QVERIFY(!controller->isLogoBroken());
+        // Shown scaled down into the logo's box, proportions kept.
+        QCOMPARE(controller->logoImage().size(),
+                 size.scaled(CompanySettingsController::maxLogoSide, CompanySettingsController::maxLogoSide,
+                             Qt::KeepAspectRatio)
+                     .boundedTo(size));
     } else {
+        // The previous logo stays shown.
         QCOMPARE(controller->displayLogo(), before);
+        QCOMPARE(controller->logoImage(), imageBefore);
+        QVERIFY(!controller->isLogoBroken());
     }
     QTRY_COMPARE(log.messages, message.isEmpty() ? QStringList() : QStringList{message});
 
-    // What was accepted is what a save sends.
-    if (accepted) {
-        awaitTask(controller->saveTask());
-        QCOMPARE(QJsonDocument::fromJson(m_server.requests()[0].body)[u"logo"].toString(), base64(bytes));
-    }
+    // What was accepted is what a save sends; after a refusal a save sends no logo at all.
+    controller->setNameText(u"Zelk Coffee & Co"_s);
+    awaitTask(controller->saveTask());
+    const QJsonObject sent =
+        QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body).object();
+    if (accepted)
+        QCOMPARE(sent[u"logo"].toString(), base64(bytes));
+    else
+        QVERIFY(!sent.contains(u"logo"));
 }
 
 void TestCompanySettingsController::removeAndDiscard() {
@@ -330,8 +391,8 @@ void TestCompanySettingsController::save_data() {
         << QByteArray(R"({"name":"Zelk Coffee","email":"office@zelk.test"})");
     QTest::newRow("trimmed") << u"  Zelk Roasters\t"_s << u" roast@zelk.test "_s
                              << QByteArray(R"({"name":"Zelk Roasters","email":"roast@zelk.test"})");
-    QTest::newRow("an e-mail without at sign passes") << u"Zelk"_s << u"nobody"_s
-                                                      << QByteArray(R"({"name":"Zelk","email":"nobody"})");
+    QTest::newRow("an e-mail without at sign passes")
+        << u"Zelk"_s << u"nobody"_s << QByteArray(R"({"name":"Zelk","email":"nobody"})");
 }
 
 void TestCompanySettingsController::save() {
@@ -431,6 +492,9 @@ void TestCompanySettingsController::textsInFrench() {
     QVERIFY(controller);
     SnackbarLog log;
     controller->pickLogoPath(fileWith(u"big.png"_s, QByteArray(600000, 'x')));
+    controller->pickLogoPath(fileWith(u"empty.png"_s, QByteArray()));
+    controller->pickLogoPath(fileWith(u"words.png"_s, "just some words"));
+    controller->pickLogoPath(fileWith(u"huge.png"_s, monochromePng(20000, 20000)));
     controller->setNameText(QString());
     controller->setEmailText(QString());
     awaitTask(controller->saveTask());
@@ -439,8 +503,12 @@ void TestCompanySettingsController::textsInFrench() {
     controller->setNameText(u"Zelk"_s);
     controller->setEmailText(u"a@b"_s);
     awaitTask(controller->saveTask());
-    QTRY_COMPARE(log.messages,
-                 (QStringList{u"Le logo doit faire moins de 500 Ko"_s, u"Paramètres société enregistrés"_s}));
+    QTRY_COMPARE(log.messages, (QStringList{u"Le logo doit faire moins de 500 Ko"_s,
+                                            u"Erreur : Le fichier image est vide"_s,
+                                            u"Erreur : Le fichier n'est pas une image lisible"_s,
+                                            u"Erreur : L'image est trop grande : 20000 \u00d7 20000 pixels "
+                                            u"(32 mégapixels au maximum)"_s,
+                                            u"Paramètres société enregistrés"_s}));
 }
 
 void TestCompanySettingsController::closedMidFlight() {

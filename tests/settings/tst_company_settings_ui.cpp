@@ -9,6 +9,7 @@
 #include "await_task.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/file_dialogs.h"
 #include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
@@ -98,6 +99,9 @@ private Q_SLOTS:
     void formFilledByTheLoad();
     void logoBoxStates();
     void uploadThroughTheFileDialog();
+    void refusedLogoFiles_data();
+    void refusedLogoFiles();
+    void theLogoDialogSpeaksTheInterfacesLanguage();
     void buttonsFollowTheChanges();
     void validationAndSaving();
     void refusedSaveKeepsEverything();
@@ -122,6 +126,21 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
 };
 
+namespace {
+
+// A black-and-white PNG of that size: many pixels in few bytes.
+QByteArray monochromePng(int width, int height) {
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
 void TestCompanySettingsUi::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
@@ -139,9 +158,10 @@ void TestCompanySettingsUi::initTestCase() {
 void TestCompanySettingsUi::init() {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_stored = QJsonObject{{u"name"_s, u"Zelk <b>Coffee</b>"_s},
-                           {u"email"_s, u"office@zelk.test"_s},
-                           {u"logo"_s, QString::fromLatin1(pngBytes(160, 80, QColor(0x8D, 0x4B, 0x2A)).toBase64())}};
+    m_stored =
+        QJsonObject{{u"name"_s, u"Zelk <b>Coffee</b>"_s},
+                    {u"email"_s, u"office@zelk.test"_s},
+                    {u"logo"_s, QString::fromLatin1(pngBytes(160, 80, QColor(0x8D, 0x4B, 0x2A)).toBase64())}};
     m_putStatus = 200;
     serve();
     SnackbarQueue::instance()->clear();
@@ -182,15 +202,16 @@ QQuickWindow *TestCompanySettingsUi::show(const char *qml, const QVariantMap &pr
     m_window = Ui::showWindow(component, properties);
     if (!m_window)
         return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"companyNameField"_s) || find(u"errorView"_s) ||
-                                         find(u"connectionErrorWidget"_s); }))
+    if (!QTest::qWaitFor([this] {
+            return find(u"companyNameField"_s) || find(u"errorView"_s) || find(u"connectionErrorWidget"_s);
+        }))
         return nullptr;
     QQuickTest::qWaitForPolish(m_window.get());
     return m_window.get();
 }
 
 bool TestCompanySettingsUi::chooseFile(const QString &path) {
-    return Ui::chooseFile(m_window.get(), u"logoFileDialog"_s, path);
+    return Ui::chooseFile(FileDialogs::openImageDialogName, path);
 }
 
 void TestCompanySettingsUi::formFilledByTheLoad() {
@@ -279,6 +300,82 @@ void TestCompanySettingsUi::uploadThroughTheFileDialog() {
     QTRY_VERIFY(!find(u"cancelChangesButton"_s));
 }
 
+// A file that cannot be the logo, chosen in the dialog: the failure snackbar says why, the
+// server's logo stays shown, nothing changes and nothing is sent.
+void TestCompanySettingsUi::refusedLogoFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("empty") << QByteArray() << u"Error: The image file is empty"_s
+                           << u"Erreur : Le fichier image est vide"_s;
+    QTest::newRow("not an image") << QByteArray("%PDF-1.4 not a picture")
+                                  << u"Error: The file is not an image that can be read"_s
+                                  << u"Erreur : Le fichier n'est pas une image lisible"_s;
+    QTest::newRow("20000 x 20000 pixels")
+        << monochromePng(20000, 20000)
+        << u"Error: The image is too large: 20000 \u00d7 20000 pixels (32 megapixels at most)"_s
+        << u"Erreur : L'image est trop grande : 20000 \u00d7 20000 pixels (32 mégapixels au maximum)"_s;
+}
+
+void TestCompanySettingsUi::refusedLogoFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    const QString path = m_dir.filePath(u"refused.png"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    for (const auto &[language, message] : {std::pair(u"en-GB"_s, english), std::pair(u"fr-FR"_s, french)}) {
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        SnackbarQueue::instance()->clear();
+        QVERIFY(click(u"uploadLogoButton"_s));
+        QVERIFY(chooseFile(path));
+        QTRY_VERIFY(SnackbarQueue::instance()->isActive());
+        QCOMPARE(text(u"snackbarText"_s), message);
+        // The server's logo, as it was; no change to save.
+        QCOMPARE(find(u"logoImage"_s)->property("image").value<QImage>().size(), QSize(160, 80));
+        QVERIFY(!find(u"brokenLogoIcon"_s));
+        QVERIFY(!find(u"cancelChangesButton"_s));
+        QVERIFY(!find(u"saveCompanyButton"_s)->isEnabled());
+        if (language == u"fr-FR"_s)
+            QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
+                                       u"company-logo-refused-"_s +
+                                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    }
+    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+}
+
+// The logo's dialog opens images, in the interface's language; cancelling it changes nothing.
+void TestCompanySettingsUi::theLogoDialogSpeaksTheInterfacesLanguage() {
+    for (const auto &[language, title, open, cancel] :
+         {std::tuple(u"en-GB"_s, u"Open"_s, u"Open"_s, u"Cancel"_s),
+          std::tuple(u"fr-FR"_s, u"Ouvrir"_s, u"Ouvrir"_s, u"Annuler"_s)}) {
+        Localization::instance()->setPreferredLanguages({language});
+        QVERIFY(show());
+        QVERIFY(click(u"uploadLogoButton"_s));
+        QFileDialog *dialog = Ui::fileDialog(FileDialogs::openImageDialogName);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog->nameFilters(),
+                 QStringList{u"Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg)"_s});
+        QCOMPARE(dialog->windowTitle(), title);
+        QCOMPARE(Ui::fileDialogButton(dialog, QDialogButtonBox::AcceptRole)->text().remove(u'&'), open);
+        QCOMPARE(Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole)->text().remove(u'&'), cancel);
+        QTest::qWait(300);
+        QVERIFY(dialog->grab().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u"/logo-dialog-light-"_s +
+                                    Localization::instance()->localeName() + u".png"_s));
+        QVERIFY(Ui::cancelFileDialog(dialog));
+        QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::openImageDialogName));
+        QVERIFY(find(u"logoImage"_s));
+        QVERIFY(!find(u"cancelChangesButton"_s));
+    }
+}
+
 void TestCompanySettingsUi::buttonsFollowTheChanges() {
     QVERIFY(show());
     QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u" "_s));
@@ -342,7 +439,8 @@ void TestCompanySettingsUi::refusedSaveKeepsEverything() {
     QVERIFY(text(u"companyNameField"_s).endsWith(u'!'));
     QVERIFY(find(u"noLogoIcon"_s));
     QVERIFY(find(u"cancelChangesButton"_s));
-    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(), u""_s);
+    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
+             u""_s);
 }
 
 void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
@@ -368,7 +466,9 @@ void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
 
 void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});

@@ -4,13 +4,24 @@
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
+#include <QCompleter>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QUrl>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
@@ -113,38 +124,150 @@ inline bool dialogOpen(QQuickWindow *window, const QString &name) {
     return false;
 }
 
-// Answers the open file dialog of that name (QtQuick.Dialogs, the non-native one the test
-// display gets) with the file at path, as a user would: the dialog is shown the file's folder,
-// the file is clicked in its list, then the dialog is accepted. False when the dialog never
-// opened, the file never showed, or it was not selected.
-inline bool chooseFile(QQuickWindow *window, const QString &dialogName, const QString &path) {
-    QObject *dialog = window->findChild<QObject *>(dialogName);
-    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
-        return false;
-    const QUrl file = QUrl::fromLocalFile(path);
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    QQuickItem *entry = nullptr;
-    if (!QTest::qWaitFor([&] {
-            std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
-                for (QQuickItem *child : item->childItems()) {
-                    if (child->isVisible() && child->property("file").toUrl() == file)
-                        return child;
-                    if (QQuickItem *found = search(child))
-                        return found;
+// --- The file dialogs (core/widgets/file_dialogs.h) ---------------------------------------------
+// On the test display there is no platform dialog: they are Qt's own widgets dialogs, top-level
+// windows of their own, driven here as a user would: typing into the name field, clicking the
+// dialog's buttons, answering its questions.
+
+// The file dialog of that objectName once it shows; null when none showed within the time.
+inline QFileDialog *fileDialog(const char *name, int timeoutMs = 5000) {
+    QFileDialog *found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(widget);
+                if (dialog && dialog->objectName() == QLatin1String(name) && dialog->isVisible()) {
+                    found = dialog;
+                    return true;
                 }
-                return nullptr;
-            };
-            QQuickItem *content = window->contentItem();
-            entry = search(content->parentItem() ? content->parentItem() : content);
-            return entry != nullptr;
-        }))
-        return false;
-    clickItem(window, entry);
-    if (!QTest::qWaitFor([dialog, file] { return dialog->property("selectedFile").toUrl() == file; }))
-        return false;
-    QMetaObject::invokeMethod(dialog, "accept");
-    return QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); });
+            }
+            return false;
+        },
+        timeoutMs);
+    return shown ? found : nullptr;
 }
+
+// Whether a file dialog of that objectName is shown now.
+inline bool fileDialogShown(const char *name) {
+    return fileDialog(name, 0) != nullptr;
+}
+
+// The dialog's field for the file's name.
+inline QLineEdit *fileNameField(QFileDialog *dialog) {
+    return dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
+// The dialog's button of that role: AcceptRole for "Save" or "Open", RejectRole for "Cancel".
+inline QAbstractButton *fileDialogButton(QFileDialog *dialog, QDialogButtonBox::ButtonRole role) {
+    auto *box = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+    if (!box)
+        return nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->buttonRole(button) == role)
+            return button;
+    }
+    return nullptr;
+}
+
+// Replaces what the name field holds by text, typed as the keyboard would, then clicks the
+// dialog's "Save" or "Open" button. A question the dialog asks then (replace a file?) must be
+// answered by a QuestionAnswerer made before. False when the field or the button is missing.
+inline bool typeIntoFileDialogAndAccept(QFileDialog *dialog, const QString &text) {
+    QLineEdit *field = fileNameField(dialog);
+    QAbstractButton *accept = fileDialogButton(dialog, QDialogButtonBox::AcceptRole);
+    if (!field || !accept)
+        return false;
+    // Into the field, as a click puts the keyboard there: the dialog follows the typed name
+    // while its field has the focus.
+    dialog->activateWindow();
+    field->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); }))
+        return false;
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    // The name's completions, listed under the field, would take the click.
+    if (QCompleter *completer = field->completer(); completer && completer->popup())
+        completer->popup()->hide();
+    // The dialog weighs the name against the folder it lists, which it reads in the background.
+    if (!QTest::qWaitFor([accept] { return accept->isEnabled(); }, 5000))
+        return false;
+    QTest::mouseClick(accept, Qt::LeftButton);
+    return true;
+}
+
+// Clicks the dialog's "Cancel" button.
+inline bool cancelFileDialog(QFileDialog *dialog) {
+    QAbstractButton *cancel = fileDialogButton(dialog, QDialogButtonBox::RejectRole);
+    if (!cancel)
+        return false;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    return true;
+}
+
+// Answers the open-file dialog of that name with the file at path, as a user would: the path
+// typed into its name field, then "Open". False when the dialog never showed or stayed open.
+inline bool chooseFile(const char *dialogName, const QString &path) {
+    QPointer<QFileDialog> dialog = fileDialog(dialogName);
+    if (!dialog || !typeIntoFileDialogAndAccept(dialog, path))
+        return false;
+    return QTest::qWaitFor([&dialog] { return !dialog || !dialog->isVisible(); });
+}
+
+// Answers the next question box that shows (a QMessageBox, as the save dialog asks before
+// replacing a file) with the button given, clicked as the user would, and keeps what it said
+// and a picture of it. The question runs an event loop of its own inside the click that made
+// it, so it is answered from a timer; it gives up after timeoutMs.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer, int timeoutMs = 10000)
+        : m_answer(answer) {
+        m_deadline.setRemainingTime(timeoutMs);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerIfShown(); });
+        m_timer.start();
+    }
+
+    bool asked() const { return m_asked; }
+    QString text() const { return m_text; }
+    QString title() const { return m_title; }
+    QStringList buttonTexts() const { return m_buttonTexts; }
+    QImage picture() const { return m_picture; }
+
+private:
+    void answerIfShown() {
+        if (m_deadline.hasExpired()) {
+            m_timer.stop();
+            return;
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            QAbstractButton *button = box->button(m_answer);
+            if (!button)
+                continue;
+            m_timer.stop();
+            m_asked = true;
+            m_text = box->text();
+            m_title = box->windowTitle();
+            for (QAbstractButton *each : box->buttons())
+                m_buttonTexts << each->text();
+            m_picture = box->grab().toImage();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+    QDeadlineTimer m_deadline;
+    bool m_asked = false;
+    QString m_text;
+    QString m_title;
+    QStringList m_buttonTexts;
+    QImage m_picture;
+};
 
 // The WCAG contrast ratio of two opaque colours (1 to 21).
 inline double contrast(const QColor &a, const QColor &b) {
@@ -194,9 +317,10 @@ ApplicationWindow {
 }
 
 // The four looks a screen is shot in, as (dark, language): light and dark, English and French.
-inline const QList<std::pair<bool, QString>> screenshotLooks{
-    {false, QStringLiteral("en-GB")}, {false, QStringLiteral("fr-FR")},
-    {true, QStringLiteral("en-GB")}, {true, QStringLiteral("fr-FR")}};
+inline const QList<std::pair<bool, QString>> screenshotLooks{{false, QStringLiteral("en-GB")},
+                                                             {false, QStringLiteral("fr-FR")},
+                                                             {true, QStringLiteral("en-GB")},
+                                                             {true, QStringLiteral("fr-FR")}};
 
 // The window, once its transitions and fades have settled, saved into folder as
 // "<scene>-<light|dark>-<locale>.png" after the current theme and language; whether it was.
@@ -204,7 +328,8 @@ inline bool saveScreenshot(QQuickWindow *window, const QString &folder, const QS
     if (!QQuickTest::qWaitForPolish(window))
         return false;
     QTest::qWait(400);
-    const QString name = scene + u'-' + (AppTheme::instance()->isDark() ? QStringLiteral("dark") : QStringLiteral("light")) +
+    const QString name = scene + u'-' +
+                         (AppTheme::instance()->isDark() ? QStringLiteral("dark") : QStringLiteral("light")) +
                          u'-' + Localization::instance()->localeName() + QStringLiteral(".png");
     if (!window->grabWindow().save(folder + u'/' + name))
         return false;

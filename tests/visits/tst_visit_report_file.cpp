@@ -46,6 +46,8 @@ class TestVisitReportFile : public QObject {
 private Q_SLOTS:
     void reportFileName_data();
     void reportFileName();
+    void longClientNamesFitOneFileName_data();
+    void longClientNamesFitOneFileName();
     void weekNumber_data();
     void weekNumber();
     void safeNames_data();
@@ -117,6 +119,43 @@ void TestVisitReportFile::reportFileName() {
     const QString name = buildReportFileName(visit);
     QCOMPARE(name, expected);
     QVERIFY(isPlainFileName(name));
+}
+
+// A file system takes names of at most 255 bytes: the client part is cut so that the whole
+// name fits, every other part of the name kept.
+void TestVisitReportFile::longClientNamesFitOneFileName_data() {
+    QTest::addColumn<QString>("customerName");
+    QTest::addColumn<QString>("clientPart");
+
+    // "2025_W11_20250314_09-05_" and "_zrv.pdf": 32 bytes, leaving 223 for the client.
+    const int room = 255 - 32;
+    QTest::newRow("330 ASCII letters") << QString(330, u'a') << QString(room, u'a');
+    QTest::newRow("exactly at the cap") << QString(room, u'b') << QString(room, u'b');
+    QTest::newRow("one past the cap") << QString(room + 1, u'c') << QString(room, u'c');
+    QTest::newRow("words: the cut falls inside the runs of white space")
+        << QString(u"caf\u00e9   du port "_s).repeated(40)
+        << QString(u"caf-du-port-"_s).repeated(40).left(room);
+    QTest::newRow("accented letters are dropped before the cap")
+        << QString(u"\u00e9t\u00e9 "_s).repeated(200) << QString(u"t-"_s).repeated(200).left(room);
+    QTest::newRow("emoji are dropped before the cap")
+        << QString(u"\U0001F600 bar"_s).repeated(100) << QString(u"-bar"_s).repeated(100).left(room);
+    QTest::newRow("only removed characters") << QString(u"\U0001F600\u00e9"_s).repeated(300) << QString();
+    QTest::newRow("short names untouched") << u"Bistro 21"_s << u"bistro-21"_s;
+}
+
+void TestVisitReportFile::longClientNamesFitOneFileName() {
+    QFETCH(QString, customerName);
+    QFETCH(QString, clientPart);
+    const QString name = buildReportFileName(visit(u"v1"_s, u"2025-03-14T09:05:00"_s, customerName));
+    QCOMPARE(name, u"2025_W11_20250314_09-05_"_s + clientPart + u"_zrv.pdf"_s);
+    QVERIFY(name.toUtf8().size() <= 255);
+    QVERIFY(isPlainFileName(name));
+
+    // A file of that name can be written.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(name));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
 }
 
 void TestVisitReportFile::weekNumber_data() {

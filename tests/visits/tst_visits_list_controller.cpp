@@ -3,10 +3,11 @@
 // client's choices, the quick periods with a fixed clock, picked dates), the lists of the
 // drop-downs, the selection across reloads, the count and page texts, an older answer arriving
 // after a newer one, failures of each fetch; and the report actions with their files, messages
-// and busy flags, against folders of the test's own.
+// and busy flags, the save dialog answered as a user would, against folders of the test's own.
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "core/widgets/file_dialogs.h"
 #include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "features/visits/models/visit_report_file.h"
@@ -15,6 +16,7 @@
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
+#include "ui_helpers.h"
 #include "visit_server_data.h"
 #include "widgets/snackbar_queue.h"
 
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void previewWritesTheTemporaryFileAndOpensIt();
     void saveAsAsksFirstThenWritesTheChosenPath();
     void cancelledSaveSendsNothing();
+    void closedWhileTheSaveDialogIsOpen();
     void reportFailures_data();
     void reportFailures();
     void noReportNoRequest();
@@ -763,6 +766,7 @@ void TestVisitsListController::previewWritesTheTemporaryFileAndOpensIt() {
     // A second action while one runs is not started.
     controller->previewReport();
     controller->requestSaveReport();
+    QVERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
     QTRY_VERIFY(!controller->isReportBusy());
     QCOMPARE(busy.size(), 2);
 
@@ -791,30 +795,37 @@ void TestVisitsListController::saveAsAsksFirstThenWritesTheChosenPath() {
     QVERIFY(controller);
     controller->setFolders({.temporary = {}, .downloads = downloads.path(), .documents = {}});
     controller->selectGroup(1);
-    QSignalSpy dialog(controller.get(), &VisitsListController::saveDialogRequested);
     controller->requestSaveReport();
-    QCOMPARE(dialog.size(), 1);
-    QCOMPARE(dialog.first().at(0).toString(), u"2025_W11_20250313_15-30_bistro-21_zrv.pdf"_s);
-    QCOMPARE(dialog.first().at(1).toUrl(), QUrl::fromLocalFile(downloads.path()));
-    // Nothing is downloaded before a place is chosen.
+    // The save dialog, in the downloads folder, with the report's name; no busy flag yet.
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(Ui::fileNameField(dialog)->text(), u"2025_W11_20250313_15-30_bistro-21_zrv.pdf"_s);
+    QCOMPARE(QDir(dialog->directory()), QDir(downloads.path()));
+    QVERIFY(!controller->isReportBusy());
+    // Nothing is downloaded before a place is chosen, and a second request opens no second
+    // dialog.
+    controller->requestSaveReport();
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 0);
 
     ShownMessages messages;
     // The path exactly as chosen: no extension added.
     const QString chosen = downloads.path() + u"/my report"_s;
-    controller->saveReportToUrl(QUrl::fromLocalFile(chosen));
-    QVERIFY(controller->isReportBusy());
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, chosen));
+    QTRY_VERIFY(controller->isReportBusy());
     QTRY_VERIFY(!controller->isReportBusy());
     QCOMPARE(readFile(chosen), pdfBytes);
     QCOMPARE(m_server.requestsTo("GET", "/api/visits/v3/report").size(), 1);
     QTRY_COMPARE(messages.texts, QStringList{u"Report saved: "_s + chosen});
+    QVERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
 
     // Without a downloads folder the dialog starts where it likes.
     controller->setFolders({.temporary = {}, .downloads = {}, .documents = {}});
     controller->requestSaveReport();
-    QCOMPARE(dialog.size(), 2);
-    QVERIFY(dialog.last().at(1).toUrl().isEmpty());
+    dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
 }
 
 void TestVisitsListController::cancelledSaveSendsNothing() {
@@ -823,12 +834,32 @@ void TestVisitsListController::cancelledSaveSendsNothing() {
     ShownMessages messages;
     controller->selectGroup(0);
     controller->requestSaveReport();
-    controller->saveReport(QString());
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
     QVERIFY(!controller->isReportBusy());
     QTest::qWait(150);
     QCOMPARE(m_server.requests().size(), 0);
     QVERIFY(messages.texts.isEmpty());
     QVERIFY(!controller->isReportBusy());
+}
+
+// The screen closed while its save dialog is open: the dialog closes with it, and nothing is
+// downloaded or said.
+void TestVisitsListController::closedWhileTheSaveDialogIsOpen() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    controller->selectGroup(0);
+    controller->requestSaveReport();
+    QPointer<QFileDialog> dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    controller.reset();
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QTest::qWait(150);
+    QCOMPARE(m_server.requests().size(), 0);
+    QVERIFY(messages.texts.isEmpty());
 }
 
 void TestVisitsListController::reportFailures_data() {
@@ -866,7 +897,6 @@ void TestVisitsListController::reportFailures() {
     if (action == u"preview"_s) {
         awaitTask(controller->previewReportTask(controller->selectedGroup()));
     } else {
-        controller->requestSaveReport();
         const QString path = target + u"/report.pdf"_s;
         awaitTask(controller->saveReportTask(controller->selectedGroup(), path));
     }
@@ -887,12 +917,11 @@ void TestVisitsListController::noReportNoRequest() {
     controller->selectGroup(2);
     QVERIFY(!controller->selectedDetails().value(u"hasReport"_s).toBool());
     ShownMessages messages;
-    QSignalSpy dialog(controller.get(), &VisitsListController::saveDialogRequested);
     controller->previewReport();
     controller->requestSaveReport();
     QTRY_COMPARE(messages.texts.size(), 1);
     QCOMPARE(messages.texts.first(), u"No report available"_s);
-    QCOMPARE(dialog.size(), 0);
+    QVERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
     QVERIFY(!controller->isReportBusy());
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 0);

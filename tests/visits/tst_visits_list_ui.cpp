@@ -9,7 +9,9 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/file_dialogs.h"
 #include "fake_desktop_portal.h"
+#include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -86,6 +88,11 @@ ApplicationWindow {
 }
 )";
 
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QColor colorOf(const QObject *object, const char *property = "color") {
     return object ? object->property(property).value<QColor>() : QColor();
 }
@@ -109,6 +116,12 @@ private Q_SLOTS:
     void datePicker();
     void pagesByButtonsAndKeys();
     void selectAReportAndSaveIt();
+    void saveAsAsksBeforeReplacing();
+    void saveAsIntoAFolderThatWentAway();
+    void theSaveDialogSpeaksTheInterfacesLanguage_data();
+    void theSaveDialogSpeaksTheInterfacesLanguage();
+    void anOpenDialogFollowsALanguageChange();
+    void spinnerTakesTheIconsPlace();
     void theRoutedPages();
     void looksInBothThemesAndLanguages();
 
@@ -131,6 +144,7 @@ private:
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QQuickWindow> m_window;
     int m_total = 4;
+    int m_reportDelayMs = 0;
 };
 
 void TestVisitsListUi::initTestCase() {
@@ -158,6 +172,7 @@ void TestVisitsListUi::init() {
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
     m_server.reset();
     m_total = 4;
+    m_reportDelayMs = 0;
     serve();
     SnackbarQueue::instance()->clear();
 }
@@ -180,8 +195,10 @@ void TestVisitsListUi::serve() {
         const QString limit = queryOf(request).queryItemValue(u"limit"_s);
         return TestServer::Reply::json(200, pageJson(defaultVisits, limit == u"20"_s ? m_total : 4));
     });
-    m_server.onPrefix("GET", reportPrefix, [](const TestServer::Request &) {
-        return TestServer::Reply::text(200, pdfBytes, "application/pdf");
+    m_server.onPrefix("GET", reportPrefix, [this](const TestServer::Request &) {
+        TestServer::Reply reply = TestServer::Reply::text(200, pdfBytes, "application/pdf");
+        reply.delayMs = m_reportDelayMs;
+        return reply;
     });
 }
 
@@ -442,25 +459,36 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QTRY_VERIFY(find(u"previewReportButton"_s)->isEnabled());
     QCOMPARE(opened.first().toLocalFile(), folder.path() + u"/2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
 
-    // Save as: the save dialog with the suggested name; the place chosen, the report written.
+    // Save as: the save dialog, in the downloads folder, proposing the report's name.
+    m_server.clearLog();
     QVERIFY(click(u"saveReportButton"_s));
-    QObject *dialog = m_window->findChild<QObject *>(u"saveReportDialog"_s);
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
     QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("visible").toBool());
-    QVERIFY(dialog->property("selectedFile")
-                .toUrl()
-                .toString()
-                .endsWith(u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s));
-    QMetaObject::invokeMethod(dialog, "reject");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
-    // Cancelled: nothing asked, the buttons enabled.
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder.path()));
+    QCOMPARE(Ui::fileNameField(dialog)->text(), u"2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
+    QCOMPARE(dialog->nameFilters(), QStringList{u"PDF (*.pdf)"_s});
+    // Cancelled: nothing downloaded, written or said, the buttons enabled.
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1); // the preview only
+    QVERIFY(text(u"snackbarText"_s).isEmpty());
     QVERIFY(find(u"saveReportButton"_s)->isEnabled());
+
+    // A name typed into the dialog: the report is written there, and said so.
+    QVERIFY(click(u"saveReportButton"_s));
+    dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"saved.pdf"_s));
     const QString chosen = folder.path() + u"/saved.pdf"_s;
-    visits->saveReport(chosen);
     QTRY_COMPARE(text(u"snackbarText"_s), u"Report saved: "_s + chosen);
     QFile saved(chosen);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().startsWith("%PDF"));
+    QCOMPARE(saved.readAll(), pdfBytes);
+    QCOMPARE(m_server.requestsTo("GET", "/api/visits/v1/report").size(), 1);
+    QTRY_VERIFY(find(u"saveReportButton"_s)->isEnabled());
 
     // A single visit without report: the grey text instead of the buttons; its remarks.
     clickItem(find(u"visitGroupCard_2"_s));
@@ -475,6 +503,215 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"noSelectionHint"_s));
     QVERIFY(!visits->hasSelection());
+}
+
+// An existing file is replaced only once the user said yes to the dialog's question.
+void TestVisitsListUi::saveAsAsksBeforeReplacing() {
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    VisitsListController *visits = controller();
+    visits->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    const QString existing = folder.filePath(u"existing.pdf"_s);
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an older report") > 0);
+    file.close();
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    m_server.clearLog();
+
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    {
+        // No: nothing downloaded, the file as it was, the dialog still open for another name.
+        Ui::QuestionAnswerer no(QMessageBox::No);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(no.asked());
+        QCOMPARE(no.text(), u"existing.pdf already exists.\nDo you want to replace it?"_s);
+    }
+    QVERIFY(dialog->isVisible());
+    QTest::qWait(100);
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(readFile(existing), QByteArray("an older report"));
+    {
+        // Yes: replaced by the report.
+        Ui::QuestionAnswerer yes(QMessageBox::Yes);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(yes.asked());
+    }
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Report saved: "_s + existing);
+    QCOMPARE(readFile(existing), pdfBytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"existing.pdf"_s});
+}
+
+// The folder chosen is gone by the time the report is written: the failure snackbar says why,
+// and the buttons are usable again.
+void TestVisitsListUi::saveAsIntoAFolderThatWentAway() {
+    QVERIFY(show());
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(u"reports"_s);
+    QVERIFY(QDir().mkpath(folder));
+    VisitsListController *visits = controller();
+    visits->setFolders({.temporary = root.path(), .downloads = folder, .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, folder + u"/report.pdf"_s));
+    QTRY_VERIFY(text(u"snackbarText"_s).startsWith(u"Error: Cannot write "_s + folder + u"/report.pdf: "_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s)->isEnabled());
+    QVERIFY(!visits->isReportBusy());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+// The save dialog and its question are Qt's, in the interface's language, French included;
+// pictures of both in each language.
+void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("saveButton");
+    QTest::addColumn<QString>("cancelButton");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("English") << u"en-GB"_s << u"Save As"_s << u"Save"_s << u"Cancel"_s
+                             << u"existing.pdf already exists.\nDo you want to replace it?"_s
+                             << QStringList{u"Yes"_s, u"No"_s};
+    QTest::newRow("French") << u"fr-FR"_s << u"Enregistrer sous"_s << u"Enregistrer"_s << u"Annuler"_s
+                            << u"Le fichier existing.pdf existe déjà\nVoulez-vous l'écraser ?"_s
+                            << QStringList{u"Oui"_s, u"Non"_s};
+}
+
+void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, saveButton);
+    QFETCH(QString, cancelButton);
+    QFETCH(QString, question);
+    QFETCH(QStringList, answers);
+    const auto plain = [](QString text) { return text.remove(u'&'); };
+
+    Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath(u"existing.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") > 0);
+    file.close();
+    controller()->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::AcceptRole)->text()), saveButton);
+    QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole)->text()), cancelButton);
+    const QString lang = Localization::instance()->localeName();
+    const QString shots = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    QTest::qWait(300);
+    QVERIFY(dialog->grab().save(shots + u"/save-dialog-light-"_s + lang + u".png"_s));
+
+    {
+        Ui::QuestionAnswerer no(QMessageBox::No);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"existing.pdf"_s));
+        QTRY_VERIFY(no.asked());
+        QCOMPARE(no.text(), question);
+        QStringList buttons = no.buttonTexts();
+        for (QString &button : buttons)
+            button = plain(button);
+        QCOMPARE(buttons, answers);
+        QVERIFY(no.picture().save(shots + u"/save-dialog-replace-light-"_s + lang + u".png"_s));
+    }
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
+}
+
+// The system's language changes while the save dialog is open: the dialog follows at once.
+void TestVisitsListUi::anOpenDialogFollowsALanguageChange() {
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    controller()->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"saveReportButton"_s));
+    QVERIFY(click(u"saveReportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"Save As"_s);
+    QAbstractButton *cancel = Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole);
+
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QTRY_COMPARE(dialog->windowTitle(), u"Enregistrer sous"_s);
+    QTRY_COMPARE(cancel->text().remove(u'&'), u"Annuler"_s);
+    QCOMPARE(text(u"saveReportButton"_s), u"Enregistrer sous..."_s);
+    QVERIFY(Ui::cancelFileDialog(dialog));
+    QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
+}
+
+// While a report loads, the button's icon gives its place to a small spinner: the icon is not
+// drawn under it (it used to show through, in black).
+void TestVisitsListUi::spinnerTakesTheIconsPlace() {
+    m_reportDelayMs = 1500;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    // The darkest pixels where the icon sits, at the start of the button's content.
+    const auto iconArea = [this](QQuickItem *button) {
+        const QImage shot = m_window->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        const QPointF topLeft = button->mapToScene(
+            QPointF(button->property("leftPadding").toReal(), (button->height() - 20) / 2));
+        return shot.copy(QRectF(topLeft * ratio, QSizeF(20, 20) * ratio).toRect());
+    };
+    const auto nearBlackPixels = [](const QImage &area) {
+        int count = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QColor c = area.pixelColor(x, y);
+                count += std::max({c.red(), c.green(), c.blue()}) < 0x30;
+            }
+        }
+        return count;
+    };
+
+    QVERIFY(show());
+    VisitsListController *visits = controller();
+    visits->setFileOpener([](const QUrl &) { return true; });
+    visits->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    clickItem(find(u"visitGroupCard_0"_s));
+    QTRY_VERIFY(find(u"previewReportButton"_s));
+    QQuickItem *preview = find(u"previewReportButton"_s);
+    QVERIFY(click(u"previewReportButton"_s));
+    QTRY_VERIFY(visits->isReportBusy());
+    QTRY_VERIFY(find(u"buttonIconProgress"_s));
+    QVERIFY(preview->isAncestorOf(find(u"buttonIconProgress"_s)));
+    QTest::qWait(200);
+    QCOMPARE(nearBlackPixels(iconArea(preview)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!visits->isReportBusy(), 5000);
+    QTRY_VERIFY(!find(u"buttonIconProgress"_s));
+    // At rest the eye is drawn in the button's own colour.
+    QVERIFY(find(u"buttonIcon"_s));
+
+    // The visit page's download button, the same way.
+    QVERIFY(show(detailQml));
+    auto *detail = m_window->findChild<VisitDetailController *>();
+    QVERIFY(detail);
+    detail->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
+    QQuickItem *download = find(u"downloadReportButton"_s);
+    QVERIFY(click(u"downloadReportButton"_s));
+    QTRY_VERIFY(detail->isDownloading());
+    QTRY_VERIFY(find(u"buttonIconProgress"_s));
+    QVERIFY(download->isAncestorOf(find(u"buttonIconProgress"_s)));
+    QTest::qWait(200);
+    QCOMPARE(nearBlackPixels(iconArea(download)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->isDownloading(), 5000);
 }
 
 void TestVisitsListUi::theRoutedPages() {
@@ -497,7 +734,9 @@ void TestVisitsListUi::theRoutedPages() {
 
 void TestVisitsListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     m_total = 45;
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
@@ -522,6 +761,17 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
         shoot(u"visits-date-picker"_s);
         QVERIFY(click(u"pickerCancelButton"_s));
         QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+
+        // A preview on its way: the spinner in the eye's place, both buttons disabled.
+        QTemporaryDir previews;
+        controller()->setFolders({.temporary = previews.path(), .downloads = {}, .documents = {}});
+        controller()->setFileOpener([](const QUrl &) { return true; });
+        m_reportDelayMs = 1500;
+        QVERIFY(click(u"previewReportButton"_s));
+        QTRY_VERIFY(find(u"buttonIconProgress"_s));
+        shoot(u"visits-preview-busy"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->isReportBusy(), 5000);
+        m_reportDelayMs = 0;
     }
     QVERIFY(m_portal->switchScheme(false));
 }

@@ -169,6 +169,8 @@
     X(emailRequired)                                                                                         \
     X(logoTooLarge)                                                                                          \
     X(companySettingsSaved)                                                                                  \
+    X(logoFileEmpty)                                                                                         \
+    X(logoNotAnImage)                                                                                        \
     /* Visit history */                                                                                      \
     X(visitHistory)                                                                                          \
     X(technician)                                                                                            \
@@ -263,6 +265,9 @@ struct AppTexts {
     CatalogueFunction<QString(const QString &)> deletedOn;
     CatalogueFunction<QString(const QString &)> restoreItemConfirmation;
     CatalogueFunction<QString(qint64)> purgeWarning;
+    // Company settings: why an image of that width and height in pixels cannot be the logo,
+    // with the limit in megapixels.
+    CatalogueFunction<QString(int, int, int)> logoTooManyPixels;
 };
 
 class AppLocalizations : public QObject {
@@ -342,6 +347,10 @@ public:
         return m_texts.restoreItemConfirmation(name);
     }
     Q_INVOKABLE QString purgeWarning(qint64 count) const { return m_texts.purgeWarning(count); }
+    // Company settings
+    Q_INVOKABLE QString logoTooManyPixels(int width, int height, int maxMegapixels) const {
+        return m_texts.logoTooManyPixels(width, height, maxMegapixels);
+    }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -158,6 +158,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .emailRequired = u"Email is required"_s,
               .logoTooLarge = u"Logo must be under 500 KB"_s,
               .companySettingsSaved = u"Company settings saved"_s,
+              .logoFileEmpty = u"The image file is empty"_s,
+              .logoNotAnImage = u"The file is not an image that can be read"_s,
               // Visit history
               .visitHistory = u"Visit History"_s,
               .technician = u"Technician"_s,
@@ -295,5 +297,11 @@ AppLocalizationsEn::AppLocalizationsEn()
                   return QString::number(count) +
                          u" items still reference this entity. Permanent deletion will remove these links. "
                          u"This action is irreversible."_s;
+              },
+              // Company settings
+              .logoTooManyPixels = [](int width, int height, int maxMegapixels) -> QString {
+                  return u"The image is too large: "_s + QString::number(width) + u" \u00d7 "_s +
+                         QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
+                         u" megapixels at most)"_s;
               },
           }) {}

@@ -161,6 +161,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .emailRequired = u"L'email est requis"_s,
               .logoTooLarge = u"Le logo doit faire moins de 500 Ko"_s,
               .companySettingsSaved = u"Paramètres société enregistrés"_s,
+              .logoFileEmpty = u"Le fichier image est vide"_s,
+              .logoNotAnImage = u"Le fichier n'est pas une image lisible"_s,
               // Visit history
               .visitHistory = u"Historique des visites"_s,
               .technician = u"Technicien"_s,
@@ -298,5 +300,11 @@ AppLocalizationsFr::AppLocalizationsFr()
                   return QString::number(count) +
                          u" éléments référencent encore cette entité. La suppression définitive retirera ces "
                          u"liens. Cette action est irréversible."_s;
+              },
+              // Company settings
+              .logoTooManyPixels = [](int width, int height, int maxMegapixels) -> QString {
+                  return u"L'image est trop grande : "_s + QString::number(width) + u" \u00d7 "_s +
+                         QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
+                         u" mégapixels au maximum)"_s;
               },
           }) {}

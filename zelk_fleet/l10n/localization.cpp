@@ -11,7 +11,9 @@
 #include <QDBusVariant>
 #include <QEvent>
 #include <QJSEngine>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcL10n, "zelk.l10n")
 
@@ -30,12 +32,17 @@ Localization::Localization(const QStringList &preferredLanguages, QObject *paren
     applyLanguage(resolveLanguage(preferredLanguages));
 }
 
-Localization::~Localization() = default;
+Localization::~Localization() {
+    // The application, going away, forgets its translators by itself.
+    if (m_toolkitTranslator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+}
 
 Localization *Localization::instance() {
     static QPointer<Localization> instance;
     if (!instance) {
         instance = new Localization(systemLanguages(), QCoreApplication::instance());
+        instance->translateToolkitTexts();
         instance->followLocaleChanges();
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
         instance->followLocale1(QDBusConnection::systemBus());
@@ -91,6 +98,34 @@ bool Localization::followLocale1(const QDBusConnection &bus) {
     return connected;
 }
 
+void Localization::translateToolkitTexts() {
+    m_translateToolkit = true;
+    updateToolkitTranslator();
+}
+
+void Localization::updateToolkitTranslator() {
+    if (m_toolkitTranslator) {
+        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+        m_toolkitTranslator.reset();
+    }
+    if (!m_translateToolkit || localeName() == u"en")
+        return;
+    const QLocale locale(localeName());
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    auto translator = std::make_unique<QTranslator>();
+    for (const QString &folder : folders) {
+        if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            // Installing sends every window a LanguageChange: an open file dialog follows at once.
+            QCoreApplication::installTranslator(translator.get());
+            m_toolkitTranslator = std::move(translator);
+            return;
+        }
+    }
+    qCWarning(lcL10n).noquote() << "No translations of Qt's own texts for" << localeName() << "in"
+                                << folders.join(QStringLiteral(", "));
+}
+
 void Localization::setPreferredLanguages(const QStringList &preferredLanguages) {
     const QString language = resolveLanguage(preferredLanguages);
     if (language == localeName())
@@ -124,6 +159,7 @@ void Localization::applyLanguage(const QString &language) {
         catalogue->setParent(this);
         QJSEngine::setObjectOwnership(catalogue, QJSEngine::CppOwnership);
     }
+    updateToolkitTranslator();
 }
 
 void Localization::onLocale1PropertiesChanged(const QString &interface, const QVariantMap &changedProperties,

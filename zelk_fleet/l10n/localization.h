@@ -3,7 +3,9 @@
 // the L10n singleton of the ZelkFleet module (L10n.app.dashboard, L10n.shared.cancel); C++
 // through Localization::instance(). The language follows the system's preferred languages:
 // the first of them that is English or French, else English. When it changes, both catalogues
-// are replaced together and changed() makes every binding read the new texts.
+// are replaced together and changed() makes every binding read the new texts. The process-wide
+// instance also puts Qt's own texts (the file dialogs, their questions and buttons) in that
+// language, from Qt's translations.
 
 #include "l10n/app_localizations.h"
 #include "l10n/app_shared_localizations.h"
@@ -15,11 +17,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QDBusConnection;
 class QDBusPendingCallWatcher;
 class QJSEngine;
 class QQmlEngine;
+class QTranslator;
 
 class Localization : public QObject {
     Q_OBJECT
@@ -64,6 +68,14 @@ public:
     // False, and nothing followed, when the bus is not connected; a bus without the service
     // simply never reports a change.
     bool followLocale1(const QDBusConnection &bus);
+    // From now on Qt's own texts follow the language: Qt's translations of it ("qtbase_fr.qm",
+    // from Qt's translations folder or a "translations" folder beside the executable) are
+    // installed into the application, and replaced on every change; none for English, the
+    // language Qt is written in. A language without Qt's translations leaves Qt's texts in
+    // English, with a warning.
+    void translateToolkitTexts();
+    // The translations of Qt's own texts installed now; null when there are none.
+    const QTranslator *toolkitTranslator() const { return m_toolkitTranslator.get(); }
 
 public Q_SLOTS:
     // Resolves the language again; when it differs, replaces both catalogues and emits changed().
@@ -81,6 +93,7 @@ private Q_SLOTS:
 
 private:
     void applyLanguage(const QString &language);
+    void updateToolkitTranslator();
     void applyLocale1Value(const QVariant &value);
     void requestLocale1Value();
     void onLocale1ValueReceived(QDBusPendingCallWatcher *call);
@@ -89,4 +102,6 @@ private:
     AppSharedLocalizations *m_shared = nullptr;
     LanguageSource m_localeChangeSource;
     QString m_locale1Bus;
+    bool m_translateToolkit = false;
+    std::unique_ptr<QTranslator> m_toolkitTranslator;
 };

@@ -1,7 +1,8 @@
 # The pieces every screen shares: the connection-error classification and the failure
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
-# the snackbar, the field that edits a name in place and the button that shows its progress.
+# the snackbar, the field that edits a name in place and the button that shows its progress;
+# and the file dialogs for saving a file and opening an image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -9,6 +10,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_view.h
   ${CMAKE_CURRENT_LIST_DIR}/image_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES

@@ -1,6 +1,7 @@
 #include "features/enums/controllers/company_settings_controller.h"
 
 #include "core/service_registry.h"
+#include "core/widgets/file_dialogs.h"
 #include "core/widgets/messages.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
@@ -93,21 +94,28 @@ std::optional<QString> CompanySettingsController::displayLogo() const {
     return m_newLogo;
 }
 
-QImage CompanySettingsController::decodeLogo(const QString &base64) {
-    // Base64 is ASCII: any other character makes the text no base64.
-    for (const QChar c : base64) {
-        if (c.unicode() > 0x7F)
-            return QImage();
-    }
-    const auto decoded =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+QSize CompanySettingsController::imageSize(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+bool CompanySettingsController::hasTooManyPixels(const QSize &size) {
+    return size.isValid() && qint64(size.width()) * size.height() > maxLogoPixels;
+}
+
+QImage CompanySettingsController::decodeLogoBytes(const QByteArray &bytes) {
+    if (bytes.isEmpty())
         return QImage();
     QBuffer buffer;
-    buffer.setData(decoded.decoded);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // The size comes from the file's header: an image too large is never decoded.
     const QSize size = reader.size();
+    if (hasTooManyPixels(size))
+        return QImage();
     if (size.isValid() && (size.width() > maxLogoSide || size.height() > maxLogoSide))
         reader.setScaledSize(size.scaled(maxLogoSide, maxLogoSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
@@ -116,11 +124,28 @@ QImage CompanySettingsController::decodeLogo(const QString &base64) {
     return image;
 }
 
-void CompanySettingsController::setLogoState(std::optional<QString> newLogo, bool changed) {
+QImage CompanySettingsController::decodeLogo(const QString &base64) {
+    // Base64 is ASCII: any other character makes the text no base64.
+    for (const QChar c : base64) {
+        if (c.unicode() > 0x7F)
+            return QImage();
+    }
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return QImage();
+    return decodeLogoBytes(decoded.decoded);
+}
+
+void CompanySettingsController::setLogoState(std::optional<QString> newLogo, bool changed,
+                                             std::optional<QImage> decoded) {
     m_newLogo = std::move(newLogo);
     m_logoChanged = changed;
     const std::optional<QString> shown = displayLogo();
-    if (shown != m_decodedLogo) {
+    if (decoded && shown == m_newLogo) {
+        m_decodedLogo = shown;
+        m_logoImage = *decoded;
+    } else if (shown != m_decodedLogo) {
         m_decodedLogo = shown;
         m_logoImage = shown ? decodeLogo(*shown) : QImage();
     }
@@ -150,24 +175,46 @@ void CompanySettingsController::applySettings(const CompanySettings &settings) {
     setLogoState(std::nullopt, false); // signals the form too
 }
 
-void CompanySettingsController::pickLogoFile(const QUrl &file) {
-    if (file.isEmpty() || !file.isLocalFile())
-        return;
-    pickLogoPath(file.toLocalFile());
+QCoro::Task<> CompanySettingsController::pickLogoTask() {
+    QPointer<CompanySettingsController> self(this);
+    QCoro::Task<QString> choice = FileDialogs::chooseImageFile(this);
+    const QString path = co_await std::move(choice);
+    if (!self)
+        co_return;
+    pickLogoPath(path);
 }
 
 void CompanySettingsController::pickLogoPath(const QString &path) {
     if (path.isEmpty())
         return;
     const std::optional<QByteArray> bytes = readAtMost(path, maxLogoBytes);
-    // An empty file holds no image; its base64, the empty text, would remove the logo.
-    if (!bytes || bytes->isEmpty())
+    if (!bytes)
         return;
+    // A file that cannot be the logo is refused before anything changes, saying why: the
+    // previous logo stays shown and nothing of it would be saved. (An empty file's base64, the
+    // empty text, would even ask the server to remove the logo.)
+    const auto refuse = [](const QString &reason) {
+        Messages::instance()->show(texts()->errorMessage(reason));
+    };
+    if (bytes->isEmpty()) {
+        refuse(texts()->logoFileEmpty());
+        return;
+    }
     if (bytes->size() > maxLogoBytes) {
         Messages::instance()->show(texts()->logoTooLarge());
         return;
     }
-    setLogoState(QString::fromLatin1(bytes->toBase64()), true);
+    const QSize size = imageSize(*bytes);
+    if (hasTooManyPixels(size)) {
+        refuse(texts()->logoTooManyPixels(size.width(), size.height(), int(maxLogoPixels / 1000000)));
+        return;
+    }
+    QImage image = decodeLogoBytes(*bytes);
+    if (image.isNull()) {
+        refuse(texts()->logoNotAnImage());
+        return;
+    }
+    setLogoState(QString::fromLatin1(bytes->toBase64()), true, std::move(image));
 }
 
 void CompanySettingsController::clearLogo() {

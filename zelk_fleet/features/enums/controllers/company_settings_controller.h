@@ -11,11 +11,16 @@
 // It is decoded from its base64 text: text that is not base64, or bytes that are no readable
 // image, show the broken-image icon instead (logoBroken).
 //
-// pickLogoFile(file): the file the picker returned (nothing when it was cancelled). At most
-// maxLogoBytes bytes (exactly 512000 is accepted) become the new logo, as standard padded
-// base64 of the file's bytes; a larger file is refused with "Logo must be under 500 KB" and
-// changes nothing; a file that cannot be read, or an empty one (whose base64 would ask the
-// server to remove the logo), changes nothing and says nothing. No more than one byte past the
+// pickLogo(): the file dialog for one image file (file_dialogs.h), whose answer goes to
+// pickLogoPath; a cancelled dialog changes nothing.
+//
+// pickLogoPath(path): the file the picker returned (nothing when it was cancelled). An image
+// file of at most maxLogoBytes bytes (exactly 512000 is accepted) becomes the new logo, as
+// standard padded base64 of the file's bytes. Any other file is refused before anything
+// changes, the previous logo staying shown: a larger file with "Logo must be under 500 KB"; an
+// empty file, a file that is no readable image, and an image of more than maxLogoPixels
+// pixels (read from its header, never decoded) with the failure snackbar naming the reason. A
+// file that cannot be read changes nothing and says nothing. No more than one byte past the
 // limit is ever read.
 //
 // save(): the name and the e-mail must not be blank once trimmed ("Name is required", "Email is
@@ -30,7 +35,6 @@
 
 #include <QImage>
 #include <QString>
-#include <QUrl>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -62,6 +66,9 @@ public:
     static constexpr qint64 maxLogoBytes = 500 * 1024;
     // A decoded logo is kept no larger than this, in either direction (the box is 100 pixels).
     static constexpr int maxLogoSide = 400;
+    // An image with more pixels is no logo: decoding it would take more memory than the image
+    // reader allows (128 MiB, at 4 bytes a pixel).
+    static constexpr qint64 maxLogoPixels = 32'000'000;
 
     // Takes ApiService from the service registry.
     explicit CompanySettingsController(QObject *parent = nullptr);
@@ -90,14 +97,22 @@ public:
     // The image of a logo's base64 text; null when the text is not base64 or the bytes are not
     // a readable image. Larger images are scaled down to maxLogoSide.
     static QImage decodeLogo(const QString &base64);
+    // The same for the bytes of an image file; null too for an image of more than
+    // maxLogoPixels pixels, which is not decoded.
+    static QImage decodeLogoBytes(const QByteArray &bytes);
+    // The size an image file's header gives; invalid when it gives none.
+    static QSize imageSize(const QByteArray &bytes);
+    static bool hasTooManyPixels(const QSize &size);
 
     void reload() override { loadData(); }
     Q_INVOKABLE void loadData();
     // What a load applies.
     void applySettings(const CompanySettings &settings);
 
-    // The picker's answer; an empty URL (cancelled) changes nothing. Local files only.
-    Q_INVOKABLE void pickLogoFile(const QUrl &file);
+    // "Upload": the file dialog, then its answer.
+    Q_INVOKABLE void pickLogo() { pickLogoTask(); }
+    QCoro::Task<> pickLogoTask();
+    // The dialog's answer; an empty path (cancelled) changes nothing.
     void pickLogoPath(const QString &path);
     Q_INVOKABLE void clearLogo();
     Q_INVOKABLE void cancelChanges();
@@ -110,7 +125,9 @@ Q_SIGNALS:
     void logoChanged();
 
 private:
-    void setLogoState(std::optional<QString> newLogo, bool changed);
+    // decoded: the image of newLogo, when it was decoded already.
+    void setLogoState(std::optional<QString> newLogo, bool changed,
+                      std::optional<QImage> decoded = std::nullopt);
     void setSaving(bool saving);
 
     ApiService *m_api;

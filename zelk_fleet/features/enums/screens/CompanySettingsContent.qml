@@ -6,7 +6,6 @@
 // Keys: F5 loads again, Ctrl+S saves.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Controls.impl
 import ZelkFleet
@@ -39,14 +38,6 @@ ContentScreen {
         context: Qt.WindowShortcut
         enabled: saveButton.enabled && saveButton.visible
         onActivated: companyController.save()
-    }
-
-    FileDialog {
-        id: logoDialog
-        objectName: "logoFileDialog"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg)"]
-        onAccepted: companyController.pickLogoFile(selectedFile)
     }
 
     ScrollView {
@@ -117,7 +108,7 @@ ContentScreen {
                         objectName: "uploadLogoButton"
                         icon.source: "qrc:/ZelkFleet/assets/icons/upload.svg"
                         text: L10n.app.uploadLogo
-                        onClicked: logoDialog.open()
+                        onClicked: companyController.pickLogo()
                     }
                     TextButton {
                         objectName: "removeLogoButton"

@@ -1,6 +1,7 @@
 #include "features/visits/controllers/visits_list_controller.h"
 
 #include "core/service_registry.h"
+#include "core/widgets/file_dialogs.h"
 #include "core/widgets/messages.h"
 #include "features/visits/models/visit_dates.h"
 #include "features/visits/models/visit_report_file.h"
@@ -611,23 +612,32 @@ QCoro::Task<> VisitsListController::previewReportTask(std::optional<VisitGroup> 
 }
 
 void VisitsListController::requestSaveReport() {
-    if (!m_selected || m_reportBusy)
-        return;
-    if (!m_selected->hasReport()) {
-        Messages::instance()->show(catalogue().noReportAvailable());
-        return;
-    }
-    m_pendingSave = m_selected;
-    const QString downloads = (m_folders ? *m_folders : ReportFolders::system()).downloads;
-    Q_EMIT saveDialogRequested(suggestedFileName(*m_selected),
-                               downloads.isEmpty() ? QUrl() : QUrl::fromLocalFile(downloads));
+    saveAsTask(m_selected);
 }
 
-void VisitsListController::saveReport(const QString &path) {
-    std::optional<VisitGroup> group = std::exchange(m_pendingSave, std::nullopt);
-    if (!group)
-        group = m_selected;
-    saveReportTask(group, path);
+QCoro::Task<> VisitsListController::saveAsTask(std::optional<VisitGroup> group) {
+    if (!group || m_reportBusy || m_choosingSavePath)
+        co_return;
+    if (!group->hasReport()) {
+        Messages::instance()->show(catalogue().noReportAvailable());
+        co_return;
+    }
+    QPointer<VisitsListController> self(this);
+    // Where first: a cancelled dialog costs no download.
+    const FileDialogs::SaveFileRequest request{
+        .suggestedName = suggestedFileName(*group),
+        .folder = (m_folders ? *m_folders : ReportFolders::system()).downloads,
+        .nameFilter = u"PDF (*.pdf)"_s};
+    m_choosingSavePath = true;
+    QCoro::Task<QString> choice = FileDialogs::chooseSavePath(this, request);
+    const QString path = co_await std::move(choice);
+    if (!self)
+        co_return;
+    m_choosingSavePath = false;
+    if (path.isEmpty())
+        co_return;
+    QCoro::Task<> save = saveReportTask(std::move(group), path);
+    co_await std::move(save);
 }
 
 QCoro::Task<> VisitsListController::saveReportTask(std::optional<VisitGroup> group, QString path) {

@@ -14,8 +14,10 @@
 // among the client's machines and technicians once one is.
 //
 // The report actions work on the selected report's first visit: Preview writes the report into
-// the temporary folder and opens it with the system's viewer; Save as writes it where the save
-// dialog said. The report busy flag is set while either runs.
+// the temporary folder and opens it with the system's viewer; Save as first asks where with the
+// save dialog (file_dialogs.h: the suggested name, PDF files, starting in the downloads folder),
+// then downloads the report and writes it there; a cancelled dialog downloads nothing and says
+// nothing. The report busy flag is set while a preview or a download and write runs.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/models/record_list_model.h"
@@ -204,20 +206,18 @@ public:
 
     // Preview of the selected report.
     Q_INVOKABLE void previewReport();
-    // Save as: for a report, saveDialogRequested with the suggested file name and the folder
-    // the dialog starts in; the dialog's answer goes to saveReport. Without a report, the
-    // message that there is none.
+    // Save as for the selected report: the save dialog, then the report written where it says.
+    // Without a report, the message that there is none.
     Q_INVOKABLE void requestSaveReport();
-    // Downloads the report of the report the save was requested for (else the selected one)
-    // and writes it to path exactly as given.
-    Q_INVOKABLE void saveReport(const QString &path);
-    Q_INVOKABLE void saveReportToUrl(const QUrl &url) { saveReport(url.toLocalFile()); }
     // The name a report of group is suggested under.
     static QString suggestedFileName(const VisitGroup &group);
 
     // The tasks behind the actions, for tests to await.
     QCoro::Task<> loadDataTask();
     QCoro::Task<> previewReportTask(std::optional<VisitGroup> group);
+    // The save dialog for group's report, then saveReportTask with the path chosen.
+    QCoro::Task<> saveAsTask(std::optional<VisitGroup> group);
+    // Downloads group's report and writes it to path exactly as given.
     QCoro::Task<> saveReportTask(std::optional<VisitGroup> group, QString path);
 
 Q_SIGNALS:
@@ -226,8 +226,6 @@ Q_SIGNALS:
     void filtersChanged();
     void selectionChanged();
     void reportBusyChanged();
-    // Open the save dialog with this file name in this folder (an empty URL: the dialog's own).
-    void saveDialogRequested(const QString &fileName, const QUrl &folder);
 
 private:
     struct Lists;
@@ -274,7 +272,8 @@ private:
 
     std::optional<VisitGroup> m_selected;
     int m_selectedRow = -1;
-    std::optional<VisitGroup> m_pendingSave;
+    // The save dialog is open.
+    bool m_choosingSavePath = false;
     bool m_reportBusy = false;
     bool m_paginationVisible = false;
     quint64 m_dataLoads = 0;

@@ -69,6 +69,24 @@ QString clientPart(const QString &customerName) {
     return part;
 }
 
+// The longest start of text that takes at most maxBytes bytes in UTF-8, never cutting a
+// character (a surrogate pair is one character of four bytes).
+QString leadingUtf8Bytes(const QString &text, qsizetype maxBytes) {
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char16_t c = text.at(end).unicode();
+        const bool pair =
+            QChar::isHighSurrogate(c) && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const qsizetype width = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 bool isPlainNameCharacter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
            c == u'_' || c == u'.';
@@ -101,9 +119,13 @@ QString buildReportFileName(const Visit &visit) {
         return u"rapport_"_s + idPart(visit.id) + u".pdf"_s;
     const QDate &date = fields->date;
     const QString year = QString::number(date.year());
-    return year + u"_W"_s + twoDigits(weekOfDate(date)) + u'_' + year + twoDigits(date.month()) +
-           twoDigits(date.day()) + u'_' + twoDigits(fields->time.hour()) + u'-' +
-           twoDigits(fields->time.minute()) + u'_' + clientPart(visit.customerName) + u"_zrv.pdf"_s;
+    const QString head = year + u"_W"_s + twoDigits(weekOfDate(date)) + u'_' + year +
+                         twoDigits(date.month()) + twoDigits(date.day()) + u'_' +
+                         twoDigits(fields->time.hour()) + u'-' + twoDigits(fields->time.minute()) + u'_';
+    const QString tail = u"_zrv.pdf"_s;
+    // The client part gets what the rest of the name leaves of one file name.
+    const qsizetype room = maxFileNameBytes - head.toUtf8().size() - tail.toUtf8().size();
+    return head + leadingUtf8Bytes(clientPart(visit.customerName), room) + tail;
 }
 
 QString visitDetailReportFileName(const Visit &visit) {

@@ -13,10 +13,15 @@
 
 #include <optional>
 
+// The longest file name the usual file systems take, in UTF-8 bytes.
+inline constexpr qsizetype maxFileNameBytes = 255;
+
 // "<year>_W<week>_<YYYYMMDD>_<HH-MM>_<client>_zrv.pdf" from the visit date's fields as shown
 // (visit_dates.h) and the customer name: lower case, only a-z, digits, white space and "-"
-// kept, each run of white space turned into one "-", not trimmed. A visit date that does not
-// parse gives "rapport_<id>.pdf".
+// kept, each run of white space turned into one "-", not trimmed. The client part is then cut,
+// never inside a character, so that the whole name takes at most maxFileNameBytes bytes: a
+// long client name would otherwise make a name no file system writes. A visit date that does
+// not parse gives "rapport_<id>.pdf".
 QString buildReportFileName(const Visit &visit);
 
 // The week written in report file names: floor((d + 1 - w + 10) / 7), where d + 1 is the

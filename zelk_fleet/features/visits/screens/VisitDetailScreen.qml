@@ -120,19 +120,9 @@ Page {
                 Layout.topMargin: 4
                 text: detail.downloading ? L10n.app.downloading : L10n.app.downloadPdfReport
                 icon.source: "qrc:/ZelkFleet/assets/icons/pdf.svg"
-                icon.color: detail.downloading ? "transparent" : shownContentColor
+                iconBusy: detail.downloading
                 enabled: detail.hasReport && !detail.downloading
                 onClicked: detail.downloadReport()
-
-                BusyIndicator {
-                    x: downloadButton.leftPadding - 1
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 20
-                    height: 20
-                    padding: 0
-                    running: detail.downloading
-                    visible: detail.downloading
-                }
             }
             Label {
                 objectName: "noReportText"

@@ -7,7 +7,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import ZelkFleet
 import ZelkShared
@@ -22,12 +21,6 @@ ContentScreen {
     errorWithPrefix: true
     controller: VisitsListController {
         id: visitsController
-        onSaveDialogRequested: (fileName, folder) => {
-            if (folder.toString().length > 0)
-                saveDialog.currentFolder = folder
-            saveDialog.selectedFile = folder.toString().length > 0 ? folder + "/" + fileName : fileName
-            saveDialog.open()
-        }
     }
 
     headerActions: [
@@ -175,15 +168,6 @@ ContentScreen {
         id: datePicker
         property bool forFrom: true
         onPicked: date => forFrom ? visitsController.selectFromDateText(date) : visitsController.selectToDateText(date)
-    }
-
-    FileDialog {
-        id: saveDialog
-        objectName: "saveReportDialog"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["PDF (*.pdf)"]
-        defaultSuffix: ""
-        onAccepted: visitsController.saveReportToUrl(selectedFile)
     }
 
     Component.onCompleted: visitsController.loadData()

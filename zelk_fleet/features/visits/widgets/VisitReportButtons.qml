@@ -33,20 +33,9 @@ Item {
             objectName: "previewReportButton"
             text: L10n.app.preview
             icon.source: "qrc:/ZelkFleet/assets/icons/visibility.svg"
-            icon.color: root.busy ? "transparent" : shownContentColor
+            iconBusy: root.busy
             enabled: !root.busy
             onClicked: root.previewRequested()
-
-            BusyIndicator {
-                objectName: "previewProgress"
-                x: previewButton.leftPadding - 1
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                padding: 0
-                running: root.busy
-                visible: root.busy
-            }
         }
         OutlinedButton {
             id: saveButton

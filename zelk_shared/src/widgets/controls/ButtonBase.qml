@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Controls as Controls
 import QtQuick.Controls.impl
 import ZelkShared
 
@@ -11,6 +12,9 @@ T.Button {
 
     // The red variant of a button that confirms a destructive action.
     property bool danger: false
+    // While set, a small progress indicator stands in the icon's place, which keeps its room:
+    // the button of an action that is running ("Preview" while the report loads).
+    property bool iconBusy: false
 
     // Chosen by the variant, for the enabled button.
     property color containerColor: "transparent"
@@ -62,14 +66,31 @@ T.Button {
             anchors.centerIn: parent
             spacing: control.spacing
 
-            IconImage {
-                id: iconImage
+            Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.hasIcon
-                name: control.icon.name
-                source: control.icon.source
-                sourceSize: Qt.size(control.icon.width, control.icon.height)
-                color: control.icon.color
+                implicitWidth: iconImage.implicitWidth
+                implicitHeight: iconImage.implicitHeight
+
+                IconImage {
+                    id: iconImage
+                    objectName: "buttonIcon"
+                    anchors.centerIn: parent
+                    visible: !control.iconBusy
+                    name: control.icon.name
+                    source: control.icon.source
+                    sourceSize: Qt.size(control.icon.width, control.icon.height)
+                    color: control.icon.color
+                }
+                Controls.BusyIndicator {
+                    objectName: "buttonIconProgress"
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    padding: 0
+                    running: control.iconBusy
+                    visible: control.iconBusy
+                }
             }
             Text {
                 id: label
