@@ -9,6 +9,7 @@
 #include "seed/seeder.h"
 #include "standin_log.h"
 #include "storage/database.h"
+#include "utils/log_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,8 +93,8 @@ bool Standin::start(QString *error) {
             QPointer<Standin> self(this);
             QTimer::singleShot(m_options.demoApprovalDelayMs, this, [self, sessionId] {
                 if (self && self->m_pairing->approveSession(sessionId, self->m_options.demoEmployee))
-                    qCInfo(lcStandin).noquote()
-                        << "demo mode approved a pairing session for" << self->m_options.demoEmployee;
+                    qCInfo(lcStandin).noquote() << "demo mode approved a pairing session for"
+                                                << escapedForLog(self->m_options.demoEmployee);
             });
         };
     }
