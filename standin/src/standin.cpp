@@ -3,6 +3,7 @@
 #include "http/http_server.h"
 #include "http/router.h"
 #include "main_server/api_keys.h"
+#include "main_server/idempotent_requests.h"
 #include "main_server/main_routes.h"
 #include "pairing/activation_routes.h"
 #include "pairing/pairing_store.h"
@@ -85,6 +86,7 @@ bool Standin::start(QString *error) {
     }
     m_pairing = std::make_unique<PairingStore>(*m_db, m_options.pairingLifetimeSeconds);
     m_keys = std::make_unique<ApiKeys>(*m_db);
+    m_idempotent = std::make_unique<IdempotentRequests>(*m_db);
 
     m_activationRouter = std::make_unique<Router>();
     std::function<void(const QString &)> onStarted;
@@ -106,7 +108,7 @@ bool Standin::start(QString *error) {
         return m_activationRouter->dispatch(request);
     });
     m_mainServer = new HttpServer(u"main"_s, {u"api"_s}, [this](const HttpRequest &request) {
-        return dispatchAuthenticated(*m_mainRouter, *m_keys, request);
+        return dispatchAuthenticated(*m_mainRouter, *m_keys, *m_idempotent, request);
     });
     QString listenError;
     m_activationPort = m_activationServer->start(m_options.address, m_options.activationPort, &listenError);

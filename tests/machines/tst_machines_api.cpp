@@ -331,7 +331,7 @@ void TestMachinesApi::creates() {
 
     QString outcome;
     try {
-        outcome = describe(awaitTask(m_api->createMachine(body)));
+        outcome = describe(awaitTask(m_api->createMachine(body, u"key-of-the-form"_s)));
     } catch (...) {
         outcome = textOf(std::current_exception());
     }
@@ -343,6 +343,7 @@ void TestMachinesApi::creates() {
     QCOMPARE(m_server.requests()[0].method, QByteArray("POST"));
     QCOMPARE(m_server.requests()[0].target, QByteArray("/api/admin/machines"));
     QCOMPARE(m_server.requests()[0].body, sent);
+    QCOMPARE(m_server.requests()[0].header("Idempotency-Key"), QByteArray("key-of-the-form"));
     verifyCommonHeaders();
 }
 

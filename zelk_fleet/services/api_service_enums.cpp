@@ -48,8 +48,8 @@ QCoro::Task<EnumsData> ApiService::getEnums() {
     co_return enums;
 }
 
-QCoro::Task<> ApiService::createMachineType(QString name) {
-    return create(machineTypesPath, typeBody(name));
+QCoro::Task<> ApiService::createMachineType(QString name, QString idempotencyKey) {
+    return create(machineTypesPath, typeBody(name), std::move(idempotencyKey));
 }
 
 QCoro::Task<> ApiService::updateMachineType(QString oldName, QString newName) {

@@ -55,8 +55,9 @@ QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     co_return machines;
 }
 
-QCoro::Task<Machine> ApiService::createMachine(MachineCreate machine) {
-    const JsonValue::Object answer = co_await createReturning("/admin/machines", machine.toJson());
+QCoro::Task<Machine> ApiService::createMachine(MachineCreate machine, QString idempotencyKey) {
+    const JsonValue::Object answer =
+        co_await createReturning("/admin/machines", machine.toJson(), std::move(idempotencyKey));
     co_return Machine{
         .serialNumber = RecordReader(answer).text(u"serial_number"),
         .customerId = std::move(machine.customerId),

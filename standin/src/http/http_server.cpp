@@ -125,6 +125,10 @@ HttpResponse HttpServer::answer(const QHttpServerRequest &request) {
     req.body = request.body();
     req.contentType = request.value("Content-Type");
     req.authorization = request.value("Authorization");
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("Idempotency-Key", Qt::CaseInsensitive) == 0)
+            req.idempotencyKey = value;
+    }
 
     try {
         return m_dispatch(req);
