@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
+#include "utils/log_text.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -36,7 +37,8 @@ QCoro::Task<> removeLegacyCredentials(CredentialStore store) {
     } catch (const CredentialStoreError &error) {
         if (!error.isPlatformError())
             throw;
-        qCDebug(lcStartup).noquote() << u"Legacy credentials left in place: "_s + error.toString();
+        qCDebug(lcStartup).noquote() << u"Legacy credentials left in place: "_s +
+                                            escapedForLog(error.toString());
     }
 }
 
@@ -138,7 +140,7 @@ void ZelkFleetApp::showStartupFailure(QQmlApplicationEngine &engine, const Start
         message = strings->errorMessage(error.detail());
         break;
     }
-    qCWarning(lcStartup).noquote() << u"Start-up stopped: "_s + message;
+    qCWarning(lcStartup).noquote() << u"Start-up stopped: "_s + escapedForLog(message);
     engine.setInitialProperties({{u"message"_s, message}});
     AppTheme::instance();
     engine.load(page(u"StartupErrorWindow.qml"_s));

@@ -3,12 +3,14 @@
 #include "http/http_server.h"
 #include "http/router.h"
 #include "main_server/api_keys.h"
+#include "main_server/idempotent_requests.h"
 #include "main_server/main_routes.h"
 #include "pairing/activation_routes.h"
 #include "pairing/pairing_store.h"
 #include "seed/seeder.h"
 #include "standin_log.h"
 #include "storage/database.h"
+#include "utils/log_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,6 +86,7 @@ bool Standin::start(QString *error) {
     }
     m_pairing = std::make_unique<PairingStore>(*m_db, m_options.pairingLifetimeSeconds);
     m_keys = std::make_unique<ApiKeys>(*m_db);
+    m_idempotent = std::make_unique<IdempotentRequests>(*m_db);
 
     m_activationRouter = std::make_unique<Router>();
     std::function<void(const QString &)> onStarted;
@@ -92,8 +95,8 @@ bool Standin::start(QString *error) {
             QPointer<Standin> self(this);
             QTimer::singleShot(m_options.demoApprovalDelayMs, this, [self, sessionId] {
                 if (self && self->m_pairing->approveSession(sessionId, self->m_options.demoEmployee))
-                    qCInfo(lcStandin).noquote()
-                        << "demo mode approved a pairing session for" << self->m_options.demoEmployee;
+                    qCInfo(lcStandin).noquote() << "demo mode approved a pairing session for"
+                                                << escapedForLog(self->m_options.demoEmployee);
             });
         };
     }
@@ -105,7 +108,7 @@ bool Standin::start(QString *error) {
         return m_activationRouter->dispatch(request);
     });
     m_mainServer = new HttpServer(u"main"_s, {u"api"_s}, [this](const HttpRequest &request) {
-        return dispatchAuthenticated(*m_mainRouter, *m_keys, request);
+        return dispatchAuthenticated(*m_mainRouter, *m_keys, *m_idempotent, request);
     });
     QString listenError;
     m_activationPort = m_activationServer->start(m_options.address, m_options.activationPort, &listenError);

@@ -9,6 +9,7 @@
 namespace zelk::standin {
 
 class ApiKeys;
+class IdempotentRequests;
 class Database;
 class HttpServer;
 class PairingStore;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<PairingStore> m_pairing;
     std::unique_ptr<ApiKeys> m_keys;
+    std::unique_ptr<IdempotentRequests> m_idempotent;
     std::unique_ptr<Router> m_activationRouter;
     std::unique_ptr<Router> m_mainRouter;
     HttpServer *m_activationServer = nullptr;

@@ -6,10 +6,11 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "features/auth/controllers/activation_countdown.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "features/auth/controllers/pairing_controller.h"
-#include "features/auth/controllers/activation_countdown.h"
 #include "features/auth/controllers/splash_controller.h"
+#include "idle_time.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -74,6 +75,9 @@ private Q_SLOTS:
     void failuresEndInTheErrorMessage_data();
     void failuresEndInTheErrorMessage();
     void retryAfterExpiryStartsAFreshSession();
+    void silentActivationServerEndsInTheErrorView_data();
+    void silentActivationServerEndsInTheErrorView();
+    void aStalledPollIsOnePollThatFailed();
     void leavingTheRouteStopsThePolling();
     void pollIntervalReachesTheService_data();
     void pollIntervalReachesTheService();
@@ -236,6 +240,65 @@ void TestActivation::retryAfterExpiryStartsAFreshSession() {
     QCOMPARE(controller->formattedCode(), u"NEW 222"_s);
     QVERIFY(controller->expiryTime() > oldExpiry);
     QCOMPARE(sessions, 2);
+}
+
+void TestActivation::silentActivationServerEndsInTheErrorView_data() {
+    QTest::addColumn<QByteArray>("silentStep");
+    QTest::addColumn<QString>("stateWhileWaiting");
+    QTest::newRow("start") << QByteArray("start") << u"starting"_s;
+    QTest::newRow("claim") << QByteArray("s1/claim") << u"claiming"_s;
+}
+
+void TestActivation::silentActivationServerEndsInTheErrorView() {
+    QFETCH(QByteArray, silentStep);
+    QFETCH(QString, stateWhileWaiting);
+    const IdleTime idle(300ms);
+    start();
+    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, u"ABC123"_s)));
+    m_server.on("GET", base + "s1/status", TestServer::Reply::json(200, R"({"status":"APPROVED"})"));
+    m_server.on("POST", base + "s1/claim", TestServer::Reply::json(500, "{}"));
+    // The server takes the request and never says a word.
+    m_server.on("POST", base + silentStep, TestServer::Reply::raw({}, false));
+    PairingController *controller = openActivation();
+    controller->start();
+    QTRY_COMPARE(controller->stateName(), stateWhileWaiting);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->state(), PairingState::error, 5000);
+    QVERIFY2(controller->errorMessage().startsWith(u"SocketException: Connection timed out"_s),
+             qPrintable(controller->errorMessage()));
+
+    // "Retry" starts a new session that goes on.
+    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s2"_s, u"NEW222"_s)));
+    m_server.on("GET", base + "s2/status", TestServer::Reply::json(200, R"({"status":"PENDING"})"));
+    controller->start();
+    QTRY_COMPARE(controller->state(), PairingState::waitingApproval);
+    QCOMPARE(controller->errorMessage(), QString());
+    QCOMPARE(controller->formattedCode(), u"NEW 222"_s);
+}
+
+void TestActivation::aStalledPollIsOnePollThatFailed() {
+    const IdleTime idle(1000ms);
+    start();
+    m_server.on("POST", base + "start", TestServer::Reply::json(201, startBody(u"s1"_s, u"ABC123"_s)));
+    // The first status request is never answered; the poll goes on at its pace meanwhile and
+    // the later ones are.
+    int polls = 0;
+    m_server.on("GET", base + "s1/status", [&polls](const TestServer::Request &) {
+        return ++polls == 1 ? TestServer::Reply::raw({}, false)
+                            : TestServer::Reply::json(200, polls < 4 ? R"({"status":"PENDING"})"
+                                                                     : R"({"status":"APPROVED"})");
+    });
+    m_server.on("POST", base + "s1/claim",
+                TestServer::Reply::json(
+                    200, R"({"employee_id":"e1","employee_name":"Marie Dupont","api_key":"key-1",)"
+                         R"("app_slug":"zelk-fleet","company_id":"c1"})"));
+    PairingController *controller = openActivation();
+    QElapsedTimer clock;
+    clock.start();
+    controller->start();
+    QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/dashboard"_s});
+    // Approved before the silent request was even given up: it held nothing up.
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(polls, 4);
 }
 
 void TestActivation::leavingTheRouteStopsThePolling() {

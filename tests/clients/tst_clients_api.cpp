@@ -45,15 +45,18 @@ const SignatoryCreate newSignatory{u"acme-corporation"_s, u"Jean Dupont"_s};
 const SiteLocationCreate newLocation{u"Hall"_s, u"acme-corporation"_s};
 const SiteLocationCreate newGenericLocation{u"Kitchen"_s, std::nullopt};
 
+// The Idempotency-Key of the record being created, as its form gives it.
+const QString formKey = u"3f2c8a9e-5b1d-4e7a-9c6f-0a1b2c3d4e5f"_s;
+
 // Runs the create of the given kind and describes the record it returned.
 QCoro::Task<QString> create(ApiService &api, QString kind) {
     if (kind == u"client")
-        co_return describe(co_await api.createClient(newClient));
+        co_return describe(co_await api.createClient(newClient, formKey));
     if (kind == u"signatory")
-        co_return describe(co_await api.createSignatory(newSignatory));
+        co_return describe(co_await api.createSignatory(newSignatory, formKey));
     if (kind == u"location")
-        co_return describe(co_await api.createSiteLocation(newLocation));
-    co_return describe(co_await api.createSiteLocation(newGenericLocation));
+        co_return describe(co_await api.createSiteLocation(newLocation, formKey));
+    co_return describe(co_await api.createSiteLocation(newGenericLocation, formKey));
 }
 
 // The names the renames send: as given, untrimmed.
@@ -364,6 +367,7 @@ void TestClientsApi::creates() {
     QCOMPARE(m_server.requests()[0].method, QByteArray("POST"));
     QCOMPARE(m_server.requests()[0].target, path);
     QCOMPARE(m_server.requests()[0].body, sent);
+    QCOMPARE(m_server.requests()[0].header("Idempotency-Key"), formKey.toLatin1());
     verifyCommonHeaders();
 }
 

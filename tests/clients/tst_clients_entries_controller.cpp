@@ -84,6 +84,8 @@ private Q_SLOTS:
     void addRefusals_data();
     void addRefusals();
     void failedAddKeepsTheText();
+    void addWhoseAnswerWasLostIsSentAgainWithItsKey_data();
+    void addWhoseAnswerWasLostIsSentAgainWithItsKey();
     void secondAddWhileTheFirstRunsIsRefused();
     void textTypedDuringAnAddIsKept();
 
@@ -351,6 +353,49 @@ void TestClientEntriesController::failedAddKeepsTheText() {
     QVERIFY(!controller->isAdding());
     QTRY_COMPARE(log.messages,
                  QStringList{u"Error: ApiException: 409 - {\"error\":\"Location already exists\"}"_s});
+}
+
+void TestClientEntriesController::addWhoseAnswerWasLostIsSentAgainWithItsKey_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("locations") << u"locations"_s;
+    QTest::newRow("signatories") << u"signatories"_s;
+}
+
+void TestClientEntriesController::addWhoseAnswerWasLostIsSentAgainWithItsKey() {
+    QFETCH(QString, tab);
+    const Tab paths = tabNamed(tab);
+    auto controller = controllerFor(tab);
+    QVERIFY(awaitTask(controller->loadEntries()));
+    int posts = 0;
+    m_server.on("POST", paths.path, [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"slug":"new"})");
+    });
+    m_server.clearLog();
+    SnackbarLog log;
+    controller->setNewName(u"Terrace"_s);
+    awaitTask(controller->addFromFieldTask());
+    QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+    // The list loads again; the field keeps its text.
+    QTRY_COMPARE(m_server.requestsTo("GET", paths.exportPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->newName(), u"Terrace"_s);
+
+    awaitTask(controller->addFromFieldTask());
+    QCOMPARE(posts, 2);
+    QCOMPARE(controller->newName(), QString());
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", paths.path);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+    // The same name for another client is another entry: another key.
+    controller->setCustomerId(u"globex"_s);
+    QVERIFY(awaitTask(controller->loadEntries()));
+    controller->setNewName(u"Terrace"_s);
+    awaitTask(controller->addFromFieldTask());
+    QCOMPARE(posts, 3);
+    QVERIFY(m_server.requestsTo("POST", paths.path)[2].header("Idempotency-Key") !=
+            sent[0].header("Idempotency-Key"));
 }
 
 void TestClientEntriesController::secondAddWhileTheFirstRunsIsRefused() {

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void saveUpdatesTheEditedClient();
     void failedSaveKeepsTheFormOpen_data();
     void failedSaveKeepsTheFormOpen();
+    void aCreateWhoseAnswerWasLostIsSentAgainWithItsKey();
     void screenClosedWhileSaving();
     void screenClosedWhileLoading();
 
@@ -217,6 +218,43 @@ void TestClientFormController::failedSaveKeepsTheFormOpen() {
     QVERIFY(!controller.form()->isSaving());
     QVERIFY(!controller.isBusy());
     QTRY_COMPARE(log.messages, QStringList{message});
+}
+
+void TestClientFormController::aCreateWhoseAnswerWasLostIsSentAgainWithItsKey() {
+    int posts = 0;
+    m_server.on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+        return ++posts == 1
+                   ? TestServer::Reply::dropped(TestServer::Drop::MidBody, R"({"customer_id":"globex"})")
+                   : TestServer::Reply::json(201, R"({"customer_id":"globex"})");
+    });
+    SnackbarLog log;
+    ClientFormController controller(m_api.get());
+    QSignalSpy saved(&controller, &ClientFormController::saved);
+    controller.form()->setName(u"Globex"_s);
+    controller.form()->setEmail(u"hello@globex.test"_s);
+    QVERIFY(!awaitTask(controller.saveTask()));
+    QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The existing clients load again; the form keeps what was typed.
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(controller.form()->name(), u"Globex"_s);
+    QCOMPARE(controller.form()->email(), u"hello@globex.test"_s);
+    QCOMPARE(saved.size(), 0);
+
+    QVERIFY(awaitTask(controller.saveTask()));
+    QCOMPARE(saved.size(), 1);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].body, sent[0].body);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+    // Created: the same texts again are another client, with another key.
+    QVERIFY(awaitTask(controller.saveTask()));
+    const QList<TestServer::Request> again = m_server.requestsTo("POST", "/api/admin/clients");
+    QCOMPARE(again.size(), 3);
+    QVERIFY(again[2].header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
 }
 
 void TestClientFormController::screenClosedWhileSaving() {

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void locationsTab();
     void signatoriesTab();
     void contentScreenEditsAndGoesBack();
+    void contentScreenKeepsTheTypedClientAfterALostCreate();
     void routedPageClosesOnSave();
     void looksInBothThemesAndLanguages();
 
@@ -489,6 +490,36 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);
     QVERIFY(Ui::click(window, u"confirmButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 4);
+}
+
+void TestClientFormUi::contentScreenKeepsTheTypedClientAfterALostCreate() {
+    int posts = 0;
+    m_server.on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"customer_id":"le-relais"})");
+    });
+    QQuickWindow *window = show(contentWindowQml);
+    QVERIFY(window);
+    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    typeInto(u"clientNameField"_s, u"Le Relais"_s);
+    typeInto(u"clientAddressField"_s, u"3 quai Nord"_s);
+    SnackbarLog log;
+    QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
+    QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The existing clients load again; the screen stays with what was typed.
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 2);
+    QCOMPARE(window->property("backs").toInt(), 0);
+    QCOMPARE(Ui::text(window, u"clientNameField"_s), u"Le Relais"_s);
+    QCOMPARE(Ui::text(window, u"clientAddressField"_s), u"3 quai Nord"_s);
+
+    // Create again: the same key, then back.
+    QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
+    QTRY_COMPARE(window->property("backs").toInt(), 1);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
 }
 
 void TestClientFormUi::routedPageClosesOnSave() {

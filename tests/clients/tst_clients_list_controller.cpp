@@ -116,6 +116,8 @@ private Q_SLOTS:
     void deleteFailureShowsTheSnackbar();
     void save_data();
     void save();
+    void aCreateWhoseAnswerWasLost_data();
+    void aCreateWhoseAnswerWasLost();
     void newerLoadWinsOverAnOlderOneFinishingLast();
     void destroyedMidFlight_data();
     void destroyedMidFlight();
@@ -672,6 +674,76 @@ void TestClientsListController::save() {
         QTest::qWait(100);
         QVERIFY(m_server.requestsTo("GET", clientsPath).isEmpty());
     }
+}
+
+void TestClientsListController::aCreateWhoseAnswerWasLost_data() {
+    QTest::addColumn<bool>("stored"); // the server had stored the client when the connection broke
+    QTest::newRow("the request never arrived") << false;
+    QTest::newRow("stored, its answer lost") << true;
+}
+
+void TestClientsListController::aCreateWhoseAnswerWasLost() {
+    QFETCH(bool, stored);
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    int posts = 0;
+    m_server.on("POST", "/api/admin/clients", [&](const TestServer::Request &) {
+        if (++posts > 1)
+            return TestServer::Reply::json(201, R"({"customer_id":"le-relais"})");
+        if (stored) {
+            QByteArray withTheNewClient = clientsJson;
+            withTheNewClient.replace(R"({"clients":[)",
+                                     R"({"clients":[{"customer_id":"le-relais","name":"Le Relais"},)");
+            m_server.on("GET", clientsPath, TestServer::Reply::json(200, withTheNewClient));
+        }
+        return TestServer::Reply::dropped();
+    });
+    ClientFormState *form = controller->form();
+    controller->newClient();
+    form->setName(u"Le Relais"_s);
+    form->setPhone(u"0102"_s);
+    controller->saveClient();
+    QTRY_VERIFY(!controller->isBusy());
+    QCOMPARE(messages.texts, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The lists load again, and the panel keeps what was typed.
+    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->isCreating());
+    QCOMPARE(form->name(), u"Le Relais"_s);
+    QCOMPARE(form->phone(), u"0102"_s);
+    QCOMPARE(shownIds(*controller).contains(u"le-relais"_s), stored);
+    if (stored) {
+        // What the server holds now names the client: the form says it exists, nothing is sent.
+        QVERIFY(form->hasBlockingDuplicate());
+        QCOMPARE(form->blockingDuplicate(), u"Le Relais"_s);
+        controller->saveClient();
+        QTest::qWait(100);
+        QCOMPARE(posts, 1);
+        return;
+    }
+
+    // Create again: the same client with the same key.
+    SnackbarQueue::instance()->clear();
+    controller->saveClient();
+    QTRY_COMPARE(posts, 2);
+    QTRY_COMPARE(messages.texts.last(), u"Client created"_s);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    QCOMPARE(sent[1].body, sent[0].body);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+    // A new form is a new client: a new key, even for the same texts.
+    QTRY_VERIFY(!controller->isLoading());
+    controller->newClient();
+    form->setName(u"Le Relais"_s);
+    form->setPhone(u"0102"_s);
+    controller->saveClient();
+    QTRY_COMPARE(posts, 3);
+    const TestServer::Request third = m_server.requestsTo("POST", "/api/admin/clients")[2];
+    QCOMPARE(third.body, sent[0].body);
+    QVERIFY(third.header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
 }
 
 void TestClientsListController::newerLoadWinsOverAnOlderOneFinishingLast() {

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void selectingACardOpensThePanelBeside();
     void deleteDialogCancelAndConfirm();
     void newClientAndEscape();
+    void typedClientSurvivesTheLoadAfterALostCreate();
     void keys();
     void emptyAndFailedStates();
     void menuButtonAndTheRoutedPage();
@@ -460,6 +461,39 @@ void TestClientsListUi::newClientAndEscape() {
     clickItem(card(u"acme"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+}
+
+void TestClientsListUi::typedClientSurvivesTheLoadAfterALostCreate() {
+    QVERIFY(show());
+    int posts = 0;
+    m_server.on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"customer_id":"le-relais"})");
+    });
+    // The lists answer slowly: the load after the failure is seen.
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
+    QVERIFY(click(u"newClientButton"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(Ui::typeInto(m_window.get(), u"clientNameField"_s, u"Le Relais"_s));
+    QVERIFY(Ui::typeInto(m_window.get(), u"clientPhoneField"_s, u"02 98 00 00 00"_s));
+    QVERIFY(click(u"clientFormSaveButton"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"The server is temporarily unavailable. Please try again."_s);
+    QTRY_VERIFY(controller()->isLoading());
+    QTRY_VERIFY(!controller()->isLoading());
+
+    // The panel is there again with what was typed.
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+    QCOMPARE(text(u"clientPhoneField"_s), u"02 98 00 00 00"_s);
+    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
+                               u"clients-create-answer-lost"_s));
+
+    // Create again: the same key.
+    QVERIFY(click(u"clientFormSaveButton"_s));
+    QTRY_COMPARE(posts, 2);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
 }
 

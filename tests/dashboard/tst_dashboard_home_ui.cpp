@@ -1,7 +1,8 @@
 // The dashboard home in a real window under Xvfb against a loopback main server: the three
 // cards with their numbers and badges, the cards and quick actions opening their screens
 // through the workspace's navigation, the cards wrapping in a narrow window, the server down
-// (the connection panel, then Retry) and the error view; photographed in both themes and both
+// (the connection panel, then Retry), an export that stalls half-way (the same panel once the
+// client gives it up) and the error view; photographed in both themes and both
 // languages into ZELK_SCREENSHOT_DIR.
 
 #include "await_task.h"
@@ -9,6 +10,7 @@
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_portal.h"
+#include "idle_time.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "machine_server_data.h"
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void cardsAndQuickActionsOpenTheirScreens();
     void narrowWindowWrapsTheCards();
     void serverDownShowsTheConnectionPanel();
+    void stalledExportEndsInTheConnectionPanel();
     void refusedLoadShowsTheErrorView();
     void looksInBothThemesAndLanguages();
 
@@ -306,6 +309,31 @@ void TestDashboardHomeUi::serverDownShowsTheConnectionPanel() {
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
     QVERIFY(!Ui::find(window, u"connectionErrorWidget"_s));
     QCOMPARE(m_server.requests().size(), 3);
+}
+
+void TestDashboardHomeUi::stalledExportEndsInTheConnectionPanel() {
+    const IdleTime idle(std::chrono::milliseconds(400));
+    // The machines export sends its head and the start of its list, then nothing more.
+    m_server.on(
+        "GET", "/api/machines/export",
+        TestServer::Reply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                               "Content-Length: 5000\r\n\r\n{\"machines\":[{\"serial_number\":\"SN-1\"},",
+                               false));
+    QQuickWindow *window = show();
+    QVERIFY(window);
+    QTRY_VERIFY(Ui::find(window, u"loadingIndicator"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"connectionErrorWidget"_s), 5000);
+    QVERIFY(!Ui::find(window, u"loadingIndicator"_s));
+    QCOMPARE(Ui::text(window, u"connectionErrorTitle"_s), u"Server unavailable"_s);
+    QCOMPARE(Ui::text(window, u"connectionErrorMessage"_s),
+             u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s);
+
+    // Retry once the server answers again.
+    m_server.reset();
+    m_data.serve(m_server, "/api");
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
+    QCOMPARE(cardText(u"machinesCard"_s, u"statCardCount"_s), u"4"_s);
 }
 
 void TestDashboardHomeUi::refusedLoadShowsTheErrorView() {

@@ -32,3 +32,12 @@ zelk_add_test(tst_bin_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_bin_end_t
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
 target_compile_definitions(tst_bin_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")
 add_dependencies(tst_bin_end_to_end zelk-standin)
+
+# A machine create whose answer is lost between the stand-in and the real app (a loopback relay
+# drops it): sent again with the same Idempotency-Key, it makes one machine, not two.
+zelk_add_test(tst_lost_answer_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lost_answer_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_lost_answer_end_to_end PRIVATE
+  ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>"
+  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+add_dependencies(tst_lost_answer_end_to_end zelk-standin)

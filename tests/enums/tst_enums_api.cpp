@@ -58,7 +58,7 @@ void captureApiLog(QtMsgType type, const QMessageLogContext &context, const QStr
 
 QCoro::Task<> change(ApiService &api, QString operation, QString name, QString newName) {
     if (operation == u"create")
-        return api.createMachineType(name);
+        return api.createMachineType(name, u"key-of-the-form"_s);
     if (operation == u"update")
         return api.updateMachineType(name, newName);
     return api.deleteMachineType(name);
@@ -370,6 +370,8 @@ void TestEnumsApi::machineTypeChanges() {
     QCOMPARE(m_server.requests()[0].method, method);
     QCOMPARE(m_server.requests()[0].target, target);
     QCOMPARE(m_server.requests()[0].body, sent);
+    QCOMPARE(m_server.requests()[0].header("Idempotency-Key"),
+             operation == u"create"_s ? QByteArray("key-of-the-form") : QByteArray());
     verifyCommonHeaders();
     QVERIFY(apiLog.isEmpty()); // only the export is logged
 }

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void selectionAndPanel();
     void save_data();
     void save();
+    void createWhoseAnswerWasLostIsSentAgainWithItsKey();
     void saveRefusedLocallyInFrench_data();
     void saveRefusedLocallyInFrench();
     void deleteAsksWithTheExactText_data();
@@ -446,6 +447,41 @@ void TestMachineTypesController::save() {
         QVERIFY(m_server.requestsTo("GET", exportPath).isEmpty());
     }
     QCOMPARE(listedNames(*controller), activeNames);
+}
+
+void TestMachineTypesController::createWhoseAnswerWasLostIsSentAgainWithItsKey() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    int posts = 0;
+    m_server.on("POST", typesPath, [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped() : TestServer::Reply::json(201, "");
+    });
+    controller->startNewType();
+    controller->setFieldText(u"Bean to cup"_s);
+    controller->saveType();
+    QTRY_COMPARE(messages.texts, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+    // The names load again; the panel keeps the typed text.
+    QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->isCreating());
+    QCOMPARE(controller->fieldText(), u"Bean to cup"_s);
+
+    SnackbarQueue::instance()->clear();
+    controller->saveType();
+    QTRY_COMPARE(messages.texts.last(), u"Type added"_s);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", typesPath);
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+    // A new type with the same name: another key.
+    controller->startNewType();
+    controller->setFieldText(u"Bean to cup"_s);
+    controller->saveType();
+    QTRY_COMPARE(m_server.requestsTo("POST", typesPath).size(), 3);
+    QVERIFY(m_server.requestsTo("POST", typesPath)[2].header("Idempotency-Key") !=
+            sent[0].header("Idempotency-Key"));
 }
 
 void TestMachineTypesController::saveRefusedLocallyInFrench_data() {

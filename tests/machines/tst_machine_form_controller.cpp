@@ -112,6 +112,7 @@ private Q_SLOTS:
     void deletedReferencesAskFirst();
     void applyPendingSerialRenamesOnSave();
     void failedSaveKeepsTheValues();
+    void aCreateWhoseAnswerWasLostIsSentAgainWithItsKey();
     void unsavedInput();
     void screenClosedWhileSaving();
     void screenClosedWhileLoading();
@@ -652,6 +653,49 @@ void TestMachineFormController::failedSaveKeepsTheValues() {
     QTRY_COMPARE(log.messages.size(), 2);
     QCOMPARE(log.messages[1], u"The server is temporarily unavailable. Please try again."_s);
     QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/uid:mt-default:generic:default").size(), 2);
+}
+
+void TestMachineFormController::aCreateWhoseAnswerWasLostIsSentAgainWithItsKey() {
+    SnackbarLog log;
+    const auto controller = loaded(std::nullopt);
+    QVERIFY(controller);
+    m_server.clearLog();
+    // The first two creates lose their answers.
+    int posts = 0;
+    m_server.on("POST", "/api/admin/machines", [&posts](const TestServer::Request &) {
+        return ++posts <= 2 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"serial_number":"SN-77"})");
+    });
+    controller->setSerialText(u"SN-77"_s);
+    controller->chooseClient(u"acme"_s);
+    controller->chooseMachineType(u"mt-grinder"_s);
+    QSignalSpy saved(controller.get(), &MachineFormController::saved);
+    controller->save();
+    QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The form's lists load again; every value stays.
+    QTRY_COMPARE(m_server.requestsTo("GET", "/api/enums/export").size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(controller->serialText(), u"SN-77"_s);
+    QCOMPARE(controller->clientId(), u"acme"_s);
+    QCOMPARE(controller->machineTypeId(), u"mt-grinder"_s);
+
+    // Saved again as it is: the same machine, the same key.
+    controller->save();
+    QTRY_COMPARE(posts, 2);
+    QTRY_VERIFY(!controller->isSaving());
+    // Changed after the failure: another machine, another key.
+    controller->chooseMachineType(u"mt-espresso"_s);
+    controller->save();
+    QTRY_COMPARE(posts, 3);
+    QTRY_COMPARE(saved.size(), 1);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/machines");
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].body, sent[0].body);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QVERIFY(sent[2].body != sent[0].body);
+    QVERIFY(sent[2].header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
 }
 
 void TestMachineFormController::unsavedInput() {

@@ -248,6 +248,16 @@ void TestMachinesApi::diagnosticLines_data() {
         << QByteArray(R"({"machines":[{"serial_number":"A"},{"serial_number":1}]})")
         << QStringList{raw(0, R"({"serial_number":"A"})"), raw(1, R"({"serial_number":1})")};
     QTest::newRow("a refused answer: no line") << QByteArray(R"({"error":"no"})") << QStringList();
+    // A serial that carries a line of its own and terminal escapes: each stays inside its line.
+    QTest::newRow("a hostile serial: escaped, no line of its own")
+        << QByteArray("{\"machines\":[{\"serial_number\":\"SN-1\\n🔍 [API-DEBUG] Parsed machine[1]: sn=forged"
+                      "\\u001b[2J\xe2\x80\xa8\xc2\x85\x7f\",\"machine_type_name\":\"Esp\\r\"}]}")
+        << QStringList{
+               raw(0, "{\"serial_number\":\"SN-1\\n🔍 [API-DEBUG] Parsed machine[1]: sn=forged\\u001b[2J"
+                      "\\u{2028}\\u{85}\\x7F\",\"machine_type_name\":\"Esp\\r\"}"),
+               parsed(0, "SN-1\\n🔍 [API-DEBUG] Parsed machine[1]: sn=forged\\x1B[2J\\u{2028}\\u{85}\\x7F",
+                      "null", "Esp\\r"),
+               summary(1, 1)};
 }
 
 void TestMachinesApi::diagnosticLines() {
@@ -321,7 +331,7 @@ void TestMachinesApi::creates() {
 
     QString outcome;
     try {
-        outcome = describe(awaitTask(m_api->createMachine(body)));
+        outcome = describe(awaitTask(m_api->createMachine(body, u"key-of-the-form"_s)));
     } catch (...) {
         outcome = textOf(std::current_exception());
     }
@@ -333,6 +343,7 @@ void TestMachinesApi::creates() {
     QCOMPARE(m_server.requests()[0].method, QByteArray("POST"));
     QCOMPARE(m_server.requests()[0].target, QByteArray("/api/admin/machines"));
     QCOMPARE(m_server.requests()[0].body, sent);
+    QCOMPARE(m_server.requests()[0].header("Idempotency-Key"), QByteArray("key-of-the-form"));
     verifyCommonHeaders();
 }
 

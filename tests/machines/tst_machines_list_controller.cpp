@@ -191,6 +191,7 @@ private Q_SLOTS:
     void update_data();
     void update();
     void failedSaveKeepsThePanel();
+    void aCreateWhoseAnswerWasLostIsSentAgainWithItsKey();
     void deleteAsksWithTheExactText_data();
     void deleteAsksWithTheExactText();
     void deleteLeavesOrClosesThePanel();
@@ -1055,6 +1056,58 @@ void TestMachinesListController::failedSaveKeepsThePanel() {
     QCOMPARE(messages.texts.size(), 2);
     QVERIFY(controller->isCreating());
     QCOMPARE(controller->formClient(), u"C2"_s);
+}
+
+void TestMachinesListController::aCreateWhoseAnswerWasLostIsSentAgainWithItsKey() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ShownMessages messages;
+    // The first create's connection drops before its answer (the server may have stored it).
+    int posts = 0;
+    m_server.on("POST", adminMachines, [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"serial_number":"uid:mt-2:C1:hall"})");
+    });
+    controller->showNewMachineForm();
+    controller->chooseFormClient(u"C1"_s);
+    controller->chooseFormType(u"MT-2"_s);
+    controller->chooseFormLocation(u"site:C1:hall"_s);
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    QCOMPARE(messages.texts, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The lists load again; the panel keeps what was chosen.
+    QTRY_COMPARE(m_server.requestsTo("GET", enumsPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->isCreating());
+    QCOMPARE(controller->formClient(), u"C1"_s);
+    QCOMPARE(controller->formType(), u"MT-2"_s);
+    QCOMPARE(controller->formLocation(), u"site:C1:hall"_s);
+
+    // Create again: the same machine with the same key.
+    SnackbarQueue::instance()->clear();
+    controller->saveMachine();
+    QTRY_VERIFY(!controller->isSaving());
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", adminMachines);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[1].body, sent[0].body);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QTRY_COMPARE(messages.texts.last(), u"Machine created"_s);
+    QVERIFY(!controller->isPanelOpen());
+
+    // The same choices in a new panel are a new machine: a new key.
+    QTRY_VERIFY(!controller->isLoading());
+    controller->showNewMachineForm();
+    controller->chooseFormClient(u"C1"_s);
+    controller->chooseFormType(u"MT-2"_s);
+    controller->chooseFormLocation(u"site:C1:hall"_s);
+    controller->saveMachine();
+    QTRY_COMPARE(m_server.requestsTo("POST", adminMachines).size(), 3);
+    const TestServer::Request third = m_server.requestsTo("POST", adminMachines)[2];
+    QCOMPARE(third.body, sent[0].body);
+    QVERIFY(!third.header("Idempotency-Key").isEmpty());
+    QVERIFY(third.header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
 }
 
 void TestMachinesListController::deleteAsksWithTheExactText_data() {

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void headerCardsAndTooltips();
     void searchFacetsAndChip();
     void newMachineThroughThePanel();
+    void typedMachineSurvivesTheLoadAfterALostCreate();
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
     void keysAndTheDiscardQuestion();
@@ -416,6 +417,46 @@ void TestMachinesListUi::newMachineThroughThePanel() {
         JsonValue::parse(m_server.requestsTo("POST", "/api/admin/machines").first().body).asObject();
     QCOMPARE(findMember(body, u"serial_number"_s)->asString(), u"uid:mt-1:C1:hall"_s);
     QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine created"_s);
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+}
+
+void TestMachinesListUi::typedMachineSurvivesTheLoadAfterALostCreate() {
+    QVERIFY(show());
+    int posts = 0;
+    m_server.on("POST", "/api/admin/machines", [&posts](const TestServer::Request &) {
+        return ++posts == 1 ? TestServer::Reply::dropped()
+                            : TestServer::Reply::json(201, R"({"serial_number":"SN-LOST-1"})");
+    });
+    // The machines answer slowly: the load after the failure is seen.
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QVERIFY(click(u"switchTileTitle"_s));
+    QQuickItem *serial = find(u"serialField"_s);
+    QTRY_VERIFY(!serial->property("readOnly").toBool());
+    QVERIFY(Ui::typeInto(m_window.get(), u"serialField"_s, u"SN-LOST-1"_s));
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(SnackbarQueue::instance()->text(),
+                 u"The server is temporarily unavailable. Please try again."_s);
+    QTRY_VERIFY(controller()->isLoading());
+    QTRY_VERIFY(!controller()->isLoading());
+
+    // The panel is there again with what was typed and chosen.
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QCOMPARE(find(u"serialField"_s)->property("text").toString(), u"SN-LOST-1"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"Espresso"_s);
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
+    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
+                               u"machines-create-answer-lost"_s));
+
+    // Create again: the same key.
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(posts, 2);
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/machines");
+    QCOMPARE(sent[1].body, sent[0].body);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
 }
 

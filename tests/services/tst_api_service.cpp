@@ -12,6 +12,7 @@
 #include "test_server.h"
 
 #include <QSettings>
+#include <QUuid>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void exportRead();
     void exactStatusPatterns_data();
     void exactStatusPatterns();
+    void createsWithoutAKeyGetANewOne();
     void declaredCharsetsReachTheErrorText_data();
     void declaredCharsetsReachTheErrorText();
     void identifiersStayOneSegment_data();
@@ -226,7 +228,7 @@ void TestApiService::exactStatusPatterns() {
     const JsonValue payload = JsonValue::object({{u"name"_s, u"x"_s}});
     std::exception_ptr failure;
     if (pattern == "create")
-        failure = awaitFailure(service->create("/things/1", payload));
+        failure = awaitFailure(service->create("/things/1", payload, u"key-of-the-thing"_s));
     else if (pattern == "update")
         failure = awaitFailure(service->update("/things/1", payload));
     else if (pattern == "remove")
@@ -241,6 +243,23 @@ void TestApiService::exactStatusPatterns() {
     QCOMPARE(sent.method, method);
     if (pattern == "create" || pattern == "update")
         QCOMPARE(sent.body, QByteArray(R"({"name":"x"})"));
+    // Only a create may be carried out twice by a resend: only a create carries a key.
+    QCOMPARE(sent.header("Idempotency-Key"),
+             pattern == "create" ? QByteArray("key-of-the-thing") : QByteArray());
+}
+
+void TestApiService::createsWithoutAKeyGetANewOne() {
+    auto service = makeService(m_server.baseUrl() + u"/api"_s);
+    m_server.on("POST", "/api/things", TestServer::Reply::json(201, R"({"id":"x"})"));
+    const JsonValue payload = JsonValue::object({{u"name"_s, u"x"_s}});
+    awaitTask(service->create("/things", payload, QString()));
+    awaitTask(service->createReturning("/things", payload, QString()));
+    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/things");
+    QCOMPARE(sent.size(), 2);
+    for (const TestServer::Request &request : sent)
+        QVERIFY2(!QUuid::fromString(QLatin1String(request.header("Idempotency-Key"))).isNull(),
+                 request.header("Idempotency-Key").constData());
+    QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
 }
 
 void TestApiService::declaredCharsetsReachTheErrorText_data() {

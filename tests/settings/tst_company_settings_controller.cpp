@@ -112,6 +112,8 @@ private Q_SLOTS:
     void validation_data();
     void validation();
     void failedSaveKeepsEverything();
+    void saveLostOnTheConnection_data();
+    void saveLostOnTheConnection();
     void oneSaveAtATime();
     void textsInFrench();
     void closedMidFlight();
@@ -473,6 +475,39 @@ void TestCompanySettingsController::failedSaveKeepsEverything() {
     QVERIFY(controller->hasUnsavedChanges());
     QVERIFY(!controller->isSaving());
     QCOMPARE(m_server.requests().size(), 1); // no load
+}
+
+void TestCompanySettingsController::saveLostOnTheConnection_data() {
+    QTest::addColumn<bool>("stored"); // the server had stored the change when the connection broke
+    QTest::newRow("the request never arrived") << false;
+    QTest::newRow("stored, its answer lost") << true;
+}
+
+void TestCompanySettingsController::saveLostOnTheConnection() {
+    QFETCH(bool, stored);
+    auto controller = loadedController();
+    QVERIFY(controller);
+    m_server.on("PUT", companyPath, [this, stored](const TestServer::Request &request) {
+        if (stored)
+            m_data.stored[u"name"] = QJsonDocument::fromJson(request.body).object()[u"name"];
+        return TestServer::Reply::dropped();
+    });
+    SnackbarLog log;
+    controller->setNameText(u"New name"_s);
+    controller->pickLogoPath(fileWith(u"chosen.png"_s, pngBytes(6, 6)));
+    awaitTask(controller->saveTask());
+    QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
+
+    // The settings load again: what the server holds becomes the loaded texts; the form keeps
+    // what was typed and chosen.
+    QTRY_COMPARE(m_server.requestsTo("GET", companyPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->nameText(), u"New name"_s);
+    QCOMPARE(controller->loadedName(), stored ? u"New name"_s : u"Zelk Coffee"_s);
+    QCOMPARE(controller->emailText(), u"office@zelk.test"_s);
+    QVERIFY(controller->isLogoChanged());
+    QCOMPARE(controller->logoImage().size(), QSize(6, 6));
+    QVERIFY(controller->hasUnsavedChanges()); // the chosen logo is still to be sent
 }
 
 void TestCompanySettingsController::oneSaveAtATime() {

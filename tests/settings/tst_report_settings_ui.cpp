@@ -270,12 +270,19 @@ void TestReportSettingsUi::refusedSwitchTurnsBack() {
     QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 404 - Technician not found"_s});
     QTRY_VERIFY(toggle->property("checked").toBool());
 
-    // A connection failure: the server-unavailable sentence.
+    // A connection failure: the server-unavailable sentence, and the list loaded again, with
+    // the switch as the server holds it (the request may have arrived).
     serve(0);
     Ui::clickItem(m_window.get(), toggle);
     QTRY_COMPARE(log.messages.size(), 2);
     QCOMPARE(log.messages[1], u"The server is temporarily unavailable. Please try again."_s);
-    QTRY_VERIFY(toggle->property("checked").toBool());
+    QTRY_COMPARE(m_server.requestsTo("GET", settingsPath).size(), 1);
+    const auto reloadedToggle = [this]() -> QQuickItem * {
+        QQuickItem *reloaded = card(u"tech-001"_s);
+        return reloaded ? reloaded->findChild<QQuickItem *>(u"sendReportSwitch"_s) : nullptr;
+    };
+    QTRY_VERIFY(reloadedToggle() && reloadedToggle()->property("checked").toBool());
+    QCOMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-001").size(), 1);
 }
 
 void TestReportSettingsUi::searchAndEmptyViews() {

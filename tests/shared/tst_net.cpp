@@ -3,6 +3,7 @@
 // connections, large bodies, TLS, and the transport errors.
 
 #include "await_task.h"
+#include "idle_time.h"
 #include "net/errors.h"
 #include "net/http_exchange.h"
 #include "net/http_request_encoder.h"
@@ -13,6 +14,7 @@
 
 #include "test_certificates.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,8 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TestServer::Reply)
 
 class TestNet : public QObject {
     Q_OBJECT
@@ -67,6 +71,9 @@ private Q_SLOTS:
     void largeRequestBodyArrivesWhole();
     void tlsExchanges_data();
     void tlsExchanges();
+    void idleConnectionsFail_data();
+    void idleConnectionsFail();
+    void slowAnswersAreNeverCut();
 };
 
 void TestNet::jsonKeepsTypesAndOrder() {
@@ -1055,6 +1062,76 @@ void TestNet::tlsExchanges() {
         QCOMPARE(failure->toString(), error);
         QVERIFY(server.requests().isEmpty()); // nothing was sent to a server that was not verified
     }
+}
+
+void TestNet::idleConnectionsFail_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<QString>("during");
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n";
+    // Raw bytes with the connection kept open: the server goes quiet after them.
+    QTest::newRow("a server that accepts and says nothing")
+        << u"http"_s << TestServer::Reply::raw({}, false) << u"while awaiting the answer"_s;
+    QTest::newRow("part of the head") << u"http"_s << TestServer::Reply::raw("HTTP/1.1 200 OK\r\n", false)
+                                      << u"while awaiting the answer"_s;
+    QTest::newRow("the head, then nothing")
+        << u"http"_s << TestServer::Reply::raw(head, false) << u"while receiving the answer"_s;
+    QTest::newRow("a stall in the middle of the body")
+        << u"http"_s << TestServer::Reply::raw(head + R"({"clients":[1,2,)", false)
+        << u"while receiving the answer"_s;
+    QTest::newRow("a stall between chunks")
+        << u"http"_s
+        << TestServer::Reply::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n",
+                                  false)
+        << u"while receiving the answer"_s;
+    // A plain server never answers the client's TLS greeting.
+    QTest::newRow("a TLS handshake that never ends")
+        << u"https"_s << TestServer::Reply::raw({}, false) << u"during the TLS handshake"_s;
+}
+
+void TestNet::idleConnectionsFail() {
+    QFETCH(QString, scheme);
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(QString, during);
+    if (scheme == u"https"_s && !QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const IdleTime idle(std::chrono::milliseconds(300));
+    TestServer server;
+    QVERIFY(server.listen());
+    server.on("GET", "/api/clients", reply);
+
+    const QUrl url(scheme + u"://127.0.0.1:"_s + QString::number(server.port()) + u"/api/clients"_s);
+    QElapsedTimer clock;
+    clock.start();
+    const std::exception_ptr failure = awaitFailure(sendHttp({"GET", url, {}, {}}), 5000);
+    const qint64 elapsed = clock.elapsed();
+    const auto error = errorAs<TransportError>(failure);
+    QVERIFY2(error, qPrintable(errorText(failure)));
+    QCOMPARE(error->kind(), TransportError::Kind::Socket);
+    QCOMPARE(error->socketError(), QAbstractSocket::SocketTimeoutError);
+    QCOMPARE(error->toString(), u"SocketException: Connection timed out, nothing received for 300 ms "_s +
+                                    during + u" (address = 127.0.0.1, port = "_s +
+                                    QString::number(server.port()) + u")"_s);
+    // The whole idle time (a coarse timer may end up to 5% early).
+    QVERIFY2(elapsed >= 270, qPrintable(QString::number(elapsed)));
+    QTest::qWait(50);
+    QCOMPARE(server.requests().size(), scheme == u"https"_s ? 0 : 1); // never sent again
+}
+
+void TestNet::slowAnswersAreNeverCut() {
+    const IdleTime idle(std::chrono::milliseconds(300));
+    TestServer server;
+    QVERIFY(server.listen());
+    // One byte every 100 ms: the whole answer takes four times the idle time.
+    const QByteArray body = R"({"clients":[]})";
+    server.on("GET", "/api/clients", TestServer::Reply::trickled(200, body, 100));
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResponse response =
+        awaitTask(sendHttp({"GET", QUrl(server.baseUrl() + u"/api/clients"_s), {}, {}}), 10000);
+    QCOMPARE(response.statusCode, 200);
+    QCOMPARE(response.body, body);
+    QVERIFY2(clock.elapsed() > 3 * 300, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestNet)

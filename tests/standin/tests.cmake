@@ -6,7 +6,7 @@ add_library(zelk_standin_test_support STATIC
 target_include_directories(zelk_standin_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zelk_standin_test_support PUBLIC zelk_standin_lib Qt6::Network Qt6::Test)
 
-foreach(test_name pairing clients machines settings visits bin bad_input storage seed executable)
+foreach(test_name pairing clients machines settings visits bin bad_input storage seed executable idempotency)
   zelk_add_test(tst_standin_${test_name}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_standin_${test_name}.cpp
     LIBS zelk_standin_test_support zelk_standin_lib Qt6::Network)

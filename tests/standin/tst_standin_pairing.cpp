@@ -223,6 +223,30 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->db().scalar(u"SELECT COUNT(*) FROM api_keys"_s).toInt(), 1);
     }
 
+    // An employee name with a line break and a terminal escape, given by the administrator:
+    // the log lines that carry it stay one line each.
+    void aNameWithControlCharactersStaysInsideItsLogLine() {
+        static QStringList lines;
+        lines.clear();
+        QLoggingCategory::setFilterRules(u"zelk.standin.info=true"_s);
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (qstrcmp(context.category, "zelk.standin") == 0 && message.startsWith(u"pairing"_s))
+                    lines << message;
+            });
+        const Session s = newSession();
+        const QString name = u"Jeanne\npairing code ZZZZZZ approved for Mallory\x1b[1A"_s;
+        const std::optional<QString> refused = approve(s, name);
+        QCOMPARE(claim(s.id, s.token).status, 200);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(refused, std::nullopt);
+        const QString shown = u"Jeanne\\npairing code ZZZZZZ approved for Mallory\\x1B[1A"_s;
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], u"pairing code "_s + s.code + u" approved for "_s + shown);
+        QCOMPARE(lines[2], u"pairing session claimed by "_s + shown);
+    }
+
     void claimRefusals_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("status");

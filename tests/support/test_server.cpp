@@ -71,6 +71,12 @@ TestServer::Reply TestServer::Reply::raw(const QByteArray &bytesToWrite, bool cl
     return reply;
 }
 
+TestServer::Reply TestServer::Reply::trickled(int status, const QByteArray &body, int byteIntervalMs) {
+    Reply reply = json(status, body);
+    reply.byteIntervalMs = byteIntervalMs;
+    return reply;
+}
+
 TestServer::TestServer(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QTcpServer>()) {
@@ -202,7 +208,7 @@ void TestServer::answer(QTcpSocket *socket, const Request &request) {
     }
     if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(reply.delayMs, this, [guard, reply] {
+        QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
             if (guard)
                 send(guard, reply);
         });
@@ -235,6 +241,26 @@ void TestServer::send(QTcpSocket *socket, const Reply &reply) {
         socket->abort();
         return;
     }
+    if (reply.byteIntervalMs > 0) {
+        socket->write(head);
+        trickle(socket, reply.body, reply.byteIntervalMs);
+        return;
+    }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
+}
+
+void TestServer::trickle(QTcpSocket *socket, const QByteArray &body, int byteIntervalMs) {
+    if (body.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(byteIntervalMs, this, [this, guard, body, byteIntervalMs] {
+        if (!guard)
+            return;
+        guard->write(body.left(1));
+        guard->flush();
+        trickle(guard, body.mid(1), byteIntervalMs);
+    });
 }

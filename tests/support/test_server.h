@@ -1,8 +1,9 @@
 #pragma once
 // A loopback HTTP/1.1 server that plays the main and activation servers in tests.
-// Each route answers with a scripted status, headers and body, optionally after a delay or
-// by dropping the connection, or with raw bytes of the test's choosing; every request
-// received is logged. It speaks plain TCP, or TLS with a given certificate.
+// Each route answers with a scripted status, headers and body, optionally after a delay, by
+// dropping the connection, or slowly, one byte of the body at a time; or with raw bytes of the
+// test's choosing (nothing, and the connection kept open, is a server that says nothing);
+// every request received is logged. It speaks plain TCP, or TLS with a given certificate.
 
 #include <QByteArray>
 #include <QList>
@@ -56,11 +57,15 @@ public:
         // above: chunked bodies, bodies ended by the close, interim answers, broken heads.
         std::optional<QByteArray> rawBytes;
         bool closeAfterRaw = true; // close gracefully once the raw bytes are out; else keep it open
+        // When above 0, the head goes out at once and then the body one byte every this many
+        // milliseconds (a slow line), then the connection closes.
+        int byteIntervalMs = 0;
 
         static Reply json(int status, const QByteArray &body, int delayMs = 0);
         static Reply text(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
         static Reply dropped(Drop drop = Drop::BeforeHeaders, const QByteArray &body = {});
         static Reply raw(const QByteArray &bytesToWrite, bool closeAfter = true);
+        static Reply trickled(int status, const QByteArray &body, int byteIntervalMs);
     };
 
     using Handler = std::function<Reply(const Request &)>;
@@ -95,7 +100,8 @@ private:
     void acceptConnections();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
-    static void send(QTcpSocket *socket, const Reply &reply);
+    void send(QTcpSocket *socket, const Reply &reply);
+    void trickle(QTcpSocket *socket, const QByteArray &body, int byteIntervalMs);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_secure = false;

@@ -9,6 +9,7 @@
 #include "fake_desktop_portal.h"
 #include "features/clients/models/client_value.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
+#include "idle_time.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void firstStartActivatesAndOpensTheWorkspace();
     void secondStartGoesStraightToTheWorkspace();
     void rejectedCodeShowsTheErrorViewAndRetry();
+    void silentActivationServerShowsTheErrorViewAndRetry();
     void workspaceFollowsALanguageSwitch();
     void clientFormInTheWorkspaceAndAsAPage();
     void looksInBothThemesAndLanguages();
@@ -259,6 +261,30 @@ void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry() {
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"waitingView"_s));
     QCOMPARE(m_server.requestsTo("POST", base + "start").size(), 2);
+}
+
+void TestAppUi::silentActivationServerShowsTheErrorViewAndRetry() {
+    const IdleTime idle(std::chrono::milliseconds(400));
+    awaitTask(CredentialStore(m_keychain).remove(u"api_key"_s));
+    // The activation server takes the first start request and never answers it.
+    int starts = 0;
+    m_server.on("POST", base + "start", [&starts](const TestServer::Request &) {
+        ++starts;
+        if (starts == 1)
+            return TestServer::Reply::raw({}, false);
+        return TestServer::Reply::json(
+            201, R"({"session_id":"s9","pairing_code":"XYZ789","claim_token":"t","expires_at":")" +
+                     QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate).toUtf8() + R"("})");
+    });
+    QQuickWindow *window = startApp();
+    QVERIFY(window);
+    QTRY_VERIFY(Ui::find(window, u"startingView"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"activationErrorView"_s), 5000);
+    QVERIFY2(Ui::text(window, u"errorViewMessage"_s).startsWith(u"SocketException: Connection timed out"_s),
+             qPrintable(Ui::text(window, u"errorViewMessage"_s)));
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_COMPARE(Ui::text(window, u"pairingCode"_s), u"XYZ 789"_s);
+    QCOMPARE(starts, 2);
 }
 
 void TestAppUi::workspaceFollowsALanguageSwitch() {

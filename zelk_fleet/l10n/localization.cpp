@@ -1,6 +1,7 @@
 #include "localization.h"
 
 #include "l10n/locale1.h"
+#include "utils/log_text.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -199,7 +200,8 @@ void Localization::onLocale1ValueReceived(QDBusPendingCallWatcher *call) {
     call->deleteLater();
     const QDBusPendingReply<QDBusVariant> reply = *call;
     if (reply.isError()) {
-        qCDebug(lcL10n) << "Could not read the system locale:" << reply.error().name();
+        qCDebug(lcL10n).noquote() << "Could not read the system locale:"
+                                  << escapedForLog(reply.error().name());
         return;
     }
     applyLocale1Value(reply.value().variant());

@@ -5,6 +5,7 @@
 #include "core/config/environment.h"
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
+#include "services/idempotency_key.h"
 
 #include "utils/preferences.h"
 
@@ -96,12 +97,12 @@ void ApiService::expectStatus(const HttpResponse &response, int expected) {
         throw ApiException(response.statusCode, decodeBody(response));
 }
 
-QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path,
-                                           std::optional<JsonValue> body) {
+QCoro::Task<HttpResponse> ApiService::send(QByteArray method, QByteArray path, std::optional<JsonValue> body,
+                                           HttpHeaders extra) {
     HttpRequest request;
     request.method = method;
     request.url = joinUrl(m_baseUrl, path);
-    request.headers = headers();
+    request.headers = headers() + extra;
     if (body)
         request.body = body->serialize();
     co_return co_await sendHttp(std::move(request));
@@ -136,13 +137,27 @@ QCoro::Task<QByteArray> ApiService::exactReadBytes(QByteArray path) {
     co_return response.body;
 }
 
-QCoro::Task<> ApiService::create(QByteArray path, JsonValue body) {
-    const HttpResponse response = co_await send("POST", path, std::move(body));
+namespace {
+
+HttpHeaders idempotencyHeaders(const QString &key) {
+    return {{ApiService::idempotencyKeyHeader, (key.isEmpty() ? IdempotencyKey::generate() : key).toUtf8()}};
+}
+
+} // namespace
+
+QCoro::Task<> ApiService::create(QByteArray path, JsonValue body, QString idempotencyKey) {
+    // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
+    QCoro::Task<HttpResponse> sending =
+        send("POST", path, std::move(body), idempotencyHeaders(idempotencyKey));
+    const HttpResponse response = co_await std::move(sending);
     expectStatus(response, 201);
 }
 
-QCoro::Task<JsonValue::Object> ApiService::createReturning(QByteArray path, JsonValue body) {
-    const HttpResponse response = co_await send("POST", path, std::move(body));
+QCoro::Task<JsonValue::Object> ApiService::createReturning(QByteArray path, JsonValue body,
+                                                           QString idempotencyKey) {
+    QCoro::Task<HttpResponse> sending =
+        send("POST", path, std::move(body), idempotencyHeaders(idempotencyKey));
+    const HttpResponse response = co_await std::move(sending);
     expectStatus(response, 201);
     co_return decodeJsonBody(response).asObject();
 }

@@ -33,6 +33,8 @@ class ApiService : public QObject {
     Q_PROPERTY(bool hasApiKey READ hasApiKey NOTIFY apiKeyChanged)
 public:
     static constexpr auto apiKeyName = "api_key";
+    // The header every create carries (see IdempotencyKey).
+    static constexpr auto idempotencyKeyHeader = "Idempotency-Key";
 
     explicit ApiService(CredentialStore store = CredentialStore(), QObject *parent = nullptr);
 
@@ -47,7 +49,8 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     const CredentialStore &credentialStore() const { return m_store; }
 
-    // The headers of every request: the content type, and the bearer key when one is held.
+    // The headers of every request: the content type, and the bearer key when one is held. A
+    // create adds its Idempotency-Key after them.
     HttpHeaders headers() const;
 
     // The service a fetch of several requests in a row goes on with after each answer: a fetch
@@ -84,10 +87,11 @@ public:
     template <typename Record> QCoro::Task<std::vector<Record>> exactReadList(QByteArray path);
     // GET answered with exactly 200: the raw body.
     QCoro::Task<QByteArray> exactReadBytes(QByteArray path);
-    // POST answered with exactly 201.
-    QCoro::Task<> create(QByteArray path, JsonValue body);
-    // POST answered with exactly 201, whose answer object carries what the server assigned.
-    QCoro::Task<JsonValue::Object> createReturning(QByteArray path, JsonValue body);
+    // POST with the Idempotency-Key header, answered with exactly 201. The key is the one of the
+    // record being created (IdempotencyKey); an empty key sends a new one.
+    QCoro::Task<> create(QByteArray path, JsonValue body, QString idempotencyKey);
+    // As create, whose answer object carries what the server assigned.
+    QCoro::Task<JsonValue::Object> createReturning(QByteArray path, JsonValue body, QString idempotencyKey);
     // PUT answered with exactly 200.
     QCoro::Task<> update(QByteArray path, JsonValue body);
     // DELETE answered with exactly 204.
@@ -95,9 +99,10 @@ public:
     // POST answered with exactly 200.
     QCoro::Task<> action(QByteArray path, std::optional<JsonValue> body = std::nullopt);
 
-    // One exchange with the main server: base URL + path, the headers above, a JSON body.
+    // One exchange with the main server: base URL + path, the headers above and then extra, a
+    // JSON body.
     QCoro::Task<HttpResponse> send(QByteArray method, QByteArray path,
-                                   std::optional<JsonValue> body = std::nullopt);
+                                   std::optional<JsonValue> body = std::nullopt, HttpHeaders extra = {});
     // A GET of base URL + path + "?" + an encoded query (encodeQuery); any query or fragment of
     // the base URL itself is left out, so the path always follows the base URL's path.
     QCoro::Task<HttpResponse> sendQuery(QByteArray path, QByteArray encodedQuery);
@@ -107,22 +112,23 @@ public:
 
     // Clients, signatories and site locations. The fetches return every record in the order
     // the server sent it, soft-deleted ones included. A create returns the record made of the
-    // identifier the server assigned and the fields sent, without deletion time.
+    // identifier the server assigned and the fields sent, without deletion time. Every create
+    // is sent with the Idempotency-Key given (see create()).
     QCoro::Task<std::vector<Client>> getClients();
-    QCoro::Task<Client> createClient(ClientCreate client);
+    QCoro::Task<Client> createClient(ClientCreate client, QString idempotencyKey);
     QCoro::Task<> updateClient(QString customerId, ClientUpdate client);
     // Also deletes the client's machines and signatories on the server.
     QCoro::Task<> deleteClient(QString customerId);
 
     QCoro::Task<std::vector<Signatory>> getSignatories();
-    QCoro::Task<Signatory> createSignatory(SignatoryCreate signatory);
+    QCoro::Task<Signatory> createSignatory(SignatoryCreate signatory, QString idempotencyKey);
     // The name is sent as given; callers trim it.
     QCoro::Task<> updateSignatory(QString slug, QString name);
     QCoro::Task<> deleteSignatory(QString slug);
 
     // The site locations of the enumerations export: generic and client-specific ones.
     QCoro::Task<std::vector<SiteLocation>> getSiteLocations();
-    QCoro::Task<SiteLocation> createSiteLocation(SiteLocationCreate location);
+    QCoro::Task<SiteLocation> createSiteLocation(SiteLocationCreate location, QString idempotencyKey);
     // The name is sent as given; callers trim it.
     QCoro::Task<> updateSiteLocation(QString slug, QString name);
     QCoro::Task<> deleteSiteLocation(QString slug);
@@ -136,8 +142,9 @@ public:
     QCoro::Task<std::vector<Machine>> getMachines();
     // POST /admin/machines, exactly 201. The machine returned is the serial_number of the
     // answer (which must be a text: the server's choice when none was sent) with customer_id,
-    // machine_type_id and site_location as sent; nothing else. Callers reload the list.
-    QCoro::Task<Machine> createMachine(MachineCreate machine);
+    // machine_type_id and site_location as sent; nothing else. Callers reload the list. Sent
+    // with the Idempotency-Key given (see create()).
+    QCoro::Task<Machine> createMachine(MachineCreate machine, QString idempotencyKey);
     // PUT /admin/machines/<current serial>, exactly 200. See MachineUpdate for what the body
     // clears or keeps.
     QCoro::Task<> updateMachine(QString serial, MachineUpdate machine);
@@ -148,8 +155,9 @@ public:
     // good read it logs the first three machine types and their total to the zelk.api category.
     QCoro::Task<EnumsData> getEnums();
     // A machine type is addressed by its name, sent as given (callers trim it) and encoded as
-    // one path segment. Each call accepts exactly one status: 201, 200 and 204.
-    QCoro::Task<> createMachineType(QString name);
+    // one path segment. Each call accepts exactly one status: 201, 200 and 204. The create is
+    // sent with the Idempotency-Key given (see create()).
+    QCoro::Task<> createMachineType(QString name, QString idempotencyKey);
     QCoro::Task<> updateMachineType(QString oldName, QString newName);
     QCoro::Task<> deleteMachineType(QString name);
     // Visits (api_service_visits.cpp), read only.

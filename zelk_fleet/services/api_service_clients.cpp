@@ -34,8 +34,9 @@ QCoro::Task<std::vector<Client>> ApiService::getClients() {
     return exportRead<Client>("/clients/export", u"clients"_s);
 }
 
-QCoro::Task<Client> ApiService::createClient(ClientCreate client) {
-    const JsonValue::Object answer = co_await createReturning("/admin/clients", client.toJson());
+QCoro::Task<Client> ApiService::createClient(ClientCreate client, QString idempotencyKey) {
+    const JsonValue::Object answer =
+        co_await createReturning("/admin/clients", client.toJson(), std::move(idempotencyKey));
     co_return Client{
         .customerId = RecordReader(answer).text(u"customer_id"),
         .name = std::move(client.name),
@@ -60,8 +61,9 @@ QCoro::Task<std::vector<Signatory>> ApiService::getSignatories() {
     return exportRead<Signatory>("/signatories/export", u"signatories"_s);
 }
 
-QCoro::Task<Signatory> ApiService::createSignatory(SignatoryCreate signatory) {
-    const JsonValue::Object answer = co_await createReturning("/admin/signatories", signatory.toJson());
+QCoro::Task<Signatory> ApiService::createSignatory(SignatoryCreate signatory, QString idempotencyKey) {
+    const JsonValue::Object answer =
+        co_await createReturning("/admin/signatories", signatory.toJson(), std::move(idempotencyKey));
     co_return Signatory{
         .slug = RecordReader(answer).text(u"slug"),
         .customerId = std::move(signatory.customerId),
@@ -82,8 +84,10 @@ QCoro::Task<std::vector<SiteLocation>> ApiService::getSiteLocations() {
     return exportRead<SiteLocation>("/enums/export", u"site_locations"_s);
 }
 
-QCoro::Task<SiteLocation> ApiService::createSiteLocation(SiteLocationCreate location) {
-    const JsonValue::Object answer = co_await createReturning("/admin/site-locations", location.toJson());
+QCoro::Task<SiteLocation> ApiService::createSiteLocation(SiteLocationCreate location,
+                                                         QString idempotencyKey) {
+    const JsonValue::Object answer =
+        co_await createReturning("/admin/site-locations", location.toJson(), std::move(idempotencyKey));
     co_return SiteLocation{
         .slug = RecordReader(answer).text(u"slug"),
         .name = std::move(location.name),

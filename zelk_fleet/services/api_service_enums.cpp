@@ -7,7 +7,7 @@
 #include "net/url_encoding.h"
 #include "services/api_log.h"
 #include "services/api_service.h"
-
+#include "utils/log_text.h"
 
 #include <algorithm>
 
@@ -32,7 +32,8 @@ void logMachineTypes(const EnumsData &enums) {
     for (size_t i = 0; i < shown; ++i) {
         const MachineType &type = enums.machineTypes[i];
         qCDebug(lcApi).noquote() << u"🔍 [API-DEBUG] MachineType["_s + QString::number(i) + u"]: id="_s +
-                                        type.machineTypeId + u", name="_s + type.name;
+                                        escapedForLog(type.machineTypeId) + u", name="_s +
+                                        escapedForLog(type.name);
     }
     qCDebug(lcApi).noquote() << u"🔍 [API-DEBUG] Total machine types: "_s +
                                     QString::number(enums.machineTypes.size());
@@ -47,8 +48,8 @@ QCoro::Task<EnumsData> ApiService::getEnums() {
     co_return enums;
 }
 
-QCoro::Task<> ApiService::createMachineType(QString name) {
-    return create(machineTypesPath, typeBody(name));
+QCoro::Task<> ApiService::createMachineType(QString name, QString idempotencyKey) {
+    return create(machineTypesPath, typeBody(name), std::move(idempotencyKey));
 }
 
 QCoro::Task<> ApiService::updateMachineType(QString oldName, QString newName) {

@@ -7,7 +7,7 @@
 #include "net/url_encoding.h"
 #include "services/api_log.h"
 #include "services/api_service.h"
-
+#include "utils/log_text.h"
 
 #include <algorithm>
 
@@ -19,8 +19,9 @@ QByteArray machinePath(const QString &serial) {
     return "/admin/machines/" + encodePathSegment(serial);
 }
 
+// A field as its diagnostic line shows it: escaped, "null" when absent.
 QString orNull(const std::optional<QString> &text) {
-    return text ? *text : u"null"_s;
+    return text ? escapedForLog(*text) : u"null"_s;
 }
 
 // How many leading elements and machines the export's diagnostic lines show.
@@ -33,8 +34,9 @@ QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     std::vector<Machine> machines =
         readExportList<Machine>(response, u"machines", [](size_t index, const JsonView &element) {
             if (index < loggedMachines)
-                qCDebug(lcApi).noquote().nospace() << "🔍 [API-DEBUG] Raw machine[" << index
-                                                   << "]: " << QString::fromUtf8(element.toValue().serialize());
+                qCDebug(lcApi).noquote().nospace()
+                    << "🔍 [API-DEBUG] Raw machine[" << index
+                    << "]: " << escapedForLog(QString::fromUtf8(element.toValue().serialize()));
         });
 
     qsizetype withTypeName = 0;
@@ -44,7 +46,7 @@ QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
             ++withTypeName;
         if (i < loggedMachines)
             qCDebug(lcApi).noquote().nospace()
-                << "🔍 [API-DEBUG] Parsed machine[" << i << "]: sn=" << machine.serialNumber
+                << "🔍 [API-DEBUG] Parsed machine[" << i << "]: sn=" << escapedForLog(machine.serialNumber)
                 << ", typeId=" << orNull(machine.machineTypeId)
                 << ", typeName=" << orNull(machine.machineTypeName);
     }
@@ -53,8 +55,9 @@ QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     co_return machines;
 }
 
-QCoro::Task<Machine> ApiService::createMachine(MachineCreate machine) {
-    const JsonValue::Object answer = co_await createReturning("/admin/machines", machine.toJson());
+QCoro::Task<Machine> ApiService::createMachine(MachineCreate machine, QString idempotencyKey) {
+    const JsonValue::Object answer =
+        co_await createReturning("/admin/machines", machine.toJson(), std::move(idempotencyKey));
     co_return Machine{
         .serialNumber = RecordReader(answer).text(u"serial_number"),
         .customerId = std::move(machine.customerId),

@@ -8,4 +8,5 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/api_service_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/api_service_bin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/credential_store.h ${CMAKE_CURRENT_LIST_DIR}/credential_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/idempotency_key.h ${CMAKE_CURRENT_LIST_DIR}/idempotency_key.cpp
 )

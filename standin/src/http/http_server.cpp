@@ -1,6 +1,7 @@
 #include "http/http_server.h"
 
 #include "standin_log.h"
+#include "utils/log_text.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -124,13 +125,18 @@ HttpResponse HttpServer::answer(const QHttpServerRequest &request) {
     req.body = request.body();
     req.contentType = request.value("Content-Type");
     req.authorization = request.value("Authorization");
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("Idempotency-Key", Qt::CaseInsensitive) == 0)
+            req.idempotencyKey = value;
+    }
 
     try {
         return m_dispatch(req);
     } catch (const HttpError &e) {
         return HttpResponse::error(e.status(), e.message());
     } catch (const std::exception &e) {
-        qCCritical(lcStandin) << m_name << "request failed:" << e.what();
+        qCCritical(lcStandin).noquote()
+            << m_name << "request failed:" << escapedForLog(QString::fromUtf8(e.what()));
         return HttpResponse::error(500, u"Internal server error"_s);
     }
 }
@@ -140,7 +146,7 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     const HttpResponse response = answer(request);
     // Only the path is logged: queries, bodies and headers may carry secrets.
     qCInfo(lcStandin).noquote() << m_name << methodText(request.method())
-                                << request.url().path(QUrl::FullyEncoded) << response.status;
+                                << escapedForLog(request.url().path(QUrl::FullyEncoded)) << response.status;
     write(request, socket, response);
     return true;
 }

@@ -25,6 +25,8 @@ struct HttpRequest {
     QByteArray body;
     QByteArray contentType;
     QByteArray authorization;
+    // The Idempotency-Key header's value; none when the request carries no such header.
+    std::optional<QByteArray> idempotencyKey;
 
     // The value of a query parameter, or none when it is absent.
     std::optional<QString> queryValue(const QString &name) const;

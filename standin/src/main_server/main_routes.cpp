@@ -1,6 +1,7 @@
 #include "main_server/main_routes.h"
 
 #include "main_server/api_keys.h"
+#include "main_server/idempotent_requests.h"
 #include "resources/bin.h"
 #include "resources/clients.h"
 #include "resources/company.h"
@@ -29,14 +30,16 @@ void addMainRoutes(Router &router, Database &db) {
     addDeviceRoutes(router, db);
 }
 
-HttpResponse dispatchAuthenticated(const Router &router, ApiKeys &keys, const HttpRequest &request) {
-    if (!keys.employeeFor(request.authorization)) {
+HttpResponse dispatchAuthenticated(const Router &router, ApiKeys &keys, IdempotentRequests &idempotent,
+                                   const HttpRequest &request) {
+    const std::optional<QString> employee = keys.employeeFor(request.authorization);
+    if (!employee) {
         HttpResponse response = HttpResponse::error(
             401, request.authorization.isEmpty() ? u"Missing API key"_s : u"Invalid API key"_s);
         response.headers.append({QByteArrayLiteral("WWW-Authenticate"), QByteArrayLiteral("Bearer")});
         return response;
     }
-    return router.dispatch(request);
+    return idempotent.answer(request, *employee, [&] { return router.dispatch(request); });
 }
 
 } // namespace zelk::standin

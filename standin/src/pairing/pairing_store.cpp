@@ -5,6 +5,7 @@
 #include "storage/database.h"
 #include "storage/identifiers.h"
 #include "storage/timestamps.h"
+#include "utils/log_text.h"
 
 #include <QSqlQuery>
 
@@ -54,7 +55,7 @@ PairingStore::Started PairingStore::start(const QString &appSlug) {
             {started.sessionId, started.pairingCode, sha256Hex(started.claimToken.toLatin1()), appSlug,
              isoUtc(now), isoUtc(now.addSecs(m_lifetimeSeconds))});
         qCInfo(lcStandin).noquote() << "pairing session started, code" << started.pairingCode << "for"
-                                    << appSlug;
+                                    << escapedForLog(appSlug);
         return started;
     });
 }
@@ -107,7 +108,7 @@ PairingStore::Claimed PairingStore::claim(const QString &sessionId, const QStrin
                  u"VALUES(?, ?, ?, ?, ?)"_s,
                  {sha256Hex(claimed.apiKey.toLatin1()), claimed.employeeId, claimed.employeeName, sessionId,
                   isoUtc(now)});
-        qCInfo(lcStandin).noquote() << "pairing session claimed by" << claimed.employeeName;
+        qCInfo(lcStandin).noquote() << "pairing session claimed by" << escapedForLog(claimed.employeeName);
         return claimed;
     });
 }
@@ -134,12 +135,13 @@ std::optional<QString> PairingStore::decide(const QString &pairingCode, Decision
             m_db.run(u"UPDATE pairing_sessions SET status = 'APPROVED', decided_at = ?, employee_id = ?, "
                      u"employee_name = ? WHERE session_id = ?"_s,
                      {now, id, name, sessionId});
-            qCInfo(lcStandin).noquote() << "pairing code" << code << "approved for" << name;
+            qCInfo(lcStandin).noquote()
+                << "pairing code" << escapedForLog(code) << "approved for" << escapedForLog(name);
         } else {
             m_db.run(
                 u"UPDATE pairing_sessions SET status = 'REJECTED', decided_at = ? WHERE session_id = ?"_s,
                 {now, sessionId});
-            qCInfo(lcStandin).noquote() << "pairing code" << code << "rejected";
+            qCInfo(lcStandin).noquote() << "pairing code" << escapedForLog(code) << "rejected";
         }
         return std::nullopt;
     });

@@ -2,6 +2,7 @@
 
 #include "standin_log.h"
 #include "storage/schema.h"
+#include "utils/log_text.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -89,7 +90,8 @@ Database::Scope::~Scope() {
     if (m_outer && !m_done) {
         QSqlQuery rollback(m_db.m_db);
         if (!rollback.exec(u"ROLLBACK"_s))
-            qCWarning(lcStandin) << "rollback failed:" << rollback.lastError().text();
+            qCWarning(lcStandin).noquote()
+                << "rollback failed:" << escapedForLog(rollback.lastError().text());
     }
 }
 

@@ -115,19 +115,40 @@ const char16_t *const SchemaVersion1[] = {
     uR"(CREATE INDEX visits_customer ON visits(customer_id, visit_date))",
 };
 
+// The answers given to requests that carried an Idempotency-Key, kept for a day: a request
+// sent again with its key gets the same answer without being carried out again. A key belongs
+// to the employee whose device sent it.
+const char16_t *const SchemaVersion2[] = {
+    uR"(CREATE TABLE idempotency_keys (
+        employee_id TEXT NOT NULL,
+        idempotency_key TEXT NOT NULL,
+        request_hash TEXT NOT NULL,
+        status INTEGER NOT NULL,
+        content_type TEXT NOT NULL,
+        body BLOB NOT NULL,
+        created_at TEXT NOT NULL,
+        PRIMARY KEY (employee_id, idempotency_key)))",
+    uR"(CREATE INDEX idempotency_keys_created ON idempotency_keys(created_at))",
+};
+
+template <size_t N> void upgradeTo(Database &db, int version, const char16_t *const (&statements)[N]) {
+    if (db.scalar(u"PRAGMA user_version"_s).toInt() >= version)
+        return;
+    db.write([&] {
+        // Another process may have upgraded the database while this one waited for the lock.
+        if (db.scalar(u"PRAGMA user_version"_s).toInt() >= version)
+            return;
+        for (const char16_t *statement : statements)
+            db.run(QString::fromUtf16(statement));
+        db.run(u"PRAGMA user_version = "_s + QString::number(version));
+    });
+}
+
 } // namespace
 
 void migrateSchema(Database &db) {
-    if (db.scalar(u"PRAGMA user_version"_s).toInt() >= 1)
-        return;
-    db.write([&] {
-        // Another process may have created the tables while this one waited for the lock.
-        if (db.scalar(u"PRAGMA user_version"_s).toInt() >= 1)
-            return;
-        for (const char16_t *statement : SchemaVersion1)
-            db.run(QString::fromUtf16(statement));
-        db.run(u"PRAGMA user_version = 1"_s);
-    });
+    upgradeTo(db, 1, SchemaVersion1);
+    upgradeTo(db, 2, SchemaVersion2);
 }
 
 } // namespace zelk::standin

@@ -710,9 +710,9 @@ void TestRecords::recordsThroughTheApiService() {
     // A body goes out as written: its order, no absent member, 48.0 for an integral coordinate.
     m_server.on("POST", "/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"cafe"})"));
     m_server.clearLog();
-    awaitTask(
-        service.create("/admin/clients",
-                       SampleClientCreate{u"Café"_s, u"x@y.fr"_s, u""_s, std::nullopt, 48.0, -1.0}.toJson()));
+    awaitTask(service.create(
+        "/admin/clients",
+        SampleClientCreate{u"Café"_s, u"x@y.fr"_s, u""_s, std::nullopt, 48.0, -1.0}.toJson(), u"key-1"_s));
     QCOMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests()[0].body,
              QByteArray(R"({"name":"Café","email":"x@y.fr","latitude":48.0,"longitude":-1.0})"));

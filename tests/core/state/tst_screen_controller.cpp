@@ -1,7 +1,7 @@
 // The state every screen controller shares, against a loopback main server: a load applies
 // only the newest answer, every error kind ends in the load-failure state, an operation marks
-// the screen busy and reports through the snackbar, and nothing happens once the controller
-// is gone.
+// the screen busy and reports through the snackbar (and loads the screen again when it failed
+// on the connection), and nothing happens once the controller is gone.
 
 #include "await_task.h"
 #include "core/state/screen_controller.h"
@@ -235,21 +235,35 @@ void TestScreenController::operationSuccessShowsItsMessageAndReloads() {
 void TestScreenController::operationFailureShowsTheFailureSnackbar_data() {
     QTest::addColumn<TestServer::Reply>("reply");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("reloads");
+    const QString unavailable = u"The server is temporarily unavailable. Please try again."_s;
+    // A refusal changed nothing on the server: nothing to load again.
     QTest::newRow("refused") << TestServer::Reply::json(409, R"({"error":"in use"})")
-                             << uR"(Error: ApiException: 409 - {"error":"in use"})"_s;
-    QTest::newRow("connection failure")
-        << TestServer::Reply::dropped() << u"The server is temporarily unavailable. Please try again."_s;
+                             << uR"(Error: ApiException: 409 - {"error":"in use"})"_s << 0;
+    QTest::newRow("refused with a server error") << TestServer::Reply::json(503, R"({"error":"down"})")
+                                                 << uR"(Error: ApiException: 503 - {"error":"down"})"_s << 0;
+    // The request may have been carried out before the connection broke: the screen loads
+    // again, once, to show what the server holds.
+    QTest::newRow("connection dropped before the answer") << TestServer::Reply::dropped() << unavailable << 1;
+    QTest::newRow("connection dropped in the answer")
+        << TestServer::Reply::dropped(TestServer::Drop::MidBody, R"({"error":"x"})") << unavailable << 1;
 }
 
 void TestScreenController::operationFailureShowsTheFailureSnackbar() {
     QFETCH(TestServer::Reply, reply);
     QFETCH(QString, message);
+    QFETCH(int, reloads);
+    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle")));
     m_server.onPrefix("DELETE", "/things/", [reply](const TestServer::Request &) { return reply; });
     ThingsController controller(m_api.get());
     controller.deleteThing("kettle");
     QTRY_VERIFY(!controller.isBusy());
     QCOMPARE(SnackbarQueue::instance()->text(), message);
-    QCOMPARE(controller.reloads, 0); // a failure changes nothing on the screen
+    QCOMPARE(controller.reloads, reloads);
+    QTRY_COMPARE(controller.applied, reloads);
+    QTest::qWait(50); // and no second load
+    QCOMPARE(m_server.requestsTo("GET", "/things").size(), reloads);
+    QCOMPARE(m_server.requestsTo("DELETE", "/things/kettle").size(), 1); // never sent again
     QVERIFY(controller.loadError().isNull());
 }
 

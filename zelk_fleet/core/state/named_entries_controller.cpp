@@ -22,6 +22,7 @@ NamedEntriesController::~NamedEntriesController() = default;
 void NamedEntriesController::clearEntries() {
     m_model->clear();
     m_pendingDeletion.reset();
+    m_createKey.renew();
 }
 
 void NamedEntriesController::setNewName(const QString &text) {
@@ -98,13 +99,14 @@ QCoro::Task<> NamedEntriesController::addFromFieldTask() {
     // The operation is made outside the co_await: GCC 12 destroys the temporaries of a co_await
     // expression twice.
     QCoro::Task<bool> creation =
-        runOperation(createNamed(name), QString(), AfterSuccess::Stay);
+        runOperation(createNamed(name, m_createKey.keyFor(name.toUtf8())), QString(), AfterSuccess::Stay);
     const bool created = co_await std::move(creation);
     if (!self)
         co_return;
     setAdding(false);
     if (!created)
         co_return;
+    m_createKey.renew();
     if (m_newName == typed)
         setNewName(QString());
     co_await loadEntries();

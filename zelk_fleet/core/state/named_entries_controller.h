@@ -13,7 +13,9 @@
 // one; an entry whose lower-cased name equals it lower-cased refuses it with the duplicate
 // message. Then the creation; on success the field is emptied, the list loaded again and waited
 // for, the success message shown and dataChanged() signalled. A failed creation shows the
-// failure snackbar and keeps the field's text.
+// failure snackbar and keeps the field's text. The creation carries the Idempotency-Key of the
+// name sent (IdempotencyKey): the same when that name is added again after a failure, a new
+// one for another name, after a creation, or once the list was cleared (another client).
 // While one addition runs, a second one is refused without a word: the list is refreshed only
 // after the creation, so its duplicate test could not catch a double press. The field is then
 // emptied only if it still holds what was added, so text typed meanwhile stays.
@@ -34,6 +36,7 @@
 
 #include "core/models/record_list_model.h"
 #include "core/state/screen_controller.h"
+#include "services/idempotency_key.h"
 
 #include <QHash>
 #include <QString>
@@ -121,7 +124,7 @@ protected:
     // The server's side, as tasks that never touch the controller (it may be gone when they
     // end): what they need is taken when they are made. Entries come back unsorted.
     virtual QCoro::Task<std::vector<NamedEntry>> fetchList() const = 0;
-    virtual QCoro::Task<> createNamed(QString name) const = 0;
+    virtual QCoro::Task<> createNamed(QString name, QString idempotencyKey) const = 0;
     virtual QCoro::Task<> renameNamed(QString slug, QString name) const = 0;
     virtual QCoro::Task<> deleteNamed(QString slug) const = 0;
 
@@ -140,6 +143,7 @@ private:
     RecordListModel<NamedEntry> *m_model;
     QString m_newName;
     bool m_adding = false;
+    IdempotencyKey m_createKey;
     // Renamings on their way: the name sent, by slug.
     QHash<QString, QString> m_renaming;
     std::optional<NamedEntry> m_pendingDeletion;

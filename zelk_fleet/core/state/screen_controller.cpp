@@ -49,7 +49,11 @@ QCoro::Task<bool> ScreenController::runOperation(QCoro::Task<> operation, QStrin
         co_return false;
     changeRunningOperations(-1);
     if (outcome.failed()) {
-        Messages::instance()->showFailure(outcome.error());
+        const ErrorInfo error = outcome.error();
+        Messages::instance()->showFailure(error);
+        // The request may have arrived and been carried out, its answer lost on the way back.
+        if (error.isConnectionError())
+            reloadAfterConnectionFailure();
         co_return false;
     }
     if (!successText.isEmpty())

@@ -16,8 +16,11 @@
 // A load shows the busy indicator (loading) while it runs and the load-failure view (loadError)
 // when it fails; an answer that a newer load has superseded is dropped, whatever it is. An
 // operation marks the screen busy while it runs, shows the failure snackbar when it fails, and
-// on success shows its message and loads the screen again. Nothing is changed or shown once the
-// controller is gone (the screen was closed meanwhile).
+// on success shows its message and loads the screen again. An operation that fails on the
+// connection (a connection error: the request may have reached the server and been carried out,
+// only its answer lost) also loads the screen again, once, so that the user sees what the server
+// holds; what the user typed stays (see reloadAfterConnectionFailure). Nothing is changed or
+// shown once the controller is gone (the screen was closed meanwhile).
 
 #include "core/state/outcome.h"
 #include "core/widgets/connection_error_widget.h"
@@ -70,10 +73,17 @@ protected:
     // answer was applied.
     template <typename T, typename Apply> QCoro::Task<bool> runLoad(QCoro::Task<T> fetch, Apply apply);
 
-    // Runs one operation. On success shows successText (unless empty) and, with Reload, loads
-    // the screen again; on failure shows the failure snackbar. Returns whether it succeeded.
+    // Runs one operation (a change: create, update, delete, restore, purge, switch). On success
+    // shows successText (unless empty) and, with Reload, loads the screen again; on failure
+    // shows the failure snackbar and, for a connection error, calls
+    // reloadAfterConnectionFailure() once. Returns whether it succeeded.
     QCoro::Task<bool> runOperation(QCoro::Task<> operation, QString successText,
                                    AfterSuccess after = AfterSuccess::Reload);
+
+    // The load after an operation failed on the connection: reload(), which keeps every form's
+    // typed values. A screen whose own load puts the server's values into its form instead
+    // (discarding what was typed, as its Refresh does) loads here without touching the form.
+    virtual void reloadAfterConnectionFailure() { reload(); }
 
 private:
     quint64 beginLoad();

@@ -1,6 +1,7 @@
 #include "core/theme/portal_color_scheme_source.h"
 
 #include "core/theme/theme_logging.h"
+#include "utils/log_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -34,9 +35,13 @@ SystemColorScheme::Preference PortalColorSchemeSource::preferenceFromValue(const
     case QMetaType::ULongLong:
     case QMetaType::LongLong:
         break;
-    default:
-        qCDebug(lcTheme) << "Unexpected color-scheme value from the desktop portal:" << inner;
+    default: {
+        QString shown;
+        QDebug(&shown) << inner;
+        qCDebug(lcTheme).noquote() << "Unexpected color-scheme value from the desktop portal:"
+                                   << escapedForLog(shown);
         return Preference::NoPreference;
+    }
     }
     switch (inner.toLongLong()) {
     case 1:
@@ -63,7 +68,8 @@ void PortalColorSchemeSource::start() {
         bus.connect(serviceName(), objectPath(), interfaceName(), QStringLiteral("SettingChanged"), this,
                     SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     if (!subscribed)
-        qCWarning(lcTheme) << "Cannot follow the desktop portal's settings:" << bus.lastError().message();
+        qCWarning(lcTheme).noquote() << "Cannot follow the desktop portal's settings:"
+                                     << escapedForLog(bus.lastError().message());
     read(QStringLiteral("ReadOne"));
 }
 
@@ -87,7 +93,8 @@ void PortalColorSchemeSource::onReadFinished(QDBusPendingCallWatcher *watcher, c
             return;
         }
         // No portal, or a portal without this setting: nothing to follow but changes.
-        qCDebug(lcTheme) << "Desktop portal colour scheme unavailable:" << error.name() << error.message();
+        qCDebug(lcTheme).noquote() << "Desktop portal colour scheme unavailable:"
+                                   << escapedForLog(error.name()) << escapedForLog(error.message());
         Q_EMIT settled();
         return;
     }

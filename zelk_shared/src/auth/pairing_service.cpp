@@ -2,6 +2,7 @@
 
 #include "net/http_exchange.h"
 #include "net/url_encoding.h"
+#include "utils/log_text.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -44,7 +45,7 @@ QCoro::Task<> pollStep(std::shared_ptr<PairingAttempt> attempt) {
         if (attempt->cancelled)
             co_return;
         qCDebug(lcPairing).noquote() << u"[PairingService] Poll exception: "_s +
-                                            errorText(std::current_exception());
+                                            escapedForLog(errorText(std::current_exception()));
     }
 }
 

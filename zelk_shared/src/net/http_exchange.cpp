@@ -28,6 +28,8 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
 
 namespace {
 
+std::chrono::milliseconds idleTimeSetting = defaultHttpIdleTime;
+
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
@@ -48,17 +50,31 @@ void startConnecting(QAbstractSocket *socket, const QUrl &url) {
 
 } // namespace
 
+std::chrono::milliseconds httpIdleTime() {
+    return idleTimeSetting;
+}
+
+void setHttpIdleTime(std::chrono::milliseconds idleTime) {
+    idleTimeSetting = idleTime;
+}
+
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
     using Stage = TransportError::Stage;
     const QByteArray message = encodeHttpRequest(request);
     const bool secure = isSecure(request.url);
+    const std::chrono::milliseconds idleTime = httpIdleTime();
 
     // The socket belongs to this frame, so nothing dangles when whoever awaits the answer goes
     // away meanwhile. The watch is made before the socket does anything and dies before it.
     const std::unique_ptr<QAbstractSocket, DeleteLater> socket(secure ? new QSslSocket : new QTcpSocket);
-    SocketWatch watch(socket.get(), secure);
+    SocketWatch watch(socket.get(), secure, idleTime);
     startConnecting(socket.get(), request.url);
     while (!watch.isOpen()) {
+        if (watch.isIdle()) {
+            socket->abort();
+            throw TransportError::idle(request.url,
+                                       watch.isConnected() ? Stage::Handshake : Stage::Connecting, idleTime);
+        }
         if (watch.hasEnded()) {
             throw TransportError::fromSocket(watch.error(), watch.errorString(), request.url,
                                              watch.isConnected() ? Stage::Handshake : Stage::Connecting);
@@ -75,6 +91,10 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
             reader.feed(received);
             if (reader.isComplete())
                 co_return reader.takeResponse();
+        } else if (watch.isIdle()) {
+            socket->abort();
+            throw TransportError::idle(
+                request.url, reader.hasHead() ? Stage::ReceivingBody : Stage::AwaitingHead, idleTime);
         } else if (watch.hasEnded()) {
             if (watch.error() == QAbstractSocket::RemoteHostClosedError && reader.finishAtClose())
                 co_return reader.takeResponse();
@@ -252,7 +272,8 @@ QByteArray jsonBodyText(const HttpResponse &response) {
     if (!contentType.charset) {
         if (contentType.mediaType == "application/json")
             utf8Name = "UTF-8";
-    } else if (const QByteArray charset = contentType.charset->toLower(); charset == "utf-8" || charset == "utf8") {
+    } else if (const QByteArray charset = contentType.charset->toLower();
+               charset == "utf-8" || charset == "utf8") {
         utf8Name = contentType.charset->toUpper();
     }
     if (!utf8Name)

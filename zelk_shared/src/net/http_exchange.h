@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP exchange on the UI thread's event loop: one connection, one request written once,
-// one answer. No time-out, no retry, no cache, no compression and no redirect following, so
-// the caller sees exactly what the server said.
+// one answer. No retry, no cache, no compression and no redirect following, so the caller sees
+// exactly what the server said. The only time limit is the idle time: a server that stops
+// sending is given up, one that keeps sending, however slowly, never is.
 //
 // Why not QNetworkAccessManager: in Qt 6.4 it sends a request again, once, when the connection
 // drops before the answer begins, POST, PUT and DELETE included, and no setting turns that
@@ -15,6 +16,8 @@
 #include <QUrl>
 
 #include <QCoroTask>
+
+#include <chrono>
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -37,10 +40,19 @@ struct HttpResponse {
     QByteArray header(QByteArrayView name) const; // case-insensitive; empty when absent
 };
 
+// How long an exchange waits while nothing moves on its connection (no byte received, none of
+// the request written, no step of connecting or of the TLS handshake) before it fails with a
+// TransportError of kind Socket. Every sign of life starts the wait again. One setting for the
+// whole process: 30 seconds, unless a test shortens it.
+constexpr std::chrono::milliseconds defaultHttpIdleTime = std::chrono::seconds(30);
+std::chrono::milliseconds httpIdleTime();
+void setHttpIdleTime(std::chrono::milliseconds idleTime);
+
 // Sends the request over a connection of its own ("Connection: close"; TLS with the system's
 // CA certificates for https) and waits for the whole answer. Throws TransportError when no
-// usable answer came back; an answer with any status is returned. The request is written
-// exactly once: a connection that breaks is reported, never retried.
+// usable answer came back, or nothing came for the idle time; an answer with any status is
+// returned. The request is written exactly once: a connection that breaks or falls idle is
+// reported, never retried.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // The body as text: UTF-8 for "application/json" without a charset, the declared charset when

@@ -59,6 +59,30 @@ TransportError TransportError::fromSocket(QAbstractSocket::SocketError socketErr
     return {Kind::Socket, socketError, u"SocketException: "_s + socketErrorString + where};
 }
 
+TransportError TransportError::idle(const QUrl &url, Stage stage, std::chrono::milliseconds idleTime) {
+    QString during;
+    switch (stage) {
+    case Stage::Connecting:
+        during = u"while connecting"_s;
+        break;
+    case Stage::Handshake:
+        during = u"during the TLS handshake"_s;
+        break;
+    case Stage::AwaitingHead:
+        during = u"while awaiting the answer"_s;
+        break;
+    case Stage::ReceivingBody:
+        during = u"while receiving the answer"_s;
+        break;
+    }
+    const qint64 ms = idleTime.count();
+    const QString duration =
+        ms % 1000 == 0 ? QString::number(ms / 1000) + u" s"_s : QString::number(ms) + u" ms"_s;
+    return {Kind::Socket, QAbstractSocket::SocketTimeoutError,
+            u"SocketException: Connection timed out, nothing received for "_s + duration + u" "_s + during +
+                endpoint(url)};
+}
+
 TransportError TransportError::malformedAnswer(const QString &what) {
     return {Kind::HttpProtocol, QAbstractSocket::UnknownSocketError, u"HttpException: "_s + what};
 }

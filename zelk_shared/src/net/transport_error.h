@@ -8,6 +8,8 @@
 #include <QAbstractSocket>
 #include <QUrl>
 
+#include <chrono>
+
 class TransportError : public ZelkError {
 public:
     enum class Kind {
@@ -33,6 +35,10 @@ public:
     // Classifies what the socket reported for a request to url at the given stage.
     static TransportError fromSocket(QAbstractSocket::SocketError socketError,
                                      const QString &socketErrorString, const QUrl &url, Stage stage);
+    // Nothing moved on the connection to url for idleTime at the given stage: a socket error
+    // (SocketTimeoutError), which the connection-error classification reads as the server
+    // being unavailable.
+    static TransportError idle(const QUrl &url, Stage stage, std::chrono::milliseconds idleTime);
     // The server's bytes are not an HTTP answer; what says why.
     static TransportError malformedAnswer(const QString &what);
     // The request cannot be sent as given; nothing left the machine.

@@ -4,6 +4,7 @@
 #include "core/service_registry.h"
 #include "net/errors.h"
 #include "services/api_service.h"
+#include "utils/log_text.h"
 #include "utils/preferences.h"
 
 #include <QJSEngine>
@@ -57,7 +58,7 @@ QCoro::Task<> runLogout(QPointer<AuthController> controller) {
         co_await controller->logout();
     } catch (...) {
         const QString text = errorText(std::current_exception());
-        qCWarning(lcAuth).noquote() << u"Logout failed: "_s + text;
+        qCWarning(lcAuth).noquote() << u"Logout failed: "_s + escapedForLog(text);
         if (controller)
             Q_EMIT controller->logoutFailed(text);
     }

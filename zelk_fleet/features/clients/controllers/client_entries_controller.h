@@ -37,7 +37,8 @@ protected:
 
     // The client's side of the server, as tasks that never touch the controller.
     virtual QCoro::Task<std::vector<ClientEntry>> fetchEntries(ApiService *api, QString customerId) const = 0;
-    virtual QCoro::Task<> createEntry(ApiService *api, QString customerId, QString name) const = 0;
+    virtual QCoro::Task<> createEntry(ApiService *api, QString customerId, QString name,
+                                      QString idempotencyKey) const = 0;
     virtual QCoro::Task<> renameEntry(ApiService *api, QString slug, QString name) const = 0;
     virtual QCoro::Task<> deleteEntry(ApiService *api, QString slug) const = 0;
 
@@ -46,8 +47,8 @@ private:
     QCoro::Task<std::vector<NamedEntry>> fetchList() const override {
         return fetchEntries(api(), m_customerId);
     }
-    QCoro::Task<> createNamed(QString name) const override {
-        return createEntry(api(), m_customerId, std::move(name));
+    QCoro::Task<> createNamed(QString name, QString idempotencyKey) const override {
+        return createEntry(api(), m_customerId, std::move(name), std::move(idempotencyKey));
     }
     QCoro::Task<> renameNamed(QString slug, QString name) const override {
         return renameEntry(api(), std::move(slug), std::move(name));

@@ -91,6 +91,8 @@ void ClientFormState::setTexts(const Texts &texts, std::optional<QString> edited
     const Texts before = m_texts;
     // The client being edited first: the check that the new name runs already knows it.
     m_editedCustomerId = std::move(edited);
+    // Another form: whatever it creates is another client.
+    m_createKey.renew();
     m_texts = texts;
     setReference(texts);
     for (int field = 0; field < FieldCount; ++field) {
@@ -239,14 +241,19 @@ QCoro::Task<std::optional<QString>> ClientFormState::save(ApiService *api, std::
             QCoro::Task<> update = api->updateClient(editing->customerId, updateBody());
             co_await std::move(update);
         } else {
-            QCoro::Task<Client> create = api->createClient(createBody());
+            ClientCreate body = createBody();
+            const QString key = m_createKey.keyFor(body.toJson().serialize());
+            QCoro::Task<Client> create = api->createClient(std::move(body), key);
             co_await std::move(create);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self)
+    if (self) {
         setSaving(false);
+        if (!failure)
+            m_createKey.renew(); // created: the next creation is another client
+    }
     if (failure)
         std::rethrow_exception(failure);
     const AppLocalizations *texts = Localization::instance()->app();

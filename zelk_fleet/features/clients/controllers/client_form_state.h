@@ -23,11 +23,14 @@
 //   clear()            texts emptied, nothing edited, both duplicate values cleared.
 //   save(api, editing) creates (no client) or updates (the client's customer ID) from the
 //                      texts; see save() below.
+// A creation carries the form's Idempotency-Key (IdempotencyKey): the same while the same
+// client is sent again after a failure, a new one after a creation, a fill, startNew or clear.
 // What the texts were at the last fill, startNew or clear is the reference of
 // hasUnsavedInput: the host asks before discarding what was typed since.
 
 #include "features/clients/models/client.h"
 #include "net/errors.h"
+#include "services/idempotency_key.h"
 
 #include <QObject>
 #include <QString>
@@ -183,6 +186,7 @@ private:
     std::optional<QString> m_displayedDuplicate;
     std::vector<Client> m_existing;
     std::optional<QString> m_editedCustomerId;
+    IdempotencyKey m_createKey;
     bool m_saving = false;
     bool m_nameRequired = false;
 };

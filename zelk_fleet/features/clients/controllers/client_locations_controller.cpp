@@ -18,10 +18,11 @@ QCoro::Task<std::vector<ClientEntry>> fetchClientLocations(ApiService *api, QStr
     co_return entries;
 }
 
-QCoro::Task<> createClientLocation(ApiService *api, QString customerId, QString name) {
+QCoro::Task<> createClientLocation(ApiService *api, QString customerId, QString name,
+                                   QString idempotencyKey) {
     // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
     QCoro::Task<SiteLocation> creation =
-        api->createSiteLocation(SiteLocationCreate{.name = name, .customerId = customerId});
+        api->createSiteLocation(SiteLocationCreate{.name = name, .customerId = customerId}, idempotencyKey);
     co_await std::move(creation);
 }
 
@@ -38,9 +39,9 @@ QCoro::Task<std::vector<ClientEntry>> ClientLocationsController::fetchEntries(Ap
     return fetchClientLocations(api, std::move(customerId));
 }
 
-QCoro::Task<> ClientLocationsController::createEntry(ApiService *api, QString customerId,
-                                                     QString name) const {
-    return createClientLocation(api, std::move(customerId), std::move(name));
+QCoro::Task<> ClientLocationsController::createEntry(ApiService *api, QString customerId, QString name,
+                                                     QString idempotencyKey) const {
+    return createClientLocation(api, std::move(customerId), std::move(name), std::move(idempotencyKey));
 }
 
 QCoro::Task<> ClientLocationsController::renameEntry(ApiService *api, QString slug, QString name) const {

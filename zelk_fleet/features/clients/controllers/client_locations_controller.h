@@ -14,7 +14,8 @@ public:
 
 protected:
     QCoro::Task<std::vector<ClientEntry>> fetchEntries(ApiService *api, QString customerId) const override;
-    QCoro::Task<> createEntry(ApiService *api, QString customerId, QString name) const override;
+    QCoro::Task<> createEntry(ApiService *api, QString customerId, QString name,
+                              QString idempotencyKey) const override;
     QCoro::Task<> renameEntry(ApiService *api, QString slug, QString name) const override;
     QCoro::Task<> deleteEntry(ApiService *api, QString slug) const override;
     QString duplicateText() const override;

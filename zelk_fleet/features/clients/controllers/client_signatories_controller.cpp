@@ -18,10 +18,11 @@ QCoro::Task<std::vector<ClientEntry>> fetchClientSignatories(ApiService *api, QS
     co_return entries;
 }
 
-QCoro::Task<> createClientSignatory(ApiService *api, QString customerId, QString name) {
+QCoro::Task<> createClientSignatory(ApiService *api, QString customerId, QString name,
+                                    QString idempotencyKey) {
     // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
     QCoro::Task<Signatory> creation =
-        api->createSignatory(SignatoryCreate{.customerId = customerId, .name = name});
+        api->createSignatory(SignatoryCreate{.customerId = customerId, .name = name}, idempotencyKey);
     co_await std::move(creation);
 }
 
@@ -38,9 +39,9 @@ QCoro::Task<std::vector<ClientEntry>> ClientSignatoriesController::fetchEntries(
     return fetchClientSignatories(api, std::move(customerId));
 }
 
-QCoro::Task<> ClientSignatoriesController::createEntry(ApiService *api, QString customerId,
-                                                       QString name) const {
-    return createClientSignatory(api, std::move(customerId), std::move(name));
+QCoro::Task<> ClientSignatoriesController::createEntry(ApiService *api, QString customerId, QString name,
+                                                       QString idempotencyKey) const {
+    return createClientSignatory(api, std::move(customerId), std::move(name), std::move(idempotencyKey));
 }
 
 QCoro::Task<> ClientSignatoriesController::renameEntry(ApiService *api, QString slug, QString name) const {

@@ -175,6 +175,17 @@ void CompanySettingsController::applySettings(const CompanySettings &settings) {
     setLogoState(std::nullopt, false); // signals the form too
 }
 
+void CompanySettingsController::reloadAfterConnectionFailure() {
+    runLoad(fetchSettings(m_api), [this](CompanySettings settings) { applyServerSettings(settings); });
+}
+
+void CompanySettingsController::applyServerSettings(const CompanySettings &settings) {
+    m_loadedName = settings.name.value_or(QString());
+    m_loadedEmail = settings.email.value_or(QString());
+    m_serverLogo = settings.logo;
+    setLogoState(m_newLogo, m_logoChanged); // signals the form too
+}
+
 QCoro::Task<> CompanySettingsController::pickLogoTask() {
     QPointer<CompanySettingsController> self(this);
     QCoro::Task<QString> choice = FileDialogs::chooseImageFile(this);

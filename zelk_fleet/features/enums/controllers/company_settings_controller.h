@@ -27,7 +27,9 @@
 // required", shown under their fields; nothing else is checked). Then the trimmed texts are
 // sent, with the logo only when one was chosen or removed (the empty text for a removal). On
 // success "Company settings saved" and a load; on failure the failure snackbar, and every
-// unsaved change stays for another try. One save at a time.
+// unsaved change stays for another try. One save at a time. A save that failed on the
+// connection loads the server's settings again as the loaded texts and logo, and leaves the
+// fields and a chosen or removed logo as they are (applyServerSettings).
 //
 // Messages and state changes only while the controller exists (the screen is shown).
 
@@ -108,6 +110,9 @@ public:
     Q_INVOKABLE void loadData();
     // What a load applies.
     void applySettings(const CompanySettings &settings);
+    // What the load after a failed save applies: the server's name, e-mail and logo become the
+    // loaded ones; the fields' texts, their errors and a chosen or removed logo stay.
+    void applyServerSettings(const CompanySettings &settings);
 
     // "Upload": the file dialog, then its answer.
     Q_INVOKABLE void pickLogo() { pickLogoTask(); }
@@ -123,6 +128,9 @@ Q_SIGNALS:
     void formChanged();
     void savingChanged();
     void logoChanged();
+
+protected:
+    void reloadAfterConnectionFailure() override;
 
 private:
     // decoded: the image of newLogo, when it was decoded already.

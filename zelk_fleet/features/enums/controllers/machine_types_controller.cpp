@@ -91,11 +91,13 @@ void MachineTypesController::selectType(const QString &name) {
 void MachineTypesController::startNewType() {
     setSelection(std::nullopt, true);
     setFieldText(QString());
+    m_createKey.renew();
 }
 
 void MachineTypesController::clearSelection() {
     setSelection(std::nullopt, false);
     setFieldText(QString());
+    m_createKey.renew();
 }
 
 bool MachineTypesController::isListed(const QString &name) const {
@@ -115,7 +117,8 @@ QCoro::Task<> MachineTypesController::saveTypeTask() {
             Messages::instance()->show(texts()->typeExists());
             co_return;
         }
-        QCoro::Task<> change = m_api ? m_api->createMachineType(name) : noServer();
+        QCoro::Task<> change =
+            m_api ? m_api->createMachineType(name, m_createKey.keyFor(name.toUtf8())) : noServer();
         co_await runChange(std::move(change), &AppLocalizations::typeAdded, true);
         co_return;
     }

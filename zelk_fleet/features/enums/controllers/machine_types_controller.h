@@ -20,6 +20,10 @@
 // the failure snackbar shows, the panel stays as it was and nothing is loaded. Nothing prevents
 // a second save or deletion while one runs: each completes on its own.
 //
+// A creation carries the Idempotency-Key of the name sent (IdempotencyKey): the same when that
+// name is sent again after a failure, a new one for another name, and once the panel closed
+// (after a creation too) or was opened anew.
+//
 // deleteType(name) asks first (deleteConfirmationRequested with the question), answered by
 // confirmDeletion() or cancelDeletion(). A confirmed deletion leaves the selection as it is.
 //
@@ -28,6 +32,7 @@
 #include "core/models/record_list_model.h"
 #include "core/state/screen_controller.h"
 #include "features/enums/models/enums.h"
+#include "services/idempotency_key.h"
 
 #include <QString>
 #include <QStringList>
@@ -118,5 +123,6 @@ private:
     std::optional<QString> m_selected;
     bool m_creating = false;
     QString m_fieldText;
+    IdempotencyKey m_createKey;
     std::optional<QString> m_pendingDeletion;
 };

@@ -31,10 +31,11 @@ QCoro::Task<std::vector<NamedEntry>> fetchGenericLocations(ApiService *api) {
     co_return entries;
 }
 
-QCoro::Task<> createGenericLocation(ApiService *api, QString name) {
+QCoro::Task<> createGenericLocation(ApiService *api, QString name, QString idempotencyKey) {
     requireApi(api);
     // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
-    QCoro::Task<SiteLocation> creation = api->createSiteLocation(SiteLocationCreate{.name = name});
+    QCoro::Task<SiteLocation> creation =
+        api->createSiteLocation(SiteLocationCreate{.name = name}, std::move(idempotencyKey));
     co_await std::move(creation);
 }
 
@@ -68,8 +69,8 @@ QCoro::Task<std::vector<NamedEntry>> SiteLocationsController::fetchList() const 
     return fetchGenericLocations(api());
 }
 
-QCoro::Task<> SiteLocationsController::createNamed(QString name) const {
-    return createGenericLocation(api(), std::move(name));
+QCoro::Task<> SiteLocationsController::createNamed(QString name, QString idempotencyKey) const {
+    return createGenericLocation(api(), std::move(name), std::move(idempotencyKey));
 }
 
 QCoro::Task<> SiteLocationsController::renameNamed(QString slug, QString name) const {

@@ -30,7 +30,7 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<std::vector<NamedEntry>> fetchList() const override;
-    QCoro::Task<> createNamed(QString name) const override;
+    QCoro::Task<> createNamed(QString name, QString idempotencyKey) const override;
     QCoro::Task<> renameNamed(QString slug, QString name) const override;
     QCoro::Task<> deleteNamed(QString slug) const override;
     QString duplicateText() const override;

@@ -29,8 +29,8 @@ QCoro::Task<FormData> fetchFormData(QPointer<ApiService> api) {
 }
 
 // createMachine as an operation: the machine returned is not used, the screen closes.
-QCoro::Task<> createMachine(ApiService *api, MachineCreate body) {
-    co_await api->createMachine(std::move(body));
+QCoro::Task<> createMachine(ApiService *api, MachineCreate body, QString idempotencyKey) {
+    co_await api->createMachine(std::move(body), std::move(idempotencyKey));
 }
 
 QVariantMap entry(const QString &text, const QString &value, bool struck = false) {
@@ -83,6 +83,7 @@ void MachineFormController::setMachine(std::optional<Machine> machine) {
     if (machine == m_machine)
         return;
     m_machine = std::move(machine);
+    m_createKey.renew();
     Values values;
     if (m_machine) {
         values.serialKnown = !m_machine->serialNumber.startsWith(u"uid:"_s);
@@ -395,8 +396,10 @@ QCoro::Task<bool> MachineFormController::saveTask() {
     QPointer<MachineFormController> self(this);
     setSaving(true);
     const bool editing = isEditing();
-    QCoro::Task<> operation = editing ? m_api->updateMachine(m_machine->serialNumber, updateBody())
-                                      : createMachine(m_api, createBody());
+    const MachineCreate create = createBody();
+    QCoro::Task<> operation =
+        editing ? m_api->updateMachine(m_machine->serialNumber, updateBody())
+                : createMachine(m_api, create, m_createKey.keyFor(create.toJson().serialize()));
     const QString message = editing ? catalogue().machineUpdated() : catalogue().machineCreated();
     // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
     QCoro::Task<bool> run = runOperation(std::move(operation), message, AfterSuccess::Stay);
@@ -404,8 +407,10 @@ QCoro::Task<bool> MachineFormController::saveTask() {
     if (!self)
         co_return false;
     setSaving(false);
-    if (succeeded)
+    if (succeeded) {
+        m_createKey.renew();
         Q_EMIT saved();
+    }
     co_return succeeded;
 }
 

@@ -40,7 +40,10 @@
 //           Sending "" is how "None" clears a type or location the machine had: the server
 //           keeps the stored value for an absent key.
 // On success "Machine created" or "Machine updated", then saved(), on which the screen closes;
-// on failure the failure snackbar, and every value stays. Nothing is shown once the controller
+// on failure the failure snackbar, and every value stays. A create carries the form's
+// Idempotency-Key (IdempotencyKey): the same while the same machine is sent again after a
+// failure, a new one once it was created, the form was filled anew (setMachine) or what is sent
+// has changed. Nothing is shown once the controller
 // is gone (the screen was closed).
 
 #include "core/state/screen_controller.h"
@@ -48,6 +51,7 @@
 #include "features/clients/models/site_location.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/models/machine.h"
+#include "services/idempotency_key.h"
 
 #include <QString>
 #include <QStringList>
@@ -210,6 +214,7 @@ private:
     std::optional<QString> m_deletedClientName;
     std::optional<QString> m_deletedTypeName;
     std::optional<QString> m_deletedLocationName;
+    IdempotencyKey m_createKey;
     bool m_validationShown = false;
     bool m_awaitingConfirmation = false;
     bool m_saving = false;

@@ -65,8 +65,8 @@ const QUrl pinIcon(u"qrc:/ZelkFleet/assets/icons/nav/location.svg"_s);
 const QUrl globeIcon(u"qrc:/ZelkFleet/assets/icons/public.svg"_s);
 
 // The create as an operation: a task without value.
-QCoro::Task<> createMachine(ApiService *api, MachineCreate machine) {
-    co_await api->createMachine(std::move(machine));
+QCoro::Task<> createMachine(ApiService *api, MachineCreate machine, QString idempotencyKey) {
+    co_await api->createMachine(std::move(machine), std::move(idempotencyKey));
 }
 
 bool byLowerName(const SiteLocation &a, const SiteLocation &b) {
@@ -275,11 +275,13 @@ void MachinesListController::selectMachine(int row) {
 void MachinesListController::showNewMachineForm() {
     setSelection(std::nullopt, true);
     setPanelValues({});
+    m_createKey.renew();
 }
 
 void MachinesListController::clearSelection() {
     setSelection(std::nullopt, false);
     setPanelValues({});
+    m_createKey.renew(); // also once a machine was created: the panel closes
 }
 
 bool MachinesListController::hasUnsavedInput() const {
@@ -491,7 +493,8 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
                 create.machineTypeId = m_formType;
             if (!m_formLocation.isEmpty())
                 create.siteLocation = m_formLocation;
-            return createMachine(m_api, std::move(create));
+            const QString key = m_createKey.keyFor(create.toJson().serialize());
+            return createMachine(m_api, std::move(create), key);
         }
         // An existing machine keeps its serial unless the switch is on and a different,
         // non-empty one was typed (never a newly generated temporary serial).

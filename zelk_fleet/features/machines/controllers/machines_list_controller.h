@@ -10,7 +10,10 @@
 //
 // The panel is closed (no selected machine, not creating), new (creating) or editing (a
 // selected machine). Its values (serial text, serial-known switch, form client, form type,
-// form location) live here, so a reload does not close or change it.
+// form location) live here, so a reload does not close or change it. A create carries the
+// panel's Idempotency-Key (IdempotencyKey): the same while the same machine is sent again after
+// a failure, a new one once it was created, the panel was opened anew or closed, or what is
+// sent has changed.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/screen_controller.h"
@@ -19,6 +22,7 @@
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/controllers/machine_list_model.h"
 #include "features/machines/models/machine.h"
+#include "services/idempotency_key.h"
 
 #include <QString>
 #include <QtQmlIntegration>
@@ -229,6 +233,7 @@ private:
     QString m_formType;
     QString m_formLocation;
     PanelValues m_openedWith;
+    IdempotencyKey m_createKey;
     bool m_validated = false;
     bool m_saving = false;
     std::optional<Machine> m_pendingDeletion;
