@@ -562,7 +562,7 @@ void TestBinUi::menuButtonAndTheWorkspacePage() {
 
 void TestBinUi::looksInBothThemesAndLanguages() {
     const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
-    QVERIFY(m_ui.forEachLook([&] {
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         QVERIFY(show());
         const ColorScheme colors = AppTheme::instance()->current().colors;
         QQuickItem *acme = card(u"acme"_s);

@@ -23,17 +23,9 @@ zelk_add_test(tst_company_settings_controller
   LIBS zelk_fleet zelk_test_support)
 target_include_directories(tst_company_settings_controller PRIVATE ${PROJECT_SOURCE_DIR}/tests/clients)
 
-# The screens' real QML on a display. Each plays the desktop portal on the test bus, which every
-# test that shows a window reads: alone.
+# The screens' real QML on a display.
 foreach(ui_test tst_site_locations_ui tst_report_settings_ui tst_company_settings_ui)
-  zelk_add_test(${ui_test}
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${ui_test}.cpp
-      ${PROJECT_SOURCE_DIR}/tests/clients/form_test_support.h
-      ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.h
-      ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.cpp
-    LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::QuickControls2
-    DISPLAY)
-  target_include_directories(${ui_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/core/theme ${PROJECT_SOURCE_DIR}/tests/clients)
-  set_tests_properties(${ui_test} PROPERTIES RUN_SERIAL TRUE)
-  target_compile_definitions(${ui_test} PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+  zelk_add_ui_test(${ui_test}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${ui_test}.cpp ${PROJECT_SOURCE_DIR}/tests/clients/form_test_support.h)
+  target_include_directories(${ui_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/clients)
 endforeach()

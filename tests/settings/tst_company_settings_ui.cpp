@@ -6,36 +6,22 @@
 // message and reload, a refused save keeping everything, the failed states with Retry, the
 // workspace's page for index 7; and pictures of it in both themes and both languages.
 
-#include "await_task.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/file_dialogs.h"
-#include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -110,20 +96,17 @@ private Q_SLOTS:
 
 private:
     QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
-    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QQuickItem *find(const QString &name) const { return m_ui.find(name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     // Answers the file dialog with that file, as the user choosing it would.
     bool chooseFile(const QString &path);
     void serve();
 
-    TestServer m_server;
+    UiFixture m_ui;
     QJsonObject m_stored;
     int m_putStatus = 200;
     QTemporaryDir m_dir;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
 };
 
 namespace {
@@ -143,47 +126,33 @@ QByteArray monochromePng(int width, int height) {
 
 void TestCompanySettingsUi::initTestCase() {
     QVERIFY(m_dir.isValid());
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY(m_ui.start());
 }
 
 void TestCompanySettingsUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_ui.beginTest();
     m_stored =
         QJsonObject{{u"name"_s, u"Zelk <b>Coffee</b>"_s},
                     {u"email"_s, u"office@zelk.test"_s},
                     {u"logo"_s, QString::fromLatin1(pngBytes(160, 80, QColor(0x8D, 0x4B, 0x2A)).toBase64())}};
     m_putStatus = 200;
     serve();
-    SnackbarQueue::instance()->clear();
 }
 
 void TestCompanySettingsUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestCompanySettingsUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestCompanySettingsUi::serve() {
-    m_server.reset();
-    m_server.on("GET", companyPath, [this](const TestServer::Request &) {
+    m_ui.server().reset();
+    m_ui.server().on("GET", companyPath, [this](const TestServer::Request &) {
         return TestServer::Reply::json(200, QJsonDocument(m_stored).toJson(QJsonDocument::Compact));
     });
-    m_server.on("PUT", companyPath, [this](const TestServer::Request &request) {
+    m_ui.server().on("PUT", companyPath, [this](const TestServer::Request &request) {
         if (m_putStatus != 200)
             return TestServer::Reply::json(m_putStatus, "Logo rejected", 200);
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -196,18 +165,7 @@ void TestCompanySettingsUi::serve() {
 }
 
 QQuickWindow *TestCompanySettingsUi::show(const char *qml, const QVariantMap &properties) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/CompanySettingsProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    if (!m_window)
-        return nullptr;
-    if (!QTest::qWaitFor([this] {
-            return find(u"companyNameField"_s) || find(u"errorView"_s) || find(u"connectionErrorWidget"_s);
-        }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+    return m_ui.show(qml, properties, {u"companyNameField"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 
 bool TestCompanySettingsUi::chooseFile(const QString &path) {
@@ -232,7 +190,7 @@ void TestCompanySettingsUi::formFilledByTheLoad() {
     QQuickItem *form = find(u"companySettingsForm"_s);
     QVERIFY(form->width() <= 500);
     const qreal left = form->mapToScene(QPointF(0, 0)).x();
-    QVERIFY(qAbs(left - (m_window->width() - left - form->width())) <= 20);
+    QVERIFY(qAbs(left - (m_ui.window()->width() - left - form->width())) <= 20);
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"headerTitle"_s), u"Paramètres société"_s);
@@ -294,9 +252,10 @@ void TestCompanySettingsUi::uploadThroughTheFileDialog() {
 
     // Saved: the new logo goes to the server.
     QVERIFY(click(u"saveCompanyButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("PUT", companyPath).size(), 1);
-    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
-             QString::fromLatin1(bytes.toBase64()));
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", companyPath).size(), 1);
+    QCOMPARE(
+        QJsonDocument::fromJson(m_ui.server().requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
+        QString::fromLatin1(bytes.toBase64()));
     QTRY_VERIFY(!find(u"cancelChangesButton"_s));
 }
 
@@ -342,11 +301,11 @@ void TestCompanySettingsUi::refusedLogoFiles() {
         QVERIFY(!find(u"cancelChangesButton"_s));
         QVERIFY(!find(u"saveCompanyButton"_s)->isEnabled());
         if (language == u"fr-FR"_s)
-            QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
+            QVERIFY(Ui::saveScreenshot(m_ui.window(), UiFixture::screenshotFolder(),
                                        u"company-logo-refused-"_s +
                                            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
     }
-    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", companyPath).isEmpty());
 }
 
 // The logo's dialog opens images, in the interface's language; cancelling it changes nothing.
@@ -367,7 +326,7 @@ void TestCompanySettingsUi::theLogoDialogSpeaksTheInterfacesLanguage() {
         QCOMPARE(Ui::fileDialogButton(dialog, QDialogButtonBox::AcceptRole)->text().remove(u'&'), open);
         QCOMPARE(Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole)->text().remove(u'&'), cancel);
         QTest::qWait(300);
-        QVERIFY(dialog->grab().save(QStringLiteral(ZELK_SCREENSHOT_DIR) + u"/logo-dialog-light-"_s +
+        QVERIFY(dialog->grab().save(UiFixture::screenshotFolder() + u"/logo-dialog-light-"_s +
                                     Localization::instance()->localeName() + u".png"_s));
         QVERIFY(Ui::cancelFileDialog(dialog));
         QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::openImageDialogName));
@@ -378,7 +337,7 @@ void TestCompanySettingsUi::theLogoDialogSpeaksTheInterfacesLanguage() {
 
 void TestCompanySettingsUi::buttonsFollowTheChanges() {
     QVERIFY(show());
-    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u" "_s));
+    QVERIFY(m_ui.typeInto(u"companyNameField"_s, u" "_s));
     QTRY_VERIFY(find(u"cancelChangesButton"_s));
     QQuickItem *save = find(u"saveCompanyButton"_s);
     QVERIFY(save->isEnabled());
@@ -397,30 +356,30 @@ void TestCompanySettingsUi::buttonsFollowTheChanges() {
     QVERIFY(find(u"cancelChangesButton"_s));
     QVERIFY(click(u"cancelChangesButton"_s));
     QTRY_VERIFY(find(u"logoImage"_s));
-    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", companyPath).isEmpty());
 }
 
 void TestCompanySettingsUi::validationAndSaving() {
     QVERIFY(show());
     SnackbarLog log;
-    QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u""_s));
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QVERIFY(m_ui.typeInto(u"companyEmailField"_s, u""_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
     QTRY_VERIFY(find(u"saveCompanyButton"_s)->isEnabled());
     QVERIFY(click(u"saveCompanyButton"_s));
     QTRY_COMPARE(find(u"companyEmailField"_s)->property("errorText").toString(), u"Email is required"_s);
     QCOMPARE(find(u"companyNameField"_s)->property("errorText").toString(), QString());
-    QVERIFY(m_server.requestsTo("PUT", companyPath).isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", companyPath).isEmpty());
 
     // An address without at sign passes; Ctrl+S saves; the name is sent trimmed, the logo not.
-    QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u"nobody"_s));
-    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u"  "_s));
-    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY(find(u"buttonProgress"_s) || m_server.requestsTo("PUT", companyPath).size() == 1);
+    QVERIFY(m_ui.typeInto(u"companyEmailField"_s, u"nobody"_s));
+    QVERIFY(m_ui.typeInto(u"companyNameField"_s, u"  "_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"buttonProgress"_s) || m_ui.server().requestsTo("PUT", companyPath).size() == 1);
     QTRY_COMPARE(log.messages, QStringList{u"Company settings saved"_s});
-    QCOMPARE(m_server.requestsTo("PUT", companyPath)[0].body,
+    QCOMPARE(m_ui.server().requestsTo("PUT", companyPath)[0].body,
              QByteArray(R"({"name":"Zelk <b>Coffee</b>","email":"nobody"})"));
-    QTRY_COMPARE(m_server.requestsTo("GET", companyPath).size(), 2);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", companyPath).size(), 2);
     QTRY_VERIFY(!find(u"cancelChangesButton"_s));
     QCOMPARE(text(u"companyNameField"_s), u"Zelk <b>Coffee</b>"_s);
     QCOMPARE(find(u"companyEmailField"_s)->property("errorText").toString(), QString());
@@ -432,23 +391,24 @@ void TestCompanySettingsUi::refusedSaveKeepsEverything() {
     QVERIFY(show());
     SnackbarLog log;
     QVERIFY(click(u"removeLogoButton"_s));
-    QVERIFY(Ui::typeInto(m_window.get(), u"companyNameField"_s, u"!"_s));
+    QVERIFY(m_ui.typeInto(u"companyNameField"_s, u"!"_s));
     QVERIFY(click(u"saveCompanyButton"_s));
     QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 400 - Logo rejected"_s});
     QTRY_VERIFY(find(u"saveCompanyButton"_s)->isEnabled());
     QVERIFY(text(u"companyNameField"_s).endsWith(u'!'));
     QVERIFY(find(u"noLogoIcon"_s));
     QVERIFY(find(u"cancelChangesButton"_s));
-    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
-             u""_s);
+    QCOMPARE(
+        QJsonDocument::fromJson(m_ui.server().requestsTo("PUT", companyPath)[0].body)[u"logo"].toString(),
+        u""_s);
 }
 
 void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
-    m_server.on("GET", companyPath, TestServer::Reply::json(204, ""));
+    m_ui.server().on("GET", companyPath, TestServer::Reply::json(204, ""));
     QVERIFY(show());
     QTRY_VERIFY(find(u"errorView"_s));
     QCOMPARE(text(u"errorViewMessage"_s), u"Error: ApiException: 204 - "_s);
-    m_server.on("GET", companyPath, TestServer::Reply::dropped());
+    m_ui.server().on("GET", companyPath, TestServer::Reply::dropped());
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
     serve();
@@ -461,17 +421,12 @@ void TestCompanySettingsUi::failedStatesAndTheWorkspace() {
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QCOMPARE(find(u"showMenuButton"_s)->property("toolTip").toString(), u"Show menu"_s);
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 }
 
 void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
-    };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         serve();
         QVERIFY(show());
         const ColorScheme colors = AppTheme::instance()->current().colors;
@@ -480,9 +435,9 @@ void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
         shoot(u"company-settings"_s);
 
         // Unsaved changes: Cancel and the teal Save; a broken logo; a field's error.
-        QVERIFY(Ui::typeInto(m_window.get(), u"companyEmailField"_s, u""_s));
-        QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QVERIFY(m_ui.typeInto(u"companyEmailField"_s, u""_s));
+        QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
         QVERIFY(click(u"saveCompanyButton"_s));
         QTRY_VERIFY(!find(u"companyEmailField"_s)->property("errorText").toString().isEmpty());
         QVERIFY(contrast(QColor(Qt::white), QColor(0xFF00695C)) >= 4.5);
@@ -493,8 +448,7 @@ void TestCompanySettingsUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(find(u"brokenLogoIcon"_s));
         shoot(u"company-settings-broken-logo"_s);
         m_stored.remove(u"logo"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestCompanySettingsUi)

@@ -118,7 +118,7 @@ void UiFixture::hover(QQuickItem *item) {
     QTest::mouseMove(m_window.get(), centre.toPoint());
 }
 
-bool UiFixture::forEachLook(const std::function<void()> &look) {
+bool UiFixture::forEachLook(const std::function<void(bool dark, const QString &language)> &look) {
     bool switched = true;
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         if (!m_portal->switchScheme(dark)) {
@@ -126,7 +126,7 @@ bool UiFixture::forEachLook(const std::function<void()> &look) {
             break;
         }
         Localization::instance()->setPreferredLanguages({language});
-        look();
+        look(dark, language);
         if (QTest::currentTestFailed())
             break;
     }

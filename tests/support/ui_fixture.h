@@ -85,7 +85,7 @@ public:
     // Runs look once in each of the four looks (light and dark, English and French), the
     // theme and language switched first; then back to light and English. False when a theme
     // switch did not take.
-    bool forEachLook(const std::function<void()> &look);
+    bool forEachLook(const std::function<void(bool dark, const QString &language)> &look);
     // Saves the window as "<scene>-<light|dark>-<locale>.png" in the screenshots folder.
     bool shoot(const QString &scene) const;
 
