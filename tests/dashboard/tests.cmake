@@ -7,14 +7,7 @@ zelk_add_test(tst_dashboard_home_controller
     ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h
   LIBS zelk_fleet zelk_test_support)
 target_include_directories(tst_dashboard_home_controller PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)
-zelk_add_test(tst_dashboard_home_ui
+zelk_add_ui_test(tst_dashboard_home_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dashboard_home_ui.cpp
-    ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h
-    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.h
-    ${PROJECT_SOURCE_DIR}/tests/core/theme/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
-target_include_directories(tst_dashboard_home_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/core/theme
-  ${PROJECT_SOURCE_DIR}/tests/machines)
-# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
-set_tests_properties(tst_dashboard_home_ui PROPERTIES RUN_SERIAL TRUE)
-target_compile_definitions(tst_dashboard_home_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+    ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h)
+target_include_directories(tst_dashboard_home_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)

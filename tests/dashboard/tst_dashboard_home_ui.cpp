@@ -3,34 +3,19 @@
 // through the workspace's navigation, the cards wrapping in a narrow window, the server down
 // (the connection panel, then Retry), an export that stalls half-way (the same panel once the
 // client gives it up) and the error view; photographed in both themes and both
-// languages into ZELK_SCREENSHOT_DIR.
+// languages.
 
-#include "await_task.h"
-#include "core/config/environment.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "idle_time.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
 #include "machine_server_data.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
 #include <QJSValue>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -109,28 +94,16 @@ private:
     QString cardText(const QString &card, const QString &part) const;
     void shoot(const QString &scene);
 
-    TestServer m_server;
+    UiFixture m_ui;
     MachineServerData m_data;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
 };
 
 void TestDashboardHomeUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(
-        FakeDesktopPortal::Options{.hasReadOne = true, .colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    auto api = LoopbackApi::make(m_server, "/api");
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
+    QVERIFY(m_ui.start({.apiKey = QString()}));
 }
 
 void TestDashboardHomeUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     m_data = MachineServerData();
     QJsonObject complete = MachineServerData::client(u"c1"_s, u"Acme"_s);
     complete.insert(u"latitude"_s, 48.85);
@@ -152,31 +125,24 @@ void TestDashboardHomeUi::init() {
         machine(u"SN-2:3"_s, u"c1"_s, u"Espresso"_s, u"site:hall"_s),
         machine(u"uid:mt-default:generic:default"_s, u"c4"_s, QString(), QString()),
         MachineServerData::deleted(machine(u"SN-9"_s, u"c1"_s, u"Espresso"_s, u"site:hall"_s))};
-    m_data.serve(m_server, "/api");
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
+    m_data.serve(m_ui.server(), "/api");
 }
 
 void TestDashboardHomeUi::cleanup() {
-    m_window.reset();
-    m_engine.reset();
+    m_ui.endTest();
 }
 
 void TestDashboardHomeUi::cleanupTestCase() {
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 QQuickWindow *TestDashboardHomeUi::show() {
-    QQmlComponent component(m_engine.get());
-    component.setData(homeWindowQml, QUrl(u"qrc:/DashboardHomeProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    return m_window.get();
+    return m_ui.show(homeWindowQml);
 }
 
 QList<int> TestDashboardHomeUi::opened() const {
     QList<int> indices;
-    QVariant list = m_window->property("opened");
+    QVariant list = m_ui.window()->property("opened");
     if (list.metaType() == QMetaType::fromType<QJSValue>())
         list = list.value<QJSValue>().toVariant();
     for (const QVariant &index : list.toList())
@@ -185,12 +151,12 @@ QList<int> TestDashboardHomeUi::opened() const {
 }
 
 QString TestDashboardHomeUi::cardText(const QString &card, const QString &part) const {
-    QQuickItem *item = childNamed(Ui::find(m_window.get(), card), part);
+    QQuickItem *item = childNamed(m_ui.find(card), part);
     return item ? item->property("text").toString() : QString();
 }
 
 void TestDashboardHomeUi::shoot(const QString &scene) {
-    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
+    QVERIFY(m_ui.shoot(scene));
 }
 
 void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
@@ -208,7 +174,7 @@ void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
     // Clients: GPS (Gamma), contact (Beta and Gamma); machines: two duplicates, one temporary,
     // one unassigned, one without location, one without type; the types card has none.
     const auto badge = [this](const QString &card, int index) {
-        return childNamed(Ui::find(m_window.get(), card), u"statCardBadge_"_s + QString::number(index));
+        return childNamed(m_ui.find(card), u"statCardBadge_"_s + QString::number(index));
     };
     QCOMPARE(badge(u"clientsCard"_s, 0)->property("toolTip").toString(), u"1 client: GPS missing"_s);
     QCOMPARE(badge(u"clientsCard"_s, 1)->property("toolTip").toString(),
@@ -265,9 +231,9 @@ void TestDashboardHomeUi::cardsAndQuickActionsOpenTheirScreens() {
 
     // F5 loads again, the three lists one after the other.
     QCOMPARE(Ui::find(window, u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QTest::keyClick(window, Qt::Key_F5);
-    QTRY_COMPARE(m_server.requests().size(), 3);
+    QTRY_COMPARE(m_ui.server().requests().size(), 3);
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
 }
 
@@ -296,25 +262,25 @@ void TestDashboardHomeUi::serverDownShowsTheConnectionPanel() {
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
 
     // Refresh with the server down: the panel replaces the cards.
-    m_server.on("GET", "/api/clients/export", TestServer::Reply::dropped());
+    m_ui.server().on("GET", "/api/clients/export", TestServer::Reply::dropped());
     QVERIFY(Ui::click(window, u"refreshButton"_s));
     QTRY_VERIFY(Ui::find(window, u"connectionErrorWidget"_s));
     QVERIFY(!Ui::find(window, u"clientsCard"_s));
     shoot(u"dashboard-home-server-down"_s);
 
     // Retry on the panel loads again.
-    m_server.reset();
-    m_data.serve(m_server, "/api");
+    m_ui.server().reset();
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
     QVERIFY(!Ui::find(window, u"connectionErrorWidget"_s));
-    QCOMPARE(m_server.requests().size(), 3);
+    QCOMPARE(m_ui.server().requests().size(), 3);
 }
 
 void TestDashboardHomeUi::stalledExportEndsInTheConnectionPanel() {
     const IdleTime idle(std::chrono::milliseconds(400));
     // The machines export sends its head and the start of its list, then nothing more.
-    m_server.on(
+    m_ui.server().on(
         "GET", "/api/machines/export",
         TestServer::Reply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                "Content-Length: 5000\r\n\r\n{\"machines\":[{\"serial_number\":\"SN-1\"},",
@@ -329,16 +295,16 @@ void TestDashboardHomeUi::stalledExportEndsInTheConnectionPanel() {
              u"We're sorry, the server is temporarily unavailable. It will be back online very soon."_s);
 
     // Retry once the server answers again.
-    m_server.reset();
-    m_data.serve(m_server, "/api");
+    m_ui.server().reset();
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
     QCOMPARE(cardText(u"machinesCard"_s, u"statCardCount"_s), u"4"_s);
 }
 
 void TestDashboardHomeUi::refusedLoadShowsTheErrorView() {
-    m_server.on("GET", "/api/machines/export",
-                TestServer::Reply::json(500, R"({"error":"Database locked"})"));
+    m_ui.server().on("GET", "/api/machines/export",
+                     TestServer::Reply::json(500, R"({"error":"Database locked"})"));
     QQuickWindow *window = show();
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"errorView"_s));
@@ -346,8 +312,8 @@ void TestDashboardHomeUi::refusedLoadShowsTheErrorView() {
     QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"ApiException: 500 - Database locked"_s);
     QVERIFY(!Ui::find(window, u"clientsCard"_s));
     shoot(u"dashboard-home-error"_s);
-    m_server.reset();
-    m_data.serve(m_server, "/api");
+    m_ui.server().reset();
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
 }
@@ -356,13 +322,19 @@ void TestDashboardHomeUi::looksInBothThemesAndLanguages() {
     QQuickWindow *window = show();
     QVERIFY(window);
     QTRY_VERIFY(Ui::find(window, u"clientsCard"_s));
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        // What the picture shows: each card's number and its whole label, readable on the card.
+        for (const QString card : {u"clientsCard"_s, u"machinesCard"_s, u"machineTypesCard"_s}) {
+            QQuickItem *area = m_ui.find(card);
+            const QColor background = area->property("color").value<QColor>();
+            for (const QString part : {u"statCardCount"_s, u"statCardLabel"_s}) {
+                QQuickItem *text = childNamed(area, part);
+                QVERIFY(!text->property("truncated").toBool());
+                QVERIFY(Ui::contrast(text->property("color").value<QColor>(), background) >= 4.5);
+            }
+        }
         shoot(u"dashboard-home"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    }));
 }
 
 QTEST_MAIN(TestDashboardHomeUi)
