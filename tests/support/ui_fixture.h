@@ -63,6 +63,7 @@ public:
     void finish();
 
     TestServer &server() { return m_server; }
+    const TestServer &server() const { return m_server; }
     ApiService *api() const;
     QQmlEngine *engine() const { return m_engine.get(); }
     FakeDesktopPortal *portal() const { return m_portal.get(); }

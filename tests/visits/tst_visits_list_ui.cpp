@@ -5,37 +5,22 @@
 // dialog asked for and the report saved into a temporary folder, Escape and Ctrl+F; the
 // "/visits" and "/visits/detail" pages; and pictures of it in both themes and both languages.
 
-#include "await_task.h"
-#include "core/config/environment.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/file_dialogs.h"
-#include "fake_desktop_portal.h"
 #include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "l10n/localization.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 #include "visit_server_data.h"
 #include "widgets/snackbar_queue.h"
 
-#include <QDir>
 #include <QFile>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace VisitData;
@@ -128,10 +113,10 @@ private Q_SLOTS:
 private:
     QQuickWindow *show(const char *qml = windowQml);
     QQuickItem *find(const QString &name, bool mustBeVisible = true) const {
-        return Ui::find(m_window.get(), name, mustBeVisible);
+        return m_ui.find(name, mustBeVisible);
     }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     void clickItem(QQuickItem *item);
     void typeText(const QString &text);
     void choose(const QString &dropdown, const QString &entryText);
@@ -139,63 +124,39 @@ private:
     QUrlQuery lastPageQuery() const;
     void serve();
 
-    TestServer m_server;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
     int m_total = 4;
     int m_reportDelayMs = 0;
 };
 
 void TestVisitsListUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
     QVERIFY(!AppTheme::instance()->isDark());
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    Environment::setCurrent(
-        Environment::parse("ZELK_LEDGER_API_URL=" + m_server.baseUrl().toUtf8() + "/api"));
-    auto api = std::make_unique<ApiService>(CredentialStore(TestEnvironment::uniqueKeychainService()));
-    awaitTask(api->init());
-    awaitTask(api->setApiKey(u"k3y"_s));
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
 }
 
 void TestVisitsListUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     m_total = 4;
     m_reportDelayMs = 0;
     serve();
-    SnackbarQueue::instance()->clear();
 }
 
 void TestVisitsListUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestVisitsListUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestVisitsListUi::serve() {
-    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
-    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
-    m_server.on("GET", visitsPath, [this](const TestServer::Request &request) {
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
+    m_ui.server().on("GET", visitsPath, [this](const TestServer::Request &request) {
         const QString limit = queryOf(request).queryItemValue(u"limit"_s);
         return TestServer::Reply::json(200, pageJson(defaultVisits, limit == u"20"_s ? m_total : 4));
     });
-    m_server.onPrefix("GET", reportPrefix, [this](const TestServer::Request &) {
+    m_ui.server().onPrefix("GET", reportPrefix, [this](const TestServer::Request &) {
         TestServer::Reply reply = TestServer::Reply::text(200, pdfBytes, "application/pdf");
         reply.delayMs = m_reportDelayMs;
         return reply;
@@ -203,22 +164,9 @@ void TestVisitsListUi::serve() {
 }
 
 QQuickWindow *TestVisitsListUi::show(const char *qml) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/VisitsListProbe.qml"_s));
-    if (component.isError()) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window = Ui::showWindow(component);
-    if (!m_window)
-        return nullptr;
     if (qml == detailQml)
-        return m_window.get();
-    if (!QTest::qWaitFor([this] { return find(u"visitGroupCard_0"_s) || find(u"noVisitsState"_s); }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+        return m_ui.show(qml);
+    return m_ui.show(qml, {}, {u"visitGroupCard_0"_s, u"noVisitsState"_s});
 }
 
 VisitsListController *TestVisitsListUi::controller() const {
@@ -229,7 +177,7 @@ VisitsListController *TestVisitsListUi::controller() const {
 }
 
 QUrlQuery TestVisitsListUi::lastPageQuery() const {
-    const QList<TestServer::Request> requests = m_server.requestsTo("GET", visitsPath);
+    const QList<TestServer::Request> requests = m_ui.server().requestsTo("GET", visitsPath);
     for (qsizetype i = requests.size() - 1; i >= 0; --i) {
         if (queryOf(requests[i]).queryItemValue(u"limit"_s) == u"20"_s)
             return queryOf(requests[i]);
@@ -239,15 +187,15 @@ QUrlQuery TestVisitsListUi::lastPageQuery() const {
 
 void TestVisitsListUi::clickItem(QQuickItem *item) {
     QVERIFY(item);
-    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickTest::qWaitForPolish(m_ui.window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_ui.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 void TestVisitsListUi::typeText(const QString &text) {
     for (const QChar c : text) {
         const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, m_ui.window(), key, QString(c), Qt::NoModifier);
     }
 }
 
@@ -257,7 +205,7 @@ void TestVisitsListUi::choose(const QString &dropdown, const QString &entryText)
     clickItem(field);
     QObject *popup = field->property("popup").value<QObject *>();
     QTRY_VERIFY(popup->property("opened").toBool());
-    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickTest::qWaitForPolish(m_ui.window());
     QQuickItem *entry = nullptr;
     for (int row = 0; row < 50 && !entry; ++row) {
         QQuickItem *item = find(u"dropdownItem_"_s + QString::number(row));
@@ -294,9 +242,9 @@ void TestVisitsListUi::headerCardsAndTooltips() {
     QVERIFY(!find(u"visitPaginationBar"_s));
 
     // F5 loads the page only.
-    m_server.clearLog();
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_VERIFY(!controller()->isLoading() && m_server.requests().size() == 1);
+    m_ui.server().clearLog();
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_VERIFY(!controller()->isLoading() && m_ui.server().requests().size() == 1);
     QCOMPARE(lastPageQuery().toString(), u"limit=20&offset=0"_s);
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
@@ -308,11 +256,11 @@ void TestVisitsListUi::headerCardsAndTooltips() {
 void TestVisitsListUi::filterBar() {
     QVERIFY(show());
     // Ctrl+F lands in the machine text; every keystroke asks for page 1 at once.
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineTextFilter"_s)->hasActiveFocus());
-    m_server.clearLog();
+    m_ui.server().clearLog();
     typeText(u"SN1"_s);
-    QTRY_COMPARE(m_server.requestsTo("GET", visitsPath).size(), 3);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", visitsPath).size(), 3);
     QTRY_VERIFY(!controller()->isLoading());
     QCOMPARE(lastPageQuery().queryItemValue(u"machine_serial"_s), u"SN1"_s);
 
@@ -385,14 +333,14 @@ void TestVisitsListUi::datePicker() {
     QCOMPARE(lastPageQuery().queryItemValue(u"to_date"_s), today.toString(Qt::ISODate));
 
     // Cancel changes nothing.
-    m_server.clearLog();
+    m_ui.server().clearLog();
     clickItem(find(u"toDateField"_s));
     QTRY_VERIFY(find(u"pickerMonthGrid"_s));
     QVERIFY(click(u"previousMonthButton"_s));
     QVERIFY(click(u"pickerCancelButton"_s));
     QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_ui.server().requests().size(), 0);
     QCOMPARE(find(u"toDateField"_s)->property("text").toString(), today.toString(u"dd/MM/yyyy"_s));
 }
 
@@ -407,28 +355,28 @@ void TestVisitsListUi::pagesByButtonsAndKeys() {
     QVERIFY(click(u"nextPageButton"_s));
     QTRY_COMPARE(text(u"pageText"_s), u"Page 2 of 3"_s);
     QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"20"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_PageDown);
+    QTest::keyClick(m_ui.window(), Qt::Key_PageDown);
     QTRY_COMPARE(text(u"pageText"_s), u"Page 3 of 3"_s);
     QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"40"_s);
     QVERIFY(!find(u"lastPageButton"_s)->isEnabled());
-    QTest::keyClick(m_window.get(), Qt::Key_PageUp);
+    QTest::keyClick(m_ui.window(), Qt::Key_PageUp);
     QTRY_COMPARE(text(u"pageText"_s), u"Page 2 of 3"_s);
     QVERIFY(click(u"firstPageButton"_s));
     QTRY_COMPARE(text(u"pageText"_s), u"Page 1 of 3"_s);
     QCOMPARE(lastPageQuery().queryItemValue(u"offset"_s), u"0"_s);
 
     // While a page fails, no pagination; Retry loads it all again.
-    m_server.on("GET", visitsPath, TestServer::Reply::json(500, R"({"error":"<b>down</b>"})"));
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    m_ui.server().on("GET", visitsPath, TestServer::Reply::json(500, R"({"error":"<b>down</b>"})"));
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
     QTRY_VERIFY(find(u"errorView"_s));
     QVERIFY(!find(u"visitPaginationBar"_s));
     // The filter bar stays.
     QVERIFY(find(u"visitFilterBar"_s));
     serve();
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"visitPaginationBar"_s));
-    QVERIFY(m_server.requestsTo("GET", clientsPath).size() == 1);
+    QVERIFY(m_ui.server().requestsTo("GET", clientsPath).size() == 1);
 }
 
 void TestVisitsListUi::selectAReportAndSaveIt() {
@@ -460,7 +408,7 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QCOMPARE(opened.first().toLocalFile(), folder.path() + u"/2025_W11_20250314_09-05_caf-du-port_zrv.pdf"_s);
 
     // Save as: the save dialog, in the downloads folder, proposing the report's name.
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QVERIFY(click(u"saveReportButton"_s));
     QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
     QVERIFY(dialog);
@@ -472,7 +420,7 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QVERIFY(Ui::cancelFileDialog(dialog));
     QTRY_VERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
     QTest::qWait(100);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1); // the preview only
     QVERIFY(text(u"snackbarText"_s).isEmpty());
     QVERIFY(find(u"saveReportButton"_s)->isEnabled());
@@ -487,7 +435,7 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QFile saved(chosen);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), pdfBytes);
-    QCOMPARE(m_server.requestsTo("GET", "/api/visits/v1/report").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("GET", "/api/visits/v1/report").size(), 1);
     QTRY_VERIFY(find(u"saveReportButton"_s)->isEnabled());
 
     // A single visit without report: the grey text instead of the buttons; its remarks.
@@ -500,7 +448,7 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
         u"Machine"_s);
 
     // Escape closes the details.
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"noSelectionHint"_s));
     QVERIFY(!visits->hasSelection());
 }
@@ -518,7 +466,7 @@ void TestVisitsListUi::saveAsAsksBeforeReplacing() {
     file.close();
     clickItem(find(u"visitGroupCard_0"_s));
     QTRY_VERIFY(find(u"saveReportButton"_s));
-    m_server.clearLog();
+    m_ui.server().clearLog();
 
     QVERIFY(click(u"saveReportButton"_s));
     QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
@@ -532,7 +480,7 @@ void TestVisitsListUi::saveAsAsksBeforeReplacing() {
     }
     QVERIFY(dialog->isVisible());
     QTest::qWait(100);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
     QCOMPARE(readFile(existing), QByteArray("an older report"));
     {
         // Yes: replaced by the report.
@@ -614,7 +562,7 @@ void TestVisitsListUi::theSaveDialogSpeaksTheInterfacesLanguage() {
     QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::AcceptRole)->text()), saveButton);
     QCOMPARE(plain(Ui::fileDialogButton(dialog, QDialogButtonBox::RejectRole)->text()), cancelButton);
     const QString lang = Localization::instance()->localeName();
-    const QString shots = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const QString shots = UiFixture::screenshotFolder();
     QTest::qWait(300);
     QVERIFY(dialog->grab().save(shots + u"/save-dialog-light-"_s + lang + u".png"_s));
 
@@ -664,7 +612,7 @@ void TestVisitsListUi::spinnerTakesTheIconsPlace() {
 
     // The darkest pixels where the icon sits, at the start of the button's content.
     const auto iconArea = [this](QQuickItem *button) {
-        const QImage shot = m_window->grabWindow();
+        const QImage shot = m_ui.window()->grabWindow();
         const qreal ratio = shot.devicePixelRatio();
         const QPointF topLeft = button->mapToScene(
             QPointF(button->property("leftPadding").toReal(), (button->height() - 20) / 2));
@@ -701,7 +649,7 @@ void TestVisitsListUi::spinnerTakesTheIconsPlace() {
 
     // The visit page's download button, the same way.
     QVERIFY(show(detailQml));
-    auto *detail = m_window->findChild<VisitDetailController *>();
+    auto *detail = m_ui.window()->findChild<VisitDetailController *>();
     QVERIFY(detail);
     detail->setFolders({.temporary = folder.path(), .downloads = folder.path(), .documents = {}});
     QQuickItem *download = find(u"downloadReportButton"_s);
@@ -725,22 +673,17 @@ void TestVisitsListUi::theRoutedPages() {
     QVERIFY(find(u"downloadReportButton"_s)->isEnabled());
     QCOMPARE(text(u"downloadReportButton"_s), u"Download PDF report"_s);
     QVERIFY(!find(u"noReportText"_s));
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const QString folder = UiFixture::screenshotFolder();
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QTRY_COMPARE(text(u"headerTitle"_s), u"Visite du 13/03/2025"_s);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-    QVERIFY(m_window->grabWindow().save(folder + u"/visit-detail-light-fr.png"_s));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+    QVERIFY(m_ui.window()->grabWindow().save(folder + u"/visit-detail-light-fr.png"_s));
 }
 
 void TestVisitsListUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
-    };
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
     m_total = 45;
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         QVERIFY(show());
         clickItem(find(u"visitGroupCard_1"_s));
         QTRY_VERIFY(find(u"generalSection"_s));
@@ -772,8 +715,7 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
         shoot(u"visits-preview-busy"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!controller()->isReportBusy(), 5000);
         m_reportDelayMs = 0;
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestVisitsListUi)
