@@ -3,24 +3,15 @@
 // both themes and languages with entries computed by the rules.
 
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +50,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void nothingWithoutEntries();
     void badgesInOrder_data();
     void badgesInOrder();
@@ -68,70 +60,54 @@ private:
     bool show();
     void setEntries(const QStringList &critical, const QStringList &friction, const QStringList &comfort);
     QQuickItem *badge(const char *name) const;
-    void hover(QQuickItem *item);
+    void hover(QQuickItem *item) { m_ui.hover(item); }
 
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
 };
 
 void TestMachineBadgesUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
     QVERIFY(!AppTheme::instance()->isDark());
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
 }
 
 void TestMachineBadgesUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_ui.beginTest();
 }
 
 void TestMachineBadgesUi::cleanup() {
-    m_window.reset();
+    m_ui.endTest();
+}
+
+void TestMachineBadgesUi::cleanupTestCase() {
+    m_ui.finish();
 }
 
 bool TestMachineBadgesUi::show() {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(windowQml, QUrl(u"qrc:/MachineBadgesProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    return m_window != nullptr;
+    return m_ui.show(windowQml) != nullptr;
 }
 
 void TestMachineBadgesUi::setEntries(const QStringList &critical, const QStringList &friction,
                                      const QStringList &comfort) {
-    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s, false);
+    QQuickItem *row = m_ui.find(u"badges"_s, false);
     QVERIFY(row);
     row->setProperty("criticalEntries", critical);
     row->setProperty("frictionEntries", friction);
     row->setProperty("comfortEntries", comfort);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
 }
 
 QQuickItem *TestMachineBadgesUi::badge(const char *name) const {
-    return Ui::find(m_window.get(), QString::fromLatin1(name), false);
-}
-
-void TestMachineBadgesUi::hover(QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
+    return m_ui.find(QString::fromLatin1(name), false);
 }
 
 void TestMachineBadgesUi::nothingWithoutEntries() {
     QVERIFY(show());
     setEntries({}, {}, {});
-    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s, false);
+    QQuickItem *row = m_ui.find(u"badges"_s, false);
     QVERIFY(!row->isVisible());
     QCOMPARE(row->implicitWidth(), 0.0);
     // What follows the row stands where the row would be.
-    QCOMPARE(Ui::find(m_window.get(), u"after"_s)->x(), 0.0);
+    QCOMPARE(m_ui.find(u"after"_s)->x(), 0.0);
     for (const char *name : badgeNames)
         QVERIFY(!badge(name)->isVisible());
 }
@@ -156,7 +132,7 @@ void TestMachineBadgesUi::badgesInOrder() {
     QFETCH(QStringList, comfort);
     QVERIFY(show());
     setEntries(critical, friction, comfort);
-    QQuickItem *row = Ui::find(m_window.get(), u"badges"_s);
+    QQuickItem *row = m_ui.find(u"badges"_s);
     QVERIFY(row);
 
     // The badges shown, left to right, 4 pixels apart; the row as wide as they are.
@@ -176,7 +152,7 @@ void TestMachineBadgesUi::badgesInOrder() {
         ++shown;
     }
     QCOMPARE(row->width(), x - 4);
-    QCOMPARE(Ui::find(m_window.get(), u"after"_s)->x(), row->width());
+    QCOMPARE(m_ui.find(u"after"_s)->x(), row->width());
 
     // Hovering each badge shows its entries.
     for (int level = 0; level < 3; ++level) {
@@ -192,7 +168,7 @@ void TestMachineBadgesUi::badgesInOrder() {
 }
 
 void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
+    const QString folder = UiFixture::screenshotFolder();
     const std::vector<Machine> fleet{
         Machine{.serialNumber = u"SN-1:2"_s, .customerId = u"C9"_s},
         Machine{.serialNumber = u"SN-1:3"_s, .customerId = u"C1"_s, .machineTypeName = u"Alpha"_s},
@@ -200,9 +176,7 @@ void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
     };
     const MachineBadgeContext context({u"C1"_s}, {u"Alpha"_s}, {u"site:kitchen"_s},
                                       {{u"C1"_s, u"Acme Corp"_s}}, fleet);
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
         const AppLocalizations &catalogue = *Localization::instance()->app();
         const MachineBadgeEntries entries = machineBadgeEntries(fleet[0], catalogue, context);
         QCOMPARE(entries.critical.size(), 2); // the duplicates and the deleted client
@@ -213,14 +187,13 @@ void TestMachineBadgesUi::looksInBothThemesAndLanguages() {
                         ->findChild<QObject *>(u"levelBadgeToolTip"_s)
                         ->property("opened")
                         .toBool());
-        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
         QTest::qWait(400); // the tooltip's fade settles
         const QString name = u"machine-badges-"_s + (dark ? u"dark"_s : u"light"_s) + u'-' +
                              Localization::instance()->localeName() + u".png"_s;
-        QVERIFY(m_window->grabWindow().save(folder + u'/' + name));
+        QVERIFY(m_ui.window()->grabWindow().save(folder + u'/' + name));
         qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestMachineBadgesUi)
