@@ -25,10 +25,7 @@ zelk_add_test(tst_screens_closed_mid_load
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screens_closed_mid_load.cpp
   LIBS zelk_fleet zelk_test_support)
 # The content screen's frame over a real controller, and server text shown safely.
-zelk_add_test(tst_content_screen_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
-  DISPLAY)
+zelk_add_ui_test(tst_content_screen_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp)
 # Reading and writing records: members, numbers, date-times, error texts, through ApiService.
 zelk_add_test(tst_records
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/records/tst_records.cpp

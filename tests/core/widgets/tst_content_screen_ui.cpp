@@ -5,24 +5,14 @@
 
 #include "core/widgets/messages.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
 #include "things_controller.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 #include "widgets/snackbar_queue.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +63,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void bodyFollowsTheLoad();
     void connectionFailureShowsThePanel();
     void menuButtonShowsTheSidebar();
@@ -82,43 +73,36 @@ private Q_SLOTS:
 private:
     QQuickWindow *show(ThingsController *controller);
 
-    TestServer m_server;
-    std::unique_ptr<ApiService> m_api;
+    UiFixture m_ui;
     std::unique_ptr<ThingsController> m_controller;
-    QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
 };
 
 void TestContentScreenUi::initTestCase() {
-    m_engine.addImportPath(u"qrc:/"_s);
-    Localization::instance()->setPreferredLanguages({u"en-US"_s});
-    QVERIFY(m_server.listen());
-    TestEnvironment::isolatePreferences();
-    m_api = LoopbackApi::make(m_server);
+    // The things are served at the server's root, to a device without a key.
+    QVERIFY(m_ui.start({.apiKey = QString(), .apiPrefix = QByteArray()}));
 }
 
 void TestContentScreenUi::init() {
     // The frame loads and runs without a single QML warning (a missing icon is one).
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    m_server.reset();
-    m_controller = std::make_unique<ThingsController>(m_api.get());
+    m_ui.beginTest();
+    m_controller = std::make_unique<ThingsController>(m_ui.api());
 }
 
 void TestContentScreenUi::cleanup() {
-    m_window.reset();
+    m_ui.endTest();
     m_controller.reset();
-    SnackbarQueue::instance()->clear();
+}
+
+void TestContentScreenUi::cleanupTestCase() {
+    m_ui.finish();
 }
 
 QQuickWindow *TestContentScreenUi::show(ThingsController *controller) {
-    QQmlComponent component(&m_engine);
-    component.setData(windowQml, QUrl(u"qrc:/ContentScreenProbe.qml"_s));
-    m_window = Ui::showWindow(component, {{u"controller"_s, QVariant::fromValue(controller)}});
-    return m_window.get();
+    return m_ui.show(windowQml, {{u"controller"_s, QVariant::fromValue(controller)}});
 }
 
 void TestContentScreenUi::bodyFollowsTheLoad() {
-    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle"), 300));
+    m_ui.server().on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle"), 300));
     QQuickWindow *window = show(m_controller.get());
     QVERIFY(window);
     m_controller->loadThings();
@@ -129,31 +113,31 @@ void TestContentScreenUi::bodyFollowsTheLoad() {
     QVERIFY(!Ui::find(window, u"loadingIndicator"_s));
 
     // A refused answer: the screen's own error view with the error's text; Retry loads again.
-    m_server.on("GET", "/things", TestServer::Reply::json(503, R"({"error":"Down for maintenance"})"));
+    m_ui.server().on("GET", "/things", TestServer::Reply::json(503, R"({"error":"Down for maintenance"})"));
     QVERIFY(Ui::click(window, u"refreshButton"_s));
     QTRY_VERIFY(Ui::find(window, u"errorView"_s));
     QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"ApiException: 503 - Down for maintenance"_s);
     QVERIFY(!Ui::find(window, u"connectionErrorWidget"_s));
     QVERIFY(!Ui::find(window, u"bodyLabel"_s));
     QVERIFY(Ui::find(window, u"headerTitle"_s));
-    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("grinder")));
+    m_ui.server().on("GET", "/things", TestServer::Reply::json(200, thingsBody("grinder")));
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"bodyLabel"_s));
     QCOMPARE(m_controller->names(), QStringList{u"grinder"_s});
 }
 
 void TestContentScreenUi::connectionFailureShowsThePanel() {
-    m_server.on("GET", "/things", TestServer::Reply::dropped());
+    m_ui.server().on("GET", "/things", TestServer::Reply::dropped());
     QQuickWindow *window = show(m_controller.get());
     QVERIFY(window);
     m_controller->loadThings();
     QTRY_VERIFY(Ui::find(window, u"connectionErrorWidget"_s));
     QCOMPARE(Ui::text(window, u"connectionErrorTitle"_s), u"Server unavailable"_s);
     QVERIFY(!Ui::find(window, u"errorView"_s));
-    m_server.on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle")));
+    m_ui.server().on("GET", "/things", TestServer::Reply::json(200, thingsBody("kettle")));
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"bodyLabel"_s));
-    QCOMPARE(m_server.requestsTo("GET", "/things").size(), 2);
+    QCOMPARE(m_ui.server().requestsTo("GET", "/things").size(), 2);
 }
 
 void TestContentScreenUi::menuButtonShowsTheSidebar() {
@@ -170,10 +154,10 @@ void TestContentScreenUi::menuButtonShowsTheSidebar() {
 
 void TestContentScreenUi::serverMarkupIsShownAsText() {
     // A proxy's error page: markup, and an image on a server of its choosing.
-    const QByteArray page = "<html><h1>Bad gateway</h1><b>bold</b><img src=\"" + m_server.baseUrl().toUtf8() +
-                            "/pixel.png\"><a href=\"x\">link</a></html>";
-    m_server.on("GET", "/things", TestServer::Reply::text(502, page, "text/html"));
-    m_server.onPrefix("DELETE", "/things/", [page](const TestServer::Request &) {
+    const QByteArray page = "<html><h1>Bad gateway</h1><b>bold</b><img src=\"" +
+                            m_ui.server().baseUrl().toUtf8() + "/pixel.png\"><a href=\"x\">link</a></html>";
+    m_ui.server().on("GET", "/things", TestServer::Reply::text(502, page, "text/html"));
+    m_ui.server().onPrefix("DELETE", "/things/", [page](const TestServer::Request &) {
         return TestServer::Reply::text(502, page, "text/html");
     });
     QQuickWindow *window = show(m_controller.get());
@@ -194,11 +178,11 @@ void TestContentScreenUi::serverMarkupIsShownAsText() {
     // Nothing was fetched from the address the page named.
     QVERIFY(QQuickTest::qWaitForPolish(window));
     QTest::qWait(500);
-    QVERIFY(m_server.requestsTo("GET", "/pixel.png").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("GET", "/pixel.png").isEmpty());
 }
 
 void TestContentScreenUi::hugeErrorBodyKeepsTheWindowResponsive() {
-    m_server.on("GET", "/things", TestServer::Reply::text(502, QByteArray(2 * 1024 * 1024, 'x')));
+    m_ui.server().on("GET", "/things", TestServer::Reply::text(502, QByteArray(2 * 1024 * 1024, 'x')));
     QQuickWindow *window = show(m_controller.get());
     QVERIFY(window);
     m_controller->loadThings();
@@ -209,7 +193,7 @@ void TestContentScreenUi::hugeErrorBodyKeepsTheWindowResponsive() {
     QVERIFY(shown.endsWith(u'…'));
     // The window still answers: Retry loads again.
     QVERIFY(Ui::click(window, u"retryButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("GET", "/things").size(), 2);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", "/things").size(), 2);
 }
 
 QTEST_MAIN(TestContentScreenUi)
