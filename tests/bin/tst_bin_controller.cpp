@@ -70,7 +70,6 @@ public:
                 texts << SnackbarQueue::instance()->text();
         });
     }
-    int asked() const { return int(texts.size()) + SnackbarQueue::instance()->pendingCount(); }
     QStringList texts;
 
 private:
@@ -86,7 +85,6 @@ private Q_SLOTS:
         TestEnvironment::isolatePreferences();
         QVERIFY(m_server.listen());
         m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
-        SnackbarQueue::instance()->setGapMs(0);
     }
     void init() {
         Localization::instance()->setPreferredLanguages({u"en-US"_s});
@@ -383,7 +381,6 @@ private Q_SLOTS:
         else
             controller.requestRestore(1);
         controller.confirmPending();
-        QTRY_COMPARE(messages.asked(), 1);
         QTRY_COMPARE(messages.texts.size(), 1);
         const QString shown = messages.texts.first();
         if (message.endsWith(u"..."_s))
@@ -427,7 +424,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requests().size(), operation == u"load" ? 6 : 1);
         controller.reset();
         QTest::qWait(600);
-        QCOMPARE(messages.asked(), 0);
+        QCOMPARE(messages.texts.size(), 0);
         QCOMPARE(m_server.requests().size(), operation == u"load" ? 6 : 1);
     }
 

@@ -726,7 +726,6 @@ void TestClientsListController::destroyedMidFlight() {
     // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
     QTest::qWait(700);
     QVERIFY(!SnackbarQueue::instance()->isActive());
-    QCOMPARE(SnackbarQueue::instance()->pendingCount(), 0);
     QCOMPARE(m_server.requestsTo("GET", clientsPath).size(), operation == u"load" ? 1 : 0);
 }
 

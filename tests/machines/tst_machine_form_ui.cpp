@@ -102,8 +102,6 @@ public:
     SnackbarLog() {
         SnackbarQueue *queue = SnackbarQueue::instance();
         queue->clear();
-        m_gap = queue->gapMs();
-        queue->setGapMs(0);
         connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
             if (!queue->isActive())
                 return;
@@ -111,14 +109,8 @@ public:
             QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
         });
     }
-    ~SnackbarLog() override {
-        SnackbarQueue::instance()->clear();
-        SnackbarQueue::instance()->setGapMs(m_gap);
-    }
+    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
     QStringList messages;
-
-private:
-    int m_gap = 0;
 };
 
 bool dialogOpen(QQuickWindow *window, const QString &name) {

@@ -890,8 +890,8 @@ void TestVisitsListController::noReportNoRequest() {
     QSignalSpy dialog(controller.get(), &VisitsListController::saveDialogRequested);
     controller->previewReport();
     controller->requestSaveReport();
-    QTRY_COMPARE(messages.texts.size(), 1);
-    QCOMPARE(messages.texts.first(), u"No report available"_s);
+    // Each action says so at once.
+    QTRY_COMPARE(messages.texts, (QStringList{u"No report available"_s, u"No report available"_s}));
     QCOMPARE(dialog.size(), 0);
     QVERIFY(!controller->isReportBusy());
     QTest::qWait(100);
