@@ -315,6 +315,10 @@ void TestClientsListUi::searchAndBadgeFilter() {
     QTRY_VERIFY(!find(u"badgeFilterChip"_s));
     QCOMPARE(text(u"clientsEmptyText"_s), u"No results for this search"_s);
     QVERIFY(!find(u"clientsListView"_s));
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
     // Cleared: the chip is back, still on.
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
@@ -497,6 +501,9 @@ void TestClientsListUi::emptyAndFailedStates() {
     QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"clientsEmptyText"_s), u"Aucun client"_s);
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
     // A refused load: the screen's error view, "Erreur : " and the error; the header stays.
     m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));

@@ -358,6 +358,10 @@ void TestMachinesListUi::searchFacetsAndChip() {
     typeText(u"zzz"_s);
     QTRY_VERIFY(find(u"machinesEmptyState"_s));
     QCOMPARE(text(u"machinesEmptyText"_s), u"No results for these filters"_s);
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestMachinesListUi::newMachineThroughThePanel() {
@@ -527,6 +531,9 @@ void TestMachinesListUi::theRoutedPage() {
     QTRY_VERIFY(find(u"machinesEmptyState"_s));
     QCOMPARE(text(u"machinesEmptyText"_s), u"No machines"_s);
     QVERIFY(!find(u"machineCountPill"_s));
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestMachinesListUi::looksInBothThemesAndLanguages() {

@@ -312,6 +312,10 @@ void TestSiteLocationsUi::emptyAndFailedStates() {
     QCOMPARE(text(u"noLocationsText"_s), u"No locations"_s);
     QVERIFY(!find(u"siteLocationCountPill"_s));
     QVERIFY(find(u"newLocationField"_s)); // adding stays possible
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"siteLocationsEmpty"_s, u"noLocationsText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
     m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
     QVERIFY(click(u"refreshButton"_s));

@@ -10,12 +10,14 @@
 
 #include "ui_helpers.h"
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextOption>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void dependencyLabel_data();
     void dependencyLabel();
     void searchFieldAndCountPill();
+    void emptyState_data();
+    void emptyState();
     void datePickerDaysUnderTheirWeekday_data();
     void datePickerDaysUnderTheirWeekday();
 
@@ -600,6 +604,88 @@ void TestWidgetsUi::searchFieldAndCountPill() {
     QCOMPARE(search->property("text").toString(), u"Ab "_s);
     QVERIFY(!find("searchFieldPlaceholder")->isVisible());
     QCOMPARE(find("countPillText")->property("text").toString(), u"40"_s);
+}
+
+// The empty state of a list, in a list area as narrow as beside the panel in the smallest window
+// and in a wide one, in both languages: centred, the icon above the text, the text on one line
+// when it fits, otherwise wrapped between words (every word whole on its line) within the area.
+void TestWidgetsUi::emptyState_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("areaWidth");
+    QTest::addColumn<QString>("text");
+
+    const QString longEnglish = u"Nothing here yet: add the first entry with the button above, or change the "
+                                u"search and the filters that hide the others"_s;
+    const QString longFrench = u"Aucun technicien ne correspond à votre recherche : essayez un autre nom ou "
+                               u"effacez les filtres"_s;
+    for (const int width : {290, 900}) {
+        const QByteArray size = width < 400 ? "narrow" : "wide";
+        QTest::newRow(QByteArray("en " + size).constData())
+            << u"en-GB"_s << width << u"No results for this search"_s;
+        QTest::newRow(QByteArray("fr " + size).constData())
+            << u"fr-FR"_s << width << u"Aucun résultat pour cette recherche"_s;
+        QTest::newRow(QByteArray("en long, " + size).constData()) << u"en-GB"_s << width << longEnglish;
+        QTest::newRow(QByteArray("fr long, " + size).constData()) << u"fr-FR"_s << width << longFrench;
+    }
+}
+
+void TestWidgetsUi::emptyState() {
+    QFETCH(QString, language);
+    QFETCH(int, areaWidth);
+    QFETCH(QString, text);
+
+    Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(showWindow(QByteArray(R"(
+        ColumnLayout {
+            width: %1
+            height: 500
+            Rectangle { Layout.fillWidth: true; implicitHeight: 40 }
+            EmptyState {
+                objectName: "state"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                iconSource: "qrc:/ZelkFleet/assets/icons/search.svg"
+                textObjectName: "stateText"
+            }
+        }
+    )")
+                           .replace("%1", QByteArray::number(areaWidth))));
+    QQuickItem *state = find("state");
+    QQuickItem *label = find("stateText");
+    QQuickItem *icon = find("emptyStateIcon");
+    QVERIFY(state && label && icon);
+    state->setProperty("text", text);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(state->width(), qreal(areaWidth));
+
+    // Centred in the area, the icon above the text, both inside it.
+    const QRectF area = state->mapRectToScene(QRectF(0, 0, state->width(), state->height()));
+    const QRectF shown = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    const QRectF drawn = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+    QVERIFY2(
+        qAbs(shown.center().x() - area.center().x()) < 1.5,
+        qPrintable(QString::number(shown.center().x()) + u" in "_s + QString::number(area.center().x())));
+    QVERIFY(qAbs(drawn.center().x() - area.center().x()) < 1.5);
+    QVERIFY(drawn.bottom() <= shown.top());
+    QVERIFY(qAbs((drawn.top() + shown.bottom()) / 2 - area.center().y()) < 1.5);
+    QVERIFY(shown.left() >= area.left() && shown.right() <= area.right());
+    QVERIFY(label->property("contentWidth").toReal() <= label->width() + 0.5);
+
+    // One line when the text fits in the room it may take; otherwise several, each word whole.
+    const QFontMetricsF metrics(label->property("font").value<QFont>());
+    const qreal room = std::min<qreal>(480, areaWidth - 32);
+    const int lines = label->property("lineCount").toInt();
+    if (metrics.horizontalAdvance(text) <= room) {
+        QCOMPARE(lines, 1);
+    } else {
+        QVERIFY(lines > 1);
+        QCOMPARE(label->property("wrapMode").toInt(), int(QTextOption::WordWrap));
+        for (const QString &word : text.split(u' '))
+            QVERIFY2(metrics.horizontalAdvance(word) <= label->width(), qPrintable(word));
+        // Wider than a word or two: not squeezed into a narrow column.
+        QVERIFY(label->width() >= room - metrics.horizontalAdvance(u"mmmmmmmmmmmm"_s));
+    }
 }
 
 // The picker's days stand under their own weekday's heading (the week starts on Monday in both
