@@ -499,7 +499,7 @@ void TestBinUi::restoreThroughItsDialog() {
     Ui::clickItem(m_window.get(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restaurer l'élément"_s);
-    QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\" ?"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\"\u00A0?"_s);
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(m_server.requestsTo("POST", restorePath).size(), 1);
     QCOMPARE(m_server.requestsTo("POST", restorePath).first().body,

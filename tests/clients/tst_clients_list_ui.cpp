@@ -509,7 +509,7 @@ void TestClientsListUi::emptyAndFailedStates() {
     m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"errorView"_s));
-    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur : ApiException: 500 - boom"_s);
+    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur\u00A0: ApiException: 500 - boom"_s);
     QCOMPARE(text(u"retryButton"_s), u"Réessayer"_s);
     QVERIFY(find(u"newClientButton"_s));
     QVERIFY(!find(u"clientsListPane"_s));

@@ -475,7 +475,7 @@ void TestMachineTypesController::deleteAsksWithTheExactText_data() {
     QTest::newRow("English") << u"en-GB"_s << u"Grinder/Mill"_s
                              << u"Are you sure you want to delete the type \"Grinder/Mill\"?"_s;
     QTest::newRow("French") << u"fr-FR"_s << u"Grinder/Mill"_s
-                            << u"Voulez-vous vraiment supprimer le type \"Grinder/Mill\" ?"_s;
+                            << u"Voulez-vous vraiment supprimer le type \"Grinder/Mill\"\u00A0?"_s;
     QTest::newRow("quotes and markup kept as they are")
         << u"en-GB"_s << u"<b>\"Pro\"</b>"_s
         << u"Are you sure you want to delete the type \"<b>\"Pro\"</b>\"?"_s;

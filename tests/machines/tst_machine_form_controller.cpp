@@ -545,9 +545,9 @@ void TestMachineFormController::deletedReferencesAskFirst_data() {
                                             u"Machine Type: Old type (deleted)"_s,
                                             u"Location: Attic (deleted)"_s};
     QTest::newRow("French") << u"fr-FR"_s
-                            << QStringList{u"Client * : Gone Ltd (supprimé)"_s,
-                                           u"Type de machine : Old type (supprimé)"_s,
-                                           u"Emplacement : Attic (supprimé)"_s};
+                            << QStringList{u"Client *\u00A0: Gone Ltd (supprimé)"_s,
+                                           u"Type de machine\u00A0: Old type (supprimé)"_s,
+                                           u"Emplacement\u00A0: Attic (supprimé)"_s};
 }
 
 void TestMachineFormController::deletedReferencesAskFirst() {

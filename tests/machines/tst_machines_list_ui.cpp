@@ -396,7 +396,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QTRY_VERIFY(popup->property("opened").toBool());
     QQuickTest::qWaitForPolish(m_window.get());
     QQuickItem *heading = find(u"dropdownItem_1"_s);
-    QCOMPARE(heading->property("text").toString(), u"-- Emplacements du client --"_s);
+    QCOMPARE(heading->property("text").toString(), u"-- Client locations --"_s);
     clickItem(heading);
     QTest::qWait(100);
     QVERIFY(popup->property("visible").toBool());
