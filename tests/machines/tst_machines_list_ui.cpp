@@ -107,6 +107,7 @@ private Q_SLOTS:
 
     void headerCardsAndTooltips();
     void searchFacetsAndChip();
+    void facetCountsFollowSearchAndCreate();
     void newMachineThroughThePanel();
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
@@ -362,6 +363,52 @@ void TestMachinesListUi::searchFacetsAndChip() {
     const QStringList problems =
         Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// The closed facet fields show their "All" count as it is now, also when a search or a create
+// leaves them with as many entries as before.
+void TestMachinesListUi::facetCountsFollowSearchAndCreate() {
+    QVERIFY(show());
+    const auto allCount = [this](const QString &facet) {
+        QQuickItem *shown = find(facet)->findChild<QQuickItem *>(u"dropdownShownEntry"_s);
+        QQuickItem *count = shown ? shown->findChild<QQuickItem *>(u"dropdownEntryCountText"_s) : nullptr;
+        return count && count->isVisible() ? count->property("text").toString() : u"<no count>"_s;
+    };
+    QCOMPARE(find(u"typeFacetDropdown"_s)->property("displayText").toString(), u"All"_s);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"5"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"5"_s);
+
+    // "sn-" leaves out the temporary serial: All, Espresso and Grinder still, All now 4.
+    clickItem(find(u"machineSearchField"_s));
+    typeText(u"sn-"_s);
+    QTRY_COMPARE(shownCards().size(), 4);
+    QCOMPARE(controller()->typeFacets()->count(), 3);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"4"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"4"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_COMPARE(shownCards().size(), 5);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"5"_s);
+
+    // A machine created: the list, the pill and both facets count six, with the same entries.
+    QByteArray withNew = machinesJson;
+    withNew.replace(R"({"machines":[)",
+                    R"({"machines":[{"serial_number":"SN-400","customer_id":"C1","machine_type_id":"MT-1",)"
+                    R"("machine_type_name":"Espresso","site_location":"site:C1:hall"},)");
+    m_server.on("POST", "/api/admin/machines", [this, withNew](const TestServer::Request &) {
+        m_server.on("GET", machinesPath, TestServer::Reply::json(200, withNew));
+        return TestServer::Reply::json(201, R"({"serial_number":"SN-400"})");
+    });
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTRY_COMPARE(shownCards().size(), 6);
+    QCOMPARE(text(u"countPillText"_s), u"6"_s);
+    QCOMPARE(controller()->typeFacets()->count(), 3);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"6"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"6"_s);
 }
 
 void TestMachinesListUi::newMachineThroughThePanel() {
