@@ -424,7 +424,9 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QQuickItem *serial = find(u"serialField"_s);
     QCOMPARE(serial->property("text").toString(), u"uid:mt-default:generic:default"_s);
     QVERIFY(serial->property("readOnly").toBool());
-    QCOMPARE(text(u"serialGeneratedNote"_s), u"Will be generated automatically"_s);
+    QCOMPARE(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->property("text").toString(),
+             u"Will be generated automatically"_s);
+    QVERIFY(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
 
     // Create without client: refused, the error below the client field.
     QVERIFY(click(u"machineFormSaveButton"_s));
@@ -457,7 +459,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     // The switch on: the field editable, empty, and required.
     QVERIFY(click(u"switchTileTitle"_s));
     QTRY_VERIFY(!serial->property("readOnly").toBool());
-    QVERIFY(!find(u"serialGeneratedNote"_s));
+    QVERIFY(!serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
     QVERIFY(click(u"switchTileTitle"_s));
     QTRY_VERIFY(serial->property("readOnly").toBool());
 
