@@ -115,6 +115,8 @@ private Q_SLOTS:
     void dropdownKeysSkipDisabledEntries();
     void dropdownShowsWhatThePageHolds();
     void dropdownFollowsItsEntriesInPlace();
+    void tabLabelsWholeWhenTheyFit_data();
+    void tabLabelsWholeWhenTheyFit();
     void switchesAskAndShow();
 
 private:
@@ -850,6 +852,80 @@ ApplicationWindow {
     QQuickItem *first = Ui::find(m_window.get(), u"dropdownItem_0"_s);
     QCOMPARE(childNamed(first, u"dropdownEntryCountText"_s)->property("text").toString(), u"12"_s);
     QCOMPARE(childNamed(first, u"dropdownEntryText"_s)->property("text").toString(), u"Tous"_s);
+}
+
+// The tabs share the bar's width; a label is cut only when the labels together do not fit: a
+// long label takes room that a short one does not need. Widths of a detail panel in a wide
+// window, a smaller one, and the smallest.
+void TestControlsUi::tabLabelsWholeWhenTheyFit_data() {
+    QTest::addColumn<int>("barWidth");
+    QTest::newRow("wide panel") << 520;
+    QTest::newRow("panel of a 1280 window") << 450;
+    QTest::newRow("panel of a 1100 window") << 420;
+    QTest::newRow("the smallest window's panel") << 290;
+}
+
+void TestControlsUi::tabLabelsWholeWhenTheyFit() {
+    QFETCH(int, barWidth);
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkShared
+
+ApplicationWindow {
+    required property real barWidth
+    width: 600; height: 200; visible: true
+    AppTabBar {
+        objectName: "tabs"
+        x: 10; y: 10
+        width: barWidth
+        AppTabButton { objectName: "tab0"; text: "Informations" }
+        AppTabButton { objectName: "tab1"; text: "Emplacements"; count: 12 }
+        AppTabButton { objectName: "tab2"; text: "Signataires"; count: 3 }
+    }
+}
+)",
+                      QUrl(u"qrc:/TabsProbe.qml"_s));
+    m_window = Ui::showWindow(component, {{u"barWidth"_s, barWidth}});
+    QVERIFY(m_window);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QQuickItem *bar = find(u"tabs"_s);
+    qreal needed = 0;
+    qreal total = 0;
+    QList<QQuickItem *> tabs;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *tab = find(u"tab"_s + QString::number(i));
+        QVERIFY(tab);
+        tabs << tab;
+        needed += tab->implicitWidth();
+        total += tab->width();
+    }
+    // The tabs fill the bar, side by side.
+    QVERIFY2(qAbs(total - bar->width()) < 1, qPrintable(QString::number(total)));
+    for (int i = 1; i < 3; ++i)
+        QVERIFY(tabs[i]->x() >= tabs[i - 1]->x() + tabs[i - 1]->width() - 0.5);
+    for (QQuickItem *tab : tabs) {
+        QQuickItem *label = childNamed(tab, u"tabLabel"_s);
+        const bool cut = label->property("truncated").toBool();
+        if (needed <= bar->width())
+            QVERIFY2(!cut, qPrintable(label->property("text").toString() + u" cut in a tab "_s +
+                                      QString::number(tab->width()) + u" wide"_s));
+        // The count stays inside its tab.
+        QQuickItem *pill = childNamed(tab, u"tabCount"_s);
+        const QRectF inTab = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
+        const QRectF drawn = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+        if (pill->isVisible())
+            QVERIFY(drawn.right() <= inTab.right() + 0.5);
+    }
+    // Room enough for the longest in an equal share: equal tabs.
+    qreal longest = 0;
+    for (QQuickItem *tab : tabs)
+        longest = std::max(longest, tab->implicitWidth());
+    if (longest <= bar->width() / 3) {
+        for (QQuickItem *tab : tabs)
+            QVERIFY(qAbs(tab->width() - bar->width() / 3) < 1);
+    }
 }
 
 // A switch tile shows what the page holds and asks for the other state on a click anywhere on
