@@ -562,6 +562,13 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
         shoot(u"clients-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // A search that finds nothing, beside the open panel in the smallest window.
+        m_window->resize(650, 600);
+        QVERIFY(click(u"clientSearchField"_s));
+        typeText(u"zzz"_s);
+        QTRY_VERIFY(find(u"clientsEmptyState"_s));
+        shoot(u"clients-no-results"_s);
     }
     QVERIFY(m_portal->switchScheme(false));
 }

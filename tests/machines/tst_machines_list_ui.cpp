@@ -424,6 +424,18 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QQuickItem *serial = find(u"serialField"_s);
     QCOMPARE(serial->property("text").toString(), u"uid:mt-default:generic:default"_s);
     QVERIFY(serial->property("readOnly").toBool());
+    // Too long for the field in the smallest window: it reads from its start.
+    m_window->resize(650, 600);
+    QTRY_COMPARE(m_window->contentItem()->width(), 650.0);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(serial->property("contentWidth").toReal() > serial->width() - 32);
+    QRectF first;
+    QVERIFY(
+        QMetaObject::invokeMethod(serial, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+    // (in the text's own coordinates, scrolled by the field: below 0 once its start is hidden)
+    QVERIFY2(first.left() >= -0.5, qPrintable(QString::number(first.left())));
+    m_window->resize(1200, 760);
+    QTRY_COMPARE(m_window->contentItem()->width(), 1200.0);
     QCOMPARE(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->property("text").toString(),
              u"Will be generated automatically"_s);
     QVERIFY(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
@@ -636,6 +648,14 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         shoot(u"machines-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // A search that finds nothing in the smallest window, the facets' counts following it.
+        m_window->resize(650, 600);
+        QVERIFY(click(u"badgeFilterChip"_s));
+        QVERIFY(click(u"machineSearchField"_s));
+        typeText(u"zzz"_s);
+        QTRY_VERIFY(find(u"machinesEmptyState"_s));
+        shoot(u"machines-no-results"_s);
     }
     QVERIFY(m_portal->switchScheme(false));
 }

@@ -61,6 +61,11 @@ T.TextField {
     Accessible.name: label
     Accessible.description: errorText
 
+    // Not being edited, a text longer than the field reads from its start: the cursor, which the
+    // view follows, goes back to the start (a text set by the page leaves it at the end).
+    onTextChanged: if (!activeFocus) cursorPosition = 0
+    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
+
     cursorDelegate: Rectangle {
         id: cursor
         width: 2
