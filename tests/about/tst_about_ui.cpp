@@ -245,8 +245,16 @@ void TestAboutUi::copyTwiceShowsSnackbarTwice() {
     QSignalSpy closed(snackbar, SIGNAL(closed()));
 
     Page::click(copy);
+    QTRY_COMPARE(opened.count(), 1);
+    // The second copy shows it anew at once, in place of the first: it fades in again.
     Page::click(copy);
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 2, 10000);
+    QTRY_VERIFY(snackbar->property("opacity").toReal() < 1);
+    QTRY_COMPARE(opened.count(), 2);
+    QVERIFY(snackbar->property("visible").toBool());
+    // Then it closes once, after the second one's time.
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+    QTest::qWait(300);
+    QCOMPARE(closed.count(), 1);
     QCOMPARE(opened.count(), 2);
     QCOMPARE(QGuiApplication::clipboard()->text(), contactAddress);
 }

@@ -1,5 +1,5 @@
-// The snackbar's message queue: one message at a time, each for its own duration, the next
-// after a gap in which the snackbar is hidden, so asking twice shows it twice.
+// The snackbar's message: shown at once for its own duration, and replaced at once by a newer
+// one, which then runs its own duration; an older message never comes back after a newer one.
 
 #include "widgets/snackbar_queue.h"
 
@@ -33,11 +33,11 @@ class TestSnackbarQueue : public QObject {
 
 private Q_SLOTS:
     void showsAtOnceAndHidesAfterDuration();
-    void secondRequestWaitsForTheFirst_data();
-    void secondRequestWaitsForTheFirst();
+    void newMessageReplacesTheShownOne_data();
+    void newMessageReplacesTheShownOne();
+    void replacementRunsItsOwnDuration();
     void textStaysWhileHidden();
     void dismissAndClear();
-    void gapIsNeverNegative();
 };
 
 void TestSnackbarQueue::showsAtOnceAndHidesAfterDuration() {
@@ -53,32 +53,50 @@ void TestSnackbarQueue::showsAtOnceAndHidesAfterDuration() {
     QTRY_VERIFY_WITH_TIMEOUT(!queue.isActive(), 3000);
     QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(active.count(), 2);
-    QCOMPARE(queue.pendingCount(), 0);
 }
 
-void TestSnackbarQueue::secondRequestWaitsForTheFirst_data() {
+void TestSnackbarQueue::newMessageReplacesTheShownOne_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("same text twice") << QStringList{u"Email copied"_s, u"Email copied"_s};
-    QTest::newRow("two texts") << QStringList{u"first"_s, u"second"_s};
+    QTest::newRow("two texts") << QStringList{u"Type added"_s, u"This type already exists"_s};
     QTest::newRow("three texts") << QStringList{u"a"_s, u"b"_s, u"c"_s};
 }
 
-void TestSnackbarQueue::secondRequestWaitsForTheFirst() {
+void TestSnackbarQueue::newMessageReplacesTheShownOne() {
     QFETCH(QStringList, texts);
     SnackbarQueue queue(nullptr);
-    queue.setGapMs(50);
     ShowLog log(&queue);
-    for (const QString &text : texts)
-        queue.show(text, 100);
-
-    // Only the first is shown at once; the others wait.
-    QCOMPARE(log.shown, QStringList{texts.first()});
-    QCOMPARE(queue.pendingCount(), texts.size() - 1);
-
-    QTRY_COMPARE_WITH_TIMEOUT(log.hidden, int(texts.size()), 5000);
+    for (const QString &text : texts) {
+        queue.show(text, 60000);
+        // On screen at once, each one appearing anew (hidden, then shown).
+        QVERIFY(queue.isActive());
+        QCOMPARE(queue.text(), text);
+    }
     QCOMPARE(log.shown, texts);
+    QCOMPARE(log.hidden, int(texts.size()) - 1);
+
+    // Once the last one is hidden, nothing older comes back.
+    queue.dismiss();
+    QTest::qWait(100);
     QVERIFY(!queue.isActive());
-    QCOMPARE(queue.pendingCount(), 0);
+    QCOMPARE(log.shown, texts);
+}
+
+void TestSnackbarQueue::replacementRunsItsOwnDuration() {
+    SnackbarQueue queue(nullptr);
+    ShowLog log(&queue);
+    // A long message replaced by a short one: the short one's duration decides.
+    queue.show(u"long"_s, 60000);
+    queue.show(u"short"_s, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!queue.isActive(), 3000);
+    QCOMPARE(log.shown, (QStringList{u"long"_s, u"short"_s}));
+
+    // A short message replaced by a long one: the first one's timer does not hide the second.
+    queue.show(u"short"_s, 100);
+    queue.show(u"long"_s, 60000);
+    QTest::qWait(400);
+    QVERIFY(queue.isActive());
+    QCOMPARE(queue.text(), u"long"_s);
 }
 
 void TestSnackbarQueue::textStaysWhileHidden() {
@@ -93,22 +111,16 @@ void TestSnackbarQueue::textStaysWhileHidden() {
 
 void TestSnackbarQueue::dismissAndClear() {
     SnackbarQueue queue(nullptr);
-    queue.setGapMs(0);
     ShowLog log(&queue);
     queue.show(u"a"_s, 60000);
-    queue.show(u"b"_s, 60000);
-    queue.show(u"c"_s, 60000);
-
     queue.dismiss();
     QVERIFY(!queue.isActive());
-    QTRY_COMPARE(log.shown, (QStringList{u"a"_s, u"b"_s}));
-    QCOMPARE(queue.pendingCount(), 1);
-
+    queue.show(u"b"_s, 60000);
     queue.clear();
     QVERIFY(!queue.isActive());
-    QCOMPARE(queue.pendingCount(), 0);
     QTest::qWait(50);
     QCOMPARE(log.shown, (QStringList{u"a"_s, u"b"_s}));
+    QCOMPARE(log.hidden, 2);
 
     // Nothing shown: dismissing changes nothing, and a new message shows at once.
     queue.dismiss();
@@ -116,15 +128,6 @@ void TestSnackbarQueue::dismissAndClear() {
     queue.show(u"d"_s, 60000);
     QVERIFY(queue.isActive());
     QCOMPARE(queue.text(), u"d"_s);
-}
-
-void TestSnackbarQueue::gapIsNeverNegative() {
-    SnackbarQueue queue(nullptr);
-    QSignalSpy gap(&queue, &SnackbarQueue::gapMsChanged);
-    queue.setGapMs(-5);
-    QCOMPARE(queue.gapMs(), 0);
-    queue.setGapMs(0);
-    QCOMPARE(gap.count(), 1);
 }
 
 QTEST_MAIN(TestSnackbarQueue)

@@ -70,7 +70,6 @@ public:
                 texts << SnackbarQueue::instance()->text();
         });
     }
-    int asked() const { return int(texts.size()) + SnackbarQueue::instance()->pendingCount(); }
     QStringList texts;
 
 private:
@@ -86,7 +85,6 @@ private Q_SLOTS:
         TestEnvironment::isolatePreferences();
         QVERIFY(m_server.listen());
         m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
-        SnackbarQueue::instance()->setGapMs(0);
     }
     void init() {
         Localization::instance()->setPreferredLanguages({u"en-US"_s});
@@ -278,8 +276,8 @@ private Q_SLOTS:
                                  << u"This action is irreversible. Are you sure?"_s
                                  << u"3 items still reference this entity. Permanent deletion will remove these "
                                     u"links. This action is irreversible."_s;
-        QTest::newRow("French") << u"fr-FR"_s << u"Restaurer \"Zeta\" ?"_s
-                                << u"Cette action est irréversible. Êtes-vous sûr ?"_s
+        QTest::newRow("French") << u"fr-FR"_s << u"Restaurer \"Zeta\"\u00A0?"_s
+                                << u"Cette action est irréversible. Êtes-vous sûr\u00A0?"_s
                                 << u"3 éléments référencent encore cette entité. La suppression définitive "
                                    u"retirera ces liens. Cette action est irréversible."_s;
     }
@@ -356,7 +354,7 @@ private Q_SLOTS:
             << true << 409 << QByteArray("{}") << u"en-US"_s << u"Error: ApiException: 409 - Not all devices synced"_s;
         QTest::newRow("purge, 409 with the server's message, in French")
             << true << 409 << QByteArray(R"({"error":"Marie is behind"})") << u"fr-FR"_s
-            << u"Erreur : ApiException: 409 - Marie is behind"_s;
+            << u"Erreur\u00A0: ApiException: 409 - Marie is behind"_s;
         QTest::newRow("purge, 409 that is not JSON")
             << true << 409 << QByteArray("nope") << u"en-US"_s << u"Error: FormatException: ..."_s;
         QTest::newRow("purge, 409 with a numeric error")
@@ -383,7 +381,6 @@ private Q_SLOTS:
         else
             controller.requestRestore(1);
         controller.confirmPending();
-        QTRY_COMPARE(messages.asked(), 1);
         QTRY_COMPARE(messages.texts.size(), 1);
         const QString shown = messages.texts.first();
         if (message.endsWith(u"..."_s))
@@ -427,7 +424,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requests().size(), operation == u"load" ? 6 : 1);
         controller.reset();
         QTest::qWait(600);
-        QCOMPARE(messages.asked(), 0);
+        QCOMPARE(messages.texts.size(), 0);
         QCOMPARE(m_server.requests().size(), operation == u"load" ? 6 : 1);
     }
 

@@ -444,7 +444,7 @@ void TestBinUi::restoreThroughItsDialog() {
     Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restaurer l'élément"_s);
-    QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\" ?"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\"\u00A0?"_s);
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(m_ui.server().requestsTo("POST", restorePath).size(), 1);
     QCOMPARE(m_ui.server().requestsTo("POST", restorePath).first().body,

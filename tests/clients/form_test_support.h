@@ -16,14 +16,12 @@
 #include <QTimer>
 
 // Every message the snackbar shows, in order, as soon as it is asked for: each one is taken
-// and dismissed at once, so a queue of several never waits for the one before it.
+// and dismissed at once.
 class SnackbarLog : public QObject {
 public:
     SnackbarLog() {
         SnackbarQueue *queue = SnackbarQueue::instance();
         queue->clear();
-        m_gap = queue->gapMs();
-        queue->setGapMs(0);
         connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
             if (!queue->isActive())
                 return;
@@ -31,15 +29,9 @@ public:
             QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
         });
     }
-    ~SnackbarLog() override {
-        SnackbarQueue::instance()->clear();
-        SnackbarQueue::instance()->setGapMs(m_gap);
-    }
+    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
 
     QStringList messages;
-
-private:
-    int m_gap = 0;
 };
 
 // A main server's clients, site locations and signatories, answered and changed through the

@@ -522,11 +522,12 @@ void TestClientEntriesController::deleteAsksFirst_data() {
         << u"signatories"_s << u"en-GB"_s << tabNamed(u"signatories"_s).question << u"Signatory deleted"_s
         << QByteArray("/api/admin/signatories/jean");
     QTest::newRow("locations, French")
-        << u"locations"_s << u"fr-FR"_s << uR"(Voulez-vous vraiment supprimer l'emplacement "Main Hall" ?)"_s
-        << u"Emplacement supprimé"_s << QByteArray("/api/admin/site-locations/acme%3Ahall");
+        << u"locations"_s << u"fr-FR"_s
+        << u"Voulez-vous vraiment supprimer l'emplacement \"Main Hall\"\u00A0?"_s << u"Emplacement supprimé"_s
+        << QByteArray("/api/admin/site-locations/acme%3Ahall");
     QTest::newRow("signatories, French")
         << u"signatories"_s << u"fr-FR"_s
-        << uR"(Voulez-vous vraiment supprimer le signataire "Main Hall" ?)"_s << u"Signataire supprimé"_s
+        << u"Voulez-vous vraiment supprimer le signataire \"Main Hall\"\u00A0?"_s << u"Signataire supprimé"_s
         << QByteArray("/api/admin/signatories/jean");
 }
 

@@ -316,6 +316,10 @@ void TestClientsListUi::searchAndBadgeFilter() {
     QTRY_VERIFY(!find(u"badgeFilterChip"_s));
     QCOMPARE(text(u"clientsEmptyText"_s), u"No results for this search"_s);
     QVERIFY(!find(u"clientsListView"_s));
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
     // Cleared: the chip is back, still on.
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
@@ -531,12 +535,15 @@ void TestClientsListUi::emptyAndFailedStates() {
     QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"clientsEmptyText"_s), u"Aucun client"_s);
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
     // A refused load: the screen's error view, "Erreur : " and the error; the header stays.
     m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"errorView"_s));
-    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur : ApiException: 500 - boom"_s);
+    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur\u00A0: ApiException: 500 - boom"_s);
     QCOMPARE(text(u"retryButton"_s), u"Réessayer"_s);
     QVERIFY(find(u"newClientButton"_s));
     QVERIFY(!find(u"clientsListPane"_s));
@@ -589,6 +596,13 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
         shoot(u"clients-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // A search that finds nothing, beside the open panel in the smallest window.
+        m_window->resize(650, 600);
+        QVERIFY(click(u"clientSearchField"_s));
+        typeText(u"zzz"_s);
+        QTRY_VERIFY(find(u"clientsEmptyState"_s));
+        shoot(u"clients-no-results"_s);
     }
     QVERIFY(m_portal->switchScheme(false));
 }

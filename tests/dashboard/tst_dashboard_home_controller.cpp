@@ -269,16 +269,16 @@ void TestDashboardHomeController::badgeTexts_data() {
                                                 u"1 machine non attribuée (1, 0)"_s,
                                                 u"1 machine sans emplacement (1, 1)"_s,
                                                 u"1 machine sans type (1, 2)"_s}
-                                 << QStringList{u"1 client : GPS manquant (1, 1)"_s,
-                                                u"1 client : coordonnées incomplètes (1, 2)"_s};
+                                 << QStringList{u"1 client\u00A0: GPS manquant (1, 1)"_s,
+                                                u"1 client\u00A0: coordonnées incomplètes (1, 2)"_s};
     QTest::newRow("French, three") << u"fr-FR"_s << 3
                                    << QStringList{u"3 serials en doublon (3, 0)"_s,
                                                   u"3 serials temporaires (3, 0)"_s,
                                                   u"3 machines non attribuées (3, 0)"_s,
                                                   u"3 machines sans emplacement (3, 1)"_s,
                                                   u"3 machines sans type (3, 2)"_s}
-                                   << QStringList{u"3 clients : GPS manquant (3, 1)"_s,
-                                                  u"3 clients : coordonnées incomplètes (3, 2)"_s};
+                                   << QStringList{u"3 clients\u00A0: GPS manquant (3, 1)"_s,
+                                                  u"3 clients\u00A0: coordonnées incomplètes (3, 2)"_s};
 }
 
 void TestDashboardHomeController::badgeTexts() {

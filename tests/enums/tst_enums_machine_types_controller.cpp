@@ -52,8 +52,8 @@ QStringList listedNames(const MachineTypesController &controller) {
     return names;
 }
 
-// The snackbar's messages in the order they are shown; the queue moves on to a waiting
-// message as soon as the shown one is dismissed.
+// The snackbar's messages in the order they are shown; each one is shown as soon as it is
+// asked for.
 class ShownMessages {
 public:
     ShownMessages() {
@@ -62,8 +62,6 @@ public:
                 texts << SnackbarQueue::instance()->text();
         });
     }
-    // Every message asked for so far: those shown and those still waiting.
-    int asked() const { return int(texts.size()) + SnackbarQueue::instance()->pendingCount(); }
     QStringList texts;
 
 private:
@@ -113,7 +111,6 @@ void TestMachineTypesController::initTestCase() {
     m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
     // The export's diagnostic lines stay out of the test's output.
     QLoggingCategory::setFilterRules(u"zelk.api.debug=false"_s);
-    SnackbarQueue::instance()->setGapMs(0);
 }
 
 void TestMachineTypesController::init() {
@@ -514,7 +511,7 @@ void TestMachineTypesController::deleteAsksWithTheExactText_data() {
     QTest::newRow("English") << u"en-GB"_s << u"Grinder/Mill"_s
                              << u"Are you sure you want to delete the type \"Grinder/Mill\"?"_s;
     QTest::newRow("French") << u"fr-FR"_s << u"Grinder/Mill"_s
-                            << u"Voulez-vous vraiment supprimer le type \"Grinder/Mill\" ?"_s;
+                            << u"Voulez-vous vraiment supprimer le type \"Grinder/Mill\"\u00A0?"_s;
     QTest::newRow("quotes and markup kept as they are")
         << u"en-GB"_s << u"<b>\"Pro\"</b>"_s
         << u"Are you sure you want to delete the type \"<b>\"Pro\"</b>\"?"_s;
@@ -632,16 +629,12 @@ void TestMachineTypesController::changesRunSideBySide() {
     QCOMPARE(m_server.requestsTo("POST", typesPath)[1].body, QByteArray(R"({"type":"Cold brew"})"));
     QCOMPARE(m_server.requestsTo("DELETE", typesPath + "/Filter").size(), 1);
 
-    // Each success shows its message and starts its own load.
-    QTRY_COMPARE(messages.asked(), 3);
+    // Each success shows its message at once, in place of the one before, and starts its own load.
+    QTRY_COMPARE(messages.texts, (QStringList{u"Type deleted"_s, u"Type added"_s, u"Type added"_s}));
     QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 3);
     QTRY_VERIFY(!controller->isBusy());
     QTRY_VERIFY(!controller->isLoading());
-    QCOMPARE(messages.texts, QStringList{u"Type deleted"_s});
-    SnackbarQueue::instance()->dismiss();
-    QTRY_COMPARE(messages.texts.size(), 2);
-    SnackbarQueue::instance()->dismiss();
-    QTRY_COMPARE(messages.texts, (QStringList{u"Type deleted"_s, u"Type added"_s, u"Type added"_s}));
+    QCOMPARE(SnackbarQueue::instance()->text(), u"Type added"_s);
     QVERIFY(!controller->isPanelOpen());
 }
 
@@ -718,7 +711,6 @@ void TestMachineTypesController::destroyedMidFlight() {
     // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
     QTest::qWait(700);
     QVERIFY(!SnackbarQueue::instance()->isActive());
-    QCOMPARE(SnackbarQueue::instance()->pendingCount(), 0);
     QCOMPARE(m_server.requestsTo("GET", exportPath).size(), operation == u"load" ? 1 : 0);
 }
 

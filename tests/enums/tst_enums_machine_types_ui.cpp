@@ -413,7 +413,7 @@ void TestMachineTypesUi::selectingARowOpensThePanel() {
     QCOMPARE(text(u"machineTypeCancelButton"_s), u"Annuler"_s);
     QCOMPARE(find(u"machineTypeNameField"_s)->property("label").toString(), u"Nouveau type"_s);
     QCOMPARE(find(u"machineTypeNameField"_s)->property("placeholderText").toString(),
-             u"Ex : Espresso, Grinder, etc."_s);
+             u"Ex\u00A0: Espresso, Grinder, etc."_s);
     QVERIFY(m_server.requestsTo("PUT", typesPath + "/Filter").isEmpty());
 }
 
@@ -581,7 +581,7 @@ void TestMachineTypesUi::deleteDialogCancelAndConfirm() {
     clickItem(row(u"<b>Bold</b> & Co"_s)->findChild<QQuickItem *>(u"deleteMachineTypeButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Confirmer la suppression"_s);
-    QCOMPARE(text(u"confirmText"_s), u"Voulez-vous vraiment supprimer le type \"<b>Bold</b> & Co\" ?"_s);
+    QCOMPARE(text(u"confirmText"_s), u"Voulez-vous vraiment supprimer le type \"<b>Bold</b> & Co\"\u00A0?"_s);
     QCOMPARE(find(u"confirmText"_s)->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(text(u"confirmButton"_s), u"Supprimer"_s);
     QCOMPARE(text(u"cancelButton"_s), u"Annuler"_s);
@@ -637,7 +637,7 @@ void TestMachineTypesUi::emptyAndFailedStates() {
     m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"errorView"_s));
-    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur : ApiException: 500 - boom"_s);
+    QCOMPARE(text(u"errorViewMessage"_s), u"Erreur\u00A0: ApiException: 500 - boom"_s);
     QCOMPARE(text(u"retryButton"_s), u"Réessayer"_s);
     QVERIFY(find(u"newMachineTypeButton"_s));
     QVERIFY(!find(u"machineTypesListPane"_s));

@@ -9,9 +9,11 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void sharedCatalogueTexts_data();
     void sharedCatalogueTexts();
     void everyEntryIsTranslated();
+    void frenchSignsKeepTheirSpace();
     void textsBuiltFromValues_data();
     void textsBuiltFromValues();
     void visitCountAndPage_data();
@@ -122,7 +125,7 @@ void TestLocalization::appCatalogueTexts_data() {
     row("logout", u"Logout"_s, u"Déconnexion"_s);
     row("confirmLogout", u"Confirm logout"_s, u"Confirmer la déconnexion"_s);
     row("logoutConfirmMessage", u"Are you sure you want to logout?"_s,
-        u"Voulez-vous vraiment vous déconnecter ?"_s);
+        u"Voulez-vous vraiment vous déconnecter\u00A0?"_s);
     // Product
     row("appTagline", u"Machine Fleet Management"_s, u"Gestion du Parc Machines"_s);
     row("appDescription", u"Desktop application for managing clients, machines and locations."_s,
@@ -133,7 +136,7 @@ void TestLocalization::appCatalogueTexts_data() {
     row("activationInstruction", u"Give this code to your administrator to activate this device."_s,
         u"Communiquez ce code à votre administrateur pour activer cet appareil."_s);
     row("retrievingCredentials", u"Retrieving credentials..."_s, u"Récupération des identifiants..."_s);
-    row("activationSuccessful", u"Activation successful!"_s, u"Activation réussie !"_s);
+    row("activationSuccessful", u"Activation successful!"_s, u"Activation réussie\u00A0!"_s);
     row("activationRejected", u"Activation rejected by administrator."_s,
         u"Activation refusée par l'administrateur."_s);
     row("activationExpired", u"Activation code expired."_s, u"Code d'activation expiré."_s);
@@ -170,31 +173,32 @@ void TestLocalization::appCatalogueTexts_data() {
     row("confirmDeletion", u"Confirm deletion"_s, u"Confirmer la suppression"_s);
     row("clientCreated", u"Client created"_s, u"Client créé"_s);
     row("clientUpdated", u"Client updated"_s, u"Client mis à jour"_s);
-    row("discardChangesTitle", u"Discard changes?"_s, u"Abandonner les modifications ?"_s);
+    row("discardChangesTitle", u"Discard changes?"_s, u"Abandonner les modifications\u00A0?"_s);
     row("discardChangesMessage", u"What you typed in the panel will be lost."_s,
         u"Ce que vous avez saisi dans le panneau sera perdu."_s);
     row("discard", u"Discard"_s, u"Abandonner"_s);
     row("information", u"Information"_s, u"Informations"_s);
     row("signatories", u"Signatories"_s, u"Signataires"_s);
     row("clientNameLabel", u"Name *"_s, u"Nom *"_s);
-    row("clientNameHint", u"E.g.: Acme Corporation"_s, u"Ex : Acme Corporation"_s);
-    row("emailHint", u"E.g.: contact@example.com"_s, u"Ex : contact@example.com"_s);
-    row("phoneHint", u"E.g.: +33612345678"_s, u"Ex : +33612345678"_s);
+    row("clientNameHint", u"E.g.: Acme Corporation"_s, u"Ex\u00A0: Acme Corporation"_s);
+    row("emailHint", u"E.g.: contact@example.com"_s, u"Ex\u00A0: contact@example.com"_s);
+    row("phoneHint", u"E.g.: +33612345678"_s, u"Ex\u00A0: +33612345678"_s);
     row("address", u"Address"_s, u"Adresse"_s);
-    row("addressHint", u"E.g.: 123 Main Street, 75001 Paris"_s, u"Ex : 123 Rue Principale, 75001 Paris"_s);
-    row("latitudeHint", u"E.g.: 48.8566"_s, u"Ex : 48.8566"_s);
-    row("longitudeHint", u"E.g.: 2.3522"_s, u"Ex : 2.3522"_s);
+    row("addressHint", u"E.g.: 123 Main Street, 75001 Paris"_s,
+        u"Ex\u00A0: 123 Rue Principale, 75001 Paris"_s);
+    row("latitudeHint", u"E.g.: 48.8566"_s, u"Ex\u00A0: 48.8566"_s);
+    row("longitudeHint", u"E.g.: 2.3522"_s, u"Ex\u00A0: 2.3522"_s);
     row("create", u"Create"_s, u"Créer"_s);
     row("update", u"Update"_s, u"Mettre à jour"_s);
     row("nameRequired", u"Name is required"_s, u"Le nom est requis"_s);
     row("discardFormChangesMessage", u"What you typed in the form will be lost."_s,
         u"Ce que vous avez saisi dans le formulaire sera perdu."_s);
     row("newLocation", u"New location"_s, u"Nouvel emplacement"_s);
-    row("newLocationHint", u"E.g.: Main Hall"_s, u"Ex : Hall principal"_s);
+    row("newLocationHint", u"E.g.: Main Hall"_s, u"Ex\u00A0: Hall principal"_s);
     row("add", u"Add"_s, u"Ajouter"_s);
     row("noLocations", u"No locations"_s, u"Aucun emplacement"_s);
     row("signatoryName", u"Name"_s, u"Nom"_s);
-    row("signatoryNameHint", u"E.g.: John Doe"_s, u"Ex : Jean Dupont"_s);
+    row("signatoryNameHint", u"E.g.: John Doe"_s, u"Ex\u00A0: Jean Dupont"_s);
     row("noSignatories", u"No signatories"_s, u"Aucun signataire"_s);
     row("locationExists", u"This location already exists"_s, u"Cet emplacement existe déjà"_s);
     row("signatoryExists", u"A signatory with this name already exists for this client"_s,
@@ -206,7 +210,7 @@ void TestLocalization::appCatalogueTexts_data() {
     // Machine completion badges
     row("locationMissing", u"Location missing"_s, u"Emplacement manquant"_s);
     row("typeMissing", u"Type missing"_s, u"Type manquant"_s);
-    row("duplicatesHeading", u"Duplicates:"_s, u"Doublons :"_s);
+    row("duplicatesHeading", u"Duplicates:"_s, u"Doublons\u00A0:"_s);
     row("applyActualSerial", u"Apply actual serial number"_s, u"Appliquer le vrai n° de série"_s);
     row("badgeClientDeleted", u"Client deleted"_s, u"Client supprimé"_s);
     row("badgeLocationDeleted", u"Location deleted"_s, u"Emplacement supprimé"_s);
@@ -216,7 +220,7 @@ void TestLocalization::appCatalogueTexts_data() {
     row("noMachineTypes", u"No machine types"_s, u"Aucun type de machine"_s);
     row("newType", u"New type"_s, u"Nouveau type"_s);
     row("editType", u"Edit type"_s, u"Modifier le type"_s);
-    row("typeNameHint", u"E.g.: Espresso, Grinder, etc."_s, u"Ex : Espresso, Grinder, etc."_s);
+    row("typeNameHint", u"E.g.: Espresso, Grinder, etc."_s, u"Ex\u00A0: Espresso, Grinder, etc."_s);
     row("typeNameRequired", u"Type name is required"_s, u"Le nom du type est requis"_s);
     row("typeExists", u"This type already exists"_s, u"Ce type existe déjà"_s);
     row("typeAdded", u"Type added"_s, u"Type ajouté"_s);
@@ -231,17 +235,19 @@ void TestLocalization::appCatalogueTexts_data() {
     row("temporarySerialWillBeGenerated", u"A temporary serial will be generated"_s,
         u"Un numéro temporaire sera généré"_s);
     row("serialNumberLabel", u"Serial Number *"_s, u"Numéro de série *"_s);
-    row("serialNumberHint", u"E.g.: SN-001234"_s, u"Ex : SN-001234"_s);
+    row("serialNumberHint", u"E.g.: SN-001234"_s, u"Ex\u00A0: SN-001234"_s);
     row("serialGenerated", u"Will be generated automatically"_s,
         u"Sera généré automatiquement"_s);
     row("serialNumberRequired", u"Serial number is required"_s, u"Le numéro de série est requis"_s);
     row("clientRequired", u"Client is required"_s, u"Le client est requis"_s);
     row("machineTypeLabel", u"Machine Type"_s, u"Type de machine"_s);
     row("locationLabel", u"Location"_s, u"Emplacement"_s);
+    row("clientLocationsHeading", u"-- Client locations --"_s, u"-- Emplacements du client --"_s);
+    row("commonLocationsHeading", u"-- Common locations --"_s, u"-- Emplacements communs --"_s);
     row("noneEntry", u"None"_s, u"Aucun"_s);
     row("deletedReferencesTitle", u"Deleted references"_s, u"Références supprimées"_s);
     row("deletedReferencesMessage", u"This machine references deleted items:"_s,
-        u"Cette machine référence des éléments supprimés :"_s);
+        u"Cette machine référence des éléments supprimés\u00A0:"_s);
     row("saveAnyway", u"Save anyway"_s, u"Enregistrer quand même"_s);
     row("machineCreated", u"Machine created"_s, u"Machine créée"_s);
     row("machineUpdated", u"Machine updated"_s, u"Machine mise à jour"_s);
@@ -377,6 +383,70 @@ void TestLocalization::everyEntryIsTranslated() {
     }
 }
 
+// French sets a space before "?", "!", ":" and ";": in every French text, fixed or built from
+// values (counts 0, 1 and 2 for the plural and the zero forms), of both catalogues, that space
+// is a no-break one, so the sign never starts a line of its own.
+void TestLocalization::frenchSignsKeepTheirSpace() {
+    const std::unique_ptr<QObject> catalogues[] = {AppLocalizations::load(QLocale(u"fr"_s)),
+                                                   AppSharedLocalizations::load(QLocale(u"fr"_s))};
+    // An ordinary space (or a line break) before the sign; and a sign stuck to its word.
+    static const QRegularExpression breakable(u"[ \\t\\n][?!:;]"_s);
+    static const QRegularExpression stuck(u"\\w[?!;]"_s);
+    QStringList reached;
+    const auto check = [&](const QByteArray &name, const QString &text) {
+        const QByteArray shown = name + ": " + text.toUtf8();
+        QVERIFY2(!breakable.match(text).hasMatch(), shown.constData());
+        QVERIFY2(!stuck.match(text).hasMatch(), shown.constData());
+        reached << QString::fromLatin1(name);
+    };
+    for (const auto &catalogue : catalogues) {
+        const QMetaObject *meta = catalogue->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            check(property.name(), property.read(catalogue.get()).toString());
+        }
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Method || method.returnType() != QMetaType::QString)
+                continue;
+            for (int count : {0, 1, 2}) {
+                QString text = u"x"_s;
+                int number = count;
+                qint64 longNumber = count;
+                QByteArray typeNames[3];
+                QGenericArgument arguments[3];
+                QVERIFY(method.parameterCount() <= 3);
+                for (int p = 0; p < method.parameterCount(); ++p) {
+                    typeNames[p] = method.parameterTypeName(p);
+                    const char *type = typeNames[p].constData();
+                    switch (method.parameterType(p)) {
+                    case QMetaType::QString:
+                        arguments[p] = QGenericArgument(type, &text);
+                        break;
+                    case QMetaType::Int:
+                        arguments[p] = QGenericArgument(type, &number);
+                        break;
+                    case QMetaType::LongLong:
+                        arguments[p] = QGenericArgument(type, &longNumber);
+                        break;
+                    default:
+                        QFAIL(method.methodSignature().constData());
+                    }
+                }
+                QString built;
+                QVERIFY2(method.invoke(catalogue.get(), Qt::DirectConnection, Q_RETURN_ARG(QString, built),
+                                       arguments[0], arguments[1], arguments[2]),
+                         method.methodSignature().constData());
+                check(method.name(), built);
+            }
+        }
+    }
+    // Both kinds of text were read: a fixed one and one built from values of each type.
+    for (const char *name :
+         {"logoutConfirmMessage", "errorMessage", "deletedReference", "visitCount", "purgeWarning"})
+        QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+}
+
 void TestLocalization::textsBuiltFromValues_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("value");
@@ -385,23 +455,25 @@ void TestLocalization::textsBuiltFromValues_data() {
 
     QTest::newRow("errorMessage: an ApiException")
         << "errorMessage"_ba << u"ApiException: 503 - Service down"_s
-        << u"Error: ApiException: 503 - Service down"_s << u"Erreur : ApiException: 503 - Service down"_s;
+        << u"Error: ApiException: 503 - Service down"_s
+        << u"Erreur\u00A0: ApiException: 503 - Service down"_s;
     QTest::newRow("errorMessage: empty text")
-        << "errorMessage"_ba << QString() << u"Error: "_s << u"Erreur : "_s;
+        << "errorMessage"_ba << QString() << u"Error: "_s << u"Erreur\u00A0: "_s;
     QTest::newRow("errorMessage: %1 in the text is kept")
-        << "errorMessage"_ba << u"100%1 odd"_s << u"Error: 100%1 odd"_s << u"Erreur : 100%1 odd"_s;
-    QTest::newRow("migrationFailed") << "migrationFailed"_ba << u"step 2: disk full"_s
-                                     << u"Updating the local data failed: step 2: disk full"_s
-                                     << u"La mise à jour des données locales a échoué : step 2: disk full"_s;
+        << "errorMessage"_ba << u"100%1 odd"_s << u"Error: 100%1 odd"_s << u"Erreur\u00A0: 100%1 odd"_s;
+    QTest::newRow("migrationFailed")
+        << "migrationFailed"_ba << u"step 2: disk full"_s
+        << u"Updating the local data failed: step 2: disk full"_s
+        << u"La mise à jour des données locales a échoué\u00A0: step 2: disk full"_s;
     QTest::newRow("credentialStoreFailed")
         << "credentialStoreFailed"_ba << u"No keyring"_s
         << u"The protected credential store could not be opened: No keyring"_s
-        << u"Le stockage protégé des identifiants n'a pas pu être ouvert : No keyring"_s;
+        << u"Le stockage protégé des identifiants n'a pas pu être ouvert\u00A0: No keyring"_s;
     QTest::newRow("deleteClientConfirmation: the name between straight double quotes")
         << "deleteClientConfirmation"_ba << u"Café \"Le Zinc\""_s
         << u"Are you sure you want to delete the client \"Café \"Le Zinc\"\"?\n\n"
            u"This will also delete all associated machines and signatories."_s
-        << u"Voulez-vous vraiment supprimer le client \"Café \"Le Zinc\"\" ?\n\n"
+        << u"Voulez-vous vraiment supprimer le client \"Café \"Le Zinc\"\"\u00A0?\n\n"
            u"Cette action supprimera également toutes les machines et signataires associés."_s;
     // Client form and tabs
     QTest::newRow("clientDuplicate") << "clientDuplicate"_ba << u"Acme Corporation"_s
@@ -418,23 +490,23 @@ void TestLocalization::textsBuiltFromValues_data() {
     QTest::newRow("deleteLocationConfirmation")
         << "deleteLocationConfirmation"_ba << u"Main Hall"_s
         << uR"(Are you sure you want to delete the location "Main Hall"?)"_s
-        << uR"(Voulez-vous vraiment supprimer l'emplacement "Main Hall" ?)"_s;
+        << u"Voulez-vous vraiment supprimer l'emplacement \"Main Hall\"\u00A0?"_s;
     QTest::newRow("deleteSignatoryConfirmation")
         << "deleteSignatoryConfirmation"_ba << u"Jean Dupont"_s
         << uR"(Are you sure you want to delete the signatory "Jean Dupont"?)"_s
-        << uR"(Voulez-vous vraiment supprimer le signataire "Jean Dupont" ?)"_s;
+        << u"Voulez-vous vraiment supprimer le signataire \"Jean Dupont\"\u00A0?"_s;
     // Machine types
     QTest::newRow("deleteTypeConfirmation")
         << "deleteTypeConfirmation"_ba << u"Grinder / Mill"_s
         << uR"(Are you sure you want to delete the type "Grinder / Mill"?)"_s
-        << uR"(Voulez-vous vraiment supprimer le type "Grinder / Mill" ?)"_s;
+        << u"Voulez-vous vraiment supprimer le type \"Grinder / Mill\"\u00A0?"_s;
     // Machine form
     QTest::newRow("pendingSerial") << "pendingSerial"_ba << u"SN-555"_s << u"Pending serial: SN-555"_s
                                    << u"Serial en attente: SN-555"_s;
     // Visit reports and the visit page
     QTest::newRow("reportSaved") << "reportSaved"_ba << u"/home/me/Downloads/2025_W11_x_zrv.pdf"_s
                                  << u"Report saved: /home/me/Downloads/2025_W11_x_zrv.pdf"_s
-                                 << u"Rapport enregistré : /home/me/Downloads/2025_W11_x_zrv.pdf"_s;
+                                 << u"Rapport enregistré\u00A0: /home/me/Downloads/2025_W11_x_zrv.pdf"_s;
     QTest::newRow("visitOf") << "visitOf"_ba << u"14/03/2025"_s << u"Visit of 14/03/2025"_s
                              << u"Visite du 14/03/2025"_s;
     // Recycle bin
@@ -442,7 +514,7 @@ void TestLocalization::textsBuiltFromValues_data() {
                                << u"Supprimé le Jan 5, 2025 14:07"_s;
     QTest::newRow("restoreItemConfirmation: straight quotes, the French space before the mark")
         << "restoreItemConfirmation"_ba << u"Café \"Le Zinc\""_s << u"Restore \"Café \"Le Zinc\"\"?"_s
-        << u"Restaurer \"Café \"Le Zinc\"\" ?"_s;
+        << u"Restaurer \"Café \"Le Zinc\"\"\u00A0?"_s;
 }
 
 void TestLocalization::textsBuiltFromValues() {
@@ -468,7 +540,7 @@ void TestLocalization::logoTooManyPixels() {
     QCOMPARE(en->logoTooManyPixels(20000, 15000, 32),
              u"The image is too large: 20000 \u00d7 15000 pixels (32 megapixels at most)"_s);
     QCOMPARE(fr->logoTooManyPixels(20000, 15000, 32),
-             u"L'image est trop grande : 20000 \u00d7 15000 pixels (32 mégapixels au maximum)"_s);
+             u"L'image est trop grande\u00A0: 20000 \u00d7 15000 pixels (32 mégapixels au maximum)"_s);
 }
 
 // The visit history's count and page texts: no plural rule, 0 reads as a sentence of its own.
@@ -840,7 +912,7 @@ void TestLocalization::qmlBindingsFollowSwitch() {
     QCOMPARE(object->property("dashboard").toString(), u"Tableau de bord"_s);
     QCOMPARE(object->property("cancel").toString(), u"Annuler"_s);
     QCOMPARE(object->property("localeName").toString(), u"fr"_s);
-    QCOMPARE(object->property("error").toString(), u"Erreur : ApiException: 500 - boom"_s);
+    QCOMPARE(object->property("error").toString(), u"Erreur\u00A0: ApiException: 500 - boom"_s);
 
     // The catalogues QML holds are deleted later; the bindings already read the new ones.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -34,8 +34,6 @@ public:
     SnackbarLog() {
         SnackbarQueue *queue = SnackbarQueue::instance();
         queue->clear();
-        m_gap = queue->gapMs();
-        queue->setGapMs(0);
         connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
             if (!queue->isActive())
                 return;
@@ -43,14 +41,8 @@ public:
             QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
         });
     }
-    ~SnackbarLog() override {
-        SnackbarQueue::instance()->clear();
-        SnackbarQueue::instance()->setGapMs(m_gap);
-    }
+    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
     QStringList messages;
-
-private:
-    int m_gap = 0;
 };
 
 Machine machine(const QString &serial, std::optional<QString> customerId = u"acme"_s,
@@ -554,9 +546,9 @@ void TestMachineFormController::deletedReferencesAskFirst_data() {
                                             u"Machine Type: Old type (deleted)"_s,
                                             u"Location: Attic (deleted)"_s};
     QTest::newRow("French") << u"fr-FR"_s
-                            << QStringList{u"Client * : Gone Ltd (supprimé)"_s,
-                                           u"Type de machine : Old type (supprimé)"_s,
-                                           u"Emplacement : Attic (supprimé)"_s};
+                            << QStringList{u"Client *\u00A0: Gone Ltd (supprimé)"_s,
+                                           u"Type de machine\u00A0: Old type (supprimé)"_s,
+                                           u"Emplacement\u00A0: Attic (supprimé)"_s};
 }
 
 void TestMachineFormController::deletedReferencesAskFirst() {

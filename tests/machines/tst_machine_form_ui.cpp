@@ -102,8 +102,6 @@ public:
     SnackbarLog() {
         SnackbarQueue *queue = SnackbarQueue::instance();
         queue->clear();
-        m_gap = queue->gapMs();
-        queue->setGapMs(0);
         connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
             if (!queue->isActive())
                 return;
@@ -111,14 +109,8 @@ public:
             QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
         });
     }
-    ~SnackbarLog() override {
-        SnackbarQueue::instance()->clear();
-        SnackbarQueue::instance()->setGapMs(m_gap);
-    }
+    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
     QStringList messages;
-
-private:
-    int m_gap = 0;
 };
 
 bool dialogOpen(QQuickWindow *window, const QString &name) {
@@ -301,7 +293,26 @@ void TestMachineFormUi::newMachineWithATemporarySerial() {
     QTRY_COMPARE(Ui::text(window, u"switchTileSubtitle"_s), u"A temporary serial will be generated"_s);
     QVERIFY(!serial->isEnabled());
     QCOMPARE(serial->property("text").toString(), u"SN-9"_s);
-    QCOMPARE(serial->property("placeholderText").toString(), u"Will be generated automatically"_s);
+    // The hint is drawn below the disabled field, readable on the page, in both languages.
+    QQuickItem *hint = serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s);
+    QVERIFY(hint && hint->isVisible() && hint->height() > 0);
+    QCOMPARE(hint->property("text").toString(), u"Will be generated automatically"_s);
+    QCOMPARE(hint->property("textFormat").toInt(), int(Qt::PlainText));
+    const QColor page = AppTheme::instance()->current().colors.surface;
+    QVERIFY2(Ui::contrast(hint->property("color").value<QColor>(), page) >= 4.5,
+             qPrintable(hint->property("color").value<QColor>().name()));
+    // Below the container, within the field's height: the next field comes after it.
+    QVERIFY(QQuickTest::qWaitForPolish(window));
+    const QRectF field = serial->mapRectToScene(QRectF(0, 0, serial->width(), serial->height()));
+    const QRectF below = hint->mapRectToScene(QRectF(0, 0, hint->width(), hint->height()));
+    QVERIFY2(
+        below.top() >= field.top() + serial->property("labelRoom").toReal() + 56 &&
+            below.bottom() <= field.bottom() + 0.5,
+        qPrintable(
+            u"%1-%2 in %3-%4"_s.arg(below.top()).arg(below.bottom()).arg(field.top()).arg(field.bottom())));
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(hint->property("text").toString(), u"Sera généré automatiquement"_s);
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 
     // The client, then one of its locations: the client's own come with the generic ones.
     choose(u"clientDropdown"_s, 0);

@@ -770,13 +770,13 @@ void TestMachinesListController::formDropdownEntries() {
              (QStringList{u"Nordic Brew"_s, u"Acme Corp"_s, u"zeta cafe"_s}));
     // Locations without client: the common ones only, by name, under their heading.
     QCOMPARE(describe(controller->locationEntries(), false),
-             (QStringList{u"None"_s, u"!-- Emplacements communs --"_s, u"Lobby"_s, u"Terrace"_s}));
+             (QStringList{u"None"_s, u"!-- Common locations --"_s, u"Lobby"_s, u"Terrace"_s}));
 
     // For C1: its own active ones by lower-cased name, then the common ones.
     controller->chooseFormClient(u"C1"_s);
     QCOMPARE(describe(controller->locationEntries(), false),
-             (QStringList{u"None"_s, u"!-- Emplacements du client --"_s, u"bar"_s, u"Hall"_s,
-                          u"!-- Emplacements communs --"_s, u"Lobby"_s, u"Terrace"_s}));
+             (QStringList{u"None"_s, u"!-- Client locations --"_s, u"bar"_s, u"Hall"_s,
+                          u"!-- Common locations --"_s, u"Lobby"_s, u"Terrace"_s}));
     QCOMPARE(values(controller->locationEntries()),
              (QStringList{QString(), u"__separator_dedicated__"_s, u"site:C1:bar"_s, u"site:C1:hall"_s,
                           u"__separator_common__"_s, u"site-lobby"_s, u"site-terrace"_s}));
@@ -787,10 +787,11 @@ void TestMachinesListController::formDropdownEntries() {
     QCOMPARE(hall.iconSource, QUrl(u"qrc:/ZelkFleet/assets/icons/nav/location.svg"_s));
     QCOMPARE(controller->locationEntries()->entries()[5].iconSource,
              QUrl(u"qrc:/ZelkFleet/assets/icons/public.svg"_s));
-    // The headings read the same in French; "None" does not.
+    // In French, "None" and both headings follow the language.
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
-    QCOMPARE(describe(controller->locationEntries(), false).mid(0, 2),
-             (QStringList{u"Aucun"_s, u"!-- Emplacements du client --"_s}));
+    QCOMPARE(describe(controller->locationEntries(), false),
+             (QStringList{u"Aucun"_s, u"!-- Emplacements du client --"_s, u"bar"_s, u"Hall"_s,
+                          u"!-- Emplacements communs --"_s, u"Lobby"_s, u"Terrace"_s}));
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 
     // The name of a chosen location that no entry offers, else its slug.
@@ -1116,7 +1117,7 @@ void TestMachinesListController::deleteAsksWithTheExactText_data() {
     QTest::addColumn<QString>("deleted");
     QTest::newRow("en") << u"en-US"_s << u"Are you sure you want to delete the machine \"SN-200\"?"_s
                         << u"Machine deleted"_s;
-    QTest::newRow("fr") << u"fr-FR"_s << u"Voulez-vous vraiment supprimer la machine \"SN-200\" ?"_s
+    QTest::newRow("fr") << u"fr-FR"_s << u"Voulez-vous vraiment supprimer la machine \"SN-200\"\u00A0?"_s
                         << u"Machine supprimée"_s;
 }
 

@@ -107,6 +107,7 @@ private Q_SLOTS:
 
     void headerCardsAndTooltips();
     void searchFacetsAndChip();
+    void facetCountsFollowSearchAndCreate();
     void newMachineThroughThePanel();
     void typedMachineSurvivesTheLoadAfterALostCreate();
     void editAndUpdate();
@@ -359,6 +360,56 @@ void TestMachinesListUi::searchFacetsAndChip() {
     typeText(u"zzz"_s);
     QTRY_VERIFY(find(u"machinesEmptyState"_s));
     QCOMPARE(text(u"machinesEmptyText"_s), u"No results for these filters"_s);
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// The closed facet fields show their "All" count as it is now, also when a search or a create
+// leaves them with as many entries as before.
+void TestMachinesListUi::facetCountsFollowSearchAndCreate() {
+    QVERIFY(show());
+    const auto allCount = [this](const QString &facet) {
+        QQuickItem *shown = find(facet)->findChild<QQuickItem *>(u"dropdownShownEntry"_s);
+        QQuickItem *count = shown ? shown->findChild<QQuickItem *>(u"dropdownEntryCountText"_s) : nullptr;
+        return count && count->isVisible() ? count->property("text").toString() : u"<no count>"_s;
+    };
+    QCOMPARE(find(u"typeFacetDropdown"_s)->property("displayText").toString(), u"All"_s);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"5"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"5"_s);
+
+    // "sn-" leaves out the temporary serial: All, Espresso and Grinder still, All now 4.
+    clickItem(find(u"machineSearchField"_s));
+    typeText(u"sn-"_s);
+    QTRY_COMPARE(shownCards().size(), 4);
+    QCOMPARE(controller()->typeFacets()->count(), 3);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"4"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"4"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_COMPARE(shownCards().size(), 5);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"5"_s);
+
+    // A machine created: the list, the pill and both facets count six, with the same entries.
+    QByteArray withNew = machinesJson;
+    withNew.replace(R"({"machines":[)",
+                    R"({"machines":[{"serial_number":"SN-400","customer_id":"C1","machine_type_id":"MT-1",)"
+                    R"("machine_type_name":"Espresso","site_location":"site:C1:hall"},)");
+    m_server.on("POST", "/api/admin/machines", [this, withNew](const TestServer::Request &) {
+        m_server.on("GET", machinesPath, TestServer::Reply::json(200, withNew));
+        return TestServer::Reply::json(201, R"({"serial_number":"SN-400"})");
+    });
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTRY_COMPARE(shownCards().size(), 6);
+    QCOMPARE(text(u"countPillText"_s), u"6"_s);
+    QCOMPARE(controller()->typeFacets()->count(), 3);
+    QCOMPARE(allCount(u"typeFacetDropdown"_s), u"6"_s);
+    QCOMPARE(allCount(u"clientFacetDropdown"_s), u"6"_s);
 }
 
 void TestMachinesListUi::newMachineThroughThePanel() {
@@ -374,7 +425,21 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QQuickItem *serial = find(u"serialField"_s);
     QCOMPARE(serial->property("text").toString(), u"uid:mt-default:generic:default"_s);
     QVERIFY(serial->property("readOnly").toBool());
-    QCOMPARE(text(u"serialGeneratedNote"_s), u"Will be generated automatically"_s);
+    // Too long for the field in the smallest window: it reads from its start.
+    m_window->resize(650, 600);
+    QTRY_COMPARE(m_window->contentItem()->width(), 650.0);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(serial->property("contentWidth").toReal() > serial->width() - 32);
+    QRectF first;
+    QVERIFY(
+        QMetaObject::invokeMethod(serial, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+    // (in the text's own coordinates, scrolled by the field: below 0 once its start is hidden)
+    QVERIFY2(first.left() >= -0.5, qPrintable(QString::number(first.left())));
+    m_window->resize(1200, 760);
+    QTRY_COMPARE(m_window->contentItem()->width(), 1200.0);
+    QCOMPARE(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->property("text").toString(),
+             u"Will be generated automatically"_s);
+    QVERIFY(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
 
     // Create without client: refused, the error below the client field.
     QVERIFY(click(u"machineFormSaveButton"_s));
@@ -393,7 +458,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QTRY_VERIFY(popup->property("opened").toBool());
     QQuickTest::qWaitForPolish(m_window.get());
     QQuickItem *heading = find(u"dropdownItem_1"_s);
-    QCOMPARE(heading->property("text").toString(), u"-- Emplacements du client --"_s);
+    QCOMPARE(heading->property("text").toString(), u"-- Client locations --"_s);
     clickItem(heading);
     QTest::qWait(100);
     QVERIFY(popup->property("visible").toBool());
@@ -407,7 +472,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     // The switch on: the field editable, empty, and required.
     QVERIFY(click(u"switchTileTitle"_s));
     QTRY_VERIFY(!serial->property("readOnly").toBool());
-    QVERIFY(!find(u"serialGeneratedNote"_s));
+    QVERIFY(!serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
     QVERIFY(click(u"switchTileTitle"_s));
     QTRY_VERIFY(serial->property("readOnly").toBool());
 
@@ -568,6 +633,9 @@ void TestMachinesListUi::theRoutedPage() {
     QTRY_VERIFY(find(u"machinesEmptyState"_s));
     QCOMPARE(text(u"machinesEmptyText"_s), u"No machines"_s);
     QVERIFY(!find(u"machineCountPill"_s));
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestMachinesListUi::looksInBothThemesAndLanguages() {
@@ -621,6 +689,14 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         shoot(u"machines-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // A search that finds nothing in the smallest window, the facets' counts following it.
+        m_window->resize(650, 600);
+        QVERIFY(click(u"badgeFilterChip"_s));
+        QVERIFY(click(u"machineSearchField"_s));
+        typeText(u"zzz"_s);
+        QTRY_VERIFY(find(u"machinesEmptyState"_s));
+        shoot(u"machines-no-results"_s);
     }
     QVERIFY(m_portal->switchScheme(false));
 }

@@ -264,7 +264,8 @@ void TestMachinesRules::entries_data() {
         << QStringList() << QStringList() << QStringList() << QStringList();
     QTest::newRow("duplicate alone in the fleet: the heading alone")
         << completeWith([](Machine &m) { m.serialNumber = u"SN-7:2"_s; }) << QStringList{u"Duplicates:"_s}
-        << QStringList() << QStringList() << QStringList{u"Doublons :"_s} << QStringList() << QStringList();
+        << QStringList() << QStringList() << QStringList{u"Doublons\u00A0:"_s} << QStringList()
+        << QStringList();
 }
 
 void TestMachinesRules::entries() {
@@ -303,28 +304,28 @@ void TestMachinesRules::duplicates_data() {
     };
     QTest::newRow("the worked example: sorted, names from the map, else the customer ID")
         << u"SN-1:2"_s << example << u"Duplicates:\nAlpha – Acme Corp\nC9"_s
-        << u"Doublons :\nAlpha – Acme Corp\nC9"_s;
+        << u"Doublons\u00A0:\nAlpha – Acme Corp\nC9"_s;
 
     std::vector<Machine> sameSerial = example;
     sameSerial.push_back(
         Machine{.serialNumber = u"SN-1:2"_s, .customerId = u"C1"_s, .machineTypeName = u"Zeta"_s});
     QTest::newRow("another machine with the very same serial is left out")
         << u"SN-1:2"_s << sameSerial << u"Duplicates:\nAlpha – Acme Corp\nC9"_s
-        << u"Doublons :\nAlpha – Acme Corp\nC9"_s;
+        << u"Doublons\u00A0:\nAlpha – Acme Corp\nC9"_s;
 
     std::vector<Machine> withDeleted = example;
     withDeleted.push_back(
         Machine{.serialNumber = u"SN-1:4"_s, .customerId = u"C1"_s, .deletedAt = u"2025-01-01"_s});
     QTest::newRow("machines in the bin are not searched")
         << u"SN-1:2"_s << withDeleted << u"Duplicates:\nAlpha – Acme Corp\nC9"_s
-        << u"Doublons :\nAlpha – Acme Corp\nC9"_s;
+        << u"Doublons\u00A0:\nAlpha – Acme Corp\nC9"_s;
 
     QTest::newRow("the other side: the base serial's own machine sees both marked ones")
         << u"SN-1:3"_s << example << u"Duplicates:\nBeta – Beta SA\nC9"_s
-        << u"Doublons :\nBeta – Beta SA\nC9"_s;
+        << u"Doublons\u00A0:\nBeta – Beta SA\nC9"_s;
 
     QTest::newRow("no other machine shares the base serial")
-        << u"SN-2:1"_s << example << u"Duplicates:"_s << u"Doublons :"_s;
+        << u"SN-2:1"_s << example << u"Duplicates:"_s << u"Doublons\u00A0:"_s;
 
     QTest::newRow("empty parts left out; nothing known gives an empty line")
         << u"A:1"_s
@@ -334,7 +335,7 @@ void TestMachinesRules::duplicates_data() {
                                         .customerId = u"C2"_s,
                                         .machineTypeName = u""_s},
                                 Machine{.serialNumber = u"A:4"_s, .customerId = u""_s}}
-        << u"Duplicates:\n\nAlpha\nBeta SA"_s << u"Doublons :\n\nAlpha\nBeta SA"_s;
+        << u"Duplicates:\n\nAlpha\nBeta SA"_s << u"Doublons\u00A0:\n\nAlpha\nBeta SA"_s;
 
     QTest::newRow("base serial up to the last colon")
         << u"A:B:2"_s
@@ -343,14 +344,14 @@ void TestMachinesRules::duplicates_data() {
                                 // base serial "A": a duplicate of A:3, not of A:B:2
                                 Machine{.serialNumber = u"A:B"_s, .customerId = u"C2"_s},
                                 Machine{.serialNumber = u"A:3"_s, .customerId = u"C2"_s}}
-        << u"Duplicates:\nAcme Corp"_s << u"Doublons :\nAcme Corp"_s;
+        << u"Duplicates:\nAcme Corp"_s << u"Doublons\u00A0:\nAcme Corp"_s;
 
     QTest::newRow("empty base serial")
         << u":x"_s
         << std::vector<Machine>{Machine{.serialNumber = u":x"_s},
                                 Machine{.serialNumber = u":y"_s, .customerId = u"C1"_s},
                                 Machine{.serialNumber = u""_s, .customerId = u"C2"_s}}
-        << u"Duplicates:\nAcme Corp\nBeta SA"_s << u"Doublons :\nAcme Corp\nBeta SA"_s;
+        << u"Duplicates:\nAcme Corp\nBeta SA"_s << u"Doublons\u00A0:\nAcme Corp\nBeta SA"_s;
 
     QTest::newRow("ascending by code unit: upper case before lower case, accents last")
         << u"S:1"_s
@@ -359,7 +360,7 @@ void TestMachinesRules::duplicates_data() {
                                 Machine{.serialNumber = u"S:3"_s, .machineTypeName = u"Zeta"_s},
                                 Machine{.serialNumber = u"S:4"_s, .machineTypeName = u"Éclair"_s},
                                 Machine{.serialNumber = u"S:5"_s, .machineTypeName = u"Alpha"_s}}
-        << u"Duplicates:\nAlpha\nZeta\nalpha\nÉclair"_s << u"Doublons :\nAlpha\nZeta\nalpha\nÉclair"_s;
+        << u"Duplicates:\nAlpha\nZeta\nalpha\nÉclair"_s << u"Doublons\u00A0:\nAlpha\nZeta\nalpha\nÉclair"_s;
 }
 
 void TestMachinesRules::duplicates() {

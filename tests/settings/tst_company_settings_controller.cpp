@@ -539,9 +539,9 @@ void TestCompanySettingsController::textsInFrench() {
     controller->setEmailText(u"a@b"_s);
     awaitTask(controller->saveTask());
     QTRY_COMPARE(log.messages, (QStringList{u"Le logo doit faire moins de 500 Ko"_s,
-                                            u"Erreur : Le fichier image est vide"_s,
-                                            u"Erreur : Le fichier n'est pas une image lisible"_s,
-                                            u"Erreur : L'image est trop grande : 20000 \u00d7 20000 pixels "
+                                            u"Erreur\u00A0: Le fichier image est vide"_s,
+                                            u"Erreur\u00A0: Le fichier n'est pas une image lisible"_s,
+                                            u"Erreur\u00A0: L'image est trop grande\u00A0: 20000 \u00d7 20000 pixels "
                                             u"(32 mégapixels au maximum)"_s,
                                             u"Paramètres société enregistrés"_s}));
 }

@@ -267,14 +267,14 @@ void TestCompanySettingsUi::refusedLogoFiles_data() {
     QTest::addColumn<QString>("french");
 
     QTest::newRow("empty") << QByteArray() << u"Error: The image file is empty"_s
-                           << u"Erreur : Le fichier image est vide"_s;
+                           << u"Erreur\u00A0: Le fichier image est vide"_s;
     QTest::newRow("not an image") << QByteArray("%PDF-1.4 not a picture")
                                   << u"Error: The file is not an image that can be read"_s
-                                  << u"Erreur : Le fichier n'est pas une image lisible"_s;
+                                  << u"Erreur\u00A0: Le fichier n'est pas une image lisible"_s;
     QTest::newRow("20000 x 20000 pixels")
         << monochromePng(20000, 20000)
         << u"Error: The image is too large: 20000 \u00d7 20000 pixels (32 megapixels at most)"_s
-        << u"Erreur : L'image est trop grande : 20000 \u00d7 20000 pixels (32 mégapixels au maximum)"_s;
+        << u"Erreur\u00A0: L'image est trop grande\u00A0: 20000 \u00d7 20000 pixels (32 mégapixels au maximum)"_s;
 }
 
 void TestCompanySettingsUi::refusedLogoFiles() {

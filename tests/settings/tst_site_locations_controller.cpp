@@ -381,7 +381,7 @@ void TestSiteLocationsController::textsInFrench() {
     controller->confirmDeletion();
     QTRY_COMPARE(log.messages, (QStringList{u"Cet emplacement existe déjà"_s, u"Emplacement ajouté"_s,
                                             u"Emplacement supprimé"_s}));
-    QCOMPARE(asked[0][0].toString(), uR"(Voulez-vous vraiment supprimer l'emplacement "Main Hall" ?)"_s);
+    QCOMPARE(asked[0][0].toString(), u"Voulez-vous vraiment supprimer l'emplacement \"Main Hall\"\u00A0?"_s);
 }
 
 void TestSiteLocationsController::closedMidFlight() {

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void addWithTheButtonAndWithEnter();
     void renameWithEnterAndWithAClickOutside();
     void deleteDialogCancelAndConfirm();
+    void longNameReadsFromItsStart();
     void emptyAndFailedStates();
     void menuButtonThePageAndTheWorkspace();
     void looksInBothThemesAndLanguages();
@@ -305,6 +306,48 @@ void TestSiteLocationsUi::deleteDialogCancelAndConfirm() {
     QCOMPARE(m_server.requestsTo("DELETE", locationsPath + "/site%3Ahall").size(), 1);
 }
 
+// A name too long for its row is drawn from its start, cut with an ellipsis at its end; edited,
+// it is whole in the editor; left, it reads from its start again.
+void TestSiteLocationsUi::longNameReadsFromItsStart() {
+    const QString name =
+        u"Grand hall d'accueil du bâtiment principal, rez-de-chaussée, près de l'entrée nord"_s;
+    m_data.locations.push_back({u"site:long"_s, name, QString()});
+    m_data.serve(m_server, "/api");
+    QVERIFY(show());
+    QTRY_VERIFY(card(name));
+    QQuickItem *field = card(name)->findChild<QQuickItem *>(u"entryNameField"_s);
+    const auto checkShownFromItsStart = [&] {
+        QQuickItem *shown = field->findChild<QQuickItem *>(u"inlineEditShownText"_s);
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->property("text").toString(), name);
+        QVERIFY(shown->property("truncated").toBool());
+        QCOMPARE(shown->property("elide").toInt(), int(Qt::ElideRight));
+        // Its first letter at the start of the field, its end within it.
+        const QRectF area = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        const QRectF drawn = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        QCOMPARE(drawn.left(), area.left() + field->property("leftPadding").toReal());
+        QVERIFY(drawn.right() <= area.right());
+        // The editor's own text is not drawn over it.
+        QCOMPARE(field->property("color").value<QColor>().alpha(), 0);
+    };
+    checkShownFromItsStart();
+
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QVERIFY(!field->findChild<QQuickItem *>(u"inlineEditShownText"_s)->isVisible());
+    QCOMPARE(field->property("text").toString(), name);
+    QVERIFY(field->property("color").value<QColor>().alpha() > 0);
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+
+    // Left without a change: nothing sent, the start shown again.
+    m_server.clearLog();
+    Ui::clickItem(m_window.get(), find(u"newLocationField"_s));
+    QTRY_VERIFY(!field->hasActiveFocus());
+    checkShownFromItsStart();
+    QTest::qWait(100);
+    QCOMPARE(m_server.requests().size(), 0);
+}
+
 void TestSiteLocationsUi::emptyAndFailedStates() {
     m_server.on("GET", exportPath, TestServer::Reply::json(200, R"({"site_locations":[]})"));
     QVERIFY(show());
@@ -312,6 +355,10 @@ void TestSiteLocationsUi::emptyAndFailedStates() {
     QCOMPARE(text(u"noLocationsText"_s), u"No locations"_s);
     QVERIFY(!find(u"siteLocationCountPill"_s));
     QVERIFY(find(u"newLocationField"_s)); // adding stays possible
+    // Centred in the list, on one line where it fits, never cut inside a word.
+    const QStringList problems =
+        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"siteLocationsEmpty"_s, u"noLocationsText"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
     m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
     QVERIFY(click(u"refreshButton"_s));
@@ -361,7 +408,7 @@ void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
         QQuickItem *note = find(u"siteLocationsInfo"_s);
         QVERIFY(contrast(colorOf(find(u"infoBoxText"_s)), colorOf(note)) >= 4.5);
         QVERIFY(contrast(colorOf(find(u"existingLocationsHeading"_s)), colors.surface) >= 4.5);
-        QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+        QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"inlineEditShownText"_s);
         QVERIFY(contrast(colorOf(field), colorOf(card(u"Atelier"_s))) >= 4.5);
         shoot(u"site-locations"_s);
 

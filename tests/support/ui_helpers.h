@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -335,6 +336,75 @@ inline bool saveScreenshot(QQuickWindow *window, const QString &folder, const QS
         return false;
     qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
     return true;
+}
+
+// What a user would find wrong with the empty state of that name (an EmptyState whose text is
+// named textName), or an empty text when nothing: the text is centred horizontally in the list
+// area (the state's parent), on one line when it fits in the room it may take there (480 at
+// most, less 16 on each side), else on several lines, each word whole on its line.
+inline QString emptyStateProblem(QQuickWindow *window, const QString &stateName, const QString &textName) {
+    QQuickItem *state = find(window, stateName);
+    QQuickItem *text = state ? state->findChild<QQuickItem *>(textName) : nullptr;
+    if (!state || !text || !text->isVisible())
+        return QStringLiteral("no empty state %1 with its text %2").arg(stateName, textName);
+    QQuickTest::qWaitForPolish(window);
+    const QString shown = text->property("text").toString();
+    const QQuickItem *list = state->parentItem();
+    const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF drawn = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QString where = QStringLiteral(" (\"%1\", %2 wide at %3, in an area %4 wide at %5)")
+                              .arg(shown)
+                              .arg(drawn.width())
+                              .arg(drawn.left())
+                              .arg(area.width())
+                              .arg(area.left());
+    if (std::abs(drawn.center().x() - area.center().x()) > 1.5 || drawn.left() < area.left() ||
+        drawn.right() > area.right())
+        return QStringLiteral("not centred in its area") + where;
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const qreal room = std::min<qreal>(480, area.width() - 32);
+    const int lines = text->property("lineCount").toInt();
+    if (metrics.horizontalAdvance(shown) <= room)
+        return lines == 1 ? QString()
+                          : QStringLiteral("on %1 lines, though it fits on one").arg(lines) + where;
+    if (drawn.width() < room - metrics.horizontalAdvance(QStringLiteral("mmmmmmmmmmmm")))
+        return QStringLiteral("squeezed into a narrow column") + where;
+    for (const QString &word : shown.split(u' ')) {
+        if (metrics.horizontalAdvance(word) > drawn.width())
+            return QStringLiteral("the word \"%1\" is cut").arg(word) + where;
+    }
+    return QString();
+}
+
+// The problems of emptyStateProblem in the smallest window (900 x 600, less the 250 of the
+// sidebar) and in a wide one, in English and in French, each prefixed by where it was seen. The
+// window gets its size and the language back afterwards.
+inline QStringList emptyStateProblemsInEveryLook(QQuickWindow *window, const QString &stateName,
+                                                 const QString &textName) {
+    const QSize size = window->size();
+    const QString language =
+        Localization::instance()->localeName() == u"fr" ? QStringLiteral("fr-FR") : QStringLiteral("en-GB");
+    // A new size, once the window and its items have taken it.
+    const auto resize = [window](const QSize &to) {
+        window->resize(to);
+        QTest::qWaitFor([window, to] { return window->contentItem()->size() == QSizeF(to); });
+        QQuickTest::qWaitForPolish(window);
+    };
+    QStringList problems;
+    for (const QSize &look : {QSize(650, 600), QSize(1280, 800)}) {
+        resize(look);
+        for (const QString &shown : {QStringLiteral("en-GB"), QStringLiteral("fr-FR")}) {
+            Localization::instance()->setPreferredLanguages({shown});
+            QTest::qWait(50);
+            const QString problem = emptyStateProblem(window, stateName, textName);
+            if (!problem.isEmpty())
+                problems << QStringLiteral("%1 x %2, %3: ").arg(look.width()).arg(look.height()).arg(shown) +
+                                problem;
+        }
+    }
+    Localization::instance()->setPreferredLanguages({language});
+    resize(size);
+    return problems;
 }
 
 } // namespace Ui

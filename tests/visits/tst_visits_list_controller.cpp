@@ -919,8 +919,8 @@ void TestVisitsListController::noReportNoRequest() {
     ShownMessages messages;
     controller->previewReport();
     controller->requestSaveReport();
-    QTRY_COMPARE(messages.texts.size(), 1);
-    QCOMPARE(messages.texts.first(), u"No report available"_s);
+    // Each action says so at once.
+    QTRY_COMPARE(messages.texts, (QStringList{u"No report available"_s, u"No report available"_s}));
     QVERIFY(!Ui::fileDialogShown(FileDialogs::saveFileDialogName));
     QVERIFY(!controller->isReportBusy());
     QTest::qWait(100);

@@ -139,6 +139,8 @@
     X(machineTypeLabel)                                                                                      \
     X(clientRequired)                                                                                        \
     X(locationLabel)                                                                                         \
+    X(clientLocationsHeading)                                                                                \
+    X(commonLocationsHeading)                                                                                \
     /* Machine form */                                                                                       \
     X(apply)                                                                                                 \
     X(serialNumberKnown)                                                                                     \

@@ -128,6 +128,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machineTypeLabel = u"Machine Type"_s,
               .clientRequired = u"Client is required"_s,
               .locationLabel = u"Location"_s,
+              .clientLocationsHeading = u"-- Client locations --"_s,
+              .commonLocationsHeading = u"-- Common locations --"_s,
               // Machine form
               .apply = u"Apply"_s,
               .serialNumberKnown = u"Serial number known"_s,

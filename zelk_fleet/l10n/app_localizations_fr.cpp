@@ -1,4 +1,6 @@
 // The application catalogue in French: one line per entry, in the order of ZELK_APP_TEXTS.
+// The space before "?", "!", ":" and ";" is a no-break space (\u00A0), so that the sign never
+// starts a line of its own.
 #include "app_localizations_fr.h"
 
 #include "l10n/plural.h"
@@ -24,7 +26,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .about = u"À propos"_s,
               .logout = u"Déconnexion"_s,
               .confirmLogout = u"Confirmer la déconnexion"_s,
-              .logoutConfirmMessage = u"Voulez-vous vraiment vous déconnecter ?"_s,
+              .logoutConfirmMessage = u"Voulez-vous vraiment vous déconnecter\u00A0?"_s,
               // Product
               .appTagline = u"Gestion du Parc Machines"_s,
               .appDescription =
@@ -35,7 +37,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .activationInstruction =
                   u"Communiquez ce code à votre administrateur pour activer cet appareil."_s,
               .retrievingCredentials = u"Récupération des identifiants..."_s,
-              .activationSuccessful = u"Activation réussie !"_s,
+              .activationSuccessful = u"Activation réussie\u00A0!"_s,
               .activationRejected = u"Activation refusée par l'administrateur."_s,
               .activationExpired = u"Code d'activation expiré."_s,
               // Connection failures
@@ -61,7 +63,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .clientCreated = u"Client créé"_s,
               .clientUpdated = u"Client mis à jour"_s,
               .clientDeleted = u"Client supprimé"_s,
-              .discardChangesTitle = u"Abandonner les modifications ?"_s,
+              .discardChangesTitle = u"Abandonner les modifications\u00A0?"_s,
               .discardChangesMessage = u"Ce que vous avez saisi dans le panneau sera perdu."_s,
               .discard = u"Abandonner"_s,
               // Client form and tabs
@@ -69,23 +71,23 @@ AppLocalizationsFr::AppLocalizationsFr()
               .information = u"Informations"_s,
               .signatories = u"Signataires"_s,
               .clientNameLabel = u"Nom *"_s,
-              .clientNameHint = u"Ex : Acme Corporation"_s,
-              .emailHint = u"Ex : contact@example.com"_s,
-              .phoneHint = u"Ex : +33612345678"_s,
+              .clientNameHint = u"Ex\u00A0: Acme Corporation"_s,
+              .emailHint = u"Ex\u00A0: contact@example.com"_s,
+              .phoneHint = u"Ex\u00A0: +33612345678"_s,
               .address = u"Adresse"_s,
-              .addressHint = u"Ex : 123 Rue Principale, 75001 Paris"_s,
-              .latitudeHint = u"Ex : 48.8566"_s,
-              .longitudeHint = u"Ex : 2.3522"_s,
+              .addressHint = u"Ex\u00A0: 123 Rue Principale, 75001 Paris"_s,
+              .latitudeHint = u"Ex\u00A0: 48.8566"_s,
+              .longitudeHint = u"Ex\u00A0: 2.3522"_s,
               .create = u"Créer"_s,
               .update = u"Mettre à jour"_s,
               .nameRequired = u"Le nom est requis"_s,
               .discardFormChangesMessage = u"Ce que vous avez saisi dans le formulaire sera perdu."_s,
               .newLocation = u"Nouvel emplacement"_s,
-              .newLocationHint = u"Ex : Hall principal"_s,
+              .newLocationHint = u"Ex\u00A0: Hall principal"_s,
               .add = u"Ajouter"_s,
               .noLocations = u"Aucun emplacement"_s,
               .signatoryName = u"Nom"_s,
-              .signatoryNameHint = u"Ex : Jean Dupont"_s,
+              .signatoryNameHint = u"Ex\u00A0: Jean Dupont"_s,
               .noSignatories = u"Aucun signataire"_s,
               .locationExists = u"Cet emplacement existe déjà"_s,
               .signatoryExists = u"Un signataire avec ce nom existe déjà pour ce client"_s,
@@ -96,7 +98,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Machine completion badges
               .locationMissing = u"Emplacement manquant"_s,
               .typeMissing = u"Type manquant"_s,
-              .duplicatesHeading = u"Doublons :"_s,
+              .duplicatesHeading = u"Doublons\u00A0:"_s,
               .applyActualSerial = u"Appliquer le vrai n° de série"_s,
               .badgeClientDeleted = u"Client supprimé"_s,
               .badgeLocationDeleted = u"Emplacement supprimé"_s,
@@ -106,7 +108,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .noMachineTypes = u"Aucun type de machine"_s,
               .newType = u"Nouveau type"_s,
               .editType = u"Modifier le type"_s,
-              .typeNameHint = u"Ex : Espresso, Grinder, etc."_s,
+              .typeNameHint = u"Ex\u00A0: Espresso, Grinder, etc."_s,
               .typeNameRequired = u"Le nom du type est requis"_s,
               .typeExists = u"Ce type existe déjà"_s,
               .typeAdded = u"Type ajouté"_s,
@@ -125,19 +127,21 @@ AppLocalizationsFr::AppLocalizationsFr()
               .serialKnown = u"Je connais le numéro de série"_s,
               .serialKnownSubtitle = u"Désactivez pour générer un identifiant temporaire"_s,
               .serialNumberLabel = u"Numéro de série *"_s,
-              .serialNumberHint = u"Ex : SN-001234"_s,
+              .serialNumberHint = u"Ex\u00A0: SN-001234"_s,
               .serialNumberRequired = u"Le numéro de série est requis"_s,
               .serialGenerated = u"Sera généré automatiquement"_s,
               .machineTypeLabel = u"Type de machine"_s,
               .clientRequired = u"Le client est requis"_s,
               .locationLabel = u"Emplacement"_s,
+              .clientLocationsHeading = u"-- Emplacements du client --"_s,
+              .commonLocationsHeading = u"-- Emplacements communs --"_s,
               // Machine form
               .apply = u"Appliquer"_s,
               .serialNumberKnown = u"N° de série connu"_s,
               .enterSerialNumber = u"Saisissez le numéro de série"_s,
               .temporarySerialWillBeGenerated = u"Un numéro temporaire sera généré"_s,
               .deletedReferencesTitle = u"Références supprimées"_s,
-              .deletedReferencesMessage = u"Cette machine référence des éléments supprimés :"_s,
+              .deletedReferencesMessage = u"Cette machine référence des éléments supprimés\u00A0:"_s,
               .saveAnyway = u"Enregistrer quand même"_s,
               // Dashboard home
               .loadingError = u"Erreur de chargement"_s,
@@ -205,16 +209,16 @@ AppLocalizationsFr::AppLocalizationsFr()
               .itemPurged = u"Élément supprimé définitivement"_s,
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Texts built from values
-              .errorMessage = [](const QString &text) -> QString { return u"Erreur : "_s + text; },
+              .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
-                  return u"La mise à jour des données locales a échoué : "_s + detail;
+                  return u"La mise à jour des données locales a échoué\u00A0: "_s + detail;
               },
               .credentialStoreFailed = [](const QString &detail) -> QString {
-                  return u"Le stockage protégé des identifiants n'a pas pu être ouvert : "_s + detail;
+                  return u"Le stockage protégé des identifiants n'a pas pu être ouvert\u00A0: "_s + detail;
               },
               .deleteClientConfirmation = [](const QString &name) -> QString {
                   return u"Voulez-vous vraiment supprimer le client \""_s + name +
-                         u"\" ?\n\nCette action supprimera également toutes les machines et signataires associés."_s;
+                         u"\"\u00A0?\n\nCette action supprimera également toutes les machines et signataires associés."_s;
               },
               // Client form and tabs
               .clientDuplicate = [](const QString &name) -> QString {
@@ -229,25 +233,25 @@ AppLocalizationsFr::AppLocalizationsFr()
                          u"\" n'est pas un nombre (les décimales s'écrivent avec un point)"_s;
               },
               .deleteLocationConfirmation = [](const QString &name) -> QString {
-                  return u"Voulez-vous vraiment supprimer l'emplacement \""_s + name + u"\" ?"_s;
+                  return u"Voulez-vous vraiment supprimer l'emplacement \""_s + name + u"\"\u00A0?"_s;
               },
               .deleteSignatoryConfirmation = [](const QString &name) -> QString {
-                  return u"Voulez-vous vraiment supprimer le signataire \""_s + name + u"\" ?"_s;
+                  return u"Voulez-vous vraiment supprimer le signataire \""_s + name + u"\"\u00A0?"_s;
               },
               // Machine types
               .deleteTypeConfirmation = [](const QString &name) -> QString {
-                  return u"Voulez-vous vraiment supprimer le type \""_s + name + u"\" ?"_s;
+                  return u"Voulez-vous vraiment supprimer le type \""_s + name + u"\"\u00A0?"_s;
               },
               // Machines list
               .deleteMachineConfirmation = [](const QString &serial) -> QString {
-                  return u"Voulez-vous vraiment supprimer la machine \""_s + serial + u"\" ?"_s;
+                  return u"Voulez-vous vraiment supprimer la machine \""_s + serial + u"\"\u00A0?"_s;
               },
               // Machine form
               .pendingSerial = [](const QString &serial) -> QString {
                   return u"Serial en attente: "_s + serial;
               },
               .deletedReference = [](const QString &label, const QString &name) -> QString {
-                  return label + u" : "_s + name + u" (supprimé)"_s;
+                  return label + u"\u00A0: "_s + name + u" (supprimé)"_s;
               },
               // Dashboard home: the singular writes its own digit, the plural follows the count.
               .duplicateSerialsBadge = [](int count) -> QString {
@@ -271,12 +275,12 @@ AppLocalizationsFr::AppLocalizationsFr()
                                       QString::number(count) + u" machines sans type"_s);
               },
               .clientsGpsMissingBadge = [](int count) -> QString {
-                  return selectPlural(u"fr"_s, count, u"1 client : GPS manquant"_s,
-                                      QString::number(count) + u" clients : GPS manquant"_s);
+                  return selectPlural(u"fr"_s, count, u"1 client\u00A0: GPS manquant"_s,
+                                      QString::number(count) + u" clients\u00A0: GPS manquant"_s);
               },
               .clientsIncompleteContactBadge = [](int count) -> QString {
-                  return selectPlural(u"fr"_s, count, u"1 client : coordonnées incomplètes"_s,
-                                      QString::number(count) + u" clients : coordonnées incomplètes"_s);
+                  return selectPlural(u"fr"_s, count, u"1 client\u00A0: coordonnées incomplètes"_s,
+                                      QString::number(count) + u" clients\u00A0: coordonnées incomplètes"_s);
               },
               // Visit history and reports
               .visitCount = [](int total) -> QString {
@@ -287,23 +291,23 @@ AppLocalizationsFr::AppLocalizationsFr()
               .pageOf = [](int page, int pages) -> QString {
                   return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
               },
-              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré : "_s + path; },
+              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré\u00A0: "_s + path; },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
               // Recycle bin
               .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
               .restoreItemConfirmation = [](const QString &name) -> QString {
-                  return u"Restaurer \""_s + name + u"\" ?"_s;
+                  return u"Restaurer \""_s + name + u"\"\u00A0?"_s;
               },
               .purgeWarning = [](qint64 count) -> QString {
                   if (count < 1)
-                      return u"Cette action est irréversible. Êtes-vous sûr ?"_s;
+                      return u"Cette action est irréversible. Êtes-vous sûr\u00A0?"_s;
                   return QString::number(count) +
                          u" éléments référencent encore cette entité. La suppression définitive retirera ces "
                          u"liens. Cette action est irréversible."_s;
               },
               // Company settings
               .logoTooManyPixels = [](int width, int height, int maxMegapixels) -> QString {
-                  return u"L'image est trop grande : "_s + QString::number(width) + u" \u00d7 "_s +
+                  return u"L'image est trop grande\u00A0: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" mégapixels au maximum)"_s;
               },

@@ -208,7 +208,6 @@ void TestScreenController::aClosedScreenIsLeftAlone() {
     QTest::qWait(600);
     QVERIFY(!guard);
     QVERIFY(!SnackbarQueue::instance()->isActive()); // no failure shown for a closed screen
-    QCOMPARE(SnackbarQueue::instance()->pendingCount(), 0);
 }
 
 void TestScreenController::operationSuccessShowsItsMessageAndReloads() {

@@ -279,12 +279,12 @@ void TestConnectionErrors::snackbarText_data() {
          enConnection, frConnection},
         {"api 503", errorOf(ApiException(503, u"Maintenance in progress"_s)),
          u"Error: ApiException: 503 - Maintenance in progress"_s,
-         u"Erreur : ApiException: 503 - Maintenance in progress"_s},
+         u"Erreur\u00A0: ApiException: 503 - Maintenance in progress"_s},
         {"getaddrinfo only", plain("getaddrinfo failed"), u"Error: getaddrinfo failed"_s,
-         u"Erreur : getaddrinfo failed"_s},
+         u"Erreur\u00A0: getaddrinfo failed"_s},
         {"tls", transport(Kind::Tls, u"HandshakeException: The certificate has expired"_s),
          u"Error: HandshakeException: The certificate has expired"_s,
-         u"Erreur : HandshakeException: The certificate has expired"_s},
+         u"Erreur\u00A0: HandshakeException: The certificate has expired"_s},
     };
     for (const Row &row : rows) {
         QTest::addRow("en: %s", row.name) << u"en-GB"_s << row.error << row.en;

@@ -4,6 +4,7 @@
 // <build>/screenshots, and the checks a reviewer makes of them: labels as given, the theme's
 // shapes, a dialog that dims the page, a readable tooltip, the states a user brings about.
 
+#include "core/models/dropdown_entry_model.h"
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 #include "theme/theme.h"
@@ -113,6 +114,9 @@ private Q_SLOTS:
     void dropdownMenu();
     void dropdownKeysSkipDisabledEntries();
     void dropdownShowsWhatThePageHolds();
+    void dropdownFollowsItsEntriesInPlace();
+    void tabLabelsWholeWhenTheyFit_data();
+    void tabLabelsWholeWhenTheyFit();
     void switchesAskAndShow();
 
 private:
@@ -791,6 +795,137 @@ void TestControlsUi::dropdownShowsWhatThePageHolds() {
     facet->setProperty("model", entries);
     QCOMPARE(facet->property("currentIndex").toInt(), 2);
     QCOMPARE(facet->property("displayText").toString().left(4), u"Acme"_s);
+}
+
+// A closed dropdown over an item model shows its entry as the model holds it now: when the
+// entries are replaced by as many others (a facet's counts after a search or a create, "None"
+// in another language), the field shows the new text and count, and so does its open menu.
+void TestControlsUi::dropdownFollowsItsEntriesInPlace() {
+    DropdownEntryModel entries;
+    entries.setEntries({{.text = u"All"_s, .value = QString(), .count = 102333},
+                        {.text = u"Espresso"_s, .value = u"MT-1"_s, .count = 102000},
+                        {.text = u"Grinder"_s, .value = u"MT-2"_s, .count = 333}});
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkShared
+
+ApplicationWindow {
+    required property var entries
+    width: 400; height: 500; visible: true
+    AppDropdown { objectName: "facet"; x: 20; y: 20; width: 300; label: "Type"; model: entries; value: "" }
+}
+)",
+                      QUrl(u"qrc:/DropdownInPlace.qml"_s));
+    m_window = Ui::showWindow(component, {{u"entries"_s, QVariant::fromValue(&entries)}});
+    QVERIFY(m_window);
+    QQuickItem *facet = find(u"facet"_s);
+    QQuickItem *shown = childNamed(facet, u"dropdownShownEntry"_s);
+    QVERIFY(shown);
+    const auto shownText = [&] {
+        return childNamed(shown, u"dropdownEntryText"_s)->property("text").toString();
+    };
+    const auto shownCount = [&] {
+        return childNamed(shown, u"dropdownEntryCountText"_s)->property("text").toString();
+    };
+    QCOMPARE(shownText(), u"All"_s);
+    QCOMPARE(shownCount(), u"102333"_s);
+
+    // As many entries, other counts: the held row's new count.
+    entries.setEntries({{.text = u"All"_s, .value = QString(), .count = 12},
+                        {.text = u"Espresso"_s, .value = u"MT-1"_s, .count = 10},
+                        {.text = u"Grinder"_s, .value = u"MT-2"_s, .count = 2}});
+    QCOMPARE(facet->property("currentIndex").toInt(), 0);
+    QCOMPARE(shownCount(), u"12"_s);
+    // Another text in the same row.
+    entries.setEntries({{.text = u"Tous"_s, .value = QString(), .count = 12},
+                        {.text = u"Espresso"_s, .value = u"MT-1"_s, .count = 10},
+                        {.text = u"Grinder"_s, .value = u"MT-2"_s, .count = 2}});
+    QCOMPARE(shownText(), u"Tous"_s);
+    QCOMPARE(facet->property("displayText").toString(), u"Tous"_s);
+
+    // The open menu draws the same.
+    QVERIFY(Ui::click(m_window.get(), u"facet"_s));
+    QObject *popup = facet->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickItem *first = Ui::find(m_window.get(), u"dropdownItem_0"_s);
+    QCOMPARE(childNamed(first, u"dropdownEntryCountText"_s)->property("text").toString(), u"12"_s);
+    QCOMPARE(childNamed(first, u"dropdownEntryText"_s)->property("text").toString(), u"Tous"_s);
+}
+
+// The tabs share the bar's width; a label is cut only when the labels together do not fit: a
+// long label takes room that a short one does not need. Widths of a detail panel in a wide
+// window, a smaller one, and the smallest.
+void TestControlsUi::tabLabelsWholeWhenTheyFit_data() {
+    QTest::addColumn<int>("barWidth");
+    QTest::newRow("wide panel") << 520;
+    QTest::newRow("panel of a 1280 window") << 450;
+    QTest::newRow("panel of a 1100 window") << 420;
+    QTest::newRow("the smallest window's panel") << 290;
+}
+
+void TestControlsUi::tabLabelsWholeWhenTheyFit() {
+    QFETCH(int, barWidth);
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import ZelkShared
+
+ApplicationWindow {
+    required property real barWidth
+    width: 600; height: 200; visible: true
+    AppTabBar {
+        objectName: "tabs"
+        x: 10; y: 10
+        width: barWidth
+        AppTabButton { objectName: "tab0"; text: "Informations" }
+        AppTabButton { objectName: "tab1"; text: "Emplacements"; count: 12 }
+        AppTabButton { objectName: "tab2"; text: "Signataires"; count: 3 }
+    }
+}
+)",
+                      QUrl(u"qrc:/TabsProbe.qml"_s));
+    m_window = Ui::showWindow(component, {{u"barWidth"_s, barWidth}});
+    QVERIFY(m_window);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QQuickItem *bar = find(u"tabs"_s);
+    qreal needed = 0;
+    qreal total = 0;
+    QList<QQuickItem *> tabs;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *tab = find(u"tab"_s + QString::number(i));
+        QVERIFY(tab);
+        tabs << tab;
+        needed += tab->implicitWidth();
+        total += tab->width();
+    }
+    // The tabs fill the bar, side by side.
+    QVERIFY2(qAbs(total - bar->width()) < 1, qPrintable(QString::number(total)));
+    for (int i = 1; i < 3; ++i)
+        QVERIFY(tabs[i]->x() >= tabs[i - 1]->x() + tabs[i - 1]->width() - 0.5);
+    for (QQuickItem *tab : tabs) {
+        QQuickItem *label = childNamed(tab, u"tabLabel"_s);
+        const bool cut = label->property("truncated").toBool();
+        if (needed <= bar->width())
+            QVERIFY2(!cut, qPrintable(label->property("text").toString() + u" cut in a tab "_s +
+                                      QString::number(tab->width()) + u" wide"_s));
+        // The count stays inside its tab.
+        QQuickItem *pill = childNamed(tab, u"tabCount"_s);
+        const QRectF inTab = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
+        const QRectF drawn = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+        if (pill->isVisible())
+            QVERIFY(drawn.right() <= inTab.right() + 0.5);
+    }
+    // Room enough for the longest in an equal share: equal tabs.
+    qreal longest = 0;
+    for (QQuickItem *tab : tabs)
+        longest = std::max(longest, tab->implicitWidth());
+    if (longest <= bar->width() / 3) {
+        for (QQuickItem *tab : tabs)
+            QVERIFY(qAbs(tab->width() - bar->width() / 3) < 1);
+    }
 }
 
 // A switch tile shows what the page holds and asks for the other state on a click anywhere on

@@ -10,12 +10,14 @@
 
 #include "ui_helpers.h"
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextOption>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void confirmDialog_data();
     void confirmDialog();
     void snackbar();
+    void snackbarReplacesItsMessage();
     void headerRow_data();
     void headerRow();
     void levelBadge_data();
@@ -76,6 +79,10 @@ private Q_SLOTS:
     void dependencyLabel_data();
     void dependencyLabel();
     void searchFieldAndCountPill();
+    void emptyState_data();
+    void emptyState();
+    void datePickerDaysUnderTheirWeekday_data();
+    void datePickerDaysUnderTheirWeekday();
 
 private:
     // A window holding the given QML items, shown and laid out.
@@ -417,6 +424,33 @@ void TestWidgetsUi::snackbar() {
     QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
 }
 
+// A message asked for while another is shown takes its place at once, fading in anew, and runs
+// its own time; the one it replaced never comes back.
+void TestWidgetsUi::snackbarReplacesItsMessage() {
+    QVERIFY(showWindow(R"(
+        Snackbar { objectName: "snackbar" }
+    )"));
+    auto *bar = find<QObject>("snackbar");
+    QVERIFY(bar);
+    auto *text = bar->property("contentItem").value<QQuickItem *>();
+    QSignalSpy opened(bar, SIGNAL(opened()));
+
+    Messages::instance()->show(u"Type added"_s, 60000);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(bar->property("opacity").toReal(), 1.0);
+    Messages::instance()->show(u"This type already exists"_s, 600);
+    QCOMPARE(text->property("text").toString(), u"This type already exists"_s);
+    QVERIFY(bar->property("visible").toBool());
+    QTRY_VERIFY(bar->property("opacity").toReal() < 1);
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(bar->property("opacity").toReal(), 1.0);
+    // Its own 600 ms, not the first one's minute; then nothing comes back.
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->property("visible").toBool(), 3000);
+    QTest::qWait(500);
+    QVERIFY(!bar->property("visible").toBool());
+    QCOMPARE(opened.count(), 2);
+}
+
 void TestWidgetsUi::headerRow_data() {
     QTest::addColumn<bool>("sidebarVisible");
     QTest::addColumn<bool>("withAction");
@@ -570,6 +604,164 @@ void TestWidgetsUi::searchFieldAndCountPill() {
     QCOMPARE(search->property("text").toString(), u"Ab "_s);
     QVERIFY(!find("searchFieldPlaceholder")->isVisible());
     QCOMPARE(find("countPillText")->property("text").toString(), u"40"_s);
+}
+
+// The empty state of a list, in a list area as narrow as beside the panel in the smallest window
+// and in a wide one, in both languages: centred, the icon above the text, the text on one line
+// when it fits, otherwise wrapped between words (every word whole on its line) within the area.
+void TestWidgetsUi::emptyState_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("areaWidth");
+    QTest::addColumn<QString>("text");
+
+    const QString longEnglish = u"Nothing here yet: add the first entry with the button above, or change the "
+                                u"search and the filters that hide the others"_s;
+    const QString longFrench = u"Aucun technicien ne correspond à votre recherche : essayez un autre nom ou "
+                               u"effacez les filtres"_s;
+    for (const int width : {290, 900}) {
+        const QByteArray size = width < 400 ? "narrow" : "wide";
+        QTest::newRow(QByteArray("en " + size).constData())
+            << u"en-GB"_s << width << u"No results for this search"_s;
+        QTest::newRow(QByteArray("fr " + size).constData())
+            << u"fr-FR"_s << width << u"Aucun résultat pour cette recherche"_s;
+        QTest::newRow(QByteArray("en long, " + size).constData()) << u"en-GB"_s << width << longEnglish;
+        QTest::newRow(QByteArray("fr long, " + size).constData()) << u"fr-FR"_s << width << longFrench;
+    }
+}
+
+void TestWidgetsUi::emptyState() {
+    QFETCH(QString, language);
+    QFETCH(int, areaWidth);
+    QFETCH(QString, text);
+
+    Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(showWindow(QByteArray(R"(
+        ColumnLayout {
+            width: %1
+            height: 500
+            Rectangle { Layout.fillWidth: true; implicitHeight: 40 }
+            EmptyState {
+                objectName: "state"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                iconSource: "qrc:/ZelkFleet/assets/icons/search.svg"
+                textObjectName: "stateText"
+            }
+        }
+    )")
+                           .replace("%1", QByteArray::number(areaWidth))));
+    QQuickItem *state = find("state");
+    QQuickItem *label = find("stateText");
+    QQuickItem *icon = find("emptyStateIcon");
+    QVERIFY(state && label && icon);
+    state->setProperty("text", text);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(state->width(), qreal(areaWidth));
+
+    // Centred in the area, the icon above the text, both inside it.
+    const QRectF area = state->mapRectToScene(QRectF(0, 0, state->width(), state->height()));
+    const QRectF shown = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    const QRectF drawn = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+    QVERIFY2(
+        qAbs(shown.center().x() - area.center().x()) < 1.5,
+        qPrintable(QString::number(shown.center().x()) + u" in "_s + QString::number(area.center().x())));
+    QVERIFY(qAbs(drawn.center().x() - area.center().x()) < 1.5);
+    QVERIFY(drawn.bottom() <= shown.top());
+    QVERIFY(qAbs((drawn.top() + shown.bottom()) / 2 - area.center().y()) < 1.5);
+    QVERIFY(shown.left() >= area.left() && shown.right() <= area.right());
+    QVERIFY(label->property("contentWidth").toReal() <= label->width() + 0.5);
+
+    // One line when the text fits in the room it may take; otherwise several, each word whole.
+    const QFontMetricsF metrics(label->property("font").value<QFont>());
+    const qreal room = std::min<qreal>(480, areaWidth - 32);
+    const int lines = label->property("lineCount").toInt();
+    if (metrics.horizontalAdvance(text) <= room) {
+        QCOMPARE(lines, 1);
+    } else {
+        QVERIFY(lines > 1);
+        QCOMPARE(label->property("wrapMode").toInt(), int(QTextOption::WordWrap));
+        for (const QString &word : text.split(u' '))
+            QVERIFY2(metrics.horizontalAdvance(word) <= label->width(), qPrintable(word));
+        // Wider than a word or two: not squeezed into a narrow column.
+        QVERIFY(label->width() >= room - metrics.horizontalAdvance(u"mmmmmmmmmmmm"_s));
+    }
+}
+
+// The picker's days stand under their own weekday's heading (the week starts on Monday in both
+// languages), the cells before the 1st left empty and inert, in months that start on different
+// weekdays.
+void TestWidgetsUi::datePickerDaysUnderTheirWeekday_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QDate>("month");
+
+    for (const QString &language : {u"en-GB"_s, u"fr-FR"_s}) {
+        const std::pair<const char *, QDate> months[] = {
+            {"September 2025, from a Monday", QDate(2025, 9, 1)},
+            {"June 2025, from a Sunday", QDate(2025, 6, 1)},
+            {"December 2026, from a Tuesday", QDate(2026, 12, 1)},
+            {"February 2025, from a Saturday", QDate(2025, 2, 1)},
+            {"February 2024, leap, from a Thursday", QDate(2024, 2, 1)},
+        };
+        for (const auto &[name, first] : months)
+            QTest::newRow(QByteArray(language.toLatin1() + ' ' + name).constData()) << language << first;
+    }
+}
+
+void TestWidgetsUi::datePickerDaysUnderTheirWeekday() {
+    QFETCH(QString, language);
+    QFETCH(QDate, month);
+
+    Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(showWindow(R"(
+        DatePickerDialog { objectName: "picker" }
+    )"));
+    auto *picker = find<QObject>("picker");
+    QVERIFY(picker);
+    const QString chosen = month.addDays(14).toString(Qt::ISODate);
+    QMetaObject::invokeMethod(picker, "openAt", Q_ARG(QVariant, chosen), Q_ARG(QVariant, u"2020-01-01"_s),
+                              Q_ARG(QVariant, u"2030-12-31"_s));
+    QTRY_VERIFY(picker->property("opened").toBool());
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+
+    const auto centreX = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
+    const auto dayCell = [this](const QDate &date) {
+        return Ui::find(m_window.get(), u"day_"_s + date.toString(Qt::ISODate));
+    };
+    // The heading of a weekday (QDate's 1 for Monday ... 7 for Sunday).
+    const auto header = [this](int dayOfWeek) {
+        return Ui::find(m_window.get(), u"weekdayHeader_"_s + QString::number(dayOfWeek % 7));
+    };
+    // Monday heads the first column.
+    for (int day = 1; day <= 7; ++day)
+        QVERIFY(header(day));
+    for (int day = 2; day <= 7; ++day)
+        QVERIFY(centreX(header(day)) > centreX(header(1)));
+    // The first, a middle and the last day of the month, each under its weekday.
+    for (const QDate &date : {month, month.addDays(9), month.addDays(month.daysInMonth() - 1)}) {
+        QQuickItem *cell = dayCell(date);
+        QVERIFY2(cell, qPrintable(date.toString(Qt::ISODate)));
+        QVERIFY2(qAbs(centreX(cell) - centreX(header(date.dayOfWeek()))) < 2,
+                 qPrintable(date.toString(Qt::ISODate) + u" at "_s + QString::number(centreX(cell)) +
+                            u", its weekday at "_s + QString::number(centreX(header(date.dayOfWeek())))));
+    }
+
+    // Before the 1st, in its row: one empty cell per weekday before it, which nothing can pick.
+    QQuickItem *first = dayCell(month);
+    QList<QQuickItem *> before;
+    for (QQuickItem *cell : first->parentItem()->childItems()) {
+        if (cell->objectName() == u"outsideDay" && qAbs(cell->y() - first->y()) < 1 && cell->x() < first->x())
+            before << cell;
+    }
+    QCOMPARE(before.size(), month.dayOfWeek() - 1);
+    for (QQuickItem *cell : before) {
+        QVERIFY(!cell->findChild<QQuickItem *>(u"dayNumber"_s)->isVisible());
+        click(cell);
+        QCOMPARE(picker->property("chosenDate").toString(), chosen);
+    }
+    // A day of the month is picked by a click.
+    click(first);
+    QCOMPARE(picker->property("chosenDate").toString(), month.toString(Qt::ISODate));
 }
 
 QTEST_MAIN(TestWidgetsUi)

@@ -113,6 +113,8 @@ AppDialog {
             locale: root.pickerLocale
             delegate: Text {
                 required property var model
+                // model.day: 0 for Sunday, 1 for Monday ... 6 for Saturday.
+                objectName: "weekdayHeader_" + model.day
                 text: model.shortName
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -141,12 +143,15 @@ AppDialog {
                 readonly property bool pickable: inMonth && iso >= root.firstDate && iso <= root.lastDate
                 readonly property bool chosen: inMonth && iso === root.chosenDate
 
-                objectName: inMonth ? "day_" + iso : ""
+                // A day of the month before or after the one shown keeps its cell, drawn empty, so
+                // that every day stands in the column of its weekday (the grid places only the
+                // cells it draws: a hidden cell would shift the 1st under the first weekday).
+                objectName: inMonth ? "day_" + iso : "outsideDay"
                 implicitWidth: 40
                 implicitHeight: 40
-                visible: inMonth
 
                 Rectangle {
+                    visible: cell.inMonth
                     anchors.centerIn: parent
                     width: 36
                     height: 36
@@ -157,7 +162,9 @@ AppDialog {
                     border.color: root.colors.primary
                 }
                 Text {
+                    objectName: "dayNumber"
                     anchors.centerIn: parent
+                    visible: cell.inMonth
                     text: cell.model.day
                     textFormat: Text.PlainText
                     font.pixelSize: 14

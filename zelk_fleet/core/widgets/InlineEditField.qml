@@ -30,7 +30,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
 
     font.pixelSize: 15
-    color: colors.onSurface
+    // The editor draws the text only while it is edited; otherwise shownText does (below).
+    color: activeFocus ? colors.onSurface : "transparent"
     selectionColor: Qt.alpha(colors.primary, 0.4)
     selectedTextColor: colors.onSurface
 
@@ -39,6 +40,23 @@ T.TextField {
     onActiveFocusChanged: {
         if (!activeFocus && text.trim() !== storedText)
             committed(text)
+    }
+
+    // Not being edited, the text reads from its start, cut with an ellipsis when too long (the
+    // editor alone would show the end of a long text, where its cursor was left).
+    Text {
+        objectName: "inlineEditShownText"
+        x: control.leftPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height
+        visible: !control.activeFocus
+        text: control.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        verticalAlignment: Text.AlignVCenter
+        font: control.font
+        color: control.colors.onSurface
     }
 
     // No border: a faint veil on hover and a line under the text while it is edited.

@@ -1,6 +1,6 @@
-// The window's one snackbar: draws the application's message queue (SnackbarQueue), to which
-// every screen, controller and page of either package sends its messages. Put exactly one in
-// the application window.
+// The window's one snackbar: draws the application's snackbar message (SnackbarQueue), to which
+// every screen, controller and page of either package sends its messages. A new message replaces
+// the one shown at once, fading in anew. Put exactly one in the application window.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet

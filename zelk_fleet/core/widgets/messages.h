@@ -1,7 +1,7 @@
 #pragma once
 // The failure snackbar and the success messages, from any screen or controller: both go to the
-// application's one snackbar queue (SnackbarQueue of the shared package), which the window's
-// Snackbar draws.
+// application's one snackbar message (SnackbarQueue of the shared package), which the window's
+// Snackbar draws; a new message replaces the one shown.
 //
 // QML (module ZelkFleet), singleton Messages:
 //   Messages.show(L10n.app.clientDeleted)
@@ -39,12 +39,12 @@ public:
 
     int defaultDuration() const;
 
-    // Shows text for durationMs (the standard duration when omitted), after the messages
-    // already waiting.
+    // Shows text for durationMs (the standard duration when omitted), in place of the message
+    // shown, if any.
     Q_INVOKABLE void show(const QString &text, int durationMs = -1);
     // Shows the failure snackbar's text for error in the catalogue in effect.
     Q_INVOKABLE void showFailure(const ErrorInfo &error);
     void showFailure(const std::exception_ptr &error);
-    // Hides the message shown now and forgets the waiting ones.
+    // Hides the message shown now.
     Q_INVOKABLE void clear();
 };

@@ -1,8 +1,9 @@
 # The pieces every screen shares: the connection-error classification and the failure
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
-# the snackbar, the field that edits a name in place and the button that shows its progress;
-# and the file dialogs for saving a file and opening an image.
+# the snackbar, the field that edits a name in place, the button that shows its progress, the
+# date picker and the empty state of a list; and the file dialogs for saving a file and opening
+# an image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -32,6 +33,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/InfoBox.qml
     core/widgets/ProgressFilledButton.qml
     core/widgets/DatePickerDialog.qml
+    core/widgets/EmptyState.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg

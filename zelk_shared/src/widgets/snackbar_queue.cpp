@@ -11,9 +11,7 @@
 SnackbarQueue::SnackbarQueue(QObject *parent)
     : QObject(parent) {
     m_shownTimer.setSingleShot(true);
-    m_gapTimer.setSingleShot(true);
     connect(&m_shownTimer, &QTimer::timeout, this, &SnackbarQueue::dismiss);
-    connect(&m_gapTimer, &QTimer::timeout, this, &SnackbarQueue::showNext);
 }
 
 SnackbarQueue *SnackbarQueue::instance() {
@@ -29,47 +27,26 @@ SnackbarQueue *SnackbarQueue::create(QQmlEngine *, QJSEngine *) {
     return queue;
 }
 
-void SnackbarQueue::setGapMs(int gapMs) {
-    gapMs = std::max(0, gapMs);
-    if (gapMs == m_gapMs)
-        return;
-    m_gapMs = gapMs;
-    Q_EMIT gapMsChanged();
-}
-
 void SnackbarQueue::show(const QString &text, int durationMs) {
-    m_pending.push_back({boundedDisplayText(text, maxTextLength), std::max(0, durationMs)});
-    if (!m_active && !m_gapTimer.isActive())
-        showNext();
-}
-
-void SnackbarQueue::dismiss() {
-    if (!m_active)
-        return;
     m_shownTimer.stop();
+    // The message on screen goes first, so the new one appears anew (even with the same text).
     setActive(false);
-    if (!m_pending.empty())
-        m_gapTimer.start(m_gapMs);
-}
-
-void SnackbarQueue::clear() {
-    m_pending.clear();
-    m_gapTimer.stop();
-    m_shownTimer.stop();
-    setActive(false);
-}
-
-void SnackbarQueue::showNext() {
-    if (m_pending.empty())
-        return;
-    const Message next = m_pending.front();
-    m_pending.pop_front();
-    if (next.text != m_text) {
-        m_text = next.text;
+    const QString bounded = boundedDisplayText(text, maxTextLength);
+    if (bounded != m_text) {
+        m_text = bounded;
         Q_EMIT textChanged();
     }
     setActive(true);
-    m_shownTimer.start(next.durationMs);
+    m_shownTimer.start(std::max(0, durationMs));
+}
+
+void SnackbarQueue::dismiss() {
+    m_shownTimer.stop();
+    setActive(false);
+}
+
+void SnackbarQueue::clear() {
+    dismiss();
 }
 
 void SnackbarQueue::setActive(bool active) {

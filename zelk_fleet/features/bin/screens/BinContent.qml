@@ -149,28 +149,14 @@ ContentScreen {
                     }
                 }
 
-                ColumnLayout {
+                EmptyState {
                     objectName: "binEmptyState"
-                    anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 32)
+                    anchors.fill: parent
                     visible: list.count === 0
-                    spacing: 12
-
-                    IconImage {
-                        Layout.alignment: Qt.AlignHCenter
-                        source: "qrc:/ZelkFleet/assets/icons/nav/bin.svg"
-                        sourceSize: Qt.size(64, 64)
-                        color: root.colors.onSurfaceVariant
-                    }
-                    Label {
-                        objectName: "binEmptyText"
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: L10n.app.binEmpty
-                        font.pixelSize: 15
-                        color: root.colors.onSurfaceVariant
-                    }
+                    iconSource: "qrc:/ZelkFleet/assets/icons/nav/bin.svg"
+                    pixelSize: 15
+                    textObjectName: "binEmptyText"
+                    text: L10n.app.binEmpty
                 }
             }
         }

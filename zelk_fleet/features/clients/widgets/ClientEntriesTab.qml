@@ -59,25 +59,15 @@ ColumnLayout {
             visible: root.controller.loading
         }
 
-        ColumnLayout {
+        EmptyState {
             objectName: "entriesEmpty"
-            anchors.centerIn: parent
-            spacing: 8
+            anchors.fill: parent
             visible: !root.controller.loading && root.controller.entries.count === 0
-
-            IconImage {
-                Layout.alignment: Qt.AlignHCenter
-                source: root.emptyIcon
-                sourceSize: Qt.size(64, 64)
-                color: AppTheme.current.colors.outline
-            }
-            Label {
-                objectName: "entriesEmptyText"
-                Layout.alignment: Qt.AlignHCenter
-                text: root.emptyText
-                color: AppTheme.current.colors.onSurfaceVariant
-                font.pixelSize: 15
-            }
+            iconSource: root.emptyIcon
+            iconColor: AppTheme.current.colors.outline
+            pixelSize: 15
+            textObjectName: "entriesEmptyText"
+            text: root.emptyText
         }
 
         ListView {

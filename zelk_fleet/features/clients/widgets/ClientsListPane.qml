@@ -86,35 +86,14 @@ Item {
             }
         }
 
-        ColumnLayout {
+        EmptyState {
             objectName: "clientsEmptyState"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: list.count === 0
-            spacing: 12
-
-            Item {
-                Layout.fillHeight: true
-            }
-            IconImage {
-                Layout.alignment: Qt.AlignHCenter
-                source: "qrc:/ZelkFleet/assets/icons/business_outline.svg"
-                sourceSize: Qt.size(64, 64)
-                color: root.colors.onSurfaceVariant
-            }
-            Label {
-                objectName: "clientsEmptyText"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                font.pixelSize: 16
-                color: root.colors.onSurfaceVariant
-                text: root.controller.clientCount > 0 ? L10n.app.noSearchResults : L10n.app.noClients
-            }
-            Item {
-                Layout.fillHeight: true
-            }
+            iconSource: "qrc:/ZelkFleet/assets/icons/business_outline.svg"
+            textObjectName: "clientsEmptyText"
+            text: root.controller.clientCount > 0 ? L10n.app.noSearchResults : L10n.app.noClients
         }
     }
 }

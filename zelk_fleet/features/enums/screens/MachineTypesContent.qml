@@ -107,22 +107,14 @@ ContentScreen {
                 }
             }
 
-            Item {
+            EmptyState {
                 objectName: "machineTypesEmptyState"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: list.count === 0
-
-                Label {
-                    objectName: "noMachineTypesText"
-                    anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: L10n.app.noMachineTypes
-                    font.pixelSize: 15
-                    color: root.colors.onSurfaceVariant
-                }
+                pixelSize: 15
+                textObjectName: "noMachineTypesText"
+                text: L10n.app.noMachineTypes
             }
         }
 

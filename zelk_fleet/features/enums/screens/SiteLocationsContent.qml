@@ -112,26 +112,16 @@ ContentScreen {
                 }
             }
 
-            ColumnLayout {
+            EmptyState {
                 objectName: "siteLocationsEmpty"
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                spacing: 8
                 visible: locationsController.entries.count === 0
-
-                IconImage {
-                    Layout.alignment: Qt.AlignHCenter
-                    source: "qrc:/ZelkFleet/assets/icons/location_off.svg"
-                    sourceSize: Qt.size(64, 64)
-                    color: root.colors.outline
-                }
-                Label {
-                    objectName: "noLocationsText"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: L10n.app.noLocations
-                    color: root.colors.onSurfaceVariant
-                    font.pixelSize: 15
-                }
+                iconSource: "qrc:/ZelkFleet/assets/icons/location_off.svg"
+                iconColor: root.colors.outline
+                pixelSize: 15
+                textObjectName: "noLocationsText"
+                text: L10n.app.noLocations
             }
 
             Item { Layout.preferredHeight: 8 }

@@ -427,7 +427,6 @@ void MachinesListController::rebuildFormEntries() {
         }
         std::stable_sort(dedicated.begin(), dedicated.end(), byLowerName);
         std::stable_sort(common.begin(), common.end(), byLowerName);
-        // The headings read the same in both languages.
         const auto section = [&](const QString &heading, const char *value, const QColor &color,
                                  const std::vector<SiteLocation> &items, const QUrl &icon) {
             if (items.empty())
@@ -444,8 +443,8 @@ void MachinesListController::rebuildFormEntries() {
                                      .iconSource = icon,
                                      .iconColor = color});
         };
-        section(u"-- Emplacements du client --"_s, dedicatedSeparator, dedicatedColor(), dedicated, pinIcon);
-        section(u"-- Emplacements communs --"_s, commonSeparator, commonColor(), common, globeIcon);
+        section(texts.clientLocationsHeading(), dedicatedSeparator, dedicatedColor(), dedicated, pinIcon);
+        section(texts.commonLocationsHeading(), commonSeparator, commonColor(), common, globeIcon);
         if (!m_formLocation.isEmpty() &&
             std::none_of(filtered.begin(), filtered.end(),
                          [&](const SiteLocation &l) { return l.slug == m_formLocation && !l.isDeleted(); })) {

@@ -71,13 +71,15 @@ ColumnLayout {
         onToggled: on => root.controller.serialKnown = on
     }
 
-    // Off, the field keeps its text but cannot be edited: the server will choose the serial.
+    // Off, the field keeps its text but cannot be edited: the server will choose the serial, as
+    // the note below the field says.
     AppTextField {
         id: serialField
         objectName: "serialNumberField"
         Layout.fillWidth: true
         label: L10n.app.serialNumberLabel
-        placeholderText: root.controller.serialKnown ? L10n.app.serialNumberHint : L10n.app.serialGenerated
+        placeholderText: root.controller.serialKnown ? L10n.app.serialNumberHint : ""
+        supportingText: root.controller.serialKnown ? "" : L10n.app.serialGenerated
         enabled: root.controller.serialKnown
         errorText: root.controller.serialMissing ? L10n.app.serialNumberRequired : ""
         inputMethodHints: Qt.ImhNoPredictiveText

@@ -84,20 +84,10 @@ Card {
                     // disabled field would not): it is the serial the machine will get.
                     color: enabled ? root.colors.onSurface : root.colors.onSurfaceVariant
                     errorText: root.controller.serialError
+                    supportingText: root.controller.serialKnown ? "" : L10n.app.serialGenerated
                     // Switched off, the temporary serial of the current choices.
                     text: root.controller.serialKnown ? root.controller.serialText : root.controller.generatedUid
                     onTextEdited: if (root.controller.serialKnown) root.controller.serialText = text
-                }
-                Label {
-                    objectName: "serialGeneratedNote"
-                    Layout.fillWidth: true
-                    Layout.topMargin: -8
-                    Layout.leftMargin: 16
-                    visible: !root.controller.serialKnown
-                    text: L10n.app.serialGenerated
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    color: root.colors.onSurfaceVariant
                 }
 
                 AppDropdown {

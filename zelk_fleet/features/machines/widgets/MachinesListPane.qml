@@ -122,35 +122,14 @@ Item {
             }
         }
 
-        ColumnLayout {
+        EmptyState {
             objectName: "machinesEmptyState"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: list.count === 0
-            spacing: 12
-
-            Item {
-                Layout.fillHeight: true
-            }
-            IconImage {
-                Layout.alignment: Qt.AlignHCenter
-                source: "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
-                sourceSize: Qt.size(64, 64)
-                color: root.colors.onSurfaceVariant
-            }
-            Label {
-                objectName: "machinesEmptyText"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                font.pixelSize: 16
-                color: root.colors.onSurfaceVariant
-                text: root.controller.machineCount > 0 ? L10n.app.noFilterResults : L10n.app.noMachines
-            }
-            Item {
-                Layout.fillHeight: true
-            }
+            iconSource: "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
+            textObjectName: "machinesEmptyText"
+            text: root.controller.machineCount > 0 ? L10n.app.noFilterResults : L10n.app.noMachines
         }
     }
 }

@@ -122,28 +122,13 @@ ContentScreen {
                 }
             }
 
-            ColumnLayout {
+            EmptyState {
                 objectName: "noVisitsState"
-                anchors.centerIn: parent
-                width: parent.width - 48
+                anchors.fill: parent
                 visible: visitsController.visitsOnPage === 0
-                spacing: 12
-
-                IconImage {
-                    Layout.alignment: Qt.AlignHCenter
-                    source: "qrc:/ZelkFleet/assets/icons/nav/history.svg"
-                    sourceSize: Qt.size(64, 64)
-                    color: root.colors.onSurfaceVariant
-                }
-                Label {
-                    objectName: "noVisitsText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: L10n.app.noVisitsFound
-                    font.pixelSize: 16
-                    color: root.colors.onSurfaceVariant
-                }
+                iconSource: "qrc:/ZelkFleet/assets/icons/nav/history.svg"
+                textObjectName: "noVisitsText"
+                text: L10n.app.noVisitsFound
             }
         }
 

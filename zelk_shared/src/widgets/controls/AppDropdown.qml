@@ -65,8 +65,15 @@ T.ComboBox {
         : activeFocus || popup.visible ? colors.primary
         : hovered ? colors.onSurface
         : colors.outline
-    // The entry shown in the closed field; null when the value matches none.
-    readonly property var currentEntry: currentIndex >= 0 ? entryAt(currentIndex) : null
+    // Counts the changes of an item model's rows and data: an entry read through get() is no
+    // binding dependency, so the closed field reads its entry again whenever this moves.
+    property int modelRevision: 0
+    // The entry shown in the closed field, as the model holds it now; null when the value
+    // matches none.
+    readonly property var currentEntry: {
+        control.modelRevision // a dependency: read again on every change of the model
+        return currentIndex >= 0 ? entryAt(currentIndex) : null
+    }
     readonly property string shownText: currentEntry ? String(currentEntry.text) : unmatchedText
 
     // The entry in row index of the model, as an object; null outside the model.
@@ -143,14 +150,20 @@ T.ComboBox {
         syncIndex()
     }
 
-    // An item model that changes in place keeps the field on the held value.
+    // An item model that changes in place keeps the field on the held value, showing that
+    // entry's text and count as they are now (the same row may carry a new count or text).
+    function readModelAgain() {
+        syncIndex()
+        ++modelRevision
+    }
     Connections {
         target: control.model && !Array.isArray(control.model) ? control.model : null
         ignoreUnknownSignals: true
-        function onModelReset() { control.syncIndex() }
-        function onDataChanged() { control.syncIndex() }
-        function onRowsInserted() { control.syncIndex() }
-        function onRowsRemoved() { control.syncIndex() }
+        function onModelReset() { control.readModelAgain() }
+        function onDataChanged() { control.readModelAgain() }
+        function onRowsInserted() { control.readModelAgain() }
+        function onRowsRemoved() { control.readModelAgain() }
+        function onRowsMoved() { control.readModelAgain() }
     }
 
     Keys.onUpPressed: event => {
@@ -203,7 +216,10 @@ T.ComboBox {
         id: item
 
         required property int index
-        readonly property var entry: control.entryAt(index)
+        readonly property var entry: {
+            control.modelRevision // a dependency: an entry whose data changed is drawn anew
+            return control.entryAt(index)
+        }
         readonly property bool current: control.currentIndex === index
 
         objectName: "dropdownItem_" + index

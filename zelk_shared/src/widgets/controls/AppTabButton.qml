@@ -4,7 +4,7 @@ import ZelkShared
 
 // One primary tab: its label, cut with an ellipsis when too long, followed, when count is above
 // zero, by a small rounded pill holding the count. The selected tab's label is in the primary
-// colour over a short indicator.
+// colour over a short indicator. In an AppTabBar, the bar decides its width.
 T.TabButton {
     id: control
 
@@ -18,6 +18,8 @@ T.TabButton {
     hoverEnabled: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
+    width: T.TabBar.tabBar && typeof T.TabBar.tabBar.tabWidth === "function"
+           ? T.TabBar.tabBar.tabWidth(implicitWidth) : implicitWidth
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 12

@@ -5,7 +5,7 @@ import ZelkShared
 // A filled text field with a rounded outline. Its label sits inside the field while the
 // field is empty and unfocused, and floats onto the top border (which opens for it) when the
 // field has the focus or content. An error text turns the outline and the label to the error
-// colour and is shown below the field.
+// colour and is shown below the field; otherwise a supporting text may stand there.
 T.TextField {
     id: control
 
@@ -15,6 +15,10 @@ T.TextField {
     property string errorText
     // A lower container, for fields in rows and lists.
     property bool dense: false
+    // A note below the field (what will fill it, what it is for); an error text takes its place.
+    // Unlike the hint, it shows whatever the field holds, and stays readable while the field is
+    // disabled, where it often says why.
+    property string supportingText
 
     readonly property bool hasError: errorText.length > 0
     readonly property bool floated: activeFocus || length > 0 || preeditText.length > 0
@@ -23,7 +27,10 @@ T.TextField {
     // The container, below the room the floated label takes above its border.
     readonly property real labelRoom: 8
     readonly property real containerHeight: dense ? 48 : 56
-    readonly property real errorRoom: hasError ? outline.errorHeight + 4 : 0
+    readonly property bool hasSupportingText: supportingText.length > 0 && !hasError
+    // The room below the container: for the error text, else for the supporting text.
+    readonly property real belowRoom: hasError ? outline.errorHeight + 4
+                                    : hasSupportingText ? supporting.implicitHeight + 4 : 0
 
     readonly property color accentColor: hasError ? colors.error : colors.primary
     readonly property color outlineColor: !enabled ? Qt.alpha(colors.onSurface, 0.12)
@@ -36,12 +43,12 @@ T.TextField {
     hoverEnabled: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             placeholder.implicitWidth + leftPadding + rightPadding)
-    implicitHeight: labelRoom + containerHeight + errorRoom
+    implicitHeight: labelRoom + containerHeight + belowRoom
 
     leftPadding: 16
     rightPadding: 16
     topPadding: labelRoom + (dense ? 12 : 16)
-    bottomPadding: (dense ? 12 : 16) + errorRoom
+    bottomPadding: (dense ? 12 : 16) + belowRoom
     verticalAlignment: TextInput.AlignVCenter
 
     font.pixelSize: 16
@@ -53,6 +60,11 @@ T.TextField {
 
     Accessible.name: label
     Accessible.description: errorText
+
+    // Not being edited, a text longer than the field reads from its start: the cursor, which the
+    // view follows, goes back to the start (a text set by the page leaves it at the end).
+    onTextChanged: if (!activeFocus) cursorPosition = 0
+    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
 
     cursorDelegate: Rectangle {
         id: cursor
@@ -91,6 +103,21 @@ T.TextField {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         visible: control.floated && control.length === 0 && control.preeditText.length === 0
+    }
+
+    Text {
+        id: supporting
+        objectName: "textFieldSupportingText"
+        x: control.leftPadding
+        y: control.labelRoom + control.containerHeight + 4
+        width: control.width - control.leftPadding - control.rightPadding
+        visible: control.hasSupportingText
+        text: control.supportingText
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.family: control.font.family
+        color: control.colors.onSurfaceVariant
+        wrapMode: Text.Wrap
     }
 
     background: FieldOutline {
