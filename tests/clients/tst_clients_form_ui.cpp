@@ -52,12 +52,25 @@ ApplicationWindow {
     visible: true
     color: AppTheme.current.colors.surface
 
+    // What the clients list does with the panel's form: close only when its guard allows.
+    CloseGuard {
+        id: guard
+        saving: window.form.saving
+        hasChanges: window.form.hasUnsavedInput
+        onCloseAllowed: window.closes++
+    }
+    DiscardChangesGuard {
+        guard: guard
+        dialogObjectName: "discardPanelDialog"
+        escapeEnabled: !panel.dialogOpen
+    }
     ClientDetailPanel {
+        id: panel
         anchors.fill: parent
         anchors.margins: 16
         client: window.client
         form: window.form
-        onCloseRequested: window.closes++
+        closeGuard: guard
         onSaveRequested: window.saves++
         onDataChanged: window.changes++
     }
@@ -272,8 +285,8 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
     QCOMPARE(window->property("saves").toInt(), 1);
 
-    // While the host saves, the main button shows its progress and neither it nor Cancel can be
-    // pressed; the close button can.
+    // While the host saves, the main button shows its progress and neither it, Cancel nor the
+    // close button can be pressed, and Escape does nothing: the panel stays with its texts.
     m_server.on("POST", "/api/admin/clients",
                 TestServer::Reply::json(201, R"({"customer_id":"initech"})", 500));
     QCoro::Task<std::optional<QString>> saving =
@@ -281,10 +294,14 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
     QTRY_VERIFY(Ui::find(window, u"buttonProgress"_s));
     QVERIFY(!save->isEnabled());
     QVERIFY(!Ui::find(window, u"clientFormCancelButton"_s)->isEnabled());
+    QVERIFY(!Ui::find(window, u"panelCloseButton"_s)->isEnabled());
     QVERIFY(Ui::click(window, u"panelCloseButton"_s));
-    QCOMPARE(window->property("closes").toInt(), 1);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!Ui::dialogOpen(window, u"discardPanelDialog"_s));
+    QCOMPARE(window->property("closes").toInt(), 0);
     QCOMPARE(awaitTask(std::move(saving)), std::optional<QString>(u"Client created"_s));
     QTRY_VERIFY(!Ui::find(window, u"buttonProgress"_s));
+    QTRY_VERIFY(Ui::find(window, u"panelCloseButton"_s)->isEnabled());
 }
 
 void TestClientFormUi::escapeAsksOnlyWhenSomethingWasTyped() {
@@ -479,11 +496,13 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
             R"("phone_number":"+33 1 23 45 67 89","latitude":48.0,"longitude":2.3522})"));
     QTRY_COMPARE(log.messages, QStringList{u"Client updated"_s});
 
-    // The back arrow and Cancel go back without asking; Escape asks once something was typed.
+    // What was saved is no longer unsaved: the back arrow and Cancel go back without asking.
+    // Once something is typed again, Escape asks.
     QVERIFY(Ui::click(window, u"formBackButton"_s));
     QCOMPARE(window->property("backs").toInt(), 2);
     QVERIFY(Ui::click(window, u"clientFormCancelButton"_s));
     QCOMPARE(window->property("backs").toInt(), 3);
+    QVERIFY(Ui::typeInto(window, u"clientPhoneField"_s, u"1"_s));
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(Ui::dialogOpen(window, u"discardFormDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);

@@ -597,8 +597,12 @@ void TestMachineTypesUi::keys() {
     QVERIFY(controller()->isCreating());
     QTRY_VERIFY(find(u"machineTypeNameField"_s)->hasActiveFocus());
     typeText(u"Bean"_s);
-    // Escape, while typing in the field: closed and emptied.
+    // Escape, while typing in the field: asks first, as a name was typed; Discard closes and
+    // empties it.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+    QVERIFY(find(u"machineTypePanel"_s));
+    QVERIFY(click(u"confirmButton"_s));
     QTRY_VERIFY(!find(u"machineTypePanel"_s));
     QCOMPARE(controller()->fieldText(), QString());
 
@@ -732,6 +736,8 @@ void TestMachineTypesUi::looksInBothThemesAndLanguages() {
         // The empty list, then the error view.
         m_server.on("GET", exportPath, TestServer::Reply::json(200, "{}"));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        QVERIFY(click(u"confirmButton"_s));
         QTRY_VERIFY(!find(u"machineTypePanel"_s));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noMachineTypesText"_s));

@@ -1,22 +1,31 @@
-// A name edited in place, without border (a row of a list): it shows storedText and reports an
-// edit with committed(text) when Enter is pressed, or when the field loses the focus (a click
-// outside) with a trimmed text that differs from storedText. A text left as shown is never
-// reported (storedText may be only the beginning of a long server text). The caller decides
-// what a commit does; the field is refilled whenever storedText changes.
+// A name edited in place, without border (a row of a list). storedText is the whole text as
+// stored; what the field edits, compares and reports is always that whole text. Only while the
+// field is not being edited is it drawn bounded (DisplayText.bounded), so that a huge server
+// text never holds up the window; taking the focus puts the whole text in the field.
+//
+// An edit is reported with committed(text) on Enter when the text differs from storedText, and
+// on a press outside the field inside commitArea (the page, the panel; null: anywhere in the
+// window) when its trimmed text differs from storedText; that press also takes the focus away.
+// Nothing else reports it: losing the focus otherwise (a header button, another window) keeps the
+// text as typed, and a redraw of the list (the field made again, or a new storedText) discards
+// what was not committed. The caller decides what a commit does.
 import QtQuick
 import QtQuick.Templates as T
 import ZelkFleet
+import ZelkShared
 
 T.TextField {
     id: control
 
     property string storedText
+    // Where a press outside the field commits it.
+    property Item commitArea: null
 
     signal committed(string text)
 
     readonly property var colors: AppTheme.current.colors
 
-    text: storedText
+    text: DisplayText.bounded(storedText)
     hoverEnabled: true
     selectByMouse: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -34,11 +43,30 @@ T.TextField {
     selectionColor: Qt.alpha(colors.primary, 0.4)
     selectedTextColor: colors.onSurface
 
-    onStoredTextChanged: text = storedText
+    onStoredTextChanged: text = activeFocus ? storedText : DisplayText.bounded(storedText)
     onAccepted: if (text !== storedText) committed(text)
     onActiveFocusChanged: {
-        if (!activeFocus && text.trim() !== storedText)
-            committed(text)
+        if (activeFocus) {
+            // Edited from here on: the whole text, where it was clicked.
+            if (text === DisplayText.bounded(storedText) && text !== storedText) {
+                const at = cursorPosition
+                text = storedText
+                cursorPosition = Math.min(at, length)
+            }
+        } else if (text === storedText) {
+            text = DisplayText.bounded(storedText)
+        }
+    }
+
+    PressOutsideWatcher {
+        target: control
+        area: control.commitArea
+        active: control.activeFocus
+        onPressedOutside: {
+            if (control.text.trim() !== control.storedText)
+                control.committed(control.text)
+            control.focus = false
+        }
     }
 
     // No border: a faint veil on hover and a line under the text while it is edited.

@@ -55,7 +55,11 @@ MachineFormController::MachineFormController(QObject *parent)
 
 MachineFormController::MachineFormController(ApiService *api, QObject *parent)
     : ScreenController(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_closeGuard(new CloseGuard(this)) {
+    connect(this, &MachineFormController::savingChanged, this, &MachineFormController::updateCloseGuard);
+    connect(this, &MachineFormController::unsavedInputChanged, this,
+            &MachineFormController::updateCloseGuard);
     // The "None" entries follow the language.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         rebuildMachineTypeItems();
@@ -404,9 +408,18 @@ QCoro::Task<bool> MachineFormController::saveTask() {
     if (!self)
         co_return false;
     setSaving(false);
-    if (succeeded)
+    if (succeeded) {
         Q_EMIT saved();
+        // What was changed is saved: the screen closes without asking.
+        if (self)
+            m_closeGuard->closeWithoutAsking();
+    }
     co_return succeeded;
+}
+
+void MachineFormController::updateCloseGuard() {
+    m_closeGuard->setSaving(m_saving);
+    m_closeGuard->setHasChanges(hasUnsavedInput());
 }
 
 void MachineFormController::setSaving(bool saving) {
