@@ -19,6 +19,8 @@
 #include "ui_helpers.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -173,6 +175,8 @@ private Q_SLOTS:
     void escapeAsksOnlyWhenSomethingWasTyped();
     void locationsTab();
     void signatoriesTab();
+    void aLongNameIsEditedAndSentWhole_data();
+    void aLongNameIsEditedAndSentWhole();
     void contentScreenEditsAndGoesBack();
     void routedPageClosesOnSave();
     void looksInBothThemesAndLanguages();
@@ -464,6 +468,80 @@ void TestClientFormUi::signatoriesTab() {
     QTest::keyClick(window, Qt::Key_Enter);
     QTRY_COMPARE(log.messages.last(), u"A signatory with this name already exists for this client"_s);
     QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories").size(), 1);
+}
+
+void TestClientFormUi::aLongNameIsEditedAndSentWhole_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("renamePath");
+    QTest::newRow("locations") << u"locationsTab"_s << u"locationsPage"_s
+                               << QByteArray("/api/admin/site-locations/long-entry");
+    QTest::newRow("signatories") << u"signatoriesTab"_s << u"signatoriesPage"_s
+                                 << QByteArray("/api/admin/signatories/long-entry");
+}
+
+void TestClientFormUi::aLongNameIsEditedAndSentWhole() {
+    QFETCH(QString, tab);
+    QFETCH(QString, page);
+    QFETCH(QByteArray, renamePath);
+    // Longer than what a card draws (500 characters): 602 letters and a last "Z".
+    const QString longName = QString(602, u'N') + u'Z';
+    m_data.locations.append({u"long-entry"_s, longName, u"acme-corporation"_s});
+    m_data.signatories.append({u"long-entry"_s, longName, u"acme-corporation"_s});
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    openTab(tab, page);
+    QQuickItem *tabPage = Ui::find(window, page);
+    // The card of the long name, among the items the tab's list made.
+    const auto entryField = [tabPage, &longName]() -> QQuickItem * {
+        const auto search = [&longName](auto &&self, QQuickItem *item) -> QQuickItem * {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName().startsWith(u"entryCard_"_s) &&
+                    child->property("name").toString() == longName)
+                    return child->findChild<QQuickItem *>(u"entryNameField"_s);
+                if (QQuickItem *found = self(self, child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return search(search, tabPage);
+    };
+    QTRY_VERIFY(entryField());
+    QQuickItem *field = entryField();
+    const auto shown = [field] { return field->property("text").toString(); };
+    // The list's background, under its cards: empty space of the tab.
+    QQuickItem *list = tabPage->findChild<QQuickItem *>(u"entriesList"_s);
+    const QPointF background(list->width() / 2, list->height() - 8);
+    QVERIFY(field->mapToItem(list, QPointF(0, field->height())).y() < background.y());
+
+    // Drawn bounded while not edited; taken, the whole name; left untouched by a click on the
+    // list's background, nothing sent.
+    QCOMPARE(shown().size(), 500);
+    QVERIFY(shown().endsWith(u'…'));
+    Ui::clickItem(window, field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(shown(), longName);
+    Ui::clickItem(window, list, background);
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("PUT", renamePath).isEmpty());
+
+    // Edited at its end and left by a click on the list's background: the whole name with the
+    // edit is sent.
+    Ui::clickItem(window, field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    Ui::typeText(window, u"X"_s);
+    Ui::clickItem(window, list, background);
+    QTRY_COMPARE(m_server.requestsTo("PUT", renamePath).size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", renamePath)[0].body)
+                 .object()
+                 .value(u"name"_s)
+                 .toString(),
+             longName + u'X');
+    QTRY_COMPARE(window->property("changes").toInt(), 1);
 }
 
 void TestClientFormUi::contentScreenEditsAndGoesBack() {

@@ -7,8 +7,9 @@
 // on a press outside the field inside commitArea (the page, the panel; null: anywhere in the
 // window) when its trimmed text differs from storedText; that press also takes the focus away.
 // Nothing else reports it: losing the focus otherwise (a header button, another window) keeps the
-// text as typed, and a redraw of the list (the field made again, or a new storedText) discards
-// what was not committed. The caller decides what a commit does.
+// text as typed, and a redraw of the list discards what was not committed: the field hidden (a
+// load shows its busy indicator in place of the list, the panel closes), made again, or given a
+// new storedText. The caller decides what a commit does.
 import QtQuick
 import QtQuick.Templates as T
 import ZelkFleet
@@ -22,6 +23,14 @@ T.TextField {
     property Item commitArea: null
 
     signal committed(string text)
+
+    // The text last reported, until storedText follows: a click outside after Enter reports
+    // nothing a second time.
+    property string lastCommitted
+    function commit() {
+        lastCommitted = text
+        committed(text)
+    }
 
     readonly property var colors: AppTheme.current.colors
 
@@ -43,8 +52,19 @@ T.TextField {
     selectionColor: Qt.alpha(colors.primary, 0.4)
     selectedTextColor: colors.onSurface
 
-    onStoredTextChanged: text = activeFocus ? storedText : DisplayText.bounded(storedText)
-    onAccepted: if (text !== storedText) committed(text)
+    onStoredTextChanged: {
+        lastCommitted = ""
+        text = activeFocus ? storedText : DisplayText.bounded(storedText)
+    }
+    onAccepted: if (text !== storedText) commit()
+    // Hidden: the list is being drawn anew (a load), or goes away.
+    onVisibleChanged: {
+        if (visible)
+            return
+        focus = false
+        lastCommitted = ""
+        text = DisplayText.bounded(storedText)
+    }
     onActiveFocusChanged: {
         if (activeFocus) {
             // Edited from here on: the whole text, where it was clicked.
@@ -63,8 +83,8 @@ T.TextField {
         area: control.commitArea
         active: control.activeFocus
         onPressedOutside: {
-            if (control.text.trim() !== control.storedText)
-                control.committed(control.text)
+            if (control.text.trim() !== control.storedText && control.text !== control.lastCommitted)
+                control.commit()
             control.focus = false
         }
     }
