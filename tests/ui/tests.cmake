@@ -9,4 +9,6 @@ target_compile_definitions(tst_app_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_B
 
 # The real workspace against a loopback server that answers every list: what each screen asks.
 zelk_add_test(tst_workspace_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_workspace_ui.cpp
+    ${PROJECT_SOURCE_DIR}/tests/clients/form_test_support.h
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_include_directories(tst_workspace_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/clients)
