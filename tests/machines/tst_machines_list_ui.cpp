@@ -93,6 +93,8 @@ QColor colorOf(const QObject *object, const char *property = "color") {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestServer::Reply)
+
 class TestMachinesListUi : public QObject {
     Q_OBJECT
 
@@ -111,6 +113,8 @@ private Q_SLOTS:
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
     void keysAndTheDiscardQuestion();
+    void newMachineWaitsForTheLists_data();
+    void newMachineWaitsForTheLists();
     void theRoutedPage();
     void looksInBothThemesAndLanguages();
 
@@ -516,6 +520,52 @@ void TestMachinesListUi::keysAndTheDiscardQuestion() {
     QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
 }
 
+void TestMachinesListUi::newMachineWaitsForTheLists_data() {
+    QTest::addColumn<TestServer::Reply>("failure");
+    QTest::addColumn<QString>("failureView");
+    QTest::newRow("refused") << TestServer::Reply::json(500, R"({"error":"Database down"})")
+                             << u"errorView"_s;
+    QTest::newRow("server down") << TestServer::Reply::dropped() << u"connectionErrorWidget"_s;
+}
+
+void TestMachinesListUi::newMachineWaitsForTheLists() {
+    QFETCH(TestServer::Reply, failure);
+    QFETCH(QString, failureView);
+    QVERIFY(show());
+    QQuickItem *button = find(u"newMachineButton"_s);
+    QVERIFY(button->isEnabled());
+
+    // A failed load: the panel would open unseen behind the failure, without the clients, types
+    // and locations it offers. Neither the button nor Ctrl+N opens it.
+    m_server.on("GET", machinesPath, failure);
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(failureView));
+    QVERIFY(!button->isEnabled());
+    clickItem(button);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::qWait(100);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Nor while the lists load again.
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 400));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!button->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Loaded: the panel opens beside the list, by the button and by Ctrl+N.
+    QTRY_VERIFY(button->isEnabled());
+    clickItem(button);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QVERIFY(find(u"machinesListView"_s));
+    QVERIFY(controller()->isCreating());
+    QVERIFY(click(u"panelCloseButton"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+}
+
 void TestMachinesListUi::theRoutedPage() {
     QVERIFY(show(pageQml.constData()));
     QCOMPARE(text(u"headerTitle"_s), u"Machines"_s);
@@ -531,7 +581,9 @@ void TestMachinesListUi::theRoutedPage() {
 
 void TestMachinesListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
