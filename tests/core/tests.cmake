@@ -20,6 +20,10 @@ zelk_add_test(tst_widgets_ui
 zelk_add_test(tst_screen_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screen_controller.cpp
   LIBS zelk_fleet zelk_test_support)
+# The rule for closing a panel or a form that holds typed changes.
+zelk_add_test(tst_close_guard
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_close_guard.cpp
+  LIBS zelk_fleet)
 # The content screen's frame over a real controller, and server text shown safely.
 zelk_add_test(tst_content_screen_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp
