@@ -175,6 +175,7 @@ private Q_SLOTS:
     void escapeAsksOnlyWhenSomethingWasTyped();
     void locationsTab();
     void signatoriesTab();
+    void aFailedTabLoadShowsTheFailure();
     void aLongNameIsEditedAndSentWhole_data();
     void aLongNameIsEditedAndSentWhole();
     void contentScreenEditsAndGoesBack();
@@ -470,6 +471,31 @@ void TestClientFormUi::signatoriesTab() {
     QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories").size(), 1);
 }
 
+void TestClientFormUi::aFailedTabLoadShowsTheFailure() {
+    m_server.on("GET", "/api/signatories/export",
+                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_form->fillFrom(acme);
+    SnackbarLog log;
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    // The snackbar tells, and the tab shows the failure, not "No signatories": the client has one.
+    QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 500 - Database down"_s});
+    openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+    QTRY_VERIFY(Ui::find(window, u"entriesLoadError"_s));
+    QVERIFY(!Ui::find(window, u"entriesEmptyText"_s));
+    QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"Error: ApiException: 500 - Database down"_s);
+    // The other tab loaded its own list.
+    QCOMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
+
+    // Retry loads the list again.
+    m_data.serve(m_server, "/api");
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
+    QVERIFY(!Ui::find(window, u"entriesLoadError"_s));
+    QCOMPARE(Ui::find(window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
 void TestClientFormUi::aLongNameIsEditedAndSentWhole_data() {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("page");
@@ -653,6 +679,26 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
         shoot(u"client-panel-signatories"_s);
     }
     m_window.reset();
+
+    // The Signatories tab whose list could not be loaded.
+    m_server.on("GET", "/api/signatories/export",
+                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                   {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+    QTRY_VERIFY(Ui::find(window, u"entriesLoadError"_s));
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
+        QVERIFY(m_portal->switchScheme(dark));
+        Localization::instance()->setPreferredLanguages({language});
+        // The failure reads on the panel in both themes.
+        const QColor panel = Ui::find(window, u"clientDetailPanel"_s)->property("color").value<QColor>();
+        QVERIFY(Ui::contrast(Ui::find(window, u"errorViewMessage"_s)->property("color").value<QColor>(),
+                             panel) >= 4.5);
+        shoot(u"client-panel-signatories-failed"_s);
+    }
+    m_window.reset();
+    m_data.serve(m_server, "/api");
 
     // The content screen of a new client.
     window = show(contentWindowQml);
