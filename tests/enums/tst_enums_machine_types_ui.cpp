@@ -605,10 +605,12 @@ void TestMachineTypesUi::keys() {
     QVERIFY(click(u"confirmButton"_s));
     QTRY_VERIFY(!find(u"machineTypePanel"_s));
     QCOMPARE(controller()->fieldText(), QString());
+    // Gone, faded out: the page beneath takes clicks again.
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
 
     // Ctrl+N while a type is being renamed: a new type, the field emptied.
     clickItem(row(u"Filter"_s));
-    QTRY_VERIFY(find(u"machineTypeNameField"_s)->hasActiveFocus());
+    QTRY_VERIFY(find(u"machineTypeNameField"_s) && find(u"machineTypeNameField"_s)->hasActiveFocus());
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
     QTRY_COMPARE(text(u"machineTypePanelTitle"_s), u"New type"_s);
     QVERIFY(!controller()->hasSelection());
@@ -739,6 +741,7 @@ void TestMachineTypesUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
         QVERIFY(click(u"confirmButton"_s));
         QTRY_VERIFY(!find(u"machineTypePanel"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noMachineTypesText"_s));
         QVERIFY(contrast(textColor(find(u"noMachineTypesText"_s)), colors.surface) >= 4.5);
