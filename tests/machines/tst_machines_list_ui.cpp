@@ -588,6 +588,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
+        // No message of the look before (its save's) over this one.
+        SnackbarQueue::instance()->clear();
         // The subtitle reads at 4.5:1 on its card.
         QQuickItem *subtitle = inCard(u"SN-200"_s, u"machineSubtitle"_s);
         const QColor cardColour = card(u"SN-200"_s)->property("color").value<QColor>();
@@ -632,6 +634,22 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         shoot(u"machines-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // The new machine's panel, with its client chosen: the question before dropping it, then
+        // the panel while its save runs, its close button and Cancel disabled.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        shoot(u"machines-discard-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        m_server.on("POST", "/api/admin/machines",
+                    TestServer::Reply::json(201, R"({"serial_number":"x"})", 1500));
+        QVERIFY(click(u"machineFormSaveButton"_s));
+        QTRY_VERIFY(find(u"buttonProgress"_s));
+        QVERIFY(!find(u"panelCloseButton"_s)->isEnabled());
+        QVERIFY(!find(u"machineFormCancelButton"_s)->isEnabled());
+        shoot(u"machines-panel-saving"_s);
+        QTRY_VERIFY(!find(u"machineFormPanel"_s));
     }
     QVERIFY(m_portal->switchScheme(false));
 }
