@@ -53,6 +53,8 @@ public:
     // Delays of the exports, in milliseconds.
     int exportDelayMs = 0;
     int createDelayMs = 0;
+    // Delay of the answers to a renaming (PUT), in milliseconds.
+    int updateDelayMs = 0;
 
     static QJsonObject client(const QString &customerId, const QString &name, bool deleted = false) {
         QJsonObject object{{QStringLiteral("customer_id"), customerId}, {QStringLiteral("name"), name}};
@@ -110,7 +112,7 @@ private:
                             body.value(QStringLiteral("customer_id")).toString()});
             return TestServer::Reply::json(201, R"({"slug":")" + slug.toUtf8() + R"("})", createDelayMs);
         });
-        server.onPrefix("PUT", path + '/', [path, &entries](const TestServer::Request &request) {
+        server.onPrefix("PUT", path + '/', [this, path, &entries](const TestServer::Request &request) {
             const QString slug = slugOf(request, path);
             for (Entry &entry : entries) {
                 if (entry.slug == slug)
@@ -119,7 +121,7 @@ private:
                                      .value(QStringLiteral("name"))
                                      .toString();
             }
-            return TestServer::Reply::json(200, "{}");
+            return TestServer::Reply::json(200, "{}", updateDelayMs);
         });
         server.onPrefix("DELETE", path + '/', [path, &entries](const TestServer::Request &request) {
             const QString slug = slugOf(request, path);

@@ -19,6 +19,8 @@
 #include "ui_helpers.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -52,12 +54,25 @@ ApplicationWindow {
     visible: true
     color: AppTheme.current.colors.surface
 
+    // What the clients list does with the panel's form: close only when its guard allows.
+    CloseGuard {
+        id: guard
+        saving: window.form.saving
+        hasChanges: window.form.hasUnsavedInput
+        onCloseAllowed: window.closes++
+    }
+    DiscardChangesGuard {
+        guard: guard
+        dialogObjectName: "discardPanelDialog"
+        escapeEnabled: !panel.dialogOpen
+    }
     ClientDetailPanel {
+        id: panel
         anchors.fill: parent
         anchors.margins: 16
         client: window.client
         form: window.form
-        onCloseRequested: window.closes++
+        closeGuard: guard
         onSaveRequested: window.saves++
         onDataChanged: window.changes++
     }
@@ -160,6 +175,9 @@ private Q_SLOTS:
     void escapeAsksOnlyWhenSomethingWasTyped();
     void locationsTab();
     void signatoriesTab();
+    void aFailedTabLoadShowsTheFailure();
+    void aLongNameIsEditedAndSentWhole_data();
+    void aLongNameIsEditedAndSentWhole();
     void contentScreenEditsAndGoesBack();
     void contentScreenKeepsTheTypedClientAfterALostCreate();
     void routedPageClosesOnSave();
@@ -273,8 +291,8 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
     QCOMPARE(window->property("saves").toInt(), 1);
 
-    // While the host saves, the main button shows its progress and neither it nor Cancel can be
-    // pressed; the close button can.
+    // While the host saves, the main button shows its progress and neither it, Cancel nor the
+    // close button can be pressed, and Escape does nothing: the panel stays with its texts.
     m_server.on("POST", "/api/admin/clients",
                 TestServer::Reply::json(201, R"({"customer_id":"initech"})", 500));
     QCoro::Task<std::optional<QString>> saving =
@@ -282,10 +300,14 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
     QTRY_VERIFY(Ui::find(window, u"buttonProgress"_s));
     QVERIFY(!save->isEnabled());
     QVERIFY(!Ui::find(window, u"clientFormCancelButton"_s)->isEnabled());
+    QVERIFY(!Ui::find(window, u"panelCloseButton"_s)->isEnabled());
     QVERIFY(Ui::click(window, u"panelCloseButton"_s));
-    QCOMPARE(window->property("closes").toInt(), 1);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!Ui::dialogOpen(window, u"discardPanelDialog"_s));
+    QCOMPARE(window->property("closes").toInt(), 0);
     QCOMPARE(awaitTask(std::move(saving)), std::optional<QString>(u"Client created"_s));
     QTRY_VERIFY(!Ui::find(window, u"buttonProgress"_s));
+    QTRY_VERIFY(Ui::find(window, u"panelCloseButton"_s)->isEnabled());
 }
 
 void TestClientFormUi::escapeAsksOnlyWhenSomethingWasTyped() {
@@ -450,6 +472,105 @@ void TestClientFormUi::signatoriesTab() {
     QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories").size(), 1);
 }
 
+void TestClientFormUi::aFailedTabLoadShowsTheFailure() {
+    m_server.on("GET", "/api/signatories/export",
+                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_form->fillFrom(acme);
+    SnackbarLog log;
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    // The snackbar tells, and the tab shows the failure, not "No signatories": the client has one.
+    QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 500 - Database down"_s});
+    openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+    QTRY_VERIFY(Ui::find(window, u"entriesLoadError"_s));
+    QVERIFY(!Ui::find(window, u"entriesEmptyText"_s));
+    QCOMPARE(Ui::text(window, u"errorViewMessage"_s), u"Error: ApiException: 500 - Database down"_s);
+    // The other tab loaded its own list.
+    QCOMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
+
+    // Retry loads the list again.
+    m_data.serve(m_server, "/api");
+    QVERIFY(Ui::click(window, u"retryButton"_s));
+    QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
+    QVERIFY(!Ui::find(window, u"entriesLoadError"_s));
+    QCOMPARE(Ui::find(window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
+void TestClientFormUi::aLongNameIsEditedAndSentWhole_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("renamePath");
+    QTest::newRow("locations") << u"locationsTab"_s << u"locationsPage"_s
+                               << QByteArray("/api/admin/site-locations/long-entry");
+    QTest::newRow("signatories") << u"signatoriesTab"_s << u"signatoriesPage"_s
+                                 << QByteArray("/api/admin/signatories/long-entry");
+}
+
+void TestClientFormUi::aLongNameIsEditedAndSentWhole() {
+    QFETCH(QString, tab);
+    QFETCH(QString, page);
+    QFETCH(QByteArray, renamePath);
+    // Longer than what a card draws (500 characters): 602 letters and a last "Z".
+    const QString longName = QString(602, u'N') + u'Z';
+    m_data.locations.append({u"long-entry"_s, longName, u"acme-corporation"_s});
+    m_data.signatories.append({u"long-entry"_s, longName, u"acme-corporation"_s});
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    openTab(tab, page);
+    QQuickItem *tabPage = Ui::find(window, page);
+    // The card of the long name, among the items the tab's list made.
+    const auto entryField = [tabPage, &longName]() -> QQuickItem * {
+        const auto search = [&longName](auto &&self, QQuickItem *item) -> QQuickItem * {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName().startsWith(u"entryCard_"_s) &&
+                    child->property("name").toString() == longName)
+                    return child->findChild<QQuickItem *>(u"entryNameField"_s);
+                if (QQuickItem *found = self(self, child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return search(search, tabPage);
+    };
+    QTRY_VERIFY(entryField());
+    QQuickItem *field = entryField();
+    const auto shown = [field] { return field->property("text").toString(); };
+    // The list's background, under its cards: empty space of the tab.
+    QQuickItem *list = tabPage->findChild<QQuickItem *>(u"entriesList"_s);
+    const QPointF background(list->width() / 2, list->height() - 8);
+    QVERIFY(field->mapToItem(list, QPointF(0, field->height())).y() < background.y());
+
+    // Drawn bounded while not edited; taken, the whole name; left untouched by a click on the
+    // list's background, nothing sent.
+    QCOMPARE(shown().size(), 500);
+    QVERIFY(shown().endsWith(u'…'));
+    Ui::clickItem(window, field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(shown(), longName);
+    Ui::clickItem(window, list, background);
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("PUT", renamePath).isEmpty());
+
+    // Edited at its end and left by a click on the list's background: the whole name with the
+    // edit is sent.
+    Ui::clickItem(window, field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    Ui::typeText(window, u"X"_s);
+    Ui::clickItem(window, list, background);
+    QTRY_COMPARE(m_server.requestsTo("PUT", renamePath).size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", renamePath)[0].body)
+                 .object()
+                 .value(u"name"_s)
+                 .toString(),
+             longName + u'X');
+    QTRY_COMPARE(window->property("changes").toInt(), 1);
+}
+
 void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QQuickWindow *window = show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(ClientValue(acme))}});
     QVERIFY(window);
@@ -480,11 +601,13 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
             R"("phone_number":"+33 1 23 45 67 89","latitude":48.0,"longitude":2.3522})"));
     QTRY_COMPARE(log.messages, QStringList{u"Client updated"_s});
 
-    // The back arrow and Cancel go back without asking; Escape asks once something was typed.
+    // What was saved is no longer unsaved: the back arrow and Cancel go back without asking.
+    // Once something is typed again, Escape asks.
     QVERIFY(Ui::click(window, u"formBackButton"_s));
     QCOMPARE(window->property("backs").toInt(), 2);
     QVERIFY(Ui::click(window, u"clientFormCancelButton"_s));
     QCOMPARE(window->property("backs").toInt(), 3);
+    QVERIFY(Ui::typeInto(window, u"clientPhoneField"_s, u"1"_s));
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(Ui::dialogOpen(window, u"discardFormDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);
@@ -587,6 +710,26 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
         shoot(u"client-panel-signatories"_s);
     }
     m_window.reset();
+
+    // The Signatories tab whose list could not be loaded.
+    m_server.on("GET", "/api/signatories/export",
+                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                   {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+    QTRY_VERIFY(Ui::find(window, u"entriesLoadError"_s));
+    for (const auto &[dark, language] : Ui::screenshotLooks) {
+        QVERIFY(m_portal->switchScheme(dark));
+        Localization::instance()->setPreferredLanguages({language});
+        // The failure reads on the panel in both themes.
+        const QColor panel = Ui::find(window, u"clientDetailPanel"_s)->property("color").value<QColor>();
+        QVERIFY(Ui::contrast(Ui::find(window, u"errorViewMessage"_s)->property("color").value<QColor>(),
+                             panel) >= 4.5);
+        shoot(u"client-panel-signatories-failed"_s);
+    }
+    m_window.reset();
+    m_data.serve(m_server, "/api");
 
     // The content screen of a new client.
     window = show(contentWindowQml);

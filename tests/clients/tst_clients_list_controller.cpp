@@ -416,9 +416,16 @@ void TestClientsListController::selectionToggles() {
     QCOMPARE(selected.value(u"name"_s).toString(), u"Acme Corporation"_s);
     QCOMPARE(selected.value(u"latitude"_s).toDouble(), 48.8566);
 
-    // Tap again: the panel closes, the texts stay.
+    // Tap again with a typed name: the panel asks first; No keeps it open, Discard closes it,
+    // the texts staying as they are.
     form->setName(u"Acme Corp (typed)"_s);
     controller->selectClient(0);
+    QVERIFY(controller->closeGuard()->isAsking());
+    QVERIFY(controller->isPanelOpen());
+    controller->closeGuard()->keepEditing();
+    QVERIFY(controller->isPanelOpen());
+    controller->selectClient(0);
+    controller->closeGuard()->discard();
     QVERIFY(!controller->isPanelOpen());
     QCOMPARE(controller->selectedCustomerId(), QString());
     QVERIFY(controller->selectedClientValue().isNull());

@@ -16,6 +16,7 @@
 #include "widgets/snackbar_queue.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void deleteDialogCancelAndConfirm();
     void newClientAndEscape();
     void typedClientSurvivesTheLoadAfterALostCreate();
+    void refreshDiscardsANameTypedInATab();
     void keys();
     void emptyAndFailedStates();
     void menuButtonAndTheRoutedPage();
@@ -501,6 +503,36 @@ void TestClientsListUi::typedClientSurvivesTheLoadAfterALostCreate() {
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
 }
 
+void TestClientsListUi::refreshDiscardsANameTypedInATab() {
+    m_server.onPrefix("PUT", "/api/admin/",
+                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    QVERIFY(show());
+    clickItem(card(u"acme"_s));
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(click(u"locationsTab"_s));
+    QTRY_VERIFY(find(u"entryCard_0"_s));
+    QQuickItem *name = find(u"entryCard_0"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    QCOMPARE(name->property("text").toString(), u"Bar"_s);
+    clickItem(name);
+    QTRY_VERIFY(name->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    typeText(u" counter"_s);
+
+    // Refresh, outside the panel: the screen loads again and shows a new panel; what was typed
+    // is gone, nothing was sent.
+    QPointer<QQuickItem> panel = find(u"clientDetailPanel"_s);
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(!panel);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(click(u"locationsTab"_s));
+    QTRY_VERIFY(find(u"entryCard_0"_s));
+    QCOMPARE(
+        find(u"entryCard_0"_s)->findChild<QQuickItem *>(u"entryNameField"_s)->property("text").toString(),
+        u"Bar"_s);
+    QTest::qWait(100);
+    QVERIFY(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Abar").isEmpty());
+}
+
 void TestClientsListUi::keys() {
     QVERIFY(show());
     // Ctrl+F: the search field takes the keys.
@@ -576,7 +608,9 @@ void TestClientsListUi::menuButtonAndTheRoutedPage() {
 
 void TestClientsListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});

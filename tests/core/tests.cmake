@@ -24,6 +24,10 @@ zelk_add_test(tst_screen_controller
 zelk_add_test(tst_screens_closed_mid_load
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screens_closed_mid_load.cpp
   LIBS zelk_fleet zelk_test_support)
+# The rule for closing a panel or a form that holds typed changes.
+zelk_add_test(tst_close_guard
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_close_guard.cpp
+  LIBS zelk_fleet)
 # The content screen's frame over a real controller, and server text shown safely.
 zelk_add_ui_test(tst_content_screen_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_content_screen_ui.cpp)
 # Reading and writing records: members, numbers, date-times, error texts, through ApiService.

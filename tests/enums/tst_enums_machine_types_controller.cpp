@@ -82,6 +82,7 @@ private Q_SLOTS:
     void failedLoadKeepsThePreviousNames_data();
     void failedLoadKeepsThePreviousNames();
     void selectionAndPanel();
+    void closingThePanelAsksAndWaitsForTheSave();
     void save_data();
     void save();
     void createWhoseAnswerWasLostIsSentAgainWithItsKey();
@@ -318,6 +319,56 @@ void TestMachineTypesController::selectionAndPanel() {
     controller->selectType(QString());
     QVERIFY(!controller->hasSelection());
     QVERIFY(m_server.requestsTo("PUT", typesPath).isEmpty());
+}
+
+void TestMachineTypesController::closingThePanelAsksAndWaitsForTheSave() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    CloseGuard *guard = controller->closeGuard();
+    // Changed: what the field holds against what the panel opened with.
+    controller->selectType(u"Filter"_s);
+    QVERIFY(!guard->hasChanges());
+    controller->setFieldText(u"Filter 2"_s);
+    QVERIFY(guard->hasChanges());
+    controller->setFieldText(u"Filter"_s);
+    QVERIFY(!guard->hasChanges());
+    controller->startNewType();
+    QVERIFY(!guard->hasChanges());
+    controller->setFieldText(u"Bean"_s);
+    QVERIFY(guard->hasChanges());
+
+    // Asked: No keeps the panel and its text, Discard closes and empties it.
+    guard->requestClose();
+    QVERIFY(guard->isAsking());
+    guard->keepEditing();
+    QVERIFY(controller->isPanelOpen());
+    QCOMPARE(controller->fieldText(), u"Bean"_s);
+    guard->requestClose();
+    guard->discard();
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(controller->fieldText(), QString());
+
+    // While a save runs: refused, not asked; the success closes the panel.
+    m_server.on("POST", typesPath, TestServer::Reply::json(201, "", 300));
+    QSignalSpy saving(controller.get(), &MachineTypesController::savingChanged);
+    controller->startNewType();
+    controller->setFieldText(u"Bean"_s);
+    controller->saveType();
+    QVERIFY(controller->isSaving());
+    QVERIFY(!guard->isClosable());
+    guard->requestClose();
+    QVERIFY(!guard->isAsking());
+    QVERIFY(controller->isPanelOpen());
+    QTRY_VERIFY(!controller->isSaving());
+    QCOMPARE(saving.size(), 2);
+    QVERIFY(!controller->isPanelOpen());
+
+    // A name refused before sending is no save.
+    controller->startNewType();
+    controller->setFieldText(u"  "_s);
+    controller->saveType();
+    QVERIFY(!controller->isSaving());
+    QVERIFY(guard->isClosable());
 }
 
 void TestMachineTypesController::save_data() {

@@ -597,14 +597,20 @@ void TestMachineTypesUi::keys() {
     QVERIFY(controller()->isCreating());
     QTRY_VERIFY(find(u"machineTypeNameField"_s)->hasActiveFocus());
     typeText(u"Bean"_s);
-    // Escape, while typing in the field: closed and emptied.
+    // Escape, while typing in the field: asks first, as a name was typed; Discard closes and
+    // empties it.
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+    QVERIFY(find(u"machineTypePanel"_s));
+    QVERIFY(click(u"confirmButton"_s));
     QTRY_VERIFY(!find(u"machineTypePanel"_s));
     QCOMPARE(controller()->fieldText(), QString());
+    // Gone, faded out: the page beneath takes clicks again.
+    QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
 
     // Ctrl+N while a type is being renamed: a new type, the field emptied.
     clickItem(row(u"Filter"_s));
-    QTRY_VERIFY(find(u"machineTypeNameField"_s)->hasActiveFocus());
+    QTRY_VERIFY(find(u"machineTypeNameField"_s) && find(u"machineTypeNameField"_s)->hasActiveFocus());
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
     QTRY_COMPARE(text(u"machineTypePanelTitle"_s), u"New type"_s);
     QVERIFY(!controller()->hasSelection());
@@ -732,7 +738,10 @@ void TestMachineTypesUi::looksInBothThemesAndLanguages() {
         // The empty list, then the error view.
         m_server.on("GET", exportPath, TestServer::Reply::json(200, "{}"));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        QVERIFY(click(u"confirmButton"_s));
         QTRY_VERIFY(!find(u"machineTypePanel"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noMachineTypesText"_s));
         QVERIFY(contrast(textColor(find(u"noMachineTypesText"_s)), colors.surface) >= 4.5);

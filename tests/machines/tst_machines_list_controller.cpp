@@ -182,6 +182,8 @@ private Q_SLOTS:
     void badgeFactsAgreeWithTheRules();
     void panelStates();
     void unsavedInput();
+    void closingThePanelAsksAndWaitsForTheSave();
+    void newMachineWaitsForItsLists();
     void formDropdownEntries();
     void clientChangeKeepsOnlyOfferedLocations();
     void separatorsCannotBeChosen();
@@ -478,16 +480,18 @@ void TestMachinesListController::facetListsCountWhatTheOtherFiltersLeave() {
     const QString shared = u"C1"_s;
     const std::vector<Machine> machines{
         Machine{.serialNumber = u"a"_s, .customerId = shared, .machineTypeName = u"Espresso"_s},
-        Machine{.serialNumber = u"b"_s, .customerId = QString(shared.constData(), 2),
+        Machine{.serialNumber = u"b"_s,
+                .customerId = QString(shared.constData(), 2),
                 .machineTypeName = QString(u"Espresso"_s.constData(), 8)},
         Machine{.serialNumber = u"c"_s, .customerId = shared, .machineTypeName = u"Grinder"_s},
         Machine{.serialNumber = u"d"_s, .customerId = QString(u"C2"_s.constData(), 2)},
         Machine{.serialNumber = u"e"_s, .customerId = QString(u"C2"_s.constData(), 2)}};
     const MachineFilterIndex index(machines, {Client{.customerId = u"C1"_s, .name = u"One"_s}}, {});
     const MachineFilterResult all = index.apply({});
-    QCOMPARE(all.clientFacets, (std::vector<MachineFacetEntry>{{u"C2"_s, u"C2"_s, 2}, {u"C1"_s, u"One"_s, 3}}));
-    QCOMPARE(all.typeFacets,
-             (std::vector<MachineFacetEntry>{{u"Espresso"_s, u"Espresso"_s, 2}, {u"Grinder"_s, u"Grinder"_s, 1}}));
+    QCOMPARE(all.clientFacets,
+             (std::vector<MachineFacetEntry>{{u"C2"_s, u"C2"_s, 2}, {u"C1"_s, u"One"_s, 3}}));
+    QCOMPARE(all.typeFacets, (std::vector<MachineFacetEntry>{{u"Espresso"_s, u"Espresso"_s, 2},
+                                                             {u"Grinder"_s, u"Grinder"_s, 1}}));
     MachineFilterState narrowed;
     narrowed.clientFacet = QString(u"C1"_s.constData(), 2);
     narrowed.typeFacet = u"Espresso"_s;
@@ -643,7 +647,8 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
     QCOMPARE(withoutSets.noLocation, 3);
     QCOMPARE(withoutSets.noType, 3);
     // The dashboard's counts alone come to the same.
-    QVERIFY(fleetBadgeCounts(machines, clients, types, slugs) == static_cast<const FleetBadgeCounts &>(facts));
+    QVERIFY(fleetBadgeCounts(machines, clients, types, slugs) ==
+            static_cast<const FleetBadgeCounts &>(facts));
     QVERIFY(fleetBadgeCounts(machines, {}, {}, {}) == static_cast<const FleetBadgeCounts &>(withoutSets));
 
     // Thousands of distinct values, each held by several machines sharing its text: the counts
@@ -671,7 +676,8 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
     QCOMPARE(fleetFacts.unassigned, unassigned);
     QCOMPARE(fleetFacts.noLocation, noLocation);
     QCOMPARE(fleetFacts.noType, 0);
-    QVERIFY(fleetBadgeCounts(fleet, knownIds, types, knownPlaces) == static_cast<const FleetBadgeCounts &>(fleetFacts));
+    QVERIFY(fleetBadgeCounts(fleet, knownIds, types, knownPlaces) ==
+            static_cast<const FleetBadgeCounts &>(fleetFacts));
 }
 
 void TestMachinesListController::panelStates() {
@@ -755,6 +761,70 @@ void TestMachinesListController::unsavedInput() {
     QVERIFY(controller->hasUnsavedInput());
     controller->clearSelection();
     QVERIFY(!controller->hasUnsavedInput());
+}
+
+void TestMachinesListController::closingThePanelAsksAndWaitsForTheSave() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    CloseGuard *guard = controller->closeGuard();
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QVERIFY(!guard->hasChanges());
+    controller->chooseFormType(u"MT-2"_s);
+    QVERIFY(guard->hasChanges());
+
+    // The selected row tapped again asks too; No keeps the panel and its values.
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QVERIFY(guard->isAsking());
+    guard->keepEditing();
+    QVERIFY(controller->isPanelOpen());
+    QCOMPARE(controller->formType(), u"MT-2"_s);
+    guard->requestClose();
+    guard->discard();
+    QVERIFY(!controller->isPanelOpen());
+    QVERIFY(!guard->hasChanges());
+
+    // While the save runs nothing closes the panel, nor opens a new one; once saved it closes.
+    m_server.on("PUT", "/api/admin/machines/SN-100", TestServer::Reply::json(200, "{}", 300));
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->chooseFormType(u"MT-2"_s);
+    controller->saveMachine();
+    QVERIFY(guard->isSaving());
+    QVERIFY(!guard->isClosable());
+    QVERIFY(!controller->canCreate());
+    guard->requestClose();
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    controller->showNewMachineForm();
+    QVERIFY(!guard->isAsking());
+    QVERIFY(controller->isEditing());
+    QTRY_VERIFY(!guard->isSaving());
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+}
+
+void TestMachinesListController::newMachineWaitsForItsLists() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QVERIFY(controller->canCreate());
+    QSignalSpy canCreate(controller.get(), &MachinesListController::canCreateChanged);
+
+    // Loading, then failed: no panel, which would open unseen without its lists.
+    m_server.on("GET", machinesPath, TestServer::Reply::json(500, R"({"error":"down"})"));
+    controller->loadData();
+    QVERIFY(!controller->canCreate());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(!controller->loadError().isNull());
+    QVERIFY(!controller->canCreate());
+    controller->showNewMachineForm();
+    QVERIFY(!controller->isPanelOpen());
+
+    // Loaded again: the panel opens.
+    serveLists();
+    controller->loadData();
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->canCreate());
+    QVERIFY(canCreate.size() >= 2);
+    controller->showNewMachineForm();
+    QVERIFY(controller->isCreating());
 }
 
 void TestMachinesListController::formDropdownEntries() {

@@ -93,6 +93,8 @@ QColor colorOf(const QObject *object, const char *property = "color") {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestServer::Reply)
+
 class TestMachinesListUi : public QObject {
     Q_OBJECT
 
@@ -113,6 +115,8 @@ private Q_SLOTS:
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
     void keysAndTheDiscardQuestion();
+    void newMachineWaitsForTheLists_data();
+    void newMachineWaitsForTheLists();
     void theRoutedPage();
     void looksInBothThemesAndLanguages();
 
@@ -622,6 +626,52 @@ void TestMachinesListUi::keysAndTheDiscardQuestion() {
     QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
 }
 
+void TestMachinesListUi::newMachineWaitsForTheLists_data() {
+    QTest::addColumn<TestServer::Reply>("failure");
+    QTest::addColumn<QString>("failureView");
+    QTest::newRow("refused") << TestServer::Reply::json(500, R"({"error":"Database down"})")
+                             << u"errorView"_s;
+    QTest::newRow("server down") << TestServer::Reply::dropped() << u"connectionErrorWidget"_s;
+}
+
+void TestMachinesListUi::newMachineWaitsForTheLists() {
+    QFETCH(TestServer::Reply, failure);
+    QFETCH(QString, failureView);
+    QVERIFY(show());
+    QQuickItem *button = find(u"newMachineButton"_s);
+    QVERIFY(button->isEnabled());
+
+    // A failed load: the panel would open unseen behind the failure, without the clients, types
+    // and locations it offers. Neither the button nor Ctrl+N opens it.
+    m_server.on("GET", machinesPath, failure);
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(failureView));
+    QVERIFY(!button->isEnabled());
+    clickItem(button);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::qWait(100);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Nor while the lists load again.
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 400));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!button->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Loaded: the panel opens beside the list, by the button and by Ctrl+N.
+    QTRY_VERIFY(button->isEnabled());
+    clickItem(button);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QVERIFY(find(u"machinesListView"_s));
+    QVERIFY(controller()->isCreating());
+    QVERIFY(click(u"panelCloseButton"_s));
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+}
+
 void TestMachinesListUi::theRoutedPage() {
     QVERIFY(show(pageQml.constData()));
     QCOMPARE(text(u"headerTitle"_s), u"Machines"_s);
@@ -640,11 +690,15 @@ void TestMachinesListUi::theRoutedPage() {
 
 void TestMachinesListUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
         QVERIFY(show());
+        // No message of the look before (its save's) over this one.
+        SnackbarQueue::instance()->clear();
         // The subtitle reads at 4.5:1 on its card.
         QQuickItem *subtitle = inCard(u"SN-200"_s, u"machineSubtitle"_s);
         const QColor cardColour = card(u"SN-200"_s)->property("color").value<QColor>();
@@ -689,6 +743,22 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         shoot(u"machines-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
+
+        // The new machine's panel, with its client chosen: the question before dropping it, then
+        // the panel while its save runs, its close button and Cancel disabled.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        shoot(u"machines-discard-dialog"_s);
+        QVERIFY(click(u"cancelButton"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        m_server.on("POST", "/api/admin/machines",
+                    TestServer::Reply::json(201, R"({"serial_number":"x"})", 1500));
+        QVERIFY(click(u"machineFormSaveButton"_s));
+        QTRY_VERIFY(find(u"buttonProgress"_s));
+        QVERIFY(!find(u"panelCloseButton"_s)->isEnabled());
+        QVERIFY(!find(u"machineFormCancelButton"_s)->isEnabled());
+        shoot(u"machines-panel-saving"_s);
+        QTRY_VERIFY(!find(u"machineFormPanel"_s));
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_window->resize(650, 600);

@@ -95,7 +95,7 @@ private Q_SLOTS:
     void emptyLists();
     void search_data();
     void search();
-    void loadKeepsTheSearchInEffect();
+    void loadListsEveryTechnicianAgain();
 
     void toggleFlipsAtOnceAndSends_data();
     void toggleFlipsAtOnceAndSends();
@@ -242,18 +242,28 @@ void TestReportSettingsController::search() {
     QVERIFY(m_server.requests().isEmpty()); // searching asks the server nothing
 }
 
-void TestReportSettingsController::loadKeepsTheSearchInEffect() {
+void TestReportSettingsController::loadListsEveryTechnicianAgain() {
     auto controller = loadedController();
     QVERIFY(controller);
     controller->setSearchText(u"ada"_s);
     QCOMPARE(controller->technicians()->count(), 1);
     m_data.technicians = R"([{"technician_id":"t-5","name":"Ada Byron"},{"technician_id":"t-6","name":"Bob"}])";
+    QSignalSpy searchChanged(controller.get(), &EmployeeReportSettingsController::searchTextChanged);
     controller->reload();
+    // The search is emptied as the load starts, so the field agrees with the list.
+    QCOMPARE(controller->searchText(), QString());
+    QCOMPARE(searchChanged.size(), 1);
     QTRY_VERIFY(!controller->isLoading());
-    // The list agrees with the text still in the search field.
+    QCOMPARE(rowsOf(*controller), (QStringList{u"t-5=Ada Byron:off"_s, u"t-6=Bob:off"_s}));
+    // The next search filters again.
+    controller->setSearchText(u"BOB"_s);
+    QCOMPARE(rowsOf(*controller), QStringList{u"t-6=Bob:off"_s});
+
+    // A text typed while a load runs filters what it brings.
+    controller->reload();
+    controller->setSearchText(u"byron"_s);
+    QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(rowsOf(*controller), QStringList{u"t-5=Ada Byron:off"_s});
-    controller->setSearchText(QString());
-    QCOMPARE(controller->technicians()->count(), 2);
 }
 
 void TestReportSettingsController::toggleFlipsAtOnceAndSends_data() {

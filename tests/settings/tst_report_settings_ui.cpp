@@ -94,6 +94,7 @@ private Q_SLOTS:
     void switchSavesAtOnce();
     void refusedSwitchTurnsBack();
     void searchAndEmptyViews();
+    void refreshListsEveryTechnicianAgain();
     void failedStates();
     void menuButtonThePageAndTheWorkspace();
     void looksInBothThemesAndLanguages();
@@ -307,6 +308,26 @@ void TestReportSettingsUi::searchAndEmptyViews() {
     QTRY_VERIFY(find(u"noTechniciansText"_s));
     QCOMPARE(text(u"noTechniciansText"_s), u"No technicians available"_s);
     QCOMPARE(text(u"noTechniciansNote"_s), note);
+}
+
+void TestReportSettingsUi::refreshListsEveryTechnicianAgain() {
+    QVERIFY(show());
+    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
+    QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
+
+    // Refresh (the button, then F5): every technician again, and the field says so.
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
+    QCOMPARE(text(u"technicianSearchField"_s), QString());
+    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"002"_s));
+    QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
+    QCOMPARE(text(u"technicianSearchField"_s), QString());
+
+    // The next search filters again.
+    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
+    QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
 }
 
 void TestReportSettingsUi::failedStates() {

@@ -20,6 +20,8 @@
 #include "ui_helpers.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void headerNoteAndRows();
     void addWithTheButtonAndWithEnter();
     void renameWithEnterAndWithAClickOutside();
+    void aLongNameIsEditedAndSentWhole();
+    void onlyEnterAndAClickInThePageCommit();
     void deleteDialogCancelAndConfirm();
     void longNameReadsFromItsStart();
     void emptyAndFailedStates();
@@ -157,8 +161,10 @@ QQuickWindow *TestSiteLocationsUi::show(const char *qml, const QVariantMap &prop
     m_window = Ui::showWindow(component, properties);
     if (!m_window)
         return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"existingLocationsHeading"_s) || find(u"errorView"_s) ||
-                                         find(u"connectionErrorWidget"_s); }))
+    if (!QTest::qWaitFor([this] {
+            return find(u"existingLocationsHeading"_s) || find(u"errorView"_s) ||
+                   find(u"connectionErrorWidget"_s);
+        }))
         return nullptr;
     QQuickTest::qWaitForPolish(m_window.get());
     return m_window.get();
@@ -207,8 +213,9 @@ void TestSiteLocationsUi::headerNoteAndRows() {
     // Sorted without regard to letter case; a client's and a deleted location are not listed.
     QCOMPARE(shownNames(), (QStringList{u"<b>bold</b> corner"_s, u"Atelier"_s, u"Main Hall"_s}));
     QVERIFY(card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryLeadingIcon"_s)->isVisible());
-    QCOMPARE(card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s)->property("toolTip").toString(),
-             u"Delete"_s);
+    QCOMPARE(
+        card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s)->property("toolTip").toString(),
+        u"Delete"_s);
     QVERIFY(!find(u"siteLocationsEmpty"_s));
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
@@ -284,6 +291,96 @@ void TestSiteLocationsUi::renameWithEnterAndWithAClickOutside() {
     QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
     QVERIFY(card(u"Grand Hall"_s));
     QVERIFY(!log.messages.contains(u"Location added"_s)); // renaming says nothing on success
+}
+
+void TestSiteLocationsUi::aLongNameIsEditedAndSentWhole() {
+    // Longer than what a row draws (500 characters): 602 letters and a last "Z".
+    const QString longName = QString(602, u'L') + u'Z';
+    m_data.locations.append({u"site:long"_s, longName, QString()});
+    QVERIFY(show());
+    QQuickItem *row = card(longName);
+    QVERIFY(row);
+    QQuickItem *field = row->findChild<QQuickItem *>(u"entryNameField"_s);
+    const auto shown = [field] { return field->property("text").toString(); };
+    const auto renames = [this] { return m_server.requestsTo("PUT", locationsPath + "/site%3Along"); };
+    // Drawn bounded while not edited.
+    QCOMPARE(shown().size(), 500);
+    QVERIFY(shown().endsWith(u'…'));
+
+    // Taken and left untouched, by a click in the page or by Enter: the whole name in the
+    // field meanwhile, nothing sent.
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(shown(), longName);
+    QVERIFY(click(u"existingLocationsHeading"_s));
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QCOMPARE(shown().size(), 500);
+    Ui::clickItem(m_window.get(), field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::qWait(100);
+    QVERIFY(renames().isEmpty());
+
+    // Edited at its end: the whole name with the edit is sent.
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    Ui::typeText(m_window.get(), u"X"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_COMPARE(renames().size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(renames()[0].body).object().value(u"name"_s).toString(),
+             longName + u'X');
+    QTRY_VERIFY(card(longName + u'X'));
+}
+
+void TestSiteLocationsUi::onlyEnterAndAClickInThePageCommit() {
+    QVERIFY(show());
+    const auto field = [this](const QString &name) {
+        return card(name)->findChild<QQuickItem *>(u"entryNameField"_s);
+    };
+    const auto renamesOf = [this](const QByteArray &slug) {
+        return m_server.requestsTo("PUT", locationsPath + "/site%3A" + slug);
+    };
+    const auto edit = [this](QQuickItem *name, const QString &typed) {
+        Ui::clickItem(m_window.get(), name);
+        QTRY_VERIFY(name->hasActiveFocus());
+        QTest::keyClick(m_window.get(), Qt::Key_End);
+        Ui::typeText(m_window.get(), typed);
+    };
+
+    // A click on empty space of the page (its bottom left corner, beside the column) commits.
+    edit(field(u"Atelier"_s), u" 3"_s);
+    QQuickItem *page = find(u"siteLocationsBody"_s);
+    Ui::clickItem(m_window.get(), page, QPointF(4, page->height() - 4));
+    QTRY_COMPARE(renamesOf("atelier").size(), 1);
+    QCOMPARE(renamesOf("atelier")[0].body, QByteArray(R"({"name":"Atelier 3"})"));
+    QTRY_VERIFY(card(u"Atelier 3"_s));
+
+    // Refresh, in the header, is no click in the page: the list is drawn anew, the typed name is
+    // gone and nothing is sent, then or later.
+    edit(field(u"Main Hall"_s), u" East"_s);
+    m_server.clearLog();
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 1);
+    QTRY_VERIFY(card(u"Main Hall"_s));
+    QTRY_COMPARE(field(u"Main Hall"_s)->property("text").toString(), u"Main Hall"_s);
+    QVERIFY(click(u"existingLocationsHeading"_s));
+    QTest::qWait(100);
+    QVERIFY(renamesOf("hall").isEmpty());
+
+    // The reload after another change draws the list anew too: a renaming sent by Enter and
+    // answered late; meanwhile a name typed in another row, discarded when the answer's reload
+    // draws the list. The click into that row sends the first renaming no second time.
+    m_data.updateDelayMs = 600;
+    edit(field(u"Atelier 3"_s), u"4"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_COMPARE(renamesOf("atelier").size(), 1);
+    edit(field(u"<b>bold</b> corner"_s), u"!"_s);
+    QCOMPARE(field(u"<b>bold</b> corner"_s)->property("text").toString(), u"<b>bold</b> corner!"_s);
+    QTRY_VERIFY(card(u"Atelier 34"_s));
+    QCOMPARE(field(u"<b>bold</b> corner"_s)->property("text").toString(), u"<b>bold</b> corner"_s);
+    QVERIFY(click(u"existingLocationsHeading"_s));
+    QTest::qWait(100);
+    QVERIFY(renamesOf("bold").isEmpty());
+    QCOMPARE(renamesOf("atelier").size(), 1);
 }
 
 void TestSiteLocationsUi::deleteDialogCancelAndConfirm() {
@@ -397,7 +494,9 @@ void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
 
 void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});

@@ -212,7 +212,9 @@
     X(permanentDeletionTitle)                                                                                \
     X(itemRestored)                                                                                          \
     X(itemPurged)                                                                                            \
-    X(machinesDeletedWithItem)
+    X(machinesDeletedWithItem)                                                                               \
+    /* Panels and forms */                                                                                   \
+    X(saveInProgress)
 
 // One language's texts.
 struct AppTexts {

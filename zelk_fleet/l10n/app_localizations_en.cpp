@@ -203,6 +203,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .itemRestored = u"Item restored"_s,
               .itemPurged = u"Item permanently deleted"_s,
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
+              // Panels and forms
+              .saveInProgress = u"A save is running: wait for it to end"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -208,6 +208,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .itemRestored = u"Élément restauré"_s,
               .itemPurged = u"Élément supprimé définitivement"_s,
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
+              // Panels and forms
+              .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -11,3 +11,9 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/named_entries_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/named_entries_controller.cpp
 )
+# The rule for closing a panel or a form that holds typed changes: not while it saves, and not
+# without asking when something would be lost.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/close_guard.h
+  ${CMAKE_CURRENT_LIST_DIR}/close_guard.cpp
+)

@@ -10,7 +10,8 @@
 //     }
 //
 // The shell gives every content screen navigation, sidebarVisible and showMenuAction; the menu
-// button shows only while the sidebar is hidden and there is an action to show it again.
+// button shows only while the sidebar is hidden and there is an action to show it again. A
+// screen with a panel that holds typed changes gives the shell its closeGuard.
 import QtQuick
 import QtQuick.Layouts
 import ZelkFleet
@@ -26,6 +27,9 @@ FocusScope {
     property string title
     // The screen's controller; null for a screen that loads nothing.
     property ScreenController controller: null
+    // What the workspace asks before it replaces the screen: the guard of the screen's panel
+    // (CloseGuard); null for a screen without one.
+    property CloseGuard closeGuard: null
     // The screen's own wording above the error's text in its error view.
     property string errorTitle
     // The screen's header actions (refresh, add, ...), at the end of the header row.

@@ -40,6 +40,8 @@ Item {
             font.pixelSize: 20
             font.weight: Font.Medium
             textFormat: Text.PlainText
+            // The theme's own colour, in whatever window the view is shown.
+            color: AppTheme.current.colors.onSurface
             text: root.title
         }
         Label {
@@ -51,6 +53,7 @@ Item {
             wrapMode: Text.Wrap
             // The error's text may come from the server.
             textFormat: Text.PlainText
+            color: AppTheme.current.colors.onSurface
             text: root.message
         }
         FilledButton {

@@ -1,22 +1,40 @@
-// A name edited in place, without border (a row of a list): it shows storedText and reports an
-// edit with committed(text) when Enter is pressed, or when the field loses the focus (a click
-// outside) with a trimmed text that differs from storedText. A text left as shown is never
-// reported (storedText may be only the beginning of a long server text). The caller decides
-// what a commit does; the field is refilled whenever storedText changes.
+// A name edited in place, without border (a row of a list). storedText is the whole text as
+// stored; what the field edits, compares and reports is always that whole text. Only while the
+// field is not being edited is it drawn bounded (DisplayText.bounded), so that a huge server
+// text never holds up the window; taking the focus puts the whole text in the field.
+//
+// An edit is reported with committed(text) on Enter when the text differs from storedText, and
+// on a press outside the field inside commitArea (the page, the panel; null: anywhere in the
+// window) when its trimmed text differs from storedText; that press also takes the focus away.
+// Nothing else reports it: losing the focus otherwise (a header button, another window) keeps the
+// text as typed, and a redraw of the list discards what was not committed: the field hidden (a
+// load shows its busy indicator in place of the list, the panel closes), made again, or given a
+// new storedText. The caller decides what a commit does.
 import QtQuick
 import QtQuick.Templates as T
 import ZelkFleet
+import ZelkShared
 
 T.TextField {
     id: control
 
     property string storedText
+    // Where a press outside the field commits it.
+    property Item commitArea: null
 
     signal committed(string text)
 
+    // The text last reported, until storedText follows: a click outside after Enter reports
+    // nothing a second time.
+    property string lastCommitted
+    function commit() {
+        lastCommitted = text
+        committed(text)
+    }
+
     readonly property var colors: AppTheme.current.colors
 
-    text: storedText
+    text: DisplayText.bounded(storedText)
     hoverEnabled: true
     selectByMouse: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -35,11 +53,41 @@ T.TextField {
     selectionColor: Qt.alpha(colors.primary, 0.4)
     selectedTextColor: colors.onSurface
 
-    onStoredTextChanged: text = storedText
-    onAccepted: if (text !== storedText) committed(text)
+    onStoredTextChanged: {
+        lastCommitted = ""
+        text = activeFocus ? storedText : DisplayText.bounded(storedText)
+    }
+    onAccepted: if (text !== storedText) commit()
+    // Hidden: the list is being drawn anew (a load), or goes away.
+    onVisibleChanged: {
+        if (visible)
+            return
+        focus = false
+        lastCommitted = ""
+        text = DisplayText.bounded(storedText)
+    }
     onActiveFocusChanged: {
-        if (!activeFocus && text.trim() !== storedText)
-            committed(text)
+        if (activeFocus) {
+            // Edited from here on: the whole text, where it was clicked.
+            if (text === DisplayText.bounded(storedText) && text !== storedText) {
+                const at = cursorPosition
+                text = storedText
+                cursorPosition = Math.min(at, length)
+            }
+        } else if (text === storedText) {
+            text = DisplayText.bounded(storedText)
+        }
+    }
+
+    PressOutsideWatcher {
+        target: control
+        area: control.commitArea
+        active: control.activeFocus
+        onPressedOutside: {
+            if (control.text.trim() !== control.storedText && control.text !== control.lastCommitted)
+                control.commit()
+            control.focus = false
+        }
     }
 
     // Not being edited, the text reads from its start, cut with an ellipsis when too long (the

@@ -1,6 +1,6 @@
 // One entry of a list of named entries (a client's locations or signatories, the generic site
-// locations): an optional leading icon, its name edited in place (Enter or a click outside asks
-// for the renaming), and a red delete button.
+// locations): an optional leading icon, its name edited in place (Enter or a click outside it
+// within commitArea asks for the renaming, see InlineEditField), and a red delete button.
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.impl
@@ -15,6 +15,8 @@ Card {
     // Shown before the name when set.
     property url leadingIcon
     property color leadingIconColor: AppTheme.current.colors.primary
+    // Where a click outside the edited name commits it (the page or the panel of the list).
+    property Item commitArea: null
 
     signal renameRequested(string slug, string text)
     signal deleteRequested(string slug)
@@ -39,8 +41,9 @@ Card {
         InlineEditField {
             objectName: "entryNameField"
             Layout.fillWidth: true
-            // Server text: only its beginning.
-            storedText: DisplayText.bounded(root.name)
+            // The whole stored name: the field bounds only what it draws.
+            storedText: root.name
+            commitArea: root.commitArea
             onCommitted: text => root.renameRequested(root.slug, text)
         }
         IconButton {

@@ -13,6 +13,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/press_outside_watcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/press_outside_watcher.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
@@ -30,6 +32,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/SearchField.qml
     core/widgets/InlineEditField.qml
     core/widgets/NamedEntryCard.qml
+    core/widgets/DiscardChangesGuard.qml
     core/widgets/InfoBox.qml
     core/widgets/ProgressFilledButton.qml
     core/widgets/DatePickerDialog.qml

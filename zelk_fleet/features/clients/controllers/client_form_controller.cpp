@@ -28,9 +28,18 @@ ClientFormController::ClientFormController(QObject *parent)
 ClientFormController::ClientFormController(ApiService *api, QObject *parent)
     : ScreenController(parent)
     , m_api(api)
-    , m_form(new ClientFormState(this)) {}
+    , m_form(new ClientFormState(this))
+    , m_closeGuard(new CloseGuard(this)) {
+    connect(m_form, &ClientFormState::savingChanged, this, &ClientFormController::updateCloseGuard);
+    connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientFormController::updateCloseGuard);
+}
 
 ClientFormController::~ClientFormController() = default;
+
+void ClientFormController::updateCloseGuard() {
+    m_closeGuard->setSaving(m_form->isSaving());
+    m_closeGuard->setHasChanges(m_form->hasUnsavedInput());
+}
 
 QVariant ClientFormController::clientValue() const {
     return m_client ? QVariant::fromValue(ClientValue(*m_client)) : QVariant();
@@ -70,5 +79,8 @@ QCoro::Task<bool> ClientFormController::saveTask() {
         co_return false;
     Messages::instance()->show(**answer);
     Q_EMIT saved();
+    // What was typed is saved: the screen closes without asking.
+    if (self)
+        m_closeGuard->closeWithoutAsking();
     co_return true;
 }

@@ -9,10 +9,15 @@
 // duplicate is ever reported and saving stays possible. The answer may come after the user
 // started typing; the check then runs again with it. The screen shows no load state.
 //
-// save(): the form's save (ClientFormState::save); on success its message, then saved(), on
-// which the screen closes; on failure the failure snackbar, and the form keeps its texts.
-// Messages only while the controller exists (the screen is shown).
+// save(): the form's save (ClientFormState::save); on success its message, then saved(), and the
+// screen closes without asking (closeGuard's closeAllowed); on failure the failure snackbar, and
+// the form keeps its texts. Messages only while the controller exists (the screen is shown).
+//
+// closeGuard holds the rule for leaving the form (its back arrow, Cancel, Escape, and the
+// workspace leaving the screen): not while its save runs, and, with texts typed since it was
+// filled, only after "Discard changes?". The screen leaves when it signals closeAllowed.
 
+#include "core/state/close_guard.h"
 #include "core/state/screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/models/client.h"
@@ -36,6 +41,7 @@ class ClientFormController : public ScreenController {
     Q_PROPERTY(QVariant client READ clientValue WRITE setClient NOTIFY clientChanged)
     // A client is being edited.
     Q_PROPERTY(bool editing READ isEditing NOTIFY clientChanged)
+    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -49,6 +55,7 @@ public:
     void setClient(const QVariant &client);
     void setClient(std::optional<Client> client);
     bool isEditing() const { return m_client.has_value(); }
+    CloseGuard *closeGuard() const { return m_closeGuard; }
 
     void reload() override { loadExistingClients(); }
     Q_INVOKABLE void loadExistingClients();
@@ -58,11 +65,14 @@ public:
 
 Q_SIGNALS:
     void clientChanged();
-    // The client was created or updated: the screen closes.
+    // The client was created or updated; closeGuard then lets the screen close.
     void saved();
 
 private:
+    void updateCloseGuard();
+
     ApiService *m_api;
     ClientFormState *m_form;
+    CloseGuard *m_closeGuard;
     std::optional<Client> m_client;
 };

@@ -232,6 +232,7 @@ QCoro::Task<std::optional<QString>> ClientFormState::save(ApiService *api, std::
 
     QPointer<ClientFormState> self(this);
     setSaving(true);
+    const Texts sent = m_texts;
     std::exception_ptr failure;
     try {
         // The bodies are built (and the coordinates read) before anything is sent.
@@ -256,6 +257,13 @@ QCoro::Task<std::optional<QString>> ClientFormState::save(ApiService *api, std::
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (self) {
+        // What was sent is saved: only what was typed since is unsaved.
+        const bool hadUnsavedInput = hasUnsavedInput();
+        setReference(sent);
+        if (hasUnsavedInput() != hadUnsavedInput)
+            Q_EMIT hasUnsavedInputChanged();
+    }
     const AppLocalizations *texts = Localization::instance()->app();
     co_return editing ? texts->clientUpdated() : texts->clientCreated();
 }

@@ -25,8 +25,9 @@
 //                      texts; see save() below.
 // A creation carries the form's Idempotency-Key (IdempotencyKey): the same while the same
 // client is sent again after a failure, a new one after a creation, a fill, startNew or clear.
-// What the texts were at the last fill, startNew or clear is the reference of
-// hasUnsavedInput: the host asks before discarding what was typed since.
+// What the texts were at the last fill, startNew or clear, or as the last successful save sent
+// them, is the reference of hasUnsavedInput: the host asks before discarding what was typed
+// since.
 
 #include "features/clients/models/client.h"
 #include "net/errors.h"
@@ -82,7 +83,7 @@ class ClientFormState : public QObject {
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
     // The last save was refused because the trimmed name was empty ("Name is required").
     Q_PROPERTY(bool nameRequired READ isNameRequired NOTIFY nameRequiredChanged)
-    // Texts typed since the last fillFrom, startNew or clear.
+    // Texts typed since the last fillFrom, startNew, clear or successful save.
     Q_PROPERTY(bool hasUnsavedInput READ hasUnsavedInput NOTIFY hasUnsavedInputChanged)
     // A client is being edited (fillFrom), rather than created.
     Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
@@ -148,7 +149,8 @@ public:
     //   - Otherwise saving is on until the answer; an unreadable coordinate throws
     //     CoordinateError before anything is sent; a refused answer or a connection failure is
     //     thrown as it comes. The texts are never changed by a save, failed or not.
-    //   - On success: "Client created" or "Client updated", in the catalogue in effect.
+    //   - On success: "Client created" or "Client updated", in the catalogue in effect; the texts
+    //     sent are no longer unsaved input.
     QCoro::Task<std::optional<QString>> save(ApiService *api, std::optional<Client> editing);
 
 Q_SIGNALS:

@@ -89,9 +89,20 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     : ScreenController(parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
-    , m_form(new ClientFormState(this)) {}
+    , m_form(new ClientFormState(this))
+    , m_closeGuard(new CloseGuard(this)) {
+    connect(m_form, &ClientFormState::savingChanged, this, &ClientsListController::updateCloseGuard);
+    connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
+    connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
+    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &ClientsListController::clearSelection);
+}
 
 ClientsListController::~ClientsListController() = default;
+
+void ClientsListController::updateCloseGuard() {
+    m_closeGuard->setSaving(m_form->isSaving());
+    m_closeGuard->setHasChanges(hasUnsavedInput());
+}
 
 bool ClientsListController::clientMatchesSearch(const Client &client, const QString &searchText) {
     return SearchEntry(client).matches(searchText.toLower());
@@ -214,8 +225,12 @@ void ClientsListController::selectClient(int row) {
         return;
     const Client &tapped = m_model->recordAt(row);
     if (m_selected && m_selected->customerId == tapped.customerId) {
-        // The panel closes; its texts stay as they are.
-        setSelection(std::nullopt, m_creating);
+        // The panel closes, once allowed; its texts stay as they are.
+        QPointer<ClientsListController> self(this);
+        m_closeGuard->request([self] {
+            if (self)
+                self->setSelection(std::nullopt, self->m_creating);
+        });
         return;
     }
     const Client client = tapped;

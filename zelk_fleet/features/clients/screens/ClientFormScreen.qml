@@ -1,6 +1,7 @@
 // The page of the routes "/clients/new" and "/clients/edit": a title bar ("New client" or
 // "Edit client", with a back arrow) and the client form. The client to edit is the route's
-// argument when it is a client. Cancel, Escape and a successful save close the page.
+// argument when it is a client. Cancel, Escape, the back arrow and a successful save close the
+// page, through the form's close guard (asking first when something was typed; not while saving).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +29,8 @@ Page {
                 objectName: "formBackButton"
                 icon.source: "qrc:/ZelkFleet/assets/icons/arrow_back.svg"
                 toolTip: L10n.shared.cancel
-                onClicked: Navigator.pop()
+                enabled: host.closeGuard.closable
+                onClicked: host.requestClose()
             }
             Label {
                 objectName: "headerTitle"

@@ -2,8 +2,9 @@
 // on the left, and, while a client is selected or a new one is being created, the detail panel
 // on the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new client, F5 loads again, Escape closes the panel
-// (after asking, when something was typed in it).
+// Keys: Ctrl+F searches, Ctrl+N starts a new client, F5 loads again, Escape closes the panel.
+// The panel closes by the controller's close guard: not while it saves, and after asking when
+// something was typed in it; the workspace asks the same guard before it leaves the screen.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
@@ -14,17 +15,9 @@ ContentScreen {
 
     readonly property ClientsListController clients: clientsController
 
-    function closePanel() {
-        if (!clientsController.panelOpen)
-            return
-        if (clientsController.hasUnsavedInput())
-            discardDialog.open()
-        else
-            clientsController.clearSelection()
-    }
-
     title: "Clients"
     errorWithPrefix: true
+    closeGuard: clientsController.closeGuard
     controller: ClientsListController {
         id: clientsController
         onDeleteConfirmationRequested: text => {
@@ -64,12 +57,6 @@ ContentScreen {
         context: Qt.WindowShortcut
         enabled: listPane.visible
         onActivated: listPane.focusSearch()
-    }
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: clientsController.panelOpen
-        onActivated: root.closePanel()
     }
 
     // The body once loaded: the list, and the panel beside it while it is open.
@@ -115,22 +102,45 @@ ContentScreen {
                 id: panelLoader
                 anchors.fill: parent
                 anchors.margins: 16
-                active: masterDetail.split && !clientsController.loading
+                active: false
 
-                property string key: clientsController.selectedCustomerId
-                onKeyChanged: {
-                    if (!active)
+                // The client the shown panel was made for (none while creating): set only as a
+                // panel is made, so that a panel never sees another client than its own.
+                property var shownClient: null
+                property string shownKey
+
+                // Makes the panel once for each selected client, and again after every load;
+                // removes it while the panel is closed or a load runs.
+                function refresh() {
+                    // Read from the controller itself: the bindings on the same signals may not
+                    // have followed yet.
+                    if (!clientsController.panelOpen || clientsController.loading) {
+                        active = false
+                        return
+                    }
+                    if (active && shownKey === clientsController.selectedCustomerId)
                         return
                     active = false
-                    active = Qt.binding(() => masterDetail.split && !clientsController.loading)
+                    shownKey = clientsController.selectedCustomerId
+                    shownClient = clientsController.selectedClient
+                    active = true
                 }
 
+                Connections {
+                    target: clientsController
+                    function onSelectionChanged() {
+                        panelLoader.refresh()
+                    }
+                    function onLoadingChanged() {
+                        panelLoader.refresh()
+                    }
+                }
+                Component.onCompleted: refresh()
+
                 sourceComponent: ClientDetailPanel {
-                    // The list binds Escape itself (it asks before discarding what was typed).
-                    handlesEscape: false
-                    client: clientsController.selectedClient
+                    client: panelLoader.shownClient
                     form: clientsController.form
-                    onCloseRequested: clientsController.clearSelection()
+                    closeGuard: clientsController.closeGuard
                     onSaveRequested: clientsController.saveClient()
                     onDataChanged: clientsController.loadClients()
                 }
@@ -147,13 +157,10 @@ ContentScreen {
         onRejected: clientsController.cancelDeletion()
     }
 
-    ConfirmDialog {
-        id: discardDialog
-        objectName: "discardChangesDialog"
-        title: L10n.app.discardChangesTitle
-        text: L10n.app.discardChangesMessage
-        confirmLabel: L10n.app.discard
-        onAccepted: clientsController.clearSelection()
+    DiscardChangesGuard {
+        guard: clientsController.closeGuard
+        escapeEnabled: clientsController.panelOpen && !deleteDialog.visible
+                       && !(panelLoader.item && panelLoader.item.dialogOpen)
     }
 
     Component.onCompleted: clientsController.loadClients()

@@ -3,21 +3,21 @@
 // Locations and Signatories (with the number of entries of each), otherwise the form alone.
 //
 // Inputs, from the host (the clients list):
-//   client  the selected client, or null while a new client is being created. A clientValue
-//           (ClientValue, features/clients/models/client_value.h) or any object with the same
-//           members; the panel reads customerId (its key for the tabs) and nothing else.
-//   form    the ClientFormState the host owns: the six texts, the duplicate values, canSave,
-//           saving. The Information tab binds it; the host fills, clears and saves it.
+//   client      the selected client, or null while a new client is being created. A clientValue
+//               (ClientValue, features/clients/models/client_value.h) or any object with the
+//               same members; the panel reads customerId (its key for the tabs) and nothing else.
+//   form        the ClientFormState the host owns: the six texts, the duplicate values, canSave,
+//               saving. The Information tab binds it; the host fills, clears and saves it.
+//   closeGuard  the host's CloseGuard: the close button (disabled while saving) and the form's
+//               Cancel ask it to close; the host closes when it allows, and binds Escape and the
+//               question to it (DiscardChangesGuard).
 // Signals, to the host:
-//   closeRequested()  the close button, the form's Cancel, or Escape (after asking when
-//                     something was typed: form.hasUnsavedInput).
 //   saveRequested()   the form's Create or Update.
 //   dataChanged()     an entry of the Locations or Signatories tab was added, renamed or
 //                     deleted: the host loads its lists again.
 // The Locations and Signatories tabs load their lists when the panel opens with a client, and
-// again when the client's customer ID changes (which also brings back the first tab).
-// Escape is bound here, window-wide while the panel is shown; a host that binds it itself sets
-// handlesEscape to false and calls requestClose().
+// again when the client's customer ID changes (which also brings back the first tab). A name
+// edited in place in a tab is committed by Enter or a click anywhere else in the panel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,24 +29,16 @@ Card {
 
     property var client: null
     property ClientFormState form: null
-    property bool handlesEscape: true
+    required property CloseGuard closeGuard
 
-    signal closeRequested()
     signal saveRequested()
     signal dataChanged()
 
     readonly property bool editing: client !== null && client !== undefined && client.isNull !== true
     readonly property string customerId: editing ? client.customerId : ""
-    readonly property bool dialogOpen: discardDialog.visible || locationsTab.dialogOpen || signatoriesTab.dialogOpen
+    // A deletion question of a tab is open (it takes Escape meanwhile).
+    readonly property bool dialogOpen: locationsTab.dialogOpen || signatoriesTab.dialogOpen
     property bool completed: false
-
-    // Escape and other ways out that should not lose typed text.
-    function requestClose() {
-        if (form && form.hasUnsavedInput)
-            discardDialog.open()
-        else
-            closeRequested()
-    }
 
     function loadTabs() {
         if (!editing)
@@ -81,15 +73,6 @@ Card {
         onDataChanged: root.dataChanged()
     }
 
-    // A click on no control takes the focus from the field that has it: an entry's name being
-    // edited is then renamed ("tapping outside"). The area takes the focus itself: the card is a
-    // focus scope, which would hand it back to the field.
-    MouseArea {
-        id: focusSink
-        anchors.fill: parent
-        onPressed: focusSink.forceActiveFocus()
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 8
@@ -110,7 +93,8 @@ Card {
                 objectName: "panelCloseButton"
                 icon.source: "qrc:/ZelkFleet/assets/icons/close.svg"
                 toolTip: L10n.shared.cancel
-                onClicked: root.closeRequested()
+                enabled: root.closeGuard.closable
+                onClicked: root.closeGuard.requestClose()
             }
         }
 
@@ -156,7 +140,7 @@ Card {
                     width: infoTab.width
                     form: root.form
                     editing: root.editing
-                    onCancelRequested: root.closeRequested()
+                    onCancelRequested: root.closeGuard.requestClose()
                     onSaveRequested: root.saveRequested()
                 }
             }
@@ -165,6 +149,7 @@ Card {
                 id: locationsTab
                 objectName: "locationsPage"
                 controller: locations
+                commitArea: root
                 fieldLabel: L10n.app.newLocation
                 fieldHint: L10n.app.newLocationHint
                 emptyIcon: "qrc:/ZelkFleet/assets/icons/location_off.svg"
@@ -175,27 +160,12 @@ Card {
                 id: signatoriesTab
                 objectName: "signatoriesPage"
                 controller: signatories
+                commitArea: root
                 fieldLabel: L10n.app.signatoryName
                 fieldHint: L10n.app.signatoryNameHint
                 emptyIcon: "qrc:/ZelkFleet/assets/icons/person_off.svg"
                 emptyText: L10n.app.noSignatories
             }
         }
-    }
-
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: root.handlesEscape && root.visible && !root.dialogOpen
-        onActivated: root.requestClose()
-    }
-
-    ConfirmDialog {
-        id: discardDialog
-        objectName: "discardPanelDialog"
-        title: L10n.app.discardChangesTitle
-        text: L10n.app.discardChangesMessage
-        confirmLabel: L10n.app.discard
-        onAccepted: root.closeRequested()
     }
 }

@@ -1,6 +1,8 @@
 // The body of the Locations or the Signatories tab over its controller: an input row (a dense
 // field and "Add"; Enter adds too), then a progress indicator while the list loads, the empty
-// state when there is nothing, or one card per entry. Deleting asks first.
+// state when there is nothing, or one card per entry. A load that failed with nothing listed
+// shows the failure and Retry instead of the empty state: the client may well have entries.
+// Deleting asks first.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,9 +18,14 @@ ColumnLayout {
     property string fieldHint
     property url emptyIcon
     property string emptyText
+    // Where a click outside an entry's edited name commits it (the panel).
+    property Item commitArea: null
 
     // The deletion question is open (the panel leaves Escape to it meanwhile).
     readonly property bool dialogOpen: deleteDialog.visible
+    // The last load failed and nothing is listed.
+    readonly property bool loadFailed: !controller.loading && !controller.loadError.isNull
+                                       && controller.entries.count === 0
 
     spacing: 12
 
@@ -59,10 +66,19 @@ ColumnLayout {
             visible: root.controller.loading
         }
 
+        ErrorView {
+            objectName: "entriesLoadError"
+            anchors.fill: parent
+            visible: root.loadFailed
+            // The error's text may come from the server: only its beginning.
+            message: root.loadFailed ? L10n.app.errorMessage(DisplayText.bounded(root.controller.loadError.text)) : ""
+            onRetry: root.controller.load()
+        }
+
         EmptyState {
             objectName: "entriesEmpty"
             anchors.fill: parent
-            visible: !root.controller.loading && root.controller.entries.count === 0
+            visible: !root.controller.loading && !root.loadFailed && root.controller.entries.count === 0
             iconSource: root.emptyIcon
             iconColor: AppTheme.current.colors.outline
             pixelSize: 15
@@ -84,6 +100,7 @@ ColumnLayout {
                 objectName: "entryCard_" + index
                 required property int index
                 width: ListView.view.width
+                commitArea: root.commitArea
                 onRenameRequested: (slug, text) => root.controller.rename(slug, text)
                 onDeleteRequested: slug => root.controller.requestDeletion(slug)
             }

@@ -1,8 +1,9 @@
 // The body of the client form screens (index 9 and the "/clients/new" and "/clients/edit"
 // page): the form centred, at most 600 wide, scrolling, over its own controller, which takes
 // the client to edit, loads the existing clients for the duplicate check as it opens, and
-// saves. closeRequested() asks the screen to close: after a successful save, on Cancel, and
-// on Escape (after asking when something was typed).
+// saves. closeRequested() tells the screen to close, once the controller's close guard allows it:
+// after a successful save; on Cancel, Escape and the screen's back arrow (requestClose), after
+// asking when something was typed, and never while a save runs.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
@@ -17,19 +18,24 @@ FocusScope {
     readonly property ClientFormController controller: formController
     readonly property bool editing: formController.editing
 
+    readonly property CloseGuard closeGuard: formController.closeGuard
+
     signal closeRequested()
 
+    // The screen's back arrow, Cancel and Escape.
     function requestClose() {
-        if (formController.form.hasUnsavedInput)
-            discardDialog.open()
-        else
-            closeRequested()
+        formController.closeGuard.requestClose()
     }
 
     ClientFormController {
         id: formController
         client: root.client
-        onSaved: root.closeRequested()
+    }
+    Connections {
+        target: formController.closeGuard
+        function onCloseAllowed() {
+            root.closeRequested()
+        }
     }
 
     Flickable {
@@ -50,25 +56,16 @@ FocusScope {
             x: (scroller.width - width) / 2
             form: formController.form
             editing: formController.editing
-            onCancelRequested: root.closeRequested()
+            onCancelRequested: root.requestClose()
             onSaveRequested: formController.save()
         }
     }
 
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: root.visible && !discardDialog.visible
-        onActivated: root.requestClose()
-    }
-
-    ConfirmDialog {
-        id: discardDialog
-        objectName: "discardFormDialog"
-        title: L10n.app.discardChangesTitle
-        text: L10n.app.discardFormChangesMessage
-        confirmLabel: L10n.app.discard
-        onAccepted: root.closeRequested()
+    DiscardChangesGuard {
+        guard: formController.closeGuard
+        dialogObjectName: "discardFormDialog"
+        message: L10n.app.discardFormChangesMessage
+        escapeEnabled: root.visible
     }
 
     Component.onCompleted: {

@@ -1,5 +1,9 @@
 #include "features/dashboard/controllers/dashboard_controller.h"
 
+#include "core/widgets/messages.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization.h"
+
 using namespace Qt::StringLiterals;
 
 DashboardController::DashboardController(QObject *parent)
@@ -67,25 +71,65 @@ void DashboardController::show(int index, const QVariant &argument, bool newGene
         Q_EMIT contentIdentityChanged();
 }
 
+void DashboardController::setContentGuard(CloseGuard *guard) {
+    if (guard == m_contentGuard)
+        return;
+    m_contentGuard = guard;
+    Q_EMIT contentGuardChanged();
+}
+
+void DashboardController::leaveContentThen(std::function<void()> step) {
+    if (!m_contentGuard) {
+        step();
+        return;
+    }
+    QPointer<DashboardController> self(this);
+    const bool accepted = m_contentGuard->request([self, step] {
+        if (self)
+            step();
+    });
+    if (!accepted)
+        Messages::instance()->show(Localization::instance()->app()->saveInProgress());
+}
+
 void DashboardController::navigateTo(int index, const QVariant &arguments) {
-    m_history.append(index);
-    Q_EMIT historyChanged();
-    show(index, arguments, false);
+    const auto step = [this, index, arguments] {
+        m_history.append(index);
+        Q_EMIT historyChanged();
+        show(index, arguments, false);
+    };
+    // The same index again keeps the screen: nothing to ask, unless a new argument would refill
+    // it (a form opened on another record).
+    if (index == m_currentIndex && DashboardNavigation::sameArgument(arguments, argument()))
+        step();
+    else
+        leaveContentThen(step);
 }
 
 void DashboardController::goBack() {
     if (m_history.size() <= 1)
         return;
-    m_history.removeLast();
-    Q_EMIT historyChanged();
-    // A new generation: the screen returned to is always created anew.
-    show(m_history.last(), QVariant(), true);
+    leaveContentThen([this] {
+        if (m_history.size() <= 1)
+            return;
+        m_history.removeLast();
+        Q_EMIT historyChanged();
+        // A new generation: the screen returned to is always created anew.
+        show(m_history.last(), QVariant(), true);
+    });
 }
 
 void DashboardController::selectFromSidebar(int index) {
-    m_history = {index};
-    Q_EMIT historyChanged();
-    show(index, QVariant(), false);
+    const auto step = [this, index] {
+        m_history = {index};
+        Q_EMIT historyChanged();
+        show(index, QVariant(), false);
+    };
+    // The highlighted entry again keeps the screen and its data: nothing to ask.
+    if (index == m_currentIndex)
+        step();
+    else
+        leaveContentThen(step);
 }
 
 void DashboardController::hideSidebar() {

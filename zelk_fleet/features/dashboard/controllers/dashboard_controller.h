@@ -1,15 +1,24 @@
 #pragma once
 // The workspace shell's state: which content screen is shown (by screen index), the back
 // history, the sidebar, and the identity that decides when a content screen is created anew.
+//
+// Before a step that replaces the content screen (a new identity), the shell asks the screen's
+// close guard (contentGuard, set as each screen is made): the step waits for a yes to "Discard
+// changes?" when the screen holds typed changes, and is refused, with a message, while the
+// screen saves. Steps that keep the screen (the same index again) go through at once.
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "core/state/close_guard.h"
 #include "features/dashboard/controllers/dashboard_navigation.h"
+
+#include <functional>
 
 class DashboardController : public QObject {
     Q_OBJECT
@@ -23,6 +32,8 @@ class DashboardController : public QObject {
     Q_PROPERTY(QString contentIdentity READ contentIdentity NOTIFY contentIdentityChanged)
     Q_PROPERTY(QUrl contentPage READ contentPage NOTIFY contentIdentityChanged)
     Q_PROPERTY(DashboardNavigation *navigation READ navigation CONSTANT)
+    // The close guard of the content screen shown; null for a screen without one.
+    Q_PROPERTY(CloseGuard *contentGuard READ contentGuard WRITE setContentGuard NOTIFY contentGuardChanged)
 public:
     enum ScreenIndex {
         DashboardHome = 0,
@@ -56,6 +67,8 @@ public:
     // The QML page of the content screen, or empty while that screen does not exist yet.
     QUrl contentPage() const { return pageFor(contentIndex()); }
     DashboardNavigation *navigation() const { return m_navigation; }
+    CloseGuard *contentGuard() const { return m_contentGuard; }
+    void setContentGuard(CloseGuard *guard);
 
     static QUrl pageFor(int index);
 
@@ -70,13 +83,17 @@ Q_SIGNALS:
     void sidebarVisibleChanged();
     void historyChanged();
     void contentIdentityChanged();
+    void contentGuardChanged();
 
 private:
     void show(int index, const QVariant &argument, bool newGeneration);
+    // Runs step once the content screen may be replaced (see above).
+    void leaveContentThen(std::function<void()> step);
 
     int m_currentIndex = 0;
     bool m_sidebarVisible = true;
     QList<int> m_history{0};
     int m_generation = 0;
     DashboardNavigation *m_navigation;
+    QPointer<CloseGuard> m_contentGuard;
 };

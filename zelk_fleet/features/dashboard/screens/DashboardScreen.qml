@@ -40,12 +40,12 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             focus: true
-            // A new identity discards the content screen and creates it anew.
-            property string identity: shell.contentIdentity
-            onIdentityChanged: load()
+            // Made once as the workspace opens, then anew for every new identity (and only
+            // then, see the Connections below): each making loads the screen's data.
             Component.onCompleted: load()
 
             function load() {
+                shell.contentGuard = null
                 setSource("")
                 if (shell.contentPage.toString() === "")
                     return
@@ -57,10 +57,19 @@ Page {
             }
 
             onLoaded: {
+                // Asked before the shell replaces the screen (a panel or form with changes).
+                shell.contentGuard = item.closeGuard !== undefined ? item.closeGuard : null
                 item.sidebarVisible = Qt.binding(() => shell.sidebarVisible)
                 if ("screenIndex" in item)
                     item.screenIndex = shell.contentIndex
             }
+        }
+    }
+
+    Connections {
+        target: shell
+        function onContentIdentityChanged() {
+            content.load()
         }
     }
 

@@ -44,9 +44,25 @@ MachineTypesController::MachineTypesController(ApiService *api, QObject *parent)
     : ScreenController(parent)
     , m_api(api)
     , m_model(new RecordListModel<QString>(
-          {RecordListModel<QString>::Role::of("name", [](const QString &name) { return name; })}, this)) {
+          {RecordListModel<QString>::Role::of("name", [](const QString &name) { return name; })}, this))
+    , m_closeGuard(new CloseGuard(this)) {
     connect(m_model, &RecordListModelBase::totalCountChanged, this,
             &MachineTypesController::typeCountChanged);
+    connect(this, &MachineTypesController::fieldTextChanged, this, &MachineTypesController::updateCloseGuard);
+    connect(this, &MachineTypesController::selectionChanged, this, &MachineTypesController::updateCloseGuard);
+    connect(this, &MachineTypesController::savingChanged, this, &MachineTypesController::updateCloseGuard);
+    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &MachineTypesController::clearSelection);
+}
+
+void MachineTypesController::updateCloseGuard() {
+    m_closeGuard->setSaving(isSaving());
+    m_closeGuard->setHasChanges(hasUnsavedInput());
+}
+
+void MachineTypesController::openWith(const QString &text) {
+    m_openedWith = text;
+    setFieldText(text);
+    updateCloseGuard();
 }
 
 MachineTypesController::~MachineTypesController() = default;
@@ -85,18 +101,18 @@ void MachineTypesController::selectType(const QString &name) {
         return;
     }
     setSelection(name, false);
-    setFieldText(name);
+    openWith(name);
 }
 
 void MachineTypesController::startNewType() {
     setSelection(std::nullopt, true);
-    setFieldText(QString());
+    openWith(QString());
     m_createKey.renew();
 }
 
 void MachineTypesController::clearSelection() {
     setSelection(std::nullopt, false);
-    setFieldText(QString());
+    openWith(QString());
     m_createKey.renew();
 }
 
@@ -107,6 +123,21 @@ bool MachineTypesController::isListed(const QString &name) const {
 }
 
 QCoro::Task<> MachineTypesController::saveTypeTask() {
+    QPointer<MachineTypesController> self(this);
+    ++m_runningSaves;
+    if (m_runningSaves == 1)
+        Q_EMIT savingChanged();
+    // Made outside the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
+    QCoro::Task<> save = saveFieldText();
+    co_await std::move(save);
+    if (!self)
+        co_return;
+    --m_runningSaves;
+    if (m_runningSaves == 0)
+        Q_EMIT savingChanged();
+}
+
+QCoro::Task<> MachineTypesController::saveFieldText() {
     const QString name = m_fieldText.trimmed();
     if (name.isEmpty()) {
         Messages::instance()->show(texts()->typeNameRequired());

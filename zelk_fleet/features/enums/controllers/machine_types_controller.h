@@ -8,7 +8,10 @@
 // view instead of them).
 //
 // The panel is open while a type is selected (renaming it) or a new one is being created. Its
-// one text field is fieldText, owned here so that it outlives the panel.
+// one text field is fieldText, owned here so that it outlives the panel. closeGuard holds the
+// rule for closing it (its close button, Cancel, Escape, and the workspace leaving the screen):
+// not while a save runs, and, with a field text that differs from the one it opened with, only
+// after "Discard changes?".
 //
 // saveType (the Create/Update button, or Enter in the field) trims the field's text:
 // - empty: "Type name is required", nothing sent;
@@ -30,6 +33,7 @@
 // Messages and state changes only while the controller exists (the screen is shown).
 
 #include "core/models/record_list_model.h"
+#include "core/state/close_guard.h"
 #include "core/state/screen_controller.h"
 #include "features/enums/models/enums.h"
 #include "services/idempotency_key.h"
@@ -60,6 +64,9 @@ class MachineTypesController : public ScreenController {
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
     // The text of the panel's name field.
     Q_PROPERTY(QString fieldText READ fieldText WRITE setFieldText NOTIFY fieldTextChanged)
+    // A save (creation or renaming) runs.
+    Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
+    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -77,6 +84,10 @@ public:
     bool isPanelOpen() const { return m_selected || m_creating; }
     QString fieldText() const { return m_fieldText; }
     void setFieldText(const QString &text);
+    bool isSaving() const { return m_runningSaves > 0; }
+    CloseGuard *closeGuard() const { return m_closeGuard; }
+    // The open panel's field differs from what it opened with.
+    bool hasUnsavedInput() const { return isPanelOpen() && m_fieldText != m_openedWith; }
 
     // The deletion question for the type of that name, in the catalogue in effect.
     Q_INVOKABLE static QString deleteConfirmationText(const QString &name);
@@ -92,7 +103,8 @@ public:
     Q_INVOKABLE void selectType(const QString &name);
     // The panel for a new type: creating, nothing selected, the field emptied.
     Q_INVOKABLE void startNewType();
-    // Closes the panel: nothing selected, not creating, the field emptied.
+    // Closes the panel: nothing selected, not creating, the field emptied, without asking
+    // (closeGuard asks).
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE void saveType() { saveTypeTask(); }
     Q_INVOKABLE void deleteType(const QString &name);
@@ -108,13 +120,18 @@ Q_SIGNALS:
     void typeCountChanged();
     void selectionChanged();
     void fieldTextChanged();
+    void savingChanged();
     void deleteConfirmationRequested(const QString &question);
 
 private:
     using SuccessText = QString (AppLocalizations::*)() const;
 
     void setSelection(std::optional<QString> selected, bool creating);
+    void openWith(const QString &text);
+    void updateCloseGuard();
     bool isListed(const QString &name) const;
+    // The save itself; saveTypeTask counts it as running.
+    QCoro::Task<> saveFieldText();
     // Runs one change; on success closes the panel when asked, loads again and shows the text.
     QCoro::Task<> runChange(QCoro::Task<> change, SuccessText successText, bool closesPanel);
 
@@ -124,5 +141,9 @@ private:
     bool m_creating = false;
     QString m_fieldText;
     IdempotencyKey m_createKey;
+    // The field's text as the panel opened.
+    QString m_openedWith;
+    int m_runningSaves = 0;
+    CloseGuard *m_closeGuard;
     std::optional<QString> m_pendingDeletion;
 };

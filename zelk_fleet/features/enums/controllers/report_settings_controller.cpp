@@ -74,6 +74,7 @@ void EmployeeReportSettingsController::filter() {
 }
 
 void EmployeeReportSettingsController::loadData() {
+    setSearchText(QString());
     runLoad(fetchLists(m_api), [this](ReportSettingsLists lists) {
         applyLoad(std::move(lists.technicians), lists.settings);
     });

@@ -2,7 +2,9 @@
 // the names of the active machine types on the left, and, while a type is selected or a new one
 // is being created, the edit panel on the right, a divider between them.
 //
-// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel.
+// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel. The panel closes by
+// the controller's close guard: not while a save runs, and after asking when its name was
+// changed; the workspace asks the same guard before it leaves the screen.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +19,7 @@ ContentScreen {
 
     title: L10n.app.machineTypes
     errorWithPrefix: true
+    closeGuard: typesController.closeGuard
     controller: MachineTypesController {
         id: typesController
         onDeleteConfirmationRequested: question => {
@@ -51,12 +54,11 @@ ContentScreen {
         context: Qt.WindowShortcut
         onActivated: typesController.startNewType()
     }
+    // Only for the close button's tooltip; DiscardChangesGuard below binds Escape.
     Shortcut {
         id: closeKey
         sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: typesController.panelOpen && !deleteDialog.visible
-        onActivated: typesController.clearSelection()
+        enabled: false
     }
 
     // The body once loaded: the list, and the panel beside it while it is open.
@@ -138,6 +140,11 @@ ContentScreen {
                 closeShortcut: closeKey.nativeText
             }
         }
+    }
+
+    DiscardChangesGuard {
+        guard: typesController.closeGuard
+        escapeEnabled: typesController.panelOpen && !deleteDialog.visible
     }
 
     ConfirmDialog {

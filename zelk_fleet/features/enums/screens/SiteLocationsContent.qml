@@ -1,7 +1,8 @@
 // The generic site locations screen (screen index 5, and the whole body of the
 // "/site-locations" page): a note that these locations are shared by every client, the field and
 // button that add one, then the locations, each renamed in place (Enter, or a click outside the
-// edited name) or deleted after a question.
+// edited name anywhere in the page) or deleted after a question. A load (Refresh, or after a
+// change) draws the list anew, which discards a name typed but not committed.
 //
 // Keys: F5 loads again; Enter in the add field adds.
 import QtQuick
@@ -107,6 +108,9 @@ ContentScreen {
                     leadingIcon: "qrc:/ZelkFleet/assets/icons/public.svg"
                     // Blue 700 on the light surfaces, blue 300 on the dark ones.
                     leadingIconColor: AppTheme.dark ? "#64B5F6" : "#1976D2"
+                    // A click anywhere in the page below the header commits an edited name;
+                    // the header's Refresh does not.
+                    commitArea: scroll
                     onRenameRequested: (slug, text) => locationsController.rename(slug, text)
                     onDeleteRequested: slug => locationsController.requestDeletion(slug)
                 }

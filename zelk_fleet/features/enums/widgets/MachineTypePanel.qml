@@ -1,6 +1,8 @@
 // The edit panel of the machine types screen, beside the list while a type is selected or a new
 // one is being created: its title ("New type" or "Edit type") with a close button, the name
-// field (Enter saves), and the buttons Cancel and Create or Update.
+// field (Enter saves), and the buttons Cancel and Create or Update. The close button and Cancel
+// close through the controller's close guard (disabled while a save runs; asking first when the
+// name was changed).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -52,7 +54,9 @@ Item {
                 icon.source: "qrc:/ZelkFleet/assets/icons/close.svg"
                 toolTip: root.closeShortcut.length > 0 ? L10n.shared.cancel + " (" + root.closeShortcut + ")"
                                                       : L10n.shared.cancel
-                onClicked: root.controller.clearSelection()
+                // Not while a save runs: closing would drop the name being saved.
+                enabled: root.controller.closeGuard.closable
+                onClicked: root.controller.closeGuard.requestClose()
             }
         }
 
@@ -77,7 +81,8 @@ Item {
             TextButton {
                 objectName: "machineTypeCancelButton"
                 text: L10n.shared.cancel
-                onClicked: root.controller.clearSelection()
+                enabled: root.controller.closeGuard.closable
+                onClicked: root.controller.closeGuard.requestClose()
             }
             FilledButton {
                 objectName: "machineTypeSaveButton"

@@ -55,7 +55,11 @@ MachineFormController::MachineFormController(QObject *parent)
 
 MachineFormController::MachineFormController(ApiService *api, QObject *parent)
     : ScreenController(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_closeGuard(new CloseGuard(this)) {
+    connect(this, &MachineFormController::savingChanged, this, &MachineFormController::updateCloseGuard);
+    connect(this, &MachineFormController::unsavedInputChanged, this,
+            &MachineFormController::updateCloseGuard);
     // The "None" entries follow the language.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         rebuildMachineTypeItems();
@@ -410,8 +414,16 @@ QCoro::Task<bool> MachineFormController::saveTask() {
     if (succeeded) {
         m_createKey.renew();
         Q_EMIT saved();
+        // What was changed is saved: the screen closes without asking.
+        if (self)
+            m_closeGuard->closeWithoutAsking();
     }
     co_return succeeded;
+}
+
+void MachineFormController::updateCloseGuard() {
+    m_closeGuard->setSaving(m_saving);
+    m_closeGuard->setHasChanges(hasUnsavedInput());
 }
 
 void MachineFormController::setSaving(bool saving) {

@@ -46,6 +46,7 @@
 // has changed. Nothing is shown once the controller
 // is gone (the screen was closed).
 
+#include "core/state/close_guard.h"
 #include "core/state/screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/site_location.h"
@@ -96,6 +97,10 @@ class MachineFormController : public ScreenController {
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
     // Something was changed since the form was filled.
     Q_PROPERTY(bool hasUnsavedInput READ hasUnsavedInput NOTIFY unsavedInputChanged)
+    // Leaving the form (its back arrow, Cancel, Escape, the workspace leaving the screen): not
+    // while its save runs, and, with changes, only after "Discard changes?". After a successful
+    // save it lets the screen close without asking.
+    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -132,6 +137,7 @@ public:
     bool clientMissing() const;
     bool isSaving() const { return m_saving; }
     bool hasUnsavedInput() const;
+    CloseGuard *closeGuard() const { return m_closeGuard; }
 
     const std::vector<Client> &clients() const { return m_clients; }
     const std::optional<EnumsData> &enums() const { return m_enums; }
@@ -177,7 +183,7 @@ Q_SIGNALS:
     void unsavedInputChanged();
     // The chosen values include deleted items: ask before saving (confirmSave / cancelSave).
     void deletedReferencesFound(const QStringList &lines);
-    // The machine was created or updated: the screen closes.
+    // The machine was created or updated; closeGuard then lets the screen close.
     void saved();
 
 private:
@@ -192,6 +198,7 @@ private:
 
     QCoro::Task<bool> saveTask();
     void setSaving(bool saving);
+    void updateCloseGuard();
     // Every change of the values goes through here, which signals what changed.
     void setValues(const Values &values);
     void rebuildClientItems();
@@ -199,6 +206,7 @@ private:
     void rebuildSiteLocationItems();
 
     ApiService *m_api;
+    CloseGuard *m_closeGuard;
     std::optional<Machine> m_machine;
     bool m_serialKnown = true;
     QString m_serialText;

@@ -86,7 +86,8 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_typeFacets(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
     , m_clientEntries(new DropdownEntryModel(this))
-    , m_locationEntries(new DropdownEntryModel(this)) {
+    , m_locationEntries(new DropdownEntryModel(this))
+    , m_closeGuard(new CloseGuard(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -95,9 +96,21 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
     rebuildFormEntries();
+    connect(this, &ScreenController::loadingChanged, this, &MachinesListController::canCreateChanged);
+    connect(this, &ScreenController::loadErrorChanged, this, &MachinesListController::canCreateChanged);
+    connect(this, &MachinesListController::savingChanged, this, &MachinesListController::canCreateChanged);
+    connect(this, &MachinesListController::formChanged, this, &MachinesListController::updateCloseGuard);
+    connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateCloseGuard);
+    connect(this, &MachinesListController::savingChanged, this, &MachinesListController::updateCloseGuard);
+    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
 }
 
 MachinesListController::~MachinesListController() = default;
+
+void MachinesListController::updateCloseGuard() {
+    m_closeGuard->setSaving(m_saving);
+    m_closeGuard->setHasChanges(hasUnsavedInput());
+}
 
 QString MachinesListController::deleteConfirmationText(const QString &serial) {
     return catalogue().deleteMachineConfirmation(serial);
@@ -262,7 +275,7 @@ void MachinesListController::selectMachine(int row) {
         return;
     const Machine &tapped = m_model->recordAt(row);
     if (m_selected && m_selected->serialNumber == tapped.serialNumber) {
-        clearSelection();
+        m_closeGuard->requestClose();
         return;
     }
     const Machine machine = tapped;
@@ -273,6 +286,10 @@ void MachinesListController::selectMachine(int row) {
 }
 
 void MachinesListController::showNewMachineForm() {
+    // The panel would open unseen behind the busy indicator or the error view, without the
+    // clients, types and locations its dropdowns offer.
+    if (!canCreate())
+        return;
     setSelection(std::nullopt, true);
     setPanelValues({});
     m_createKey.renew();

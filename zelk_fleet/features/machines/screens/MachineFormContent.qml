@@ -1,7 +1,8 @@
 // The machine form as the workspace's content screen at index 10: a header row with a back
 // arrow ("Cancel") and the title, then the form. The machine to edit is the navigation's
 // argument (none: a new machine). Going back, after a save or on Cancel, is the workspace's
-// back step, or, outside the workspace, the navigation stack's pop.
+// back step, or, outside the workspace, the navigation stack's pop; it asks first when something
+// was changed. The back arrow is disabled while saving.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +18,8 @@ FocusScope {
     property var showMenuAction: null
 
     property var machine: navigation ? navigation.argument : null
+    // What the workspace asks before it replaces the screen.
+    readonly property CloseGuard closeGuard: host.closeGuard
 
     function goBack() {
         if (navigation)
@@ -41,7 +44,8 @@ FocusScope {
                 objectName: "formBackButton"
                 icon.source: "qrc:/ZelkFleet/assets/icons/arrow_back.svg"
                 toolTip: L10n.shared.cancel + " (" + escapeKey.nativeText + ")"
-                onClicked: root.goBack()
+                enabled: root.closeGuard.closable
+                onClicked: host.requestClose()
             }
             Label {
                 objectName: "headerTitle"

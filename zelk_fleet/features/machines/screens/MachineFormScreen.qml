@@ -1,6 +1,7 @@
 // The page of the routes "/machines/new" and "/machines/edit": a title bar ("New machine" or
 // "Edit machine", with a back arrow) and the machine form. The machine to edit is the route's
-// argument when it is a machine. Cancel, Escape and a successful save close the page.
+// argument when it is a machine. Cancel, Escape, the back arrow and a successful save close the
+// page, through the form's close guard (asking first when something was changed; not while saving).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +29,8 @@ Page {
                 objectName: "formBackButton"
                 icon.source: "qrc:/ZelkFleet/assets/icons/arrow_back.svg"
                 toolTip: L10n.shared.cancel + " (" + escapeKey.nativeText + ")"
-                onClicked: Navigator.pop()
+                enabled: host.closeGuard.closable
+                onClicked: host.requestClose()
             }
             Label {
                 objectName: "headerTitle"

@@ -2,8 +2,11 @@
 // on the left, and, while a machine is edited or a new one is being created, the form panel on
 // the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel
-// (after asking, when something was changed in it).
+// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel.
+// The panel closes by the controller's close guard: not while it saves, and after asking when
+// something was changed in it; the workspace asks the same guard before it leaves the screen.
+// "New machine" (button and Ctrl+N) waits for the lists the panel needs: it is disabled while
+// they load and after a failed load.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
@@ -14,17 +17,9 @@ ContentScreen {
 
     readonly property MachinesListController machines: machinesController
 
-    function closePanel() {
-        if (!machinesController.panelOpen)
-            return
-        if (machinesController.hasUnsavedInput())
-            discardDialog.open()
-        else
-            machinesController.clearSelection()
-    }
-
     title: "Machines"
     errorWithPrefix: true
+    closeGuard: machinesController.closeGuard
     controller: MachinesListController {
         id: machinesController
         onDeleteConfirmationRequested: text => {
@@ -45,6 +40,7 @@ ContentScreen {
             objectName: "newMachineButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
             toolTip: L10n.app.newMachine + " (" + newMachineKey.nativeText + ")"
+            enabled: machinesController.canCreate
             onClicked: machinesController.showNewMachineForm()
         },
         RefreshButton {
@@ -57,6 +53,7 @@ ContentScreen {
         id: newMachineKey
         sequence: "Ctrl+N"
         context: Qt.WindowShortcut
+        enabled: machinesController.canCreate
         onActivated: machinesController.showNewMachineForm()
     }
     Shortcut {
@@ -64,12 +61,6 @@ ContentScreen {
         context: Qt.WindowShortcut
         enabled: listPane.visible
         onActivated: listPane.focusSearch()
-    }
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: machinesController.panelOpen && !deleteDialog.visible && !discardDialog.visible
-        onActivated: root.closePanel()
     }
 
     // The body once loaded: the list, and the panel beside it while it is open.
@@ -130,13 +121,9 @@ ContentScreen {
         onRejected: machinesController.cancelDeletion()
     }
 
-    ConfirmDialog {
-        id: discardDialog
-        objectName: "discardChangesDialog"
-        title: L10n.app.discardChangesTitle
-        text: L10n.app.discardChangesMessage
-        confirmLabel: L10n.app.discard
-        onAccepted: machinesController.clearSelection()
+    DiscardChangesGuard {
+        guard: machinesController.closeGuard
+        escapeEnabled: machinesController.panelOpen && !deleteDialog.visible
     }
 
     Component.onCompleted: machinesController.loadData()

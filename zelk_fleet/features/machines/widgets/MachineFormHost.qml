@@ -1,8 +1,9 @@
 // The body of the machine form screens (index 10 and the "/machines/new" and "/machines/edit"
 // page): a progress indicator until the clients and the enumerations are loaded, then the form
-// centred, at most 600 wide, scrolling, over its own controller. closeRequested() asks the
-// screen to close: after a successful save, on Cancel, and on Escape (after asking when
-// something was changed, with the client form's texts). A failed load leaves the form empty
+// centred, at most 600 wide, scrolling, over its own controller. closeRequested() tells the
+// screen to close, once the controller's close guard allows it: after a successful save; on
+// Cancel, Escape and the screen's back arrow (requestClose), after asking when something was
+// changed (with the client form's texts), and never while a save runs. A failed load leaves the form empty
 // after the failure snackbar; there is no retry.
 //
 // Keys, as the lead decided for this form: Escape leaves it the way the client form does (an
@@ -22,22 +23,28 @@ FocusScope {
     readonly property MachineFormController controller: formController
     readonly property bool editing: formController.editing
 
+    readonly property CloseGuard closeGuard: formController.closeGuard
+
     signal closeRequested()
 
+    // The screen's back arrow, Cancel and Escape.
     function requestClose() {
-        if (formController.hasUnsavedInput)
-            discardDialog.open()
-        else
-            closeRequested()
+        formController.closeGuard.requestClose()
     }
 
     MachineFormController {
         id: formController
         machine: root.machine
-        onSaved: root.closeRequested()
         onDeletedReferencesFound: lines => {
             referencesDialog.lines = lines
             referencesDialog.open()
+        }
+    }
+
+    Connections {
+        target: formController.closeGuard
+        function onCloseAllowed() {
+            root.closeRequested()
         }
     }
 
@@ -66,25 +73,16 @@ FocusScope {
             width: Math.min(600, scroller.width - 48)
             x: (scroller.width - width) / 2
             controller: formController
-            onCancelRequested: root.closeRequested()
+            onCancelRequested: root.requestClose()
             onSaveRequested: formController.save()
         }
     }
 
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: root.visible && !discardDialog.visible && !referencesDialog.visible
-        onActivated: root.requestClose()
-    }
-
-    ConfirmDialog {
-        id: discardDialog
-        objectName: "discardFormDialog"
-        title: L10n.app.discardChangesTitle
-        text: L10n.app.discardFormChangesMessage
-        confirmLabel: L10n.app.discard
-        onAccepted: root.closeRequested()
+    DiscardChangesGuard {
+        guard: formController.closeGuard
+        dialogObjectName: "discardFormDialog"
+        message: L10n.app.discardFormChangesMessage
+        escapeEnabled: root.visible && !referencesDialog.visible
     }
 
     // Asked before saving a machine that refers to deleted items; Cancel, Escape and a click

@@ -2,7 +2,8 @@
 // close button; the serial-known switch; the serial field (editable, or showing the temporary
 // serial of the current type and location with a note below); the type, client and location
 // dropdowns, in this order; then Cancel and Create or Update, both disabled while saving, the
-// second showing its progress.
+// second showing its progress. The close button and Cancel close through the controller's close
+// guard (disabled while saving; asking first when something was changed).
 //
 // Every value lives in the controller (MachinesListController), which keeps it across reloads;
 // this view only binds it.
@@ -42,7 +43,9 @@ Card {
                 objectName: "panelCloseButton"
                 icon.source: "qrc:/ZelkFleet/assets/icons/close.svg"
                 toolTip: L10n.shared.cancel + " (Esc)"
-                onClicked: root.controller.clearSelection()
+                // Not while the save runs: closing would drop the machine being saved.
+                enabled: root.controller.closeGuard.closable
+                onClicked: root.controller.closeGuard.requestClose()
             }
         }
 
@@ -131,7 +134,7 @@ Card {
                         objectName: "machineFormCancelButton"
                         text: L10n.shared.cancel
                         enabled: !root.controller.saving
-                        onClicked: root.controller.clearSelection()
+                        onClicked: root.controller.closeGuard.requestClose()
                     }
                     ProgressFilledButton {
                         objectName: "machineFormSaveButton"

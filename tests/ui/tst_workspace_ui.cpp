@@ -1,0 +1,440 @@
+// The real workspace under Xvfb against a loopback main server that answers every list: each
+// content screen, each panel that loads and each routed page sends each request of its load
+// exactly once, as the server's request log shows; every panel and form that holds typed
+// changes closes by one rule, whichever way it is closed; leaving a screen sends no name typed
+// in place and not committed.
+
+#include "app.h"
+#include "await_task.h"
+#include "core/config/environment.h"
+#include "core/navigation/navigator.h"
+#include "core/service_registry.h"
+#include "features/dashboard/controllers/dashboard_controller.h"
+#include "features/machines/models/machine_value.h"
+#include "form_test_support.h"
+#include "l10n/localization.h"
+#include "services/api_service.h"
+#include "services/credential_store.h"
+#include "test_environment.h"
+#include "test_server.h"
+#include "ui_helpers.h"
+
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
+Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How a screen is reached: by its index in the workspace (through the sidebar when it has an
+// entry, else through the navigation), or by its route over the workspace.
+struct Opening {
+    int index = -1;
+    QString route;
+};
+
+// A panel or form that holds typed changes, and how a user reaches, changes, saves and closes it.
+struct Guarded {
+    int index = -1;
+    // Clicked once the screen is shown to open its panel; empty for a form.
+    QString opener;
+    // An item shown exactly while the panel is open; empty for a form.
+    QString panel;
+    QString field;
+    QString closeButton;
+    QString cancelButton;
+    QString saveButton;
+    // The save's request, which the test answers late.
+    QByteArray saveMethod;
+    QByteArray savePath;
+    int saveStatus = 200;
+    QByteArray saveAnswer = "{}";
+};
+
+enum class Way { CloseButton, Cancel, Escape, Sidebar, Back };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
+Q_DECLARE_METATYPE(Guarded)
+Q_DECLARE_METATYPE(Way)
+
+class TestWorkspaceUi : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { qputenv("QT_QUICK_CONTROLS_STYLE", "Material"); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void eachLoadSendsEachRequestOnce_data();
+    void eachLoadSendsEachRequestOnce();
+    void theClientPanelLoadsItsTabsOnce();
+    void closingFollowsOneRule_data();
+    void closingFollowsOneRule();
+    void leavingAScreenSendsNoNameTypedInPlace_data();
+    void leavingAScreenSendsNoNameTypedInPlace();
+
+private:
+    QQuickWindow *startWorkspace();
+    DashboardController *shell() const;
+    void open(const Opening &opening);
+    // The requests received since the log was cleared, as "METHOD target", sorted; once
+    // expected ones have arrived, after a pause long enough for a second load to be sent.
+    QStringList settledRequests(qsizetype expected);
+    // Shows the screen of guarded (from the home, so that Back has a step to go back to) and
+    // opens its panel.
+    void openGuarded(const Guarded &guarded);
+    // Closes the panel or form, or leaves the screen, that way.
+    void close(const Guarded &guarded, Way way);
+    // Whether the panel is closed, or the form's screen left.
+    bool closed(const Guarded &guarded, Way way) const;
+    bool asking() const;
+
+    TestServer m_server;
+    QString m_keychain;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestWorkspaceUi::initTestCase() {
+    QVERIFY(m_server.listen());
+    m_keychain = TestEnvironment::uniqueKeychainService();
+    TestEnvironment::isolatePreferences();
+}
+
+void TestWorkspaceUi::init() {
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_server.reset();
+    const auto json = [this](const QByteArray &path, const QByteArray &body) {
+        m_server.on("GET", "/api" + path, TestServer::Reply::json(200, body));
+    };
+    json("/clients/export", R"({"clients":[{"customer_id":"acme","name":"Acme","email":"a@acme.test"}]})");
+    json("/machines/export", R"({"machines":[{"serial_number":"SN-1","customer_id":"acme"}]})");
+    json("/enums/export", R"({"machine_types":[{"machine_type_id":"mt-1","name":"Espresso"}],
+        "site_locations":[{"slug":"site:hall","name":"Hall"},{"slug":"acme:bar","name":"Bar","customer_id":"acme"}]})");
+    json("/signatories/export", R"({"signatories":[{"slug":"jean","customer_id":"acme","name":"Jean"}]})");
+    json("/visits", R"({"visits":[],"total":0})");
+    json("/admin/technicians", R"([{"technician_id":"t1","name":"Marie"}])");
+    json("/admin/employee-report-settings", R"({"settings":[]})");
+    json("/admin/company", R"({"name":"Zelk","email":"office@zelk.test"})");
+    json("/admin/bin", "[]");
+    json("/admin/sync-status", "[]");
+    // The saves of the panels and forms, and the renamings of names edited in place.
+    m_server.on("POST", "/api/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"z"})"));
+    m_server.on("PUT", "/api/admin/machines/SN-1", TestServer::Reply::json(200, "{}"));
+    m_server.on("POST", "/api/admin/machine-types", TestServer::Reply::json(201, "{}"));
+    m_server.onPrefix("PUT", "/api/admin/",
+                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
+}
+
+void TestWorkspaceUi::cleanup() {
+    m_engine.reset();
+    m_window = nullptr;
+    ZelkFleetApp::shutdown();
+}
+
+QQuickWindow *TestWorkspaceUi::startWorkspace() {
+    const QByteArray url = m_server.baseUrl().toUtf8();
+    awaitTask(ZelkFleetApp::initialize(
+        Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
+        CredentialStore(m_keychain)));
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    ZelkFleetApp::show(*m_engine);
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!m_window)
+        return nullptr;
+    // Xvfb has no window manager to activate the window as a desktop would.
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window) ||
+        !QTest::qWaitFor([this] { return Ui::find(m_window, u"dashboardScreen"_s) != nullptr; }))
+        return nullptr;
+    return m_window;
+}
+
+DashboardController *TestWorkspaceUi::shell() const {
+    QQuickItem *dashboard = Ui::find(m_window, u"dashboardScreen"_s);
+    return dashboard ? dashboard->findChild<DashboardController *>() : nullptr;
+}
+
+void TestWorkspaceUi::open(const Opening &opening) {
+    if (!opening.route.isEmpty()) {
+        Navigator::instance()->push(opening.route);
+        return;
+    }
+    if (opening.index == DashboardController::DashboardHome)
+        return; // the workspace opens on it
+    if (Ui::find(m_window, u"navItem_"_s + QString::number(opening.index)))
+        QVERIFY(Ui::click(m_window, u"navItem_"_s + QString::number(opening.index)));
+    else
+        shell()->navigation()->navigateTo(opening.index);
+}
+
+QStringList TestWorkspaceUi::settledRequests(qsizetype expected) {
+    static_cast<void>(QTest::qWaitFor([&] { return m_server.requests().size() >= expected; }));
+    // A second load would start as the screen is made, or as its first answers come in.
+    QTest::qWait(500);
+    QStringList received;
+    for (const TestServer::Request &request : m_server.requests())
+        received << QString::fromUtf8(request.method + ' ' + request.target);
+    received.sort();
+    return received;
+}
+
+void TestWorkspaceUi::eachLoadSendsEachRequestOnce_data() {
+    QTest::addColumn<Opening>("opening");
+    QTest::addColumn<QStringList>("requests");
+
+    const QString clients = u"GET /api/clients/export"_s;
+    const QString machines = u"GET /api/machines/export"_s;
+    const QString enums = u"GET /api/enums/export"_s;
+    const QString signatories = u"GET /api/signatories/export"_s;
+    const QString visitTypes = u"GET /api/visits?limit=500&offset=0"_s;
+    const QString visitsPage = u"GET /api/visits?limit=20&offset=0"_s;
+    const QString technicians = u"GET /api/admin/technicians"_s;
+    const QString reportSettings = u"GET /api/admin/employee-report-settings"_s;
+    QStringList bin{u"GET /api/admin/sync-status"_s};
+    for (const char *type : {"clients", "machine_types", "machines", "signatories", "site_locations"})
+        bin << u"GET /api/admin/bin?type="_s + QLatin1StringView(type);
+
+    QTest::newRow("0 dashboard home") << Opening{0} << QStringList{clients, enums, machines};
+    QTest::newRow("1 clients") << Opening{1} << QStringList{clients, enums, signatories};
+    QTest::newRow("2 machines") << Opening{2} << QStringList{clients, enums, machines};
+    QTest::newRow("3 visits") << Opening{3} << QStringList{clients, machines, visitTypes, visitsPage};
+    QTest::newRow("4 machine types") << Opening{4} << QStringList{enums};
+    QTest::newRow("5 site locations") << Opening{5} << QStringList{enums};
+    QTest::newRow("6 report settings") << Opening{6} << QStringList{reportSettings, technicians};
+    QTest::newRow("7 company") << Opening{7} << QStringList{u"GET /api/admin/company"_s};
+    QTest::newRow("8 about") << Opening{8} << QStringList{};
+    QTest::newRow("9 client form") << Opening{9} << QStringList{clients};
+    QTest::newRow("10 machine form") << Opening{10} << QStringList{clients, enums};
+    QTest::newRow("11 bin") << Opening{11} << bin;
+
+    QTest::newRow("/clients") << Opening{-1, u"/clients"_s} << QStringList{clients, enums, signatories};
+    QTest::newRow("/clients/new") << Opening{-1, u"/clients/new"_s} << QStringList{clients};
+    QTest::newRow("/machines") << Opening{-1, u"/machines"_s} << QStringList{clients, enums, machines};
+    QTest::newRow("/machines/new") << Opening{-1, u"/machines/new"_s} << QStringList{clients, enums};
+    QTest::newRow("/machine-types") << Opening{-1, u"/machine-types"_s} << QStringList{enums};
+    QTest::newRow("/site-locations") << Opening{-1, u"/site-locations"_s} << QStringList{enums};
+    QTest::newRow("/employee-report-settings")
+        << Opening{-1, u"/employee-report-settings"_s} << QStringList{reportSettings, technicians};
+    QTest::newRow("/visits") << Opening{-1, u"/visits"_s}
+                             << QStringList{clients, machines, visitTypes, visitsPage};
+    QTest::newRow("/about") << Opening{-1, u"/about"_s} << QStringList{};
+}
+
+void TestWorkspaceUi::eachLoadSendsEachRequestOnce() {
+    QFETCH(Opening, opening);
+    QFETCH(QStringList, requests);
+    QVERIFY(startWorkspace());
+    if (opening.index != DashboardController::DashboardHome) {
+        // The home's own load first, then only what the screen asks for.
+        settledRequests(3);
+        m_server.clearLog();
+    }
+    open(opening);
+    requests.sort();
+    QCOMPARE(settledRequests(requests.size()), requests);
+}
+
+void TestWorkspaceUi::theClientPanelLoadsItsTabsOnce() {
+    QVERIFY(startWorkspace());
+    open(Opening{1});
+    QTRY_VERIFY(Ui::find(m_window, u"clientCard_acme"_s));
+    settledRequests(3);
+    m_server.clearLog();
+    QVERIFY(Ui::click(m_window, u"clientCard_acme"_s));
+    QTRY_VERIFY(Ui::find(m_window, u"clientDetailPanel"_s));
+    QCOMPARE(settledRequests(2), (QStringList{u"GET /api/enums/export"_s, u"GET /api/signatories/export"_s}));
+    QTRY_COMPARE(Ui::find(m_window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
+void TestWorkspaceUi::openGuarded(const Guarded &guarded) {
+    DashboardController *workspace = shell();
+    QVERIFY(workspace);
+    if (workspace->currentIndex() != guarded.index) {
+        QVariant argument;
+        if (guarded.index == DashboardController::MachineForm)
+            argument = QVariant::fromValue(
+                MachineValue(Machine{.serialNumber = u"SN-1"_s, .customerId = u"acme"_s}));
+        workspace->navigation()->navigateTo(guarded.index, argument);
+    }
+    if (!guarded.opener.isEmpty() && !Ui::find(m_window, guarded.panel)) {
+        QTRY_VERIFY(Ui::find(m_window, guarded.opener) && Ui::find(m_window, guarded.opener)->isEnabled());
+        QVERIFY(Ui::click(m_window, guarded.opener));
+        QTRY_VERIFY(Ui::find(m_window, guarded.panel));
+    }
+    QTRY_VERIFY(Ui::find(m_window, guarded.field) && Ui::find(m_window, guarded.field)->isEnabled());
+}
+
+void TestWorkspaceUi::close(const Guarded &guarded, Way way) {
+    switch (way) {
+    case Way::CloseButton:
+        QVERIFY(Ui::click(m_window, guarded.closeButton));
+        break;
+    case Way::Cancel:
+        QVERIFY(Ui::click(m_window, guarded.cancelButton));
+        break;
+    case Way::Escape:
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        break;
+    case Way::Sidebar:
+        QVERIFY(Ui::click(m_window, u"navItem_8"_s));
+        break;
+    case Way::Back:
+        shell()->navigation()->goBack();
+        break;
+    }
+}
+
+bool TestWorkspaceUi::closed(const Guarded &guarded, Way way) const {
+    const bool leavesTheScreen = way == Way::Sidebar || way == Way::Back || guarded.panel.isEmpty();
+    return leavesTheScreen ? shell()->currentIndex() != guarded.index : !Ui::find(m_window, guarded.panel);
+}
+
+bool TestWorkspaceUi::asking() const {
+    return Ui::text(m_window, u"dialogTitle"_s) == u"Discard changes?"_s;
+}
+
+void TestWorkspaceUi::closingFollowsOneRule_data() {
+    QTest::addColumn<Guarded>("guarded");
+    QTest::addColumn<Way>("way");
+
+    const QByteArray created = R"({"customer_id":"z"})";
+    const QList<std::pair<const char *, Guarded>> guardedOnes{
+        {"clients panel",
+         {1, u"newClientButton"_s, u"clientDetailPanel"_s, u"clientNameField"_s, u"panelCloseButton"_s,
+          u"clientFormCancelButton"_s, u"clientFormSaveButton"_s, "POST", "/api/admin/clients", 201,
+          created}},
+        {"machines panel",
+         {2, u"machineCard_SN-1"_s, u"machineFormPanel"_s, u"serialField"_s, u"panelCloseButton"_s,
+          u"machineFormCancelButton"_s, u"machineFormSaveButton"_s, "PUT", "/api/admin/machines/SN-1"}},
+        {"machine types panel",
+         {4, u"newMachineTypeButton"_s, u"machineTypePanel"_s, u"machineTypeNameField"_s,
+          u"machineTypePanelCloseButton"_s, u"machineTypeCancelButton"_s, u"machineTypeSaveButton"_s, "POST",
+          "/api/admin/machine-types", 201}},
+        {"client form",
+         {9, QString(), QString(), u"clientNameField"_s, u"formBackButton"_s, u"clientFormCancelButton"_s,
+          u"clientFormSaveButton"_s, "POST", "/api/admin/clients", 201, created}},
+        {"machine form",
+         {10, QString(), QString(), u"serialNumberField"_s, u"formBackButton"_s, u"machineFormCancelButton"_s,
+          u"machineFormSaveButton"_s, "PUT", "/api/admin/machines/SN-1"}},
+    };
+    const QList<std::pair<const char *, Way>> ways{{"close button", Way::CloseButton},
+                                                   {"Cancel", Way::Cancel},
+                                                   {"Escape", Way::Escape},
+                                                   {"sidebar", Way::Sidebar},
+                                                   {"Back", Way::Back}};
+    for (const auto &[screen, guarded] : guardedOnes) {
+        for (const auto &[name, way] : ways)
+            QTest::addRow("%s, %s", screen, name) << guarded << way;
+    }
+}
+
+void TestWorkspaceUi::closingFollowsOneRule() {
+    QFETCH(Guarded, guarded);
+    QFETCH(Way, way);
+    QVERIFY(startWorkspace());
+
+    // Nothing typed: closed at once.
+    openGuarded(guarded);
+    close(guarded, way);
+    QTRY_VERIFY(closed(guarded, way));
+    QVERIFY(!asking());
+
+    // Something typed: asked first. No keeps it open with the text; Discard closes it.
+    openGuarded(guarded);
+    QVERIFY(Ui::typeInto(m_window, guarded.field, u"Z"_s));
+    const QString typed = Ui::text(m_window, guarded.field);
+    close(guarded, way);
+    QTRY_VERIFY(asking());
+    QCOMPARE(Ui::text(m_window, u"confirmButton"_s), u"Discard"_s);
+    QVERIFY(Ui::click(m_window, u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::find(m_window, u"dialogTitle"_s)); // gone, faded out
+    QVERIFY(!closed(guarded, way));
+    QCOMPARE(Ui::text(m_window, guarded.field), typed);
+    close(guarded, way);
+    QTRY_VERIFY(asking());
+    QVERIFY(Ui::click(m_window, u"confirmButton"_s));
+    QTRY_VERIFY(closed(guarded, way));
+    QTRY_VERIFY(!Ui::find(m_window, u"dialogTitle"_s));
+
+    // While a save runs nothing closes it: its close button and Cancel are disabled, Escape does
+    // nothing, the workspace stays and says why. Once saved, it closes without a question.
+    openGuarded(guarded);
+    QVERIFY(Ui::typeInto(m_window, guarded.field, u"Z"_s));
+    m_server.on(guarded.saveMethod, guarded.savePath,
+                TestServer::Reply::json(guarded.saveStatus, guarded.saveAnswer, 800));
+    SnackbarLog log;
+    QVERIFY(Ui::click(m_window, guarded.saveButton));
+    QTRY_VERIFY(shell()->contentGuard() && shell()->contentGuard()->isSaving());
+    if (way == Way::CloseButton)
+        QVERIFY(!Ui::find(m_window, guarded.closeButton)->isEnabled());
+    if (way == Way::Cancel)
+        QVERIFY(!Ui::find(m_window, guarded.cancelButton)->isEnabled());
+    close(guarded, way);
+    if (way == Way::Sidebar || way == Way::Back)
+        QTRY_COMPARE(log.messages, QStringList{u"A save is running: wait for it to end"_s});
+    QTest::qWait(100);
+    QVERIFY(shell()->contentGuard()->isSaving());
+    QVERIFY(!asking());
+    QVERIFY(!closed(guarded, way));
+    QTRY_VERIFY(guarded.panel.isEmpty() ? shell()->currentIndex() != guarded.index
+                                        : !Ui::find(m_window, guarded.panel));
+    QVERIFY(!asking());
+    QCOMPARE(m_server.requestsTo(guarded.saveMethod, guarded.savePath).size(), 1);
+    if (way != Way::Sidebar && way != Way::Back)
+        QTRY_COMPARE(log.messages.size(), 1); // the save's own message, nothing else
+}
+
+void TestWorkspaceUi::leavingAScreenSendsNoNameTypedInPlace_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("generic site locations") << int(DashboardController::SiteLocations) << QString();
+    QTest::newRow("a client's locations") << int(DashboardController::Clients) << u"locationsTab"_s;
+    QTest::newRow("a client's signatories") << int(DashboardController::Clients) << u"signatoriesTab"_s;
+}
+
+void TestWorkspaceUi::leavingAScreenSendsNoNameTypedInPlace() {
+    QFETCH(int, index);
+    QFETCH(QString, tab);
+    QVERIFY(startWorkspace());
+    open(Opening{index});
+    if (!tab.isEmpty()) {
+        QTRY_VERIFY(Ui::find(m_window, u"clientCard_acme"_s));
+        QVERIFY(Ui::click(m_window, u"clientCard_acme"_s));
+        QTRY_VERIFY(Ui::find(m_window, tab));
+        QVERIFY(Ui::click(m_window, tab));
+    }
+    QTRY_VERIFY(Ui::find(m_window, u"entryNameField"_s));
+    QQuickItem *name = Ui::find(m_window, u"entryNameField"_s);
+    Ui::clickItem(m_window, name);
+    QTRY_VERIFY(name->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_End);
+    Ui::typeText(m_window, u" typed"_s);
+
+    // Another screen from the sidebar: this one is discarded with what was typed in it.
+    QVERIFY(Ui::click(m_window, u"navItem_2"_s));
+    QTRY_COMPARE(shell()->currentIndex(), 2);
+    QTRY_VERIFY(Ui::find(m_window, u"machineCard_SN-1"_s));
+    QTest::qWait(200);
+    for (const TestServer::Request &request : m_server.requests())
+        QVERIFY2(request.method != "PUT", request.target.constData());
+}
+
+QTEST_MAIN(TestWorkspaceUi)
+#include "tst_workspace_ui.moc"
