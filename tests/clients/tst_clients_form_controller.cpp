@@ -53,7 +53,6 @@ private Q_SLOTS:
     void failedSaveKeepsTheFormOpen();
     void aCreateWhoseAnswerWasLostIsSentAgainWithItsKey();
     void screenClosedWhileSaving();
-    void screenClosedWhileLoading();
 
 private:
     TestServer m_server;
@@ -272,15 +271,6 @@ void TestClientFormController::screenClosedWhileSaving() {
     QTest::qWait(50);
     QVERIFY(!saved);
     QVERIFY(log.messages.isEmpty());
-}
-
-void TestClientFormController::screenClosedWhileLoading() {
-    m_data.exportDelayMs = 200;
-    auto controller = std::make_unique<ClientFormController>(m_api.get());
-    controller->loadExistingClients();
-    QTRY_COMPARE(m_server.requests().size(), 1);
-    controller.reset();
-    QTest::qWait(300); // the answer arrives for a controller that is gone
 }
 
 QTEST_GUILESS_MAIN(TestClientFormController)

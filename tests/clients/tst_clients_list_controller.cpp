@@ -774,7 +774,6 @@ void TestClientsListController::newerLoadWinsOverAnOlderOneFinishingLast() {
 
 void TestClientsListController::destroyedMidFlight_data() {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("load") << u"load"_s;
     QTest::newRow("delete") << u"delete"_s;
     QTest::newRow("save") << u"save"_s;
     QTest::newRow("failed save") << u"failed save"_s;
@@ -790,9 +789,7 @@ void TestClientsListController::destroyedMidFlight() {
     m_server.on("PUT", "/api/admin/clients/acme",
                 operation == u"failed save" ? TestServer::Reply::json(500, R"({"error":"x"})", 400)
                                             : TestServer::Reply::json(200, "{}", 400));
-    if (operation == u"load") {
-        controller->loadClients();
-    } else if (operation == u"delete") {
+    if (operation == u"delete") {
         controller->deleteClient(0);
         controller->confirmDeletion();
     } else {
@@ -800,12 +797,12 @@ void TestClientsListController::destroyedMidFlight() {
         controller->form()->setName(u"Acme Two"_s);
         controller->saveClient();
     }
-    QTRY_COMPARE(m_server.requests().size(), operation == u"load" ? 3 : 1);
+    QTRY_COMPARE(m_server.requests().size(), 1);
     controller.reset();
     // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
     QTest::qWait(700);
     QVERIFY(!SnackbarQueue::instance()->isActive());
-    QCOMPARE(m_server.requestsTo("GET", clientsPath).size(), operation == u"load" ? 1 : 0);
+    QCOMPARE(m_server.requestsTo("GET", clientsPath).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestClientsListController)

@@ -92,7 +92,6 @@ private Q_SLOTS:
     void badgeTexts();
     void failedFetchFailsTheWholeLoad_data();
     void failedFetchFailsTheWholeLoad();
-    void screenClosedWhileLoading();
 
 private:
     TestServer m_server;
@@ -375,17 +374,6 @@ void TestDashboardHomeController::failedFetchFailsTheWholeLoad() {
     QVERIFY(controller.loadError().isNull());
     QCOMPARE(controller.clientCount(), 2);
     QCOMPARE(m_server.requests().size(), 3);
-}
-
-void TestDashboardHomeController::screenClosedWhileLoading() {
-    m_data.exportDelayMs = 200;
-    auto controller = std::make_unique<DashboardHomeController>(m_api.get());
-    controller->loadData();
-    QTRY_COMPARE(m_server.requests().size(), 1);
-    controller.reset();
-    // The fetches run to their end; what they bring is dropped, nothing is touched.
-    QTRY_COMPARE(m_server.requests().size(), 3);
-    QTest::qWait(300);
 }
 
 QTEST_GUILESS_MAIN(TestDashboardHomeController)

@@ -722,7 +722,6 @@ void TestMachineTypesController::newerLoadWinsOverAnOlderOneFinishingLast() {
 
 void TestMachineTypesController::destroyedMidFlight_data() {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("load") << u"load"_s;
     QTest::newRow("create") << u"create"_s;
     QTest::newRow("failed create") << u"failed create"_s;
     QTest::newRow("rename") << u"rename"_s;
@@ -743,9 +742,7 @@ void TestMachineTypesController::destroyedMidFlight() {
     m_server.on("PUT", typesPath + "/Espresso", TestServer::Reply::json(200, "{}", 400));
     m_server.on("DELETE", typesPath + "/Espresso",
                 fails ? TestServer::Reply::json(500, "x", 400) : TestServer::Reply{204, {}, {}, 400});
-    if (operation == u"load") {
-        controller->loadTypes();
-    } else if (operation.endsWith(u"create")) {
+    if (operation.endsWith(u"create")) {
         controller->startNewType();
         controller->setFieldText(u"Bean to cup"_s);
         controller->saveType();
@@ -762,7 +759,7 @@ void TestMachineTypesController::destroyedMidFlight() {
     // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
     QTest::qWait(700);
     QVERIFY(!SnackbarQueue::instance()->isActive());
-    QCOMPARE(m_server.requestsTo("GET", exportPath).size(), operation == u"load" ? 1 : 0);
+    QCOMPARE(m_server.requestsTo("GET", exportPath).size(), 0);
 }
 
 void TestMachineTypesController::withoutServer() {

@@ -107,7 +107,6 @@ private Q_SLOTS:
     void aCreateWhoseAnswerWasLostIsSentAgainWithItsKey();
     void unsavedInput();
     void screenClosedWhileSaving();
-    void screenClosedWhileLoading();
     void serviceGoneWhileLoading();
 
 private:
@@ -718,18 +717,6 @@ void TestMachineFormController::screenClosedWhileSaving() {
     QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-1").size(), 1);
     controller.reset();
     QTest::qWait(500);
-    QVERIFY(log.messages.isEmpty());
-}
-
-void TestMachineFormController::screenClosedWhileLoading() {
-    m_data.exportDelayMs = 200;
-    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(500, R"({"error":"down"})", 200));
-    SnackbarLog log;
-    auto controller = std::make_unique<MachineFormController>(m_api.get());
-    controller->loadData();
-    QTRY_COMPARE(m_server.requests().size(), 1);
-    controller.reset();
-    QTest::qWait(600);
     QVERIFY(log.messages.isEmpty());
 }
 

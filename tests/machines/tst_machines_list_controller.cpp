@@ -1287,7 +1287,6 @@ void TestMachinesListController::newerLoadWinsOverAnOlderOneFinishingLast() {
 
 void TestMachinesListController::destroyedMidFlight_data() {
     QTest::addColumn<QString>("step");
-    QTest::newRow("load") << u"load"_s;
     QTest::newRow("save") << u"save"_s;
     QTest::newRow("delete") << u"delete"_s;
 }
@@ -1304,9 +1303,7 @@ void TestMachinesListController::destroyedMidFlight() {
         reply.delayMs = 300;
         return reply;
     });
-    if (step == u"load") {
-        controller->loadData();
-    } else if (step == u"save") {
+    if (step == u"save") {
         controller->showNewMachineForm();
         controller->chooseFormClient(u"C1"_s);
         controller->saveMachine();
@@ -1316,11 +1313,10 @@ void TestMachinesListController::destroyedMidFlight() {
     }
     QTRY_COMPARE(m_server.requests().size(), 1);
     controller.reset();
-    // The answer arrives for a closed screen: nothing shown, nothing loaded again, no crash. (A
-    // load's fetch runs to its end on its own, its answer dropped.)
+    // The answer arrives for a closed screen: nothing shown, nothing loaded again, no crash.
     QTest::qWait(800);
     QVERIFY(messages.texts.isEmpty());
-    QCOMPARE(m_server.requests().size(), step == u"load" ? 3 : 1);
+    QCOMPARE(m_server.requests().size(), 1);
 }
 
 // The app closing while a load runs takes the service away between two requests: the load asks

@@ -1,6 +1,8 @@
 // Every screen's controller closed while its load is on its way: the server still receives the
 // load's requests and answers them, and once the answers are in nothing of the closed screen is
-// touched, nothing is shown and nothing is logged. One row per screen controller.
+// touched, nothing is shown and nothing is logged, whether the answers could be shown or were
+// refusals (which some screens report with the failure snackbar). One row per screen controller
+// and kind of answer.
 
 #include "core/state/screen_controller.h"
 #include "features/bin/controllers/bin_controller.h"
@@ -50,6 +52,11 @@ template <typename Controller> MakeController makeForClient() {
 // How long every answer of the loopback server waits: the screen is closed meanwhile.
 constexpr int answerDelayMs = 300;
 
+struct Screen {
+    const char *name;
+    MakeController make;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(MakeController)
@@ -71,33 +78,40 @@ void TestScreensClosedMidLoad::initTestCase() {
     TestEnvironment::isolatePreferences();
     QVERIFY(m_server.listen());
     m_api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
-    // Each read answers an empty object, late: a list without entries, or an answer the screen
-    // would refuse; either way the screen is gone before it arrives.
-    m_server.onPrefix("GET", "/api/", [](const TestServer::Request &) {
-        return TestServer::Reply::json(200, "{}", answerDelayMs);
-    });
 }
 
 void TestScreensClosedMidLoad::closedWhileLoading_data() {
     QTest::addColumn<MakeController>("makeController");
-    QTest::newRow("dashboard home") << make<DashboardHomeController>();
-    QTest::newRow("clients list") << make<ClientsListController>();
-    QTest::newRow("client form") << make<ClientFormController>();
-    QTest::newRow("client's locations") << makeForClient<ClientLocationsController>();
-    QTest::newRow("client's signatories") << makeForClient<ClientSignatoriesController>();
-    QTest::newRow("machines list") << make<MachinesListController>();
-    QTest::newRow("machine form") << make<MachineFormController>();
-    QTest::newRow("machine types") << make<MachineTypesController>();
-    QTest::newRow("generic site locations") << make<SiteLocationsController>();
-    QTest::newRow("report settings") << make<EmployeeReportSettingsController>();
-    QTest::newRow("company settings") << make<CompanySettingsController>();
-    QTest::newRow("visits list") << make<VisitsListController>();
-    QTest::newRow("bin") << make<BinController>();
+    QTest::addColumn<int>("status");
+    const Screen screens[] = {
+        {"dashboard home", make<DashboardHomeController>()},
+        {"clients list", make<ClientsListController>()},
+        {"client form", make<ClientFormController>()},
+        {"client's locations", makeForClient<ClientLocationsController>()},
+        {"client's signatories", makeForClient<ClientSignatoriesController>()},
+        {"machines list", make<MachinesListController>()},
+        {"machine form", make<MachineFormController>()},
+        {"machine types", make<MachineTypesController>()},
+        {"generic site locations", make<SiteLocationsController>()},
+        {"report settings", make<EmployeeReportSettingsController>()},
+        {"company settings", make<CompanySettingsController>()},
+        {"visits list", make<VisitsListController>()},
+        {"bin", make<BinController>()},
+    };
+    for (const Screen &screen : screens) {
+        // An empty object: a list without entries, or an answer the screen cannot read.
+        QTest::addRow("%s, answered", screen.name) << screen.make << 200;
+        QTest::addRow("%s, refused", screen.name) << screen.make << 500;
+    }
 }
 
 void TestScreensClosedMidLoad::closedWhileLoading() {
     QFETCH(MakeController, makeController);
+    QFETCH(int, status);
     QTest::failOnWarning(QRegularExpression(u".*"_s));
+    m_server.onPrefix("GET", "/api/", [status](const TestServer::Request &) {
+        return TestServer::Reply::json(status, status == 200 ? "{}" : R"({"error":"down"})", answerDelayMs);
+    });
     SnackbarQueue::instance()->clear();
     QSignalSpy shown(SnackbarQueue::instance(), &SnackbarQueue::activeChanged);
     m_server.clearLog();
