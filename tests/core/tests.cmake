@@ -1,10 +1,8 @@
 # tests of this area
+# The app's theme against the fake desktop portal of the UI tests' support.
 zelk_add_test(tst_theme
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
-    ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
+  LIBS zelk_ui_test_support)
 # Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
 set_tests_properties(tst_theme PROPERTIES RUN_SERIAL TRUE)
 # The connection-error classification, the failure snackbar's text and the message channel.
