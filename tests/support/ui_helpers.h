@@ -322,8 +322,8 @@ inline double contrast(const QColor &text, const QColor &background) {
 }
 
 // The texts below root that a user would see cut: every visible text drawn with an ellipsis
-// (its "truncated" set), as "objectName \"text\"", less those whose objectName is in
-// expectedCut (a name longer than its row on purpose). Empty when every text is whole.
+// (its "truncated" set), as "objectName \"text\"", less those whose text is in expectedCut (a
+// name longer than its row on purpose). Empty when every text is whole.
 inline QStringList cutTexts(const QQuickItem *root, const QStringList &expectedCut = {}) {
     QStringList cut;
     if (!root)
@@ -332,7 +332,8 @@ inline QStringList cutTexts(const QQuickItem *root, const QStringList &expectedC
         for (QQuickItem *child : item->childItems()) {
             if (!child->isVisible())
                 continue;
-            if (child->property("truncated").toBool() && !expectedCut.contains(child->objectName()))
+            if (child->property("truncated").toBool() &&
+                !expectedCut.contains(child->property("text").toString()))
                 cut << QStringLiteral("%1 \"%2\" (%3 wide)")
                            .arg(child->objectName(), child->property("text").toString())
                            .arg(child->width());
@@ -357,6 +358,31 @@ inline QByteArray pageHost(const char *screenType, int width = 900, int height =
                       "ApplicationWindow {\n    width: ") +
            QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
            "\n    visible: true\n    " + screenType + " { anchors.fill: parent }\n}\n";
+}
+
+// A window of the given size on the page's surface holding a content screen (screenType, named
+// objectName) as the workspace shows it: the keyboard focus on it, its sidebar flag following
+// the window's sidebarVisible, its menu button counting in the window's menuCalls; the window's
+// one snackbar over it.
+inline QByteArray contentHost(const char *screenType, const char *objectName, int width, int height) {
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport ZelkFleet\n\n"
+                      "ApplicationWindow {\n"
+                      "    id: root\n"
+                      "    property bool sidebarVisible: true\n"
+                      "    property int menuCalls: 0\n"
+                      "    width: ") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
+           "\n    visible: true\n"
+           "    color: AppTheme.current.colors.surface\n\n    " +
+           screenType + " {\n        objectName: \"" + objectName +
+           "\"\n"
+           "        anchors.fill: parent\n"
+           "        focus: true\n"
+           "        sidebarVisible: root.sidebarVisible\n"
+           "        showMenuAction: () => root.menuCalls++\n"
+           "    }\n"
+           "    Snackbar {}\n"
+           "}\n";
 }
 
 // A 900 x 600 window loading the page at its required property page as the workspace loads the
