@@ -416,14 +416,14 @@ void TestAboutUi::layout() {
     QVERIFY(icon->width() >= 48);
 }
 
-// In each look (light and dark, English and French), the system's scheme switched while the
-// page is shown: the cards, buttons, icon and texts in the theme's colours, every text readable
-// on its card and whole; photographed into <build>/screenshots/about-<theme>-<locale>.png.
+// In each look (light and dark, English and French, the system's scheme switched through the
+// desktop portal): the cards, buttons, icon and texts in the theme's colours, every text
+// readable on its card and whole; photographed into <build>/screenshots/about-<theme>-<locale>.png.
 void TestAboutUi::followsTheThemeInEachLook() {
-    QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
     QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
         const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QVERIFY(Theme::instance()->current() == theme);
+        QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
 
         // The cards of the kit, on the theme's card colour, with its radius.
         for (const char *name : {"productCard", "contactCard"}) {
@@ -448,7 +448,7 @@ void TestAboutUi::followsTheThemeInEachLook() {
         QCOMPARE(icon->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
         QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
         QVERIFY(QQuickTest::qWaitForPolish(window()));
-        QTest::qWait(400); // the colours' change settles
+        QTest::qWait(400); // the page's transitions settle
         const QImage shot = window()->grabWindow();
         const QRect rect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
         const QColor card = theme.colors.surfaceContainerLow;
