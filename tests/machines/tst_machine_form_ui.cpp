@@ -20,63 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The content screen at index 10 as the workspace gives it its navigation.
-const char *const contentWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    property var argument: null
-    property int backs: 0
-    width: 900
-    height: 820
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    MachineFormContent {
-        anchors.fill: parent
-        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })
-    }
-    Snackbar {}
-}
-)";
+const QByteArray contentWindowQml = Ui::formHost("MachineFormContent", 900, 820);
 
 // The window of the app: the navigation stack following Navigator.
-const char *const stackWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    width: 900
-    height: 820
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    StackView {
-        id: stack
-        anchors.fill: parent
-    }
-    Connections {
-        target: Navigator
-        function onPageReplacedAll(page, argument) {
-            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePushed(page, argument) {
-            stack.push(page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePopped() {
-            stack.pop(StackView.Immediate)
-        }
-    }
-    function pageProperties(argument) {
-        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
-    }
-    Snackbar {}
-}
-)";
+const QByteArray stackWindowQml = Ui::navigatorHost(900, 820);
 
 Machine machine(const QString &serial, const QString &customerId,
                 std::optional<QString> typeId = std::nullopt,
@@ -114,7 +61,7 @@ private Q_SLOTS:
     void looksInBothThemesAndLanguages();
 
 private:
-    QQuickWindow *show(const char *qml, const QVariantMap &properties = {});
+    QQuickWindow *show(const QByteArray &qml, const QVariantMap &properties = {});
     // Opens the dropdown of that name and picks its entry at index.
     void choose(const QString &dropdown, int index);
     QString shownEntry(const QString &dropdown);
@@ -155,7 +102,7 @@ void TestMachineFormUi::cleanupTestCase() {
     m_ui.finish();
 }
 
-QQuickWindow *TestMachineFormUi::show(const char *qml, const QVariantMap &properties) {
+QQuickWindow *TestMachineFormUi::show(const QByteArray &qml, const QVariantMap &properties) {
     return m_ui.show(qml, properties);
 }
 

@@ -385,6 +385,68 @@ inline QByteArray contentHost(const char *screenType, const char *objectName, in
            "}\n";
 }
 
+// A window of the given size on the page's surface holding a form's content screen
+// (screenType) as the workspace gives it its navigation: its argument the window's argument,
+// each goBack counted in the window's backs; the window's one snackbar over it.
+inline QByteArray formHost(const char *screenType, int width, int height) {
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport ZelkFleet\n\n"
+                      "ApplicationWindow {\n"
+                      "    id: window\n"
+                      "    property var argument: null\n"
+                      "    property int backs: 0\n"
+                      "    width: ") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
+           "\n    visible: true\n"
+           "    color: AppTheme.current.colors.surface\n\n    " +
+           screenType +
+           " {\n"
+           "        anchors.fill: parent\n"
+           "        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })\n"
+           "    }\n"
+           "    Snackbar {}\n"
+           "}\n";
+}
+
+// A window of the given size showing the routed pages as the app's window does: a navigation
+// stack (named "navigationStack") following Navigator, each page given its route's argument;
+// the window's one snackbar over it.
+inline QByteArray navigatorHost(int width, int height) {
+    return QByteArray(R"(import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: window
+    width: )") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) + R"(
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    StackView {
+        id: stack
+        objectName: "navigationStack"
+        anchors.fill: parent
+    }
+    Connections {
+        target: Navigator
+        function onPageReplacedAll(page, argument) {
+            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePushed(page, argument) {
+            stack.push(page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePopped() {
+            stack.pop(StackView.Immediate)
+        }
+    }
+    function pageProperties(argument) {
+        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
+    }
+    Snackbar {}
+}
+)";
+}
+
 // A 900 x 600 window loading the page at its required property page as the workspace loads the
 // screen at that index: named "screen_<index>_0", its menu button counting in the window's
 // menuCalls, the sidebar hidden.
