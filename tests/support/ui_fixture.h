@@ -12,10 +12,20 @@
 //         void init() { ui.beginTest(); serveThings(ui.server()); }
 //         void cleanup() { ui.endTest(); }
 //         void cleanupTestCase() { ui.finish(); }
-//         void rows() { QVERIFY(ui.show(windowQml, {}, u"thingsList"_s)); QVERIFY(ui.click(u"addButton"_s));
-//         } void looks() { ui.forEachLook([&] { QVERIFY(ui.show(windowQml)); QVERIFY(ui.shoot(u"things"_s));
-//         }); }
+//         void rows() {
+//             QVERIFY(ui.show(windowQml, {}, {u"thingsList"_s}));
+//             QVERIFY(ui.click(u"addButton"_s));
+//         }
+//         void looks() {
+//             QVERIFY(ui.forEachLook([&](bool, const QString &) {
+//                 QVERIFY(ui.show(windowQml));
+//                 QVERIFY(ui.shoot(u"things"_s));
+//             }));
+//         }
 //     };
+//
+// A test of the whole app passes {.registerApi = false} to start() and opens the app's window
+// with startApp(keychain) instead of show().
 //
 // A test binary made with zelk_add_ui_test links it and runs on the shared display.
 
