@@ -14,10 +14,5 @@ zelk_add_test(tst_snackbar_queue
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_snackbar_queue.cpp
   LIBS zelk_shared)
 
-zelk_add_test(tst_about_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_about_ui.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin Qt6::QuickControls2
-  DISPLAY)
-target_compile_definitions(tst_about_ui PRIVATE
-  "ZELK_TEST_CONTACT_EMAIL=\"${ZELK_CONTACT_EMAIL}\""
-  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+zelk_add_ui_test(tst_about_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_about_ui.cpp)
+target_compile_definitions(tst_about_ui PRIVATE "ZELK_TEST_CONTACT_EMAIL=\"${ZELK_CONTACT_EMAIL}\"")

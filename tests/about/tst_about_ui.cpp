@@ -4,28 +4,16 @@
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 #include "theme/theme.h"
-#include "widgets/snackbar_queue.h"
+#include "ui_fixture.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -113,33 +101,6 @@ public Q_SLOTS:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-// One loaded window and the objects of the page in it.
-class Page {
-public:
-    bool load(const QByteArray &qml) {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(u"qrc:/"_s);
-        engine->loadData(qml);
-        if (engine->rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        return window && QTest::qWaitForWindowExposed(window);
-    }
-
-    template <typename T = QQuickItem> T *find(const char *name) const {
-        return window ? window->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    // A left click in the middle of the item, as the user would do it.
-    static void click(QQuickItem *item) {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
-};
-
 QByteArray contentQml(const QString &sidebarVisible, const QString &action, int width = 900) {
     return QString::fromLatin1(contentWindow).arg(sidebarVisible, action, QString::number(width)).toUtf8();
 }
@@ -184,51 +145,58 @@ private Q_SLOTS:
     void layout_data();
     void layout();
 
-    void followsTheTheme_data();
-    void followsTheTheme();
+    void followsTheThemeInEachLook();
+
+private:
+    // Shows the window that qml makes; whether it showed.
+    bool show(const QByteArray &qml) { return m_ui.show(qml) != nullptr; }
+    // The first object of the window with that name, shown or not.
+    template <typename T = QQuickItem> T *find(const char *name) const {
+        return m_ui.findObject<T>(QString::fromLatin1(name));
+    }
+    // A left click in the middle of the item, as the user would do it.
+    void click(QQuickItem *item) { m_ui.clickItem(item); }
+    QQuickWindow *window() const { return m_ui.window(); }
+
+    UiFixture m_ui;
 };
 
 void TestAboutUi::initTestCase() {
-    QQuickStyle::setStyle(u"Material"_s);
-    // As the app does before its first window: the controls draw with the app's theme.
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
 }
 
 void TestAboutUi::init() {
     // The real pages load and run without a single QML warning.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-US"_s});
-    SnackbarQueue::instance()->clear();
+    m_ui.beginTest();
 }
 
 void TestAboutUi::cleanup() {
-    Theme::instance()->setCurrent(AppTheme::instance()->current());
+    m_ui.endTest();
 }
 
 void TestAboutUi::cleanupTestCase() {
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestAboutUi::copyPutsAddressOnClipboardAndShowsSnackbar() {
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s)));
+    QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
     QGuiApplication::clipboard()->setText(u"something else"_s);
-    auto *copy = page.find("copyEmailButton");
-    auto *snackbar = page.find<QObject>("aboutSnackbar");
+    auto *copy = find("copyEmailButton");
+    auto *snackbar = find<QObject>("aboutSnackbar");
     QVERIFY(copy && snackbar);
     QVERIFY(!snackbar->property("visible").toBool());
 
     QElapsedTimer clock;
     clock.start();
-    Page::click(copy);
+    click(copy);
 
     QCOMPARE(QGuiApplication::clipboard()->text(), contactAddress);
     QTRY_VERIFY(snackbar->property("opened").toBool());
-    auto *label = page.find("snackbarText");
+    auto *label = find("snackbarText");
     QVERIFY(label);
     QCOMPARE(text(label), u"Email copied"_s);
     QVERIFY(isShown(label));
-    QCOMPARE(label->window(), page.window);
+    QCOMPARE(label->window(), window());
 
     // Shown for 2 seconds, then gone.
     QTRY_VERIFY_WITH_TIMEOUT(!snackbar->property("visible").toBool(), 6000);
@@ -236,18 +204,17 @@ void TestAboutUi::copyPutsAddressOnClipboardAndShowsSnackbar() {
 }
 
 void TestAboutUi::copyTwiceShowsSnackbarTwice() {
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s)));
-    auto *copy = page.find("copyEmailButton");
-    auto *snackbar = page.find<QObject>("aboutSnackbar");
+    QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
+    auto *copy = find("copyEmailButton");
+    auto *snackbar = find<QObject>("aboutSnackbar");
     QVERIFY(copy && snackbar);
     QSignalSpy opened(snackbar, SIGNAL(opened()));
     QSignalSpy closed(snackbar, SIGNAL(closed()));
 
-    Page::click(copy);
+    click(copy);
     QTRY_COMPARE(opened.count(), 1);
     // The second copy shows it anew at once, in place of the first: it fades in again.
-    Page::click(copy);
+    click(copy);
     QTRY_VERIFY(snackbar->property("opacity").toReal() < 1);
     QTRY_COMPARE(opened.count(), 2);
     QVERIFY(snackbar->property("visible").toBool());
@@ -260,17 +227,16 @@ void TestAboutUi::copyTwiceShowsSnackbarTwice() {
 }
 
 void TestAboutUi::sendOpensMailtoAndShowsNothing() {
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s)));
+    QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
     UrlRecorder launcher;
     QDesktopServices::setUrlHandler(u"mailto"_s, &launcher, "open");
     const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"mailto"_s); });
-    auto *send = page.find("sendEmailButton");
-    auto *snackbar = page.find<QObject>("aboutSnackbar");
+    auto *send = find("sendEmailButton");
+    auto *snackbar = find<QObject>("aboutSnackbar");
     QVERIFY(send && snackbar);
     QSignalSpy opened(snackbar, SIGNAL(opened()));
 
-    Page::click(send);
+    click(send);
     QCOMPARE(launcher.urls.size(), 1);
     QCOMPARE(launcher.urls.constFirst().toEncoded(),
              "mailto:" + contactAddress.toUtf8() + "?subject=Zelk%20Fleet");
@@ -296,9 +262,8 @@ void TestAboutUi::menuButton() {
     QFETCH(QString, action);
     QFETCH(bool, shown);
 
-    Page page;
-    QVERIFY(page.load(contentQml(sidebarVisible, action)));
-    auto *button = page.find("showMenuButton");
+    QVERIFY(show(contentQml(sidebarVisible, action)));
+    auto *button = find("showMenuButton");
     QVERIFY(button);
     QCOMPARE(isShown(button), shown);
     if (!shown)
@@ -306,21 +271,20 @@ void TestAboutUi::menuButton() {
 
     QCOMPARE(toolTip(button), u"Show menu"_s);
     // The button comes before the title in the header row.
-    auto *title = page.find("aboutTitle");
+    auto *title = find("aboutTitle");
     QVERIFY(title);
     QVERIFY(button->mapToScene({}).x() < title->mapToScene({}).x());
 
-    Page::click(button);
-    QTRY_COMPARE(page.window->property("menuCalls").toInt(), 1);
-    Page::click(button);
-    QTRY_COMPARE(page.window->property("menuCalls").toInt(), 2);
+    click(button);
+    QTRY_COMPARE(window()->property("menuCalls").toInt(), 1);
+    click(button);
+    QTRY_COMPARE(window()->property("menuCalls").toInt(), 2);
 }
 
 void TestAboutUi::menuButtonFollowsSidebarFlag() {
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"function() { root.menuCalls++ }"_s)));
-    auto *about = page.find("about");
-    auto *button = page.find("showMenuButton");
+    QVERIFY(show(contentQml(u"true"_s, u"function() { root.menuCalls++ }"_s)));
+    auto *about = find("about");
+    auto *button = find("showMenuButton");
     QVERIFY(about && button);
     QVERIFY(!isShown(button));
     about->setProperty("sidebarVisible", false);
@@ -330,35 +294,33 @@ void TestAboutUi::menuButtonFollowsSidebarFlag() {
 }
 
 void TestAboutUi::loadsAsWorkspaceContent() {
-    Page page;
-    QVERIFY(page.load(QByteArray(workspaceWindow)));
-    auto *loader = page.find("loader");
+    QVERIFY(show(QByteArray(workspaceWindow)));
+    auto *loader = find("loader");
     QVERIFY(loader);
     QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
-    QVERIFY(page.find("screen_8_0"));
-    auto *button = page.find("showMenuButton");
+    QVERIFY(find("screen_8_0"));
+    auto *button = find("showMenuButton");
     QVERIFY(button);
     QVERIFY(!isShown(button));
 
-    page.window->setProperty("sidebarVisible", false);
+    window()->setProperty("sidebarVisible", false);
     QTRY_VERIFY(isShown(button));
-    Page::click(button);
-    QTRY_COMPARE(page.window->property("menuCalls").toInt(), 1);
-    QCOMPARE(text(page.find("appNameLabel")), u"Zelk Fleet"_s);
+    click(button);
+    QTRY_COMPARE(window()->property("menuCalls").toInt(), 1);
+    QCOMPARE(text(find("appNameLabel")), u"Zelk Fleet"_s);
 }
 
 void TestAboutUi::standaloneScreenNeverShowsMenu() {
-    Page page;
-    QVERIFY(page.load(QByteArray(screenWindow)));
-    auto *content = page.find("aboutContent");
-    auto *button = page.find("showMenuButton");
+    QVERIFY(show(QByteArray(screenWindow)));
+    auto *content = find("aboutContent");
+    auto *button = find("showMenuButton");
     QVERIFY(content && button);
     QCOMPARE(content->property("sidebarVisible").toBool(), true);
     QVERIFY(!content->property("showMenuAction").isValid() || content->property("showMenuAction").isNull());
     QVERIFY(!isShown(button));
-    QCOMPARE(text(page.find("aboutTitle")), u"About"_s);
-    QCOMPARE(text(page.find("appNameLabel")), u"Zelk Fleet"_s);
-    QCOMPARE(text(page.find("contactEmailLabel")), contactAddress);
+    QCOMPARE(text(find("aboutTitle")), u"About"_s);
+    QCOMPARE(text(find("appNameLabel")), u"Zelk Fleet"_s);
+    QCOMPARE(text(find("contactEmailLabel")), contactAddress);
 }
 
 void TestAboutUi::texts_data() {
@@ -392,22 +354,21 @@ void TestAboutUi::texts() {
     QFETCH(QStringList, expected);
 
     Localization::instance()->setPreferredLanguages({loadIn});
-    Page page;
-    QVERIFY(page.load(contentQml(u"false"_s, u"function() {}"_s)));
+    QVERIFY(show(contentQml(u"false"_s, u"function() {}"_s)));
     Localization::instance()->setPreferredLanguages({showIn});
 
-    QTRY_COMPARE(text(page.find("aboutTitle")), expected.at(0));
-    QCOMPARE(text(page.find("copyEmailButton")), expected.at(1));
-    QCOMPARE(text(page.find("sendEmailButton")), expected.at(2));
-    QCOMPARE(text(page.find("taglineLabel")), expected.at(3));
-    QCOMPARE(text(page.find("descriptionLabel")), expected.at(4));
-    QCOMPARE(toolTip(page.find("showMenuButton")), expected.at(5));
+    QTRY_COMPARE(text(find("aboutTitle")), expected.at(0));
+    QCOMPARE(text(find("copyEmailButton")), expected.at(1));
+    QCOMPARE(text(find("sendEmailButton")), expected.at(2));
+    QCOMPARE(text(find("taglineLabel")), expected.at(3));
+    QCOMPARE(text(find("descriptionLabel")), expected.at(4));
+    QCOMPARE(toolTip(find("showMenuButton")), expected.at(5));
     // The same in both languages.
-    QCOMPARE(text(page.find("appNameLabel")), u"Zelk Fleet"_s);
-    QCOMPARE(text(page.find("contactEmailLabel")), contactAddress);
+    QCOMPARE(text(find("appNameLabel")), u"Zelk Fleet"_s);
+    QCOMPARE(text(find("contactEmailLabel")), contactAddress);
 
-    Page::click(page.find("copyEmailButton"));
-    auto *label = page.find("snackbarText");
+    click(find("copyEmailButton"));
+    auto *label = find("snackbarText");
     QVERIFY(label);
     QTRY_VERIFY(isShown(label));
     QCOMPARE(text(label), expected.at(6));
@@ -424,16 +385,15 @@ void TestAboutUi::layout() {
     QFETCH(int, windowWidth);
     QFETCH(int, cardWidth);
 
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s, windowWidth)));
-    QCOMPARE(page.window->width(), windowWidth);
+    QVERIFY(show(contentQml(u"true"_s, u"null"_s, windowWidth)));
+    QCOMPARE(window()->width(), windowWidth);
 
-    auto *header = page.find("aboutHeader");
+    auto *header = find("aboutHeader");
     QVERIFY(header);
     QVERIFY(header->height() >= 48);
 
     for (const char *name : {"productCard", "contactCard"}) {
-        auto *card = page.find(name);
+        auto *card = find(name);
         QVERIFY2(card, name);
         QCOMPARE(qRound(card->width()), cardWidth);
         const qreal centre = card->mapToScene({card->width() / 2, 0}).x();
@@ -441,7 +401,7 @@ void TestAboutUi::layout() {
         QVERIFY(card->mapToScene({}).y() >= header->height());
     }
 
-    auto *qrCode = page.find("qrCodeImage");
+    auto *qrCode = find("qrCodeImage");
     QVERIFY(qrCode);
     QTRY_COMPARE(qrCode->property("status").toInt(), 1); // Image.Ready
     QVERIFY(qrCode->width() > 0);
@@ -450,73 +410,77 @@ void TestAboutUi::layout() {
     QVERIFY(!source.isEmpty());
     QCOMPARE(source.width(), source.height());
 
-    auto *icon = page.find("productIcon");
+    auto *icon = find("productIcon");
     QVERIFY(icon);
     QTRY_COMPARE(icon->property("status").toInt(), 1);
     QVERIFY(icon->width() >= 48);
 }
 
-void TestAboutUi::followsTheTheme_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-}
+// In each look (light and dark, English and French, the system's scheme switched through the
+// desktop portal): the cards, buttons, icon and texts in the theme's colours, every text
+// readable on its card and whole; photographed into <build>/screenshots/about-<theme>-<locale>.png.
+void TestAboutUi::followsTheThemeInEachLook() {
+    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
+        const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QVERIFY(Theme::instance()->current() == theme);
+        QVERIFY(show(contentQml(u"true"_s, u"null"_s)));
 
-void TestAboutUi::followsTheTheme() {
-    QFETCH(bool, dark);
-    const ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    Theme::instance()->setCurrent(theme);
-    Page page;
-    QVERIFY(page.load(contentQml(u"true"_s, u"null"_s)));
-
-    // The cards of the kit, on the theme's card colour, with its radius.
-    for (const char *name : {"productCard", "contactCard"}) {
-        auto *background = page.find(name)->property("background").value<QQuickItem *>();
-        QVERIFY2(background, name);
-        QCOMPARE(background->property("color").value<QColor>(), theme.colors.surfaceContainerLow);
-        QCOMPARE(background->property("radius").toDouble(), theme.cardRadius);
-    }
-    // Copy and Send: the kit's buttons, labels as written.
-    for (const char *name : {"copyEmailButton", "sendEmailButton"}) {
-        auto *button = page.find(name);
-        QVERIFY2(button, name);
-        QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
-        QCOMPARE(button->property("background").value<QQuickItem *>()->property("radius").toDouble(),
-                 theme.buttonRadius);
-    }
-
-    // The e-mail icon in the theme's colour, never black on the dark card: drawn, it stands out
-    // from the card.
-    auto *icon = page.find("contactEmailIcon");
-    QVERIFY(icon);
-    QCOMPARE(icon->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
-    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
-    const QImage shot = page.window->grabWindow();
-    const QRect rect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
-    const QColor card = theme.colors.surfaceContainerLow;
-    int strokes = 0;
-    int black = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            const QColor expected = theme.colors.onSurfaceVariant;
-            if (qAbs(pixel.red() - expected.red()) < 8 && qAbs(pixel.green() - expected.green()) < 8 &&
-                qAbs(pixel.blue() - expected.blue()) < 8)
-                ++strokes;
-            if (pixel.lightness() < 20 && card.lightness() < 60)
-                ++black;
+        // The cards of the kit, on the theme's card colour, with its radius.
+        for (const char *name : {"productCard", "contactCard"}) {
+            auto *background = find(name)->property("background").value<QQuickItem *>();
+            QVERIFY2(background, name);
+            QCOMPARE(background->property("color").value<QColor>(), theme.colors.surfaceContainerLow);
+            QCOMPARE(background->property("radius").toDouble(), theme.cardRadius);
         }
-    }
-    QVERIFY2(strokes > 20, qPrintable(QString::number(strokes)));
-    QCOMPARE(black, 0);
-    const QString file =
-        QStringLiteral(ZELK_SCREENSHOT_DIR "/about-%1.png").arg(dark ? u"dark"_s : u"light"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
-    QVERIFY2(shot.save(file), qPrintable(file));
-    // The title and the product's texts in the theme's colours too.
-    QCOMPARE(page.find("aboutTitle")->property("color").value<QColor>(), theme.colors.onSurface);
-    QCOMPARE(page.find("appNameLabel")->property("color").value<QColor>(), theme.colors.onSurface);
-    QCOMPARE(page.find("taglineLabel")->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
+        // Copy and Send: the kit's buttons, labels as written.
+        for (const char *name : {"copyEmailButton", "sendEmailButton"}) {
+            auto *button = find(name);
+            QVERIFY2(button, name);
+            QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+            QCOMPARE(button->property("background").value<QQuickItem *>()->property("radius").toDouble(),
+                     theme.buttonRadius);
+        }
+
+        // The e-mail icon in the theme's colour, never black on the dark card: drawn, it stands
+        // out from the card.
+        auto *icon = find("contactEmailIcon");
+        QVERIFY(icon);
+        QCOMPARE(icon->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
+        QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QTest::qWait(400); // the page's transitions settle
+        const QImage shot = window()->grabWindow();
+        const QRect rect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
+        const QColor card = theme.colors.surfaceContainerLow;
+        int strokes = 0;
+        int black = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                const QColor expected = theme.colors.onSurfaceVariant;
+                if (qAbs(pixel.red() - expected.red()) < 8 && qAbs(pixel.green() - expected.green()) < 8 &&
+                    qAbs(pixel.blue() - expected.blue()) < 8)
+                    ++strokes;
+                if (pixel.lightness() < 20 && card.lightness() < 60)
+                    ++black;
+            }
+        }
+        QVERIFY2(strokes > 20, qPrintable(QString::number(strokes)));
+        QCOMPARE(black, 0);
+        // The title and the product's texts in the theme's colours too.
+        QCOMPARE(find("aboutTitle")->property("color").value<QColor>(), theme.colors.onSurface);
+        QCOMPARE(find("appNameLabel")->property("color").value<QColor>(), theme.colors.onSurface);
+        QCOMPARE(find("taglineLabel")->property("color").value<QColor>(), theme.colors.onSurfaceVariant);
+        // Every text of the cards readable on its card; every text of the page whole.
+        for (const char *name : {"appNameLabel", "taglineLabel", "descriptionLabel", "contactEmailLabel"}) {
+            const QColor color = find(name)->property("color").value<QColor>();
+            QVERIFY2(Ui::contrast(color, card) >= 4.5,
+                     qPrintable(QString::fromLatin1(name) + u' ' + color.name()));
+        }
+        const QStringList cut = Ui::cutTexts(window());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QVERIFY(m_ui.shoot(shot, u"about"_s));
+    }));
 }
 
 QTEST_MAIN(TestAboutUi)

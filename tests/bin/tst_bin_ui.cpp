@@ -55,30 +55,7 @@ std::map<QString, QByteArray> binWith(const QString &deletedAt) {
     };
 }
 
-const char *const windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    property bool sidebarVisible: true
-    property int menuCalls: 0
-    width: 1100
-    height: 760
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    BinContent {
-        objectName: "binScreen"
-        anchors.fill: parent
-        focus: true
-        sidebarVisible: root.sidebarVisible
-        showMenuAction: () => root.menuCalls++
-    }
-    Snackbar {}
-}
-)";
+const QByteArray windowQml = Ui::contentHost("BinContent", "binScreen", 1100, 760);
 
 // The workspace's way: the page of a screen index, with the shell's inputs.
 const QByteArray workspaceQml = Ui::workspaceHost(11);
@@ -116,7 +93,7 @@ private Q_SLOTS:
 
 private:
     void serve(const std::map<QString, QByteArray> &bin, int delayMs = 0);
-    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
+    QQuickWindow *show(const QByteArray &qml = windowQml, const QVariantMap &properties = {});
     QQuickItem *find(const QString &name) const { return m_ui.find(name); }
     QString text(const QString &name) const { return m_ui.text(name); }
     bool click(const QString &name) { return m_ui.click(name); }
@@ -124,7 +101,6 @@ private:
     // The cards on screen, top to bottom, by name.
     QStringList shownCards() const;
     QQuickItem *card(const QString &id) const { return find(u"binItemCard_"_s + id); }
-    static QQuickItem *inCard(QQuickItem *card, const QString &name);
     // The texts of a card's section lines, top to bottom.
     static QStringList sectionLines(QQuickItem *card, const QString &section);
     BinController *controller() const;
@@ -175,7 +151,7 @@ void TestBinUi::serve(const std::map<QString, QByteArray> &bin, int delayMs) {
     m_ui.server().on("GET", syncPath, TestServer::Reply::json(200, m_devices, delayMs));
 }
 
-QQuickWindow *TestBinUi::show(const char *qml, const QVariantMap &properties) {
+QQuickWindow *TestBinUi::show(const QByteArray &qml, const QVariantMap &properties) {
     return m_ui.show(qml, properties, {u"binTabs"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 
@@ -188,43 +164,14 @@ BinController *TestBinUi::controller() const {
 }
 
 QStringList TestBinUi::shownCards() const {
-    QQuickItem *list = find(u"binItemsList"_s);
-    if (!list)
-        return {};
-    QList<QQuickItem *> cards;
-    const auto collect = [&cards](auto &&self, QQuickItem *item) -> void {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName().startsWith(u"binItemCard_"_s) && child->isVisible())
-                cards << child;
-            else
-                self(self, child);
-        }
-    };
-    collect(collect, list);
-    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     QStringList names;
-    for (QQuickItem *item : cards)
+    for (QQuickItem *item : Ui::shownItems(find(u"binItemsList"_s), u"binItemCard_"_s))
         names << item->property("name").toString();
     return names;
 }
 
-QQuickItem *TestBinUi::inCard(QQuickItem *card, const QString &name) {
-    if (!card)
-        return nullptr;
-    const auto search = [&name](auto &&self, QQuickItem *item) -> QQuickItem * {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = self(self, child))
-                return found;
-        }
-        return nullptr;
-    };
-    return search(search, card);
-}
-
 QStringList TestBinUi::sectionLines(QQuickItem *card, const QString &section) {
-    QQuickItem *item = inCard(card, section);
+    QQuickItem *item = Ui::descendant(card, section);
     if (!item || !item->isVisible())
         return {};
     QList<QQuickItem *> lines;
@@ -270,11 +217,11 @@ void TestBinUi::headerBannerAndTabs() {
     for (int i = 0; i < 5; ++i) {
         QQuickItem *tab = find(u"binTab_"_s + QString::number(i));
         QVERIFY(tab);
-        QCOMPARE(inCard(tab, u"binNavLabel"_s)->property("text").toString(), labels[i]);
-        QQuickItem *badge = inCard(tab, u"binNavBadge"_s);
+        QCOMPARE(Ui::descendant(tab, u"binNavLabel"_s)->property("text").toString(), labels[i]);
+        QQuickItem *badge = Ui::descendant(tab, u"binNavBadge"_s);
         QCOMPARE(badge->isVisible(), badges[i] > 0);
         if (badges[i] > 0)
-            QCOMPARE(inCard(tab, u"binNavBadgeText"_s)->property("text").toString(),
+            QCOMPARE(Ui::descendant(tab, u"binNavBadgeText"_s)->property("text").toString(),
                      QString::number(badges[i]));
     }
     // The tab list is 200 wide, the tabs one under the other.
@@ -284,8 +231,10 @@ void TestBinUi::headerBannerAndTabs() {
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"headerTitle"_s), u"Corbeille"_s);
     QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
-    QCOMPARE(inCard(find(u"binTab_1"_s), u"binNavLabel"_s)->property("text").toString(), u"Emplacements"_s);
-    QCOMPARE(inCard(find(u"binTab_2"_s), u"binNavLabel"_s)->property("text").toString(), u"Signataires"_s);
+    QCOMPARE(Ui::descendant(find(u"binTab_1"_s), u"binNavLabel"_s)->property("text").toString(),
+             u"Emplacements"_s);
+    QCOMPARE(Ui::descendant(find(u"binTab_2"_s), u"binNavLabel"_s)->property("text").toString(),
+             u"Signataires"_s);
     QVERIFY(text(u"binInfoText"_s).startsWith(u"Un élément ne peut être définitivement supprimé"_s));
 
     // Refresh and F5 each load the six again.
@@ -302,8 +251,8 @@ void TestBinUi::tabsSwitchTheCards() {
     QVERIFY(show());
     QCOMPARE(shownCards(), QStringList({u"Acme <b>Café</b>"_s, u"Zeta"_s}));
     const ColorScheme colors = AppTheme::instance()->current().colors;
-    QQuickItem *selectedLabel = inCard(find(u"binTab_0"_s), u"binNavLabel"_s);
-    QQuickItem *otherLabel = inCard(find(u"binTab_3"_s), u"binNavLabel"_s);
+    QQuickItem *selectedLabel = Ui::descendant(find(u"binTab_0"_s), u"binNavLabel"_s);
+    QQuickItem *otherLabel = Ui::descendant(find(u"binTab_3"_s), u"binNavLabel"_s);
     QCOMPARE(colorOf(selectedLabel), colors.primary);
     QCOMPARE(selectedLabel->property("font").value<QFont>().weight(), QFont::DemiBold);
     QCOMPARE(otherLabel->property("font").value<QFont>().weight(), QFont::Normal);
@@ -312,8 +261,8 @@ void TestBinUi::tabsSwitchTheCards() {
     m_ui.server().clearLog();
     QVERIFY(click(u"binTab_3"_s));
     QTRY_COMPARE(shownCards(), QStringList({u"Alpha"_s, u"alpha2"_s, u"beta"_s}));
-    QCOMPARE(colorOf(inCard(find(u"binTab_3"_s), u"binNavLabel"_s)), colors.primary);
-    QCOMPARE(inCard(find(u"binTab_0"_s), u"binNavLabel"_s)->property("font").value<QFont>().weight(),
+    QCOMPARE(colorOf(Ui::descendant(find(u"binTab_3"_s), u"binNavLabel"_s)), colors.primary);
+    QCOMPARE(Ui::descendant(find(u"binTab_0"_s), u"binNavLabel"_s)->property("font").value<QFont>().weight(),
              QFont::Normal);
     // An empty tab.
     QVERIFY(click(u"binTab_1"_s));
@@ -337,17 +286,18 @@ void TestBinUi::cardTextsAndSections() {
     QQuickItem *acme = card(u"acme"_s);
     QVERIFY(acme);
     // Server text as plain text.
-    QQuickItem *name = inCard(acme, u"binItemName"_s);
+    QQuickItem *name = Ui::descendant(acme, u"binItemName"_s);
     QCOMPARE(name->property("text").toString(), u"Acme <b>Café</b>"_s);
     QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(name->property("font").value<QFont>().weight(), QFont::DemiBold);
     // No parent for a client.
-    QVERIFY(!inCard(acme, u"binItemParent"_s)->isVisible());
+    QVERIFY(!Ui::descendant(acme, u"binItemParent"_s)->isVisible());
     // The deletion time in local time, US month names.
     const QString local =
         QLocale(QLocale::English, QLocale::UnitedStates)
             .toString(QDateTime::fromString(m_now, Qt::ISODateWithMs).toLocalTime(), u"MMM d, yyyy HH:mm"_s);
-    QCOMPARE(inCard(acme, u"binItemDeletedAt"_s)->property("text").toString(), u"Deleted on "_s + local);
+    QCOMPARE(Ui::descendant(acme, u"binItemDeletedAt"_s)->property("text").toString(),
+             u"Deleted on "_s + local);
     // The sections in order, each only with lines; other cascaded types not shown.
     QCOMPARE(sectionLines(acme, u"activeMachinesSection"_s), QStringList({u"SN-9"_s}));
     QCOMPARE(sectionLines(acme, u"cascadedLocationsSection"_s), QStringList({u"Bar"_s, u"Hall"_s}));
@@ -356,12 +306,13 @@ void TestBinUi::cardTextsAndSections() {
     QList<qreal> tops;
     for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
                                 "cascadedSignatoriesSection", "cascadedMachinesSection"})
-        tops << inCard(acme, QString::fromLatin1(section))->mapToScene(QPointF()).y();
+        tops << Ui::descendant(acme, QString::fromLatin1(section))->mapToScene(QPointF()).y();
     QVERIFY(std::is_sorted(tops.begin(), tops.end()));
-    QCOMPARE(
-        inCard(inCard(acme, u"cascadedMachinesSection"_s), u"binSectionTitle"_s)->property("text").toString(),
-        u"Machines deleted with this item"_s);
-    QCOMPARE(inCard(inCard(acme, u"cascadedLocationsSection"_s), u"binSectionTitle"_s)
+    QCOMPARE(Ui::descendant(Ui::descendant(acme, u"cascadedMachinesSection"_s), u"binSectionTitle"_s)
+                 ->property("text")
+                 .toString(),
+             u"Machines deleted with this item"_s);
+    QCOMPARE(Ui::descendant(Ui::descendant(acme, u"cascadedLocationsSection"_s), u"binSectionTitle"_s)
                  ->property("text")
                  .toString(),
              u"Locations"_s);
@@ -369,42 +320,46 @@ void TestBinUi::cardTextsAndSections() {
     QQuickItem *zeta = card(u"zeta"_s);
     for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
                                 "cascadedSignatoriesSection", "cascadedMachinesSection"})
-        QVERIFY(!inCard(zeta, QString::fromLatin1(section))->isVisible());
+        QVERIFY(!Ui::descendant(zeta, QString::fromLatin1(section))->isVisible());
     // Buttons: Restore always; the purge by the flag alone.
-    QCOMPARE(inCard(acme, u"restoreButton"_s)->property("text").toString(), u"Restore"_s);
-    QCOMPARE(inCard(acme, u"purgeButton"_s)->property("text").toString(), u"Delete permanently"_s);
-    QVERIFY(!inCard(acme, u"purgeButton"_s)->isEnabled());
-    QVERIFY(inCard(zeta, u"purgeButton"_s)->isEnabled());
-    QVERIFY(inCard(acme, u"purgeButton"_s)->mapToScene(QPointF()).x() >
-            inCard(acme, u"restoreButton"_s)->mapToScene(QPointF()).x());
+    QCOMPARE(Ui::descendant(acme, u"restoreButton"_s)->property("text").toString(), u"Restore"_s);
+    QCOMPARE(Ui::descendant(acme, u"purgeButton"_s)->property("text").toString(), u"Delete permanently"_s);
+    QVERIFY(!Ui::descendant(acme, u"purgeButton"_s)->isEnabled());
+    QVERIFY(Ui::descendant(zeta, u"purgeButton"_s)->isEnabled());
+    QVERIFY(Ui::descendant(acme, u"purgeButton"_s)->mapToScene(QPointF()).x() >
+            Ui::descendant(acme, u"restoreButton"_s)->mapToScene(QPointF()).x());
 
     // A signatory: its client, its unreadable deletion time as received, no chip, and the purge
     // disabled by the flag although nothing blocks.
     QVERIFY(click(u"binTab_2"_s));
     QTRY_VERIFY(card(u"sig:1"_s));
     QQuickItem *paul = card(u"sig:1"_s);
-    QCOMPARE(inCard(paul, u"binItemParent"_s)->property("text").toString(), u"Acme"_s);
-    QVERIFY(inCard(paul, u"binItemParent"_s)->isVisible());
-    QCOMPARE(inCard(paul, u"binItemDeletedAt"_s)->property("text").toString(), u"Deleted on not a time"_s);
-    QVERIFY(!inCard(paul, u"blockingDevicesChip"_s)->isVisible());
-    QVERIFY(!inCard(paul, u"purgeButton"_s)->isEnabled());
+    QCOMPARE(Ui::descendant(paul, u"binItemParent"_s)->property("text").toString(), u"Acme"_s);
+    QVERIFY(Ui::descendant(paul, u"binItemParent"_s)->isVisible());
+    QCOMPARE(Ui::descendant(paul, u"binItemDeletedAt"_s)->property("text").toString(),
+             u"Deleted on not a time"_s);
+    QVERIFY(!Ui::descendant(paul, u"blockingDevicesChip"_s)->isVisible());
+    QVERIFY(!Ui::descendant(paul, u"purgeButton"_s)->isEnabled());
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
-    QCOMPARE(inCard(paul, u"binItemDeletedAt"_s)->property("text").toString(), u"Supprimé le not a time"_s);
-    QCOMPARE(inCard(paul, u"restoreButton"_s)->property("text").toString(), u"Restaurer"_s);
-    QCOMPARE(inCard(paul, u"purgeButton"_s)->property("text").toString(), u"Supprimer définitivement"_s);
+    QCOMPARE(Ui::descendant(paul, u"binItemDeletedAt"_s)->property("text").toString(),
+             u"Supprimé le not a time"_s);
+    QCOMPARE(Ui::descendant(paul, u"restoreButton"_s)->property("text").toString(), u"Restaurer"_s);
+    QCOMPARE(Ui::descendant(paul, u"purgeButton"_s)->property("text").toString(),
+             u"Supprimer définitivement"_s);
 }
 
 void TestBinUi::blockingDevicesChipAndTooltip() {
     QVERIFY(show());
     QQuickItem *acme = card(u"acme"_s);
-    QQuickItem *chip = inCard(acme, u"blockingDevicesChip"_s);
+    QQuickItem *chip = Ui::descendant(acme, u"blockingDevicesChip"_s);
     QVERIFY(chip->isVisible());
-    QCOMPARE(inCard(acme, u"blockingDevicesCount"_s)->property("text").toString(), u"2"_s);
+    QCOMPARE(Ui::descendant(acme, u"blockingDevicesCount"_s)->property("text").toString(), u"2"_s);
     // After the name.
-    QVERIFY(chip->mapToScene(QPointF()).x() >= inCard(acme, u"binItemName"_s)->mapToScene(QPointF()).x() +
-                                                   inCard(acme, u"binItemName"_s)->width());
-    QVERIFY(!inCard(card(u"zeta"_s), u"blockingDevicesChip"_s)->isVisible());
+    QVERIFY(chip->mapToScene(QPointF()).x() >=
+            Ui::descendant(acme, u"binItemName"_s)->mapToScene(QPointF()).x() +
+                Ui::descendant(acme, u"binItemName"_s)->width());
+    QVERIFY(!Ui::descendant(card(u"zeta"_s), u"blockingDevicesChip"_s)->isVisible());
 
     hover(chip);
     QObject *tip = chip->findChild<QObject *>(u"blockingDevicesToolTip"_s);
@@ -421,7 +376,7 @@ void TestBinUi::restoreThroughItsDialog() {
     m_ui.server().clearLog();
     QVERIFY(Ui::click(m_ui.window(), u"binTab_3"_s));
     QTRY_VERIFY(card(u"mt-c"_s));
-    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"mt-c"_s), u"restoreButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restore item"_s);
     QCOMPARE(text(u"confirmText"_s), u"Restore \"alpha2\"?"_s);
@@ -432,7 +387,7 @@ void TestBinUi::restoreThroughItsDialog() {
     QVERIFY(click(u"cancelButton"_s));
     QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     // Escape: nothing either.
-    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"mt-c"_s), u"restoreButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
@@ -441,7 +396,7 @@ void TestBinUi::restoreThroughItsDialog() {
 
     // Yes: the restore, the message, the bin loaded again.
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
-    Ui::clickItem(m_ui.window(), inCard(card(u"mt-c"_s), u"restoreButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"mt-c"_s), u"restoreButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"restoreBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Restaurer l'élément"_s);
     QCOMPARE(text(u"confirmText"_s), u"Restaurer \"alpha2\"\u00A0?"_s);
@@ -462,12 +417,12 @@ void TestBinUi::purgeThroughItsDialog() {
     QCOMPARE(BinController::purgeWarning(controller()->shownCards().front().item),
              u"3 items still reference this entity. Permanent deletion will remove these links. "
              u"This action is irreversible."_s);
-    Ui::clickItem(m_ui.window(), inCard(card(u"acme"_s), u"purgeButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"acme"_s), u"purgeButton"_s));
     QTest::qWait(100);
     QVERIFY(!Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
 
     m_ui.server().clearLog();
-    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"zeta"_s), u"purgeButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Permanent deletion"_s);
     QCOMPARE(text(u"confirmText"_s), u"This action is irreversible. Are you sure?"_s);
@@ -480,7 +435,7 @@ void TestBinUi::purgeThroughItsDialog() {
 
     // Refused: a device synchronised late in the meantime. The snackbar, no reload.
     m_ui.server().on("POST", purgePath, TestServer::Reply::json(409, "{}"));
-    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"zeta"_s), u"purgeButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(text(u"snackbarText"_s), u"Error: ApiException: 409 - Not all devices synced"_s);
@@ -494,7 +449,7 @@ void TestBinUi::purgeThroughItsDialog() {
     // Accepted: the message, then the bin loaded again.
     m_ui.server().on("POST", purgePath, TestServer::Reply::json(200, "{}"));
     m_ui.server().clearLog();
-    Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+    Ui::clickItem(m_ui.window(), Ui::descendant(card(u"zeta"_s), u"purgeButton"_s));
     QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"purgeBinItemDialog"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(text(u"snackbarText"_s), u"Item permanently deleted"_s);
@@ -514,7 +469,7 @@ void TestBinUi::emptyBin() {
     for (int i = 0; i < 5; ++i) {
         QVERIFY(click(u"binTab_"_s + QString::number(i)));
         QTRY_VERIFY(find(u"binEmptyText"_s));
-        QVERIFY(!inCard(find(u"binTab_"_s + QString::number(i)), u"binNavBadge"_s)->isVisible());
+        QVERIFY(!Ui::descendant(find(u"binTab_"_s + QString::number(i)), u"binNavBadge"_s)->isVisible());
     }
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"binEmptyText"_s), u"La corbeille est vide"_s);
@@ -572,39 +527,40 @@ void TestBinUi::looksInBothThemesAndLanguages() {
             const double ratio = contrast(colorOf(item), background);
             QVERIFY2(ratio >= 4.5, qPrintable(QString::fromLatin1(what) + u": "_s + QString::number(ratio)));
         };
-        check(inCard(acme, u"binItemName"_s), cardColor, "name");
-        check(inCard(acme, u"binItemDeletedAt"_s), cardColor, "deleted on");
+        check(Ui::descendant(acme, u"binItemName"_s), cardColor, "name");
+        check(Ui::descendant(acme, u"binItemDeletedAt"_s), cardColor, "deleted on");
         for (const char *section : {"activeMachinesSection", "cascadedLocationsSection",
                                     "cascadedSignatoriesSection", "cascadedMachinesSection"}) {
-            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionTitle"_s), cardColor,
-                  section);
-            check(inCard(inCard(acme, QString::fromLatin1(section)), u"binSectionLine"_s), cardColor,
-                  section);
+            check(Ui::descendant(Ui::descendant(acme, QString::fromLatin1(section)), u"binSectionTitle"_s),
+                  cardColor, section);
+            check(Ui::descendant(Ui::descendant(acme, QString::fromLatin1(section)), u"binSectionLine"_s),
+                  cardColor, section);
         }
-        QQuickItem *chip = inCard(acme, u"blockingDevicesChip"_s);
-        check(inCard(acme, u"blockingDevicesCount"_s), colorOf(chip), "chip");
+        QQuickItem *chip = Ui::descendant(acme, u"blockingDevicesChip"_s);
+        check(Ui::descendant(acme, u"blockingDevicesCount"_s), colorOf(chip), "chip");
         check(find(u"binInfoText"_s), colorOf(find(u"binInfoBanner"_s)), "banner");
-        check(inCard(find(u"binTab_0"_s), u"binNavLabel"_s), colors.surface, "selected tab");
-        check(inCard(find(u"binTab_1"_s), u"binNavLabel"_s), colors.surface, "other tab");
-        check(inCard(find(u"binTab_3"_s), u"binNavBadgeText"_s), colors.surfaceContainerHighest, "badge");
-        check(inCard(find(u"binTab_0"_s), u"binNavBadgeText"_s), colors.primary, "selected badge");
+        check(Ui::descendant(find(u"binTab_0"_s), u"binNavLabel"_s), colors.surface, "selected tab");
+        check(Ui::descendant(find(u"binTab_1"_s), u"binNavLabel"_s), colors.surface, "other tab");
+        check(Ui::descendant(find(u"binTab_3"_s), u"binNavBadgeText"_s), colors.surfaceContainerHighest,
+              "badge");
+        check(Ui::descendant(find(u"binTab_0"_s), u"binNavBadgeText"_s), colors.primary, "selected badge");
         hover(chip);
         QTRY_VERIFY(chip->findChild<QObject *>(u"blockingDevicesToolTip"_s)->property("opened").toBool());
         shoot(u"bin"_s);
 
         QVERIFY(click(u"binTab_2"_s));
         QTRY_VERIFY(card(u"sig:1"_s));
-        check(inCard(card(u"sig:1"_s), u"binItemParent"_s), cardColor, "parent");
+        check(Ui::descendant(card(u"sig:1"_s), u"binItemParent"_s), cardColor, "parent");
         shoot(u"bin-signatories"_s);
 
         QVERIFY(click(u"binTab_0"_s));
         QTRY_VERIFY(card(u"zeta"_s));
-        Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"purgeButton"_s));
+        Ui::clickItem(m_ui.window(), Ui::descendant(card(u"zeta"_s), u"purgeButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
         shoot(u"bin-purge-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
-        Ui::clickItem(m_ui.window(), inCard(card(u"zeta"_s), u"restoreButton"_s));
+        Ui::clickItem(m_ui.window(), Ui::descendant(card(u"zeta"_s), u"restoreButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
         shoot(u"bin-restore-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));

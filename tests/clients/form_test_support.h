@@ -4,35 +4,14 @@
 // locations and signatories like the real one (created entries get a slug and are listed by
 // the next fetch; renames and deletions change them).
 
+#include "snackbar_log.h"
 #include "test_server.h"
-#include "widgets/snackbar_queue.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QObject>
 #include <QStringList>
-#include <QTimer>
-
-// Every message the snackbar shows, in order, as soon as it is asked for: each one is taken
-// and dismissed at once.
-class SnackbarLog : public QObject {
-public:
-    SnackbarLog() {
-        SnackbarQueue *queue = SnackbarQueue::instance();
-        queue->clear();
-        connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
-            if (!queue->isActive())
-                return;
-            messages.append(queue->text());
-            QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
-        });
-    }
-    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
-
-    QStringList messages;
-};
 
 // A main server's clients, site locations and signatories, answered and changed through the
 // real endpoints of a TestServer. Each route can be delayed or made to fail.

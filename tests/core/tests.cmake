@@ -1,10 +1,8 @@
 # tests of this area
+# The app's theme against the fake desktop portal of the UI tests' support.
 zelk_add_test(tst_theme
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.h
-    ${CMAKE_CURRENT_LIST_DIR}/theme/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/theme/tst_app_theme.cpp
+  LIBS zelk_ui_test_support)
 # Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
 set_tests_properties(tst_theme PROPERTIES RUN_SERIAL TRUE)
 # The connection-error classification, the failure snackbar's text and the message channel.
@@ -12,10 +10,7 @@ zelk_add_test(tst_connection_errors
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_connection_errors.cpp
   LIBS zelk_fleet zelk_fleetplugin)
 # The shared QML components in a real window.
-zelk_add_test(tst_widgets_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
-  DISPLAY)
+zelk_add_ui_test(tst_widgets_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_widgets_ui.cpp)
 # The state every screen controller shares: loads, operations, stale answers, closed screens.
 zelk_add_test(tst_screen_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_screen_controller.cpp
@@ -42,13 +37,7 @@ zelk_add_test(tst_record_list_model
 zelk_add_test(tst_text_set
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_text_set.cpp
   LIBS zelk_fleet)
-# The controls of the kit in a real window, photographed in both themes into
+# The controls of the kit in a real window, photographed in each look into
 # <build>/screenshots.
-zelk_add_test(tst_controls_ui
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest
-  DISPLAY)
-target_compile_definitions(tst_controls_ui PRIVATE
-  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+zelk_add_ui_test(tst_controls_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml)

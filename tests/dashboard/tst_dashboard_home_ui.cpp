@@ -44,18 +44,6 @@ ApplicationWindow {
 }
 )";
 
-QQuickItem *childNamed(QQuickItem *item, const QString &name) {
-    if (!item)
-        return nullptr;
-    for (QQuickItem *child : item->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QJsonObject machine(const QString &serial, const QString &customer, const QString &type,
                     const QString &location) {
     QJsonObject object{{u"serial_number"_s, serial}, {u"customer_id"_s, customer}};
@@ -151,7 +139,7 @@ QList<int> TestDashboardHomeUi::opened() const {
 }
 
 QString TestDashboardHomeUi::cardText(const QString &card, const QString &part) const {
-    QQuickItem *item = childNamed(m_ui.find(card), part);
+    QQuickItem *item = Ui::descendant(m_ui.find(card), part);
     return item ? item->property("text").toString() : QString();
 }
 
@@ -174,7 +162,7 @@ void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
     // Clients: GPS (Gamma), contact (Beta and Gamma); machines: two duplicates, one temporary,
     // one unassigned, one without location, one without type; the types card has none.
     const auto badge = [this](const QString &card, int index) {
-        return childNamed(m_ui.find(card), u"statCardBadge_"_s + QString::number(index));
+        return Ui::descendant(m_ui.find(card), u"statCardBadge_"_s + QString::number(index));
     };
     QCOMPARE(badge(u"clientsCard"_s, 0)->property("toolTip").toString(), u"1 client: GPS missing"_s);
     QCOMPARE(badge(u"clientsCard"_s, 1)->property("toolTip").toString(),
@@ -186,7 +174,7 @@ void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
                                    u"1 machine without type"_s};
     for (int i = 0; i < machineTexts.size(); ++i)
         QCOMPARE(badge(u"machinesCard"_s, i)->property("toolTip").toString(), machineTexts[i]);
-    QVERIFY(!childNamed(Ui::find(window, u"machineTypesCard"_s), u"statCardBadges"_s)->isVisible());
+    QVERIFY(!Ui::descendant(Ui::find(window, u"machineTypesCard"_s), u"statCardBadges"_s)->isVisible());
 
     // The badge's tooltip on hover, over the card's own pointer area.
     QQuickItem *duplicates = badge(u"machinesCard"_s, 0);
@@ -328,7 +316,7 @@ void TestDashboardHomeUi::looksInBothThemesAndLanguages() {
             QQuickItem *area = m_ui.find(card);
             const QColor background = area->property("color").value<QColor>();
             for (const QString part : {u"statCardCount"_s, u"statCardLabel"_s}) {
-                QQuickItem *text = childNamed(area, part);
+                QQuickItem *text = Ui::descendant(area, part);
                 QVERIFY(!text->property("truncated").toBool());
                 QVERIFY(Ui::contrast(text->property("color").value<QColor>(), background) >= 4.5);
             }

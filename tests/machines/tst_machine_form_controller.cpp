@@ -14,12 +14,11 @@
 #include "loopback_api.h"
 #include "machine_server_data.h"
 #include "services/api_service.h"
+#include "snackbar_log.h"
 #include "test_environment.h"
 #include "test_server.h"
-#include "widgets/snackbar_queue.h"
 
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -27,23 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every message the snackbar shows, in order, each taken and dismissed at once.
-class SnackbarLog : public QObject {
-public:
-    SnackbarLog() {
-        SnackbarQueue *queue = SnackbarQueue::instance();
-        queue->clear();
-        connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
-            if (!queue->isActive())
-                return;
-            messages.append(queue->text());
-            QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
-        });
-    }
-    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
-    QStringList messages;
-};
 
 Machine machine(const QString &serial, std::optional<QString> customerId = u"acme"_s,
                 std::optional<QString> typeId = std::nullopt,

@@ -5,143 +5,25 @@
 // languages into ZELK_SCREENSHOT_DIR.
 
 #include "app.h"
-#include "await_task.h"
-#include "core/config/environment.h"
 #include "core/navigation/navigator.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/machines/models/machine_value.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
 #include "machine_server_data.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
-#include "widgets/snackbar_queue.h"
+#include "snackbar_log.h"
+#include "ui_fixture.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The content screen at index 10 as the workspace gives it its navigation.
-const char *const contentWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    property var argument: null
-    property int backs: 0
-    width: 900
-    height: 820
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    MachineFormContent {
-        anchors.fill: parent
-        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })
-    }
-    Snackbar {}
-}
-)";
+const QByteArray contentWindowQml = Ui::formHost("MachineFormContent", 900, 820);
 
 // The window of the app: the navigation stack following Navigator.
-const char *const stackWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    width: 900
-    height: 820
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    StackView {
-        id: stack
-        anchors.fill: parent
-    }
-    Connections {
-        target: Navigator
-        function onPageReplacedAll(page, argument) {
-            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePushed(page, argument) {
-            stack.push(page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePopped() {
-            stack.pop(StackView.Immediate)
-        }
-    }
-    function pageProperties(argument) {
-        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
-    }
-    Snackbar {}
-}
-)";
-
-// Every message the snackbar shows, in order, each taken and dismissed at once.
-class SnackbarLog : public QObject {
-public:
-    SnackbarLog() {
-        SnackbarQueue *queue = SnackbarQueue::instance();
-        queue->clear();
-        connect(queue, &SnackbarQueue::activeChanged, this, [this, queue] {
-            if (!queue->isActive())
-                return;
-            messages.append(queue->text());
-            QTimer::singleShot(0, queue, &SnackbarQueue::dismiss);
-        });
-    }
-    ~SnackbarLog() override { SnackbarQueue::instance()->clear(); }
-    QStringList messages;
-};
-
-bool dialogOpen(QQuickWindow *window, const QString &name) {
-    const auto dialogs = window->findChildren<QObject *>(name);
-    for (QObject *dialog : dialogs) {
-        if (dialog->property("visible").toBool())
-            return true;
-    }
-    return false;
-}
-
-void typeText(QWindow *window, const QString &text) {
-    for (const QChar c : text) {
-        const Qt::Key key =
-            c.unicode() >= 0x20 && c.unicode() < 0x7f ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
-    }
-}
-
-QQuickItem *childNamed(QQuickItem *item, const QString &name) {
-    if (!item)
-        return nullptr;
-    for (QQuickItem *child : item->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
+const QByteArray stackWindowQml = Ui::navigatorHost(900, 820);
 
 Machine machine(const QString &serial, const QString &customerId,
                 std::optional<QString> typeId = std::nullopt,
@@ -179,37 +61,25 @@ private Q_SLOTS:
     void looksInBothThemesAndLanguages();
 
 private:
-    QQuickWindow *show(const char *qml, const QVariantMap &properties = {});
+    QQuickWindow *show(const QByteArray &qml, const QVariantMap &properties = {});
     // Opens the dropdown of that name and picks its entry at index.
     void choose(const QString &dropdown, int index);
     QString shownEntry(const QString &dropdown);
     void shoot(const QString &scene);
 
-    TestServer m_server;
+    UiFixture m_ui;
     MachineServerData m_data;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
 };
 
 void TestMachineFormUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(
-        FakeDesktopPortal::Options{.hasReadOne = true, .colorScheme = 2u});
-    QVERIFY(m_portal->start());
+    // The device has no key: the form's requests go without one.
+    QVERIFY(m_ui.start({.apiKey = QString()}));
     QVERIFY(!AppTheme::instance()->isDark());
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    auto api = LoopbackApi::make(m_server, "/api");
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
     Navigator::instance()->setRoutes(ZelkFleetApp::routes());
 }
 
 void TestMachineFormUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     m_data = MachineServerData();
     m_data.clients = {MachineServerData::client(u"acme"_s, u"Acme"_s),
                       MachineServerData::client(u"gone"_s, u"Gone Ltd"_s, true),
@@ -220,77 +90,68 @@ void TestMachineFormUi::init() {
     m_data.siteLocations = {MachineServerData::location(u"site:acme:hall"_s, u"Acme hall"_s, u"acme"_s),
                             MachineServerData::location(u"site:kitchen"_s, u"Kitchen"_s),
                             MachineServerData::location(u"site:attic"_s, u"Attic"_s, QString(), true)};
-    m_data.serve(m_server, "/api");
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
+    m_data.serve(m_ui.server(), "/api");
 }
 
 void TestMachineFormUi::cleanup() {
-    m_window.reset();
-    m_engine.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestMachineFormUi::cleanupTestCase() {
     Navigator::instance()->setRoutes({});
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
-QQuickWindow *TestMachineFormUi::show(const char *qml, const QVariantMap &properties) {
-    QQmlComponent component(m_engine.get());
-    component.setData(qml, QUrl(u"qrc:/MachineFormProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    return m_window.get();
+QQuickWindow *TestMachineFormUi::show(const QByteArray &qml, const QVariantMap &properties) {
+    return m_ui.show(qml, properties);
 }
 
 void TestMachineFormUi::choose(const QString &dropdown, int index) {
-    QQuickItem *field = Ui::find(m_window.get(), dropdown);
+    QQuickItem *field = m_ui.find(dropdown);
     QVERIFY(field);
     QObject *popup = field->property("popup").value<QObject *>();
     QVERIFY(popup);
-    QVERIFY(Ui::click(m_window.get(), dropdown));
+    QVERIFY(m_ui.click(dropdown));
     QTRY_VERIFY(popup->property("opened").toBool());
-    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_"_s + QString::number(index)));
+    QVERIFY(m_ui.click(u"dropdownItem_"_s + QString::number(index)));
     QTRY_VERIFY(!popup->property("visible").toBool());
 }
 
 QString TestMachineFormUi::shownEntry(const QString &dropdown) {
-    QQuickItem *field = Ui::find(m_window.get(), dropdown);
+    QQuickItem *field = m_ui.find(dropdown);
     return field ? field->property("displayText").toString() : u"<no field>"_s;
 }
 
 void TestMachineFormUi::shoot(const QString &scene) {
-    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
+    QVERIFY(m_ui.shoot(scene));
 }
 
 void TestMachineFormUi::newMachineWithATemporarySerial() {
     QQuickWindow *window = show(contentWindowQml);
     QVERIFY(window);
-    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"New machine"_s);
-    QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
-    QCOMPARE(Ui::find(window, u"formBackButton"_s)->property("toolTip").toString(), u"Cancel (Esc)"_s);
-    QVERIFY(!Ui::find(window, u"pendingSerialBanner"_s));
-    QQuickItem *serial = Ui::find(window, u"serialNumberField"_s);
+    QCOMPARE(m_ui.text(u"headerTitle"_s), u"New machine"_s);
+    QTRY_VERIFY(m_ui.find(u"machineForm"_s));
+    QCOMPARE(m_ui.find(u"formBackButton"_s)->property("toolTip").toString(), u"Cancel (Esc)"_s);
+    QVERIFY(!m_ui.find(u"pendingSerialBanner"_s));
+    QQuickItem *serial = m_ui.find(u"serialNumberField"_s);
     QTRY_VERIFY(serial->hasActiveFocus());
-    QCOMPARE(Ui::text(window, u"switchTileTitle"_s), u"Serial number known"_s);
-    QCOMPARE(Ui::text(window, u"switchTileSubtitle"_s), u"Enter serial number"_s);
+    QCOMPARE(m_ui.text(u"switchTileTitle"_s), u"Serial number known"_s);
+    QCOMPARE(m_ui.text(u"switchTileSubtitle"_s), u"Enter serial number"_s);
     QCOMPARE(serial->property("placeholderText").toString(), u"E.g.: SN-001234"_s);
-    QCOMPARE(Ui::find(window, u"machineFormSaveButton"_s)->property("text").toString(), u"Create"_s);
+    QCOMPARE(m_ui.find(u"machineFormSaveButton"_s)->property("text").toString(), u"Create"_s);
 
     // Create with nothing: both fields say what they need, nothing is sent.
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(serial->property("errorText").toString(), u"Serial number is required"_s);
-    QCOMPARE(Ui::find(window, u"clientDropdown"_s)->property("errorText").toString(),
-             u"Client is required"_s);
+    QCOMPARE(m_ui.find(u"clientDropdown"_s)->property("errorText").toString(), u"Client is required"_s);
 
     // A serial typed, then the switch off: the field keeps it but is disabled, with its hint.
-    QVERIFY(Ui::click(window, u"serialNumberField"_s));
+    QVERIFY(m_ui.click(u"serialNumberField"_s));
     QTRY_VERIFY(serial->hasActiveFocus());
-    typeText(window, u"SN-9"_s);
+    m_ui.typeText(u"SN-9"_s);
     QTRY_COMPARE(serial->property("errorText").toString(), QString());
-    QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
-    QTRY_COMPARE(Ui::text(window, u"switchTileSubtitle"_s), u"A temporary serial will be generated"_s);
+    QVERIFY(m_ui.click(u"serialKnownSwitch"_s));
+    QTRY_COMPARE(m_ui.text(u"switchTileSubtitle"_s), u"A temporary serial will be generated"_s);
     QVERIFY(!serial->isEnabled());
     QCOMPARE(serial->property("text").toString(), u"SN-9"_s);
     // The hint is drawn below the disabled field, readable on the page, in both languages.
@@ -317,7 +178,7 @@ void TestMachineFormUi::newMachineWithATemporarySerial() {
     // The client, then one of its locations: the client's own come with the generic ones.
     choose(u"clientDropdown"_s, 0);
     QCOMPARE(shownEntry(u"clientDropdown"_s), u"Acme"_s);
-    QCOMPARE(Ui::find(window, u"clientDropdown"_s)->property("errorText").toString(), QString());
+    QCOMPARE(m_ui.find(u"clientDropdown"_s)->property("errorText").toString(), QString());
     QCOMPARE(shownEntry(u"siteLocationDropdown"_s), u"None"_s);
     choose(u"siteLocationDropdown"_s, 1);
     QCOMPARE(shownEntry(u"siteLocationDropdown"_s), u"Acme hall"_s);
@@ -331,9 +192,9 @@ void TestMachineFormUi::newMachineWithATemporarySerial() {
     QCOMPARE(shownEntry(u"machineTypeDropdown"_s), u"Grinder"_s);
 
     SnackbarLog log;
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 1);
-    const auto posts = m_server.requestsTo("POST", "/api/admin/machines");
+    const auto posts = m_ui.server().requestsTo("POST", "/api/admin/machines");
     QCOMPARE(posts.size(), 1);
     QCOMPARE(
         posts[0].body,
@@ -347,62 +208,62 @@ void TestMachineFormUi::deletedReferencesAskBeforeSaving() {
         show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(machine(
                                                     u"SN-1"_s, u"gone"_s, u"mt-old"_s, u"site:attic"_s)))}});
     QVERIFY(window);
-    QCOMPARE(Ui::text(window, u"headerTitle"_s), u"Edit machine"_s);
-    QTRY_VERIFY(Ui::find(window, u"deletedClientLabel"_s));
+    QCOMPARE(m_ui.text(u"headerTitle"_s), u"Edit machine"_s);
+    QTRY_VERIFY(m_ui.find(u"deletedClientLabel"_s));
     // The deleted items are chosen, struck through, with their names below.
     QCOMPARE(shownEntry(u"clientDropdown"_s), u"Gone Ltd"_s);
-    QCOMPARE(childNamed(Ui::find(window, u"clientDropdown"_s), u"dropdownEntryText"_s)
+    QCOMPARE(Ui::descendant(m_ui.find(u"clientDropdown"_s), u"dropdownEntryText"_s)
                  ->property("font")
                  .value<QFont>()
                  .strikeOut(),
              true);
-    QCOMPARE(childNamed(Ui::find(window, u"deletedClientLabel"_s), u"dependencyLabelText"_s)
+    QCOMPARE(Ui::descendant(m_ui.find(u"deletedClientLabel"_s), u"dependencyLabelText"_s)
                  ->property("text")
                  .toString(),
              u"Gone Ltd"_s);
-    QCOMPARE(childNamed(Ui::find(window, u"deletedMachineTypeLabel"_s), u"dependencyLabelText"_s)
+    QCOMPARE(Ui::descendant(m_ui.find(u"deletedMachineTypeLabel"_s), u"dependencyLabelText"_s)
                  ->property("text")
                  .toString(),
              u"Old type"_s);
-    QCOMPARE(childNamed(Ui::find(window, u"deletedSiteLocationLabel"_s), u"dependencyLabelText"_s)
+    QCOMPARE(Ui::descendant(m_ui.find(u"deletedSiteLocationLabel"_s), u"dependencyLabelText"_s)
                  ->property("text")
                  .toString(),
              u"Attic"_s);
-    QVERIFY(Ui::find(window, u"serialNumberField"_s)->isEnabled());
-    QCOMPARE(Ui::find(window, u"machineFormSaveButton"_s)->property("text").toString(), u"Update"_s);
+    QVERIFY(m_ui.find(u"serialNumberField"_s)->isEnabled());
+    QCOMPARE(m_ui.find(u"machineFormSaveButton"_s)->property("text").toString(), u"Update"_s);
 
     // Cancel, then Escape: nothing saved, the form stays.
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
-    QTRY_VERIFY(dialogOpen(window, u"deletedReferencesDialog"_s));
-    QCOMPARE(Ui::text(window, u"dialogTitle"_s), u"Deleted references"_s);
-    QCOMPARE(Ui::text(window, u"deletedReferencesText"_s),
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
+    QCOMPARE(m_ui.text(u"dialogTitle"_s), u"Deleted references"_s);
+    QCOMPARE(m_ui.text(u"deletedReferencesText"_s),
              u"This machine references deleted items:\n• Client *: Gone Ltd (deleted)\n"
              u"• Machine Type: Old type (deleted)\n• Location: Attic (deleted)"_s);
-    QCOMPARE(Ui::text(window, u"saveAnywayButton"_s), u"Save anyway"_s);
-    QVERIFY(Ui::click(window, u"cancelButton"_s));
-    QTRY_VERIFY(!dialogOpen(window, u"deletedReferencesDialog"_s));
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
-    QTRY_VERIFY(dialogOpen(window, u"deletedReferencesDialog"_s));
+    QCOMPARE(m_ui.text(u"saveAnywayButton"_s), u"Save anyway"_s);
+    QVERIFY(m_ui.click(u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!dialogOpen(window, u"deletedReferencesDialog"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("PUT", "/api/admin/machines/SN-1").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-1").isEmpty());
     QCOMPARE(window->property("backs").toInt(), 0);
 
     // Another client: its label goes; "Save anyway" saves.
     choose(u"clientDropdown"_s, 0);
-    QTRY_VERIFY(!Ui::find(window, u"deletedClientLabel"_s));
+    QTRY_VERIFY(!m_ui.find(u"deletedClientLabel"_s));
     // The deleted location was generic: it stays chosen.
     QCOMPARE(shownEntry(u"siteLocationDropdown"_s), u"Attic"_s);
     SnackbarLog log;
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
-    QTRY_VERIFY(dialogOpen(window, u"deletedReferencesDialog"_s));
-    QCOMPARE(Ui::text(window, u"deletedReferencesText"_s),
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
+    QCOMPARE(m_ui.text(u"deletedReferencesText"_s),
              u"This machine references deleted items:\n• Machine Type: Old type (deleted)\n"
              u"• Location: Attic (deleted)"_s);
-    QVERIFY(Ui::click(window, u"saveAnywayButton"_s));
+    QVERIFY(m_ui.click(u"saveAnywayButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 1);
-    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-1")[0].body,
+    QCOMPARE(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-1")[0].body,
              QByteArray(R"({"customer_id":"acme","machine_type_id":"mt-old","site_location":"site:attic"})"));
     QTRY_COMPARE(log.messages, QStringList{u"Machine updated"_s});
 }
@@ -413,21 +274,21 @@ void TestMachineFormUi::pendingSerialApplied() {
     QQuickWindow *window =
         show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(reported))}});
     QVERIFY(window);
-    QTRY_VERIFY(Ui::find(window, u"pendingSerialBanner"_s));
-    QCOMPARE(Ui::text(window, u"pendingSerialText"_s), u"Pending serial: SN-555"_s);
-    QQuickItem *serial = Ui::find(window, u"serialNumberField"_s);
+    QTRY_VERIFY(m_ui.find(u"pendingSerialBanner"_s));
+    QCOMPARE(m_ui.text(u"pendingSerialText"_s), u"Pending serial: SN-555"_s);
+    QQuickItem *serial = m_ui.find(u"serialNumberField"_s);
     QVERIFY(!serial->isEnabled());
     QCOMPARE(serial->property("text").toString(), temporary);
-    QCOMPARE(Ui::text(window, u"switchTileSubtitle"_s), u"A temporary serial will be generated"_s);
+    QCOMPARE(m_ui.text(u"switchTileSubtitle"_s), u"A temporary serial will be generated"_s);
 
-    QVERIFY(Ui::click(window, u"applyPendingSerialButton"_s));
+    QVERIFY(m_ui.click(u"applyPendingSerialButton"_s));
     QTRY_VERIFY(serial->isEnabled());
     QCOMPARE(serial->property("text").toString(), u"SN-555"_s);
-    QCOMPARE(Ui::text(window, u"switchTileSubtitle"_s), u"Enter serial number"_s);
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
+    QCOMPARE(m_ui.text(u"switchTileSubtitle"_s), u"Enter serial number"_s);
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 1);
     QCOMPARE(
-        m_server.requestsTo("PUT", "/api/admin/machines/uid:mt-default:generic:default")[0].body,
+        m_ui.server().requestsTo("PUT", "/api/admin/machines/uid:mt-default:generic:default")[0].body,
         QByteArray(
             R"({"serial_number":"SN-555","customer_id":"acme","machine_type_id":"mt-espresso","site_location":""})"));
 }
@@ -438,10 +299,10 @@ void TestMachineFormUi::escapeAsksOnlyWhenSomethingChanged() {
              {{u"argument"_s,
                QVariant::fromValue(MachineValue(machine(u"SN-1"_s, u"acme"_s, u"mt-espresso"_s)))}});
     QVERIFY(window);
-    QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
+    QTRY_VERIFY(m_ui.find(u"machineForm"_s));
     // Escape on an open menu closes the menu only.
-    QObject *menu = Ui::find(window, u"clientDropdown"_s)->property("popup").value<QObject *>();
-    QVERIFY(Ui::click(window, u"clientDropdown"_s));
+    QObject *menu = m_ui.find(u"clientDropdown"_s)->property("popup").value<QObject *>();
+    QVERIFY(m_ui.click(u"clientDropdown"_s));
     QTRY_VERIFY(menu->property("opened").toBool());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!menu->property("visible").toBool());
@@ -450,105 +311,153 @@ void TestMachineFormUi::escapeAsksOnlyWhenSomethingChanged() {
     // Unchanged: Escape, the back arrow and Cancel leave at once.
     QTest::keyClick(window, Qt::Key_Escape);
     QCOMPARE(window->property("backs").toInt(), 1);
-    QVERIFY(Ui::click(window, u"formBackButton"_s));
+    QVERIFY(m_ui.click(u"formBackButton"_s));
     QCOMPARE(window->property("backs").toInt(), 2);
-    QVERIFY(Ui::click(window, u"machineFormCancelButton"_s));
+    QVERIFY(m_ui.click(u"machineFormCancelButton"_s));
     QCOMPARE(window->property("backs").toInt(), 3);
 
     // Changed: Escape asks with the client form's words; Cancel keeps, Discard leaves.
     choose(u"machineTypeDropdown"_s, 0);
     QCOMPARE(shownEntry(u"machineTypeDropdown"_s), u"None"_s);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardFormDialog"_s));
-    QCOMPARE(Ui::text(window, u"dialogTitle"_s), u"Discard changes?"_s);
-    QCOMPARE(Ui::text(window, u"confirmText"_s), u"What you typed in the form will be lost."_s);
-    QVERIFY(Ui::click(window, u"cancelButton"_s));
-    QTRY_VERIFY(!dialogOpen(window, u"discardFormDialog"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardFormDialog"_s));
+    QCOMPARE(m_ui.text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QCOMPARE(m_ui.text(u"confirmText"_s), u"What you typed in the form will be lost."_s);
+    QVERIFY(m_ui.click(u"cancelButton"_s));
+    QTRY_VERIFY(!Ui::dialogOpen(window, u"discardFormDialog"_s));
     QCOMPARE(window->property("backs").toInt(), 3);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(dialogOpen(window, u"discardFormDialog"_s));
-    QVERIFY(Ui::click(window, u"confirmButton"_s));
+    QTRY_VERIFY(Ui::dialogOpen(window, u"discardFormDialog"_s));
+    QVERIFY(m_ui.click(u"confirmButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 4);
-    QVERIFY(m_server.requestsTo("PUT", "/api/admin/machines/SN-1").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-1").isEmpty());
 }
 
 void TestMachineFormUi::routedPageClosesOnSave() {
     QQuickWindow *window = show(stackWindowQml);
     QVERIFY(window);
     Navigator::instance()->replaceAll(u"/machines/new"_s);
-    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"New machine"_s);
+    QTRY_COMPARE(m_ui.text(u"headerTitle"_s), u"New machine"_s);
     Navigator::instance()->push(u"/machines/edit"_s,
                                 QVariant::fromValue(MachineValue(machine(u"SN-7"_s, u"beta"_s))));
-    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"Edit machine"_s);
+    QTRY_COMPARE(m_ui.text(u"headerTitle"_s), u"Edit machine"_s);
     QTRY_COMPARE(shownEntry(u"clientDropdown"_s), u"Beta"_s);
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/machines/new"_s});
-    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-7")[0].body,
+    QCOMPARE(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-7")[0].body,
              QByteArray(R"({"customer_id":"beta","machine_type_id":"","site_location":""})"));
-    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"New machine"_s);
+    QTRY_COMPARE(m_ui.text(u"headerTitle"_s), u"New machine"_s);
 
     // Cancel closes the page without saving.
     Navigator::instance()->push(u"/machines/edit"_s,
                                 QVariant::fromValue(MachineValue(machine(u"SN-8"_s, u"beta"_s))));
-    QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"Edit machine"_s);
-    QTRY_VERIFY(Ui::find(window, u"machineFormCancelButton"_s));
-    QVERIFY(Ui::click(window, u"machineFormCancelButton"_s));
+    QTRY_COMPARE(m_ui.text(u"headerTitle"_s), u"Edit machine"_s);
+    QTRY_VERIFY(m_ui.find(u"machineFormCancelButton"_s));
+    QVERIFY(m_ui.click(u"machineFormCancelButton"_s));
     QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/machines/new"_s});
-    QVERIFY(m_server.requestsTo("PUT", "/api/admin/machines/SN-8").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-8").isEmpty());
 }
 
 void TestMachineFormUi::failedLoadLeavesAnEmptyForm() {
-    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(503, R"({"error":"maintenance"})"));
+    m_ui.server().on("GET", "/api/enums/export", TestServer::Reply::json(503, R"({"error":"maintenance"})"));
     SnackbarLog log;
     QQuickWindow *window = show(contentWindowQml);
     QVERIFY(window);
     QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 503 - maintenance"_s});
-    QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
-    QVERIFY(!Ui::find(window, u"loadingIndicator"_s));
-    QCOMPARE(Ui::find(window, u"clientDropdown"_s)->property("count").toInt(), 0);
-    QCOMPARE(Ui::find(window, u"machineTypeDropdown"_s)->property("count").toInt(), 1); // "None"
-    QCOMPARE(m_server.requests().size(), 2);
+    QTRY_VERIFY(m_ui.find(u"machineForm"_s));
+    QVERIFY(!m_ui.find(u"loadingIndicator"_s));
+    QCOMPARE(m_ui.find(u"clientDropdown"_s)->property("count").toInt(), 0);
+    QCOMPARE(m_ui.find(u"machineTypeDropdown"_s)->property("count").toInt(), 1); // "None"
+    QCOMPARE(m_ui.server().requests().size(), 2);
 }
 
 void TestMachineFormUi::looksInBothThemesAndLanguages() {
+    const auto colorOf = [](const QQuickItem *item) { return item->property("color").value<QColor>(); };
+    const auto checkWhole = [this] {
+        const QStringList cut = Ui::cutTexts(m_ui.window());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    };
+
     // A new machine, switched off, its client chosen.
-    QQuickWindow *window = show(contentWindowQml);
-    QVERIFY(window);
-    QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
-    QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
+    QVERIFY(show(contentWindowQml));
+    QTRY_VERIFY(m_ui.find(u"machineForm"_s));
+    QVERIFY(m_ui.click(u"serialKnownSwitch"_s));
     choose(u"clientDropdown"_s, 0);
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        // The switch's subtitle and the hint under the disabled field read on the page.
+        const QColor page = AppTheme::instance()->current().colors.surface;
+        QQuickItem *hint =
+            m_ui.find(u"serialNumberField"_s)->findChild<QQuickItem *>(u"textFieldSupportingText"_s);
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY2(Ui::contrast(colorOf(hint), page) >= 4.5, qPrintable(colorOf(hint).name()));
+        QVERIFY(Ui::contrast(colorOf(m_ui.find(u"switchTileSubtitle"_s)), page) >= 4.5);
+        checkWhole();
         shoot(u"machine-form-new"_s);
-    }
-    m_window.reset();
+    }));
+    m_ui.closeWindow();
 
     // A machine with a pending serial and deleted references, the location menu open, then
     // the question before saving.
     Machine reported = machine(temporary, u"gone"_s, u"mt-old"_s, u"site:attic"_s);
     reported.pendingSerial = u"SN-555"_s;
-    window = show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(reported))}});
+    QQuickWindow *window =
+        show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(reported))}});
     QVERIFY(window);
-    QTRY_VERIFY(Ui::find(window, u"deletedClientLabel"_s));
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QTRY_VERIFY(m_ui.find(u"deletedClientLabel"_s));
+    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
+        const ColorScheme colors = AppTheme::instance()->current().colors;
+        // The banner's text and its button on the banner; the deleted names on the page.
+        const QColor banner = colorOf(m_ui.find(u"pendingSerialBanner"_s));
+        QVERIFY(Ui::contrast(colorOf(m_ui.find(u"pendingSerialText"_s)), banner) >= 4.5);
+        QQuickItem *apply = m_ui.find(u"applyPendingSerialButton"_s);
+        QVERIFY(Ui::contrast(colorOf(Ui::descendant(apply, u"buttonLabel"_s)), banner) >= 4.5);
+        for (const QString &label :
+             {u"deletedClientLabel"_s, u"deletedMachineTypeLabel"_s, u"deletedSiteLocationLabel"_s}) {
+            QQuickItem *name = Ui::descendant(m_ui.find(label), u"dependencyLabelText"_s);
+            QVERIFY(name);
+            // The deleted names are drawn in a fixed grey, too light for the light page.
+            if (!dark)
+                QEXPECT_FAIL("", "the grey of a deleted reference is too light on the light page", Continue);
+            QVERIFY2(Ui::contrast(colorOf(name), colors.surface) >= 4.5,
+                     qPrintable(label + u": "_s + colorOf(name).name()));
+        }
+        checkWhole();
         shoot(u"machine-form-edit"_s);
-        QObject *menu = Ui::find(window, u"siteLocationDropdown"_s)->property("popup").value<QObject *>();
-        QVERIFY(Ui::click(window, u"siteLocationDropdown"_s));
+
+        QObject *menu = m_ui.find(u"siteLocationDropdown"_s)->property("popup").value<QObject *>();
+        QVERIFY(m_ui.click(u"siteLocationDropdown"_s));
         QTRY_VERIFY(menu->property("opened").toBool());
+        // Every entry of the menu reads on its surface, the struck-through deleted one too.
+        for (const QString &entry : {u"dropdownItem_0"_s, u"dropdownItem_1"_s, u"dropdownItem_2"_s}) {
+            QTRY_VERIFY2(m_ui.find(entry), qPrintable(entry)); // the menu's rows are made as it lays out
+            QQuickItem *text = Ui::descendant(m_ui.find(entry), u"dropdownEntryText"_s);
+            QVERIFY2(text, qPrintable(entry));
+            QVERIFY2(Ui::contrast(colorOf(text), colors.surfaceContainer) >= 4.5,
+                     qPrintable(entry + u": "_s + colorOf(text).name()));
+        }
+        checkWhole();
         shoot(u"machine-form-locations"_s);
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("visible").toBool());
-        QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
-        QTRY_VERIFY(dialogOpen(window, u"deletedReferencesDialog"_s));
+
+        QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
+        QTRY_VERIFY(Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
+        // The question's four lines whole, inside the dialog, readable on its surface.
+        QQuickItem *question = m_ui.find(u"deletedReferencesText"_s);
+        QVERIFY(question);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(question->property("lineCount").toInt(), 4);
+        QVERIFY(Ui::contrast(colorOf(question), colors.surfaceContainerHigh) >= 4.5);
+        auto *dialog = m_ui.findObject<QObject>(u"deletedReferencesDialog"_s);
+        QQuickItem *box = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+        const QRectF inBox = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        QVERIFY(
+            inBox.contains(question->mapRectToScene(QRectF(0, 0, question->width(), question->height()))));
+        checkWhole();
         shoot(u"machine-form-deleted-references"_s);
-        QVERIFY(Ui::click(window, u"cancelButton"_s));
-        QTRY_VERIFY(!dialogOpen(window, u"deletedReferencesDialog"_s));
-    }
-    QVERIFY(m_portal->switchScheme(false));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+        QVERIFY(m_ui.click(u"cancelButton"_s));
+        QTRY_VERIFY(!Ui::dialogOpen(window, u"deletedReferencesDialog"_s));
+    }));
 }
 
 QTEST_MAIN(TestMachineFormUi)

@@ -39,30 +39,7 @@ QByteArray pngBytes(int width, int height, QColor color) {
     return bytes;
 }
 
-const char *const windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    property bool sidebarVisible: true
-    property int menuCalls: 0
-    width: 900
-    height: 640
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    CompanySettingsContent {
-        objectName: "companySettingsScreen"
-        anchors.fill: parent
-        focus: true
-        sidebarVisible: root.sidebarVisible
-        showMenuAction: () => root.menuCalls++
-    }
-    Snackbar {}
-}
-)";
+const QByteArray windowQml = Ui::contentHost("CompanySettingsContent", "companySettingsScreen", 900, 640);
 
 const QByteArray workspaceQml = Ui::workspaceHost(7);
 
@@ -95,7 +72,7 @@ private Q_SLOTS:
     void looksInBothThemesAndLanguages();
 
 private:
-    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
+    QQuickWindow *show(const QByteArray &qml = windowQml, const QVariantMap &properties = {});
     QQuickItem *find(const QString &name) const { return m_ui.find(name); }
     QString text(const QString &name) const { return m_ui.text(name); }
     bool click(const QString &name) { return m_ui.click(name); }
@@ -164,7 +141,7 @@ void TestCompanySettingsUi::serve() {
     });
 }
 
-QQuickWindow *TestCompanySettingsUi::show(const char *qml, const QVariantMap &properties) {
+QQuickWindow *TestCompanySettingsUi::show(const QByteArray &qml, const QVariantMap &properties) {
     return m_ui.show(qml, properties, {u"companyNameField"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 

@@ -6,34 +6,16 @@
 // "/site-locations" page and the workspace's page for index 5; and pictures of it in both
 // themes and both languages.
 
-#include "await_task.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/enums/controllers/site_locations_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -42,30 +24,7 @@ namespace {
 const QByteArray exportPath = "/api/enums/export";
 const QByteArray locationsPath = "/api/admin/site-locations";
 
-const char *const windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: root
-    property bool sidebarVisible: true
-    property int menuCalls: 0
-    width: 900
-    height: 700
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    SiteLocationsContent {
-        objectName: "siteLocationsScreen"
-        anchors.fill: parent
-        focus: true
-        sidebarVisible: root.sidebarVisible
-        showMenuAction: () => root.menuCalls++
-    }
-    Snackbar {}
-}
-)";
+const QByteArray windowQml = Ui::contentHost("SiteLocationsContent", "siteLocationsScreen", 900, 700);
 
 const QByteArray pageQml = Ui::pageHost("SiteLocationsScreen");
 
@@ -99,88 +58,50 @@ private Q_SLOTS:
     void looksInBothThemesAndLanguages();
 
 private:
-    QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
-    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QQuickWindow *show(const QByteArray &qml = windowQml, const QVariantMap &properties = {});
+    QQuickItem *find(const QString &name) const { return m_ui.find(name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     // The cards on screen, top to bottom.
     QList<QQuickItem *> cards() const;
     QStringList shownNames() const;
     QQuickItem *card(const QString &name) const;
 
-    TestServer m_server;
+    UiFixture m_ui;
     FakeClientData m_data;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
 };
 
 void TestSiteLocationsUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QLoggingCategory::setFilterRules(u"zelk.api.debug=false"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY(m_ui.start());
 }
 
 void TestSiteLocationsUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     m_data = FakeClientData();
     m_data.locations = {{u"site:hall"_s, u"Main Hall"_s, QString()},
                         {u"acme:lobby"_s, u"Lobby"_s, u"acme"_s},
                         {u"site:old"_s, u"Old Kitchen"_s, QString(), true},
                         {u"site:bold"_s, u"<b>bold</b> corner"_s, QString()},
                         {u"site:atelier"_s, u"Atelier"_s, QString()}};
-    m_data.serve(m_server, "/api");
-    SnackbarQueue::instance()->clear();
+    m_data.serve(m_ui.server(), "/api");
 }
 
 void TestSiteLocationsUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestSiteLocationsUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
-QQuickWindow *TestSiteLocationsUi::show(const char *qml, const QVariantMap &properties) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/SiteLocationsProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    if (!m_window)
-        return nullptr;
-    if (!QTest::qWaitFor([this] {
-            return find(u"existingLocationsHeading"_s) || find(u"errorView"_s) ||
-                   find(u"connectionErrorWidget"_s);
-        }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+QQuickWindow *TestSiteLocationsUi::show(const QByteArray &qml, const QVariantMap &properties) {
+    // Loaded, or failed.
+    return m_ui.show(qml, properties,
+                     {u"existingLocationsHeading"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 
 QList<QQuickItem *> TestSiteLocationsUi::cards() const {
-    QList<QQuickItem *> found;
-    QQuickItem *column = find(u"siteLocationsColumn"_s);
-    if (!column)
-        return found;
-    for (QQuickItem *child : column->childItems()) {
-        if (child->objectName().startsWith(u"locationCard_"_s) && child->isVisible())
-            found << child;
-    }
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
-    return found;
+    return Ui::shownItems(find(u"siteLocationsColumn"_s), u"locationCard_"_s);
 }
 
 QStringList TestSiteLocationsUi::shownNames() const {
@@ -226,33 +147,33 @@ void TestSiteLocationsUi::headerNoteAndRows() {
     QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
 
     // F5 loads again.
-    m_server.clearLog();
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 1);
+    m_ui.server().clearLog();
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", exportPath).size(), 1);
 }
 
 void TestSiteLocationsUi::addWithTheButtonAndWithEnter() {
     QVERIFY(show());
     SnackbarLog log;
-    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"  Terrace "_s));
+    QVERIFY(m_ui.typeInto(u"newLocationField"_s, u"  Terrace "_s));
     QVERIFY(click(u"addLocationButton"_s));
     QTRY_COMPARE(log.messages, QStringList{u"Location added"_s});
     QTRY_VERIFY(card(u"Terrace"_s));
     QCOMPARE(text(u"newLocationField"_s), QString());
-    QCOMPARE(m_server.requestsTo("POST", locationsPath)[0].body, QByteArray(R"({"name":"Terrace"})"));
+    QCOMPARE(m_ui.server().requestsTo("POST", locationsPath)[0].body, QByteArray(R"({"name":"Terrace"})"));
     QTRY_COMPARE(text(u"countPillText"_s), u"4"_s);
 
     // Enter; a name listed in another letter case is refused and the text stays.
-    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"MAIN hall"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QVERIFY(m_ui.typeInto(u"newLocationField"_s, u"MAIN hall"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_COMPARE(log.messages.size(), 2);
     QCOMPARE(log.messages[1], u"This location already exists"_s);
     QCOMPARE(text(u"newLocationField"_s), u"MAIN hall"_s);
-    QCOMPARE(m_server.requestsTo("POST", locationsPath).size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("POST", locationsPath).size(), 1);
     // The name of a client's location is allowed.
     find(u"newLocationField"_s)->setProperty("text", QString());
-    QVERIFY(Ui::typeInto(m_window.get(), u"newLocationField"_s, u"Lobby"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QVERIFY(m_ui.typeInto(u"newLocationField"_s, u"Lobby"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_VERIFY(card(u"Lobby"_s));
 }
 
@@ -260,35 +181,35 @@ void TestSiteLocationsUi::renameWithEnterAndWithAClickOutside() {
     QVERIFY(show());
     SnackbarLog log;
     QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_End);
-    Ui::typeText(m_window.get(), u" 2"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
+    m_ui.typeText(u" 2"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_VERIFY(card(u"Atelier 2"_s));
-    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Aatelier").size(), 1);
-    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Aatelier")[0].body,
+    QCOMPARE(m_ui.server().requestsTo("PUT", locationsPath + "/site%3Aatelier").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", locationsPath + "/site%3Aatelier")[0].body,
              QByteArray(R"({"name":"Atelier 2"})"));
 
     // A click outside the edited field commits too.
     field = card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    Ui::typeText(m_window.get(), u"Grand Hall"_s);
-    Ui::clickItem(m_window.get(), find(u"newLocationField"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    m_ui.typeText(u"Grand Hall"_s);
+    m_ui.clickItem(find(u"newLocationField"_s));
     QTRY_VERIFY(card(u"Grand Hall"_s));
-    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
 
     // Another location's name: refused, nothing sent; the list still holds the stored name.
     field = card(u"Grand Hall"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    Ui::typeText(m_window.get(), u"atelier 2"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    m_ui.typeText(u"atelier 2"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_VERIFY(log.messages.contains(u"This location already exists"_s));
-    QCOMPARE(m_server.requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", locationsPath + "/site%3Ahall").size(), 1);
     QVERIFY(card(u"Grand Hall"_s));
     QVERIFY(!log.messages.contains(u"Location added"_s)); // renaming says nothing on success
 }
@@ -302,29 +223,29 @@ void TestSiteLocationsUi::aLongNameIsEditedAndSentWhole() {
     QVERIFY(row);
     QQuickItem *field = row->findChild<QQuickItem *>(u"entryNameField"_s);
     const auto shown = [field] { return field->property("text").toString(); };
-    const auto renames = [this] { return m_server.requestsTo("PUT", locationsPath + "/site%3Along"); };
+    const auto renames = [this] { return m_ui.server().requestsTo("PUT", locationsPath + "/site%3Along"); };
     // Drawn bounded while not edited.
     QCOMPARE(shown().size(), 500);
     QVERIFY(shown().endsWith(u'…'));
 
     // Taken and left untouched, by a click in the page or by Enter: the whole name in the
     // field meanwhile, nothing sent.
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
     QCOMPARE(shown(), longName);
     QVERIFY(click(u"existingLocationsHeading"_s));
     QTRY_VERIFY(!field->hasActiveFocus());
     QCOMPARE(shown().size(), 500);
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTest::qWait(100);
     QVERIFY(renames().isEmpty());
 
     // Edited at its end: the whole name with the edit is sent.
-    QTest::keyClick(m_window.get(), Qt::Key_End);
-    Ui::typeText(m_window.get(), u"X"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
+    m_ui.typeText(u"X"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_COMPARE(renames().size(), 1);
     QCOMPARE(QJsonDocument::fromJson(renames()[0].body).object().value(u"name"_s).toString(),
              longName + u'X');
@@ -337,19 +258,19 @@ void TestSiteLocationsUi::onlyEnterAndAClickInThePageCommit() {
         return card(name)->findChild<QQuickItem *>(u"entryNameField"_s);
     };
     const auto renamesOf = [this](const QByteArray &slug) {
-        return m_server.requestsTo("PUT", locationsPath + "/site%3A" + slug);
+        return m_ui.server().requestsTo("PUT", locationsPath + "/site%3A" + slug);
     };
     const auto edit = [this](QQuickItem *name, const QString &typed) {
-        Ui::clickItem(m_window.get(), name);
+        m_ui.clickItem(name);
         QTRY_VERIFY(name->hasActiveFocus());
-        QTest::keyClick(m_window.get(), Qt::Key_End);
-        Ui::typeText(m_window.get(), typed);
+        QTest::keyClick(m_ui.window(), Qt::Key_End);
+        m_ui.typeText(typed);
     };
 
     // A click on empty space of the page (its bottom left corner, beside the column) commits.
     edit(field(u"Atelier"_s), u" 3"_s);
     QQuickItem *page = find(u"siteLocationsBody"_s);
-    Ui::clickItem(m_window.get(), page, QPointF(4, page->height() - 4));
+    m_ui.clickItem(page, QPointF(4, page->height() - 4));
     QTRY_COMPARE(renamesOf("atelier").size(), 1);
     QCOMPARE(renamesOf("atelier")[0].body, QByteArray(R"({"name":"Atelier 3"})"));
     QTRY_VERIFY(card(u"Atelier 3"_s));
@@ -357,9 +278,9 @@ void TestSiteLocationsUi::onlyEnterAndAClickInThePageCommit() {
     // Refresh, in the header, is no click in the page: the list is drawn anew, the typed name is
     // gone and nothing is sent, then or later.
     edit(field(u"Main Hall"_s), u" East"_s);
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QVERIFY(click(u"refreshButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("GET", exportPath).size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", exportPath).size(), 1);
     QTRY_VERIFY(card(u"Main Hall"_s));
     QTRY_COMPARE(field(u"Main Hall"_s)->property("text").toString(), u"Main Hall"_s);
     QVERIFY(click(u"existingLocationsHeading"_s));
@@ -371,7 +292,7 @@ void TestSiteLocationsUi::onlyEnterAndAClickInThePageCommit() {
     // draws the list. The click into that row sends the first renaming no second time.
     m_data.updateDelayMs = 600;
     edit(field(u"Atelier 3"_s), u"4"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
     QTRY_COMPARE(renamesOf("atelier").size(), 1);
     edit(field(u"<b>bold</b> corner"_s), u"!"_s);
     QCOMPARE(field(u"<b>bold</b> corner"_s)->property("text").toString(), u"<b>bold</b> corner!"_s);
@@ -386,21 +307,21 @@ void TestSiteLocationsUi::onlyEnterAndAClickInThePageCommit() {
 void TestSiteLocationsUi::deleteDialogCancelAndConfirm() {
     QVERIFY(show());
     SnackbarLog log;
-    Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+    m_ui.clickItem(card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
     QTRY_COMPARE(text(u"confirmText"_s), uR"(Are you sure you want to delete the location "Main Hall"?)"_s);
     QVERIFY(click(u"cancelButton"_s));
     QTRY_VERIFY(!find(u"confirmButton"_s));
     QTest::qWait(50);
-    QVERIFY(m_server.requestsTo("DELETE", locationsPath + "/site%3Ahall").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("DELETE", locationsPath + "/site%3Ahall").isEmpty());
 
-    Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+    m_ui.clickItem(card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
     QCOMPARE(text(u"confirmButton"_s), u"Delete"_s);
     QVERIFY(click(u"confirmButton"_s));
     QTRY_COMPARE(log.messages, QStringList{u"Location deleted"_s});
     QTRY_VERIFY(!card(u"Main Hall"_s));
-    QCOMPARE(m_server.requestsTo("DELETE", locationsPath + "/site%3Ahall").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("DELETE", locationsPath + "/site%3Ahall").size(), 1);
 }
 
 // A name too long for its row is drawn from its start, cut with an ellipsis at its end; edited,
@@ -409,7 +330,7 @@ void TestSiteLocationsUi::longNameReadsFromItsStart() {
     const QString name =
         u"Grand hall d'accueil du bâtiment principal, rez-de-chaussée, près de l'entrée nord"_s;
     m_data.locations.push_back({u"site:long"_s, name, QString()});
-    m_data.serve(m_server, "/api");
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(show());
     QTRY_VERIFY(card(name));
     QQuickItem *field = card(name)->findChild<QQuickItem *>(u"entryNameField"_s);
@@ -429,24 +350,24 @@ void TestSiteLocationsUi::longNameReadsFromItsStart() {
     };
     checkShownFromItsStart();
 
-    Ui::clickItem(m_window.get(), field);
+    m_ui.clickItem(field);
     QTRY_VERIFY(field->hasActiveFocus());
     QVERIFY(!field->findChild<QQuickItem *>(u"inlineEditShownText"_s)->isVisible());
     QCOMPARE(field->property("text").toString(), name);
     QVERIFY(field->property("color").value<QColor>().alpha() > 0);
-    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
 
     // Left without a change: nothing sent, the start shown again.
-    m_server.clearLog();
-    Ui::clickItem(m_window.get(), find(u"newLocationField"_s));
+    m_ui.server().clearLog();
+    m_ui.clickItem(find(u"newLocationField"_s));
     QTRY_VERIFY(!field->hasActiveFocus());
     checkShownFromItsStart();
     QTest::qWait(100);
-    QCOMPARE(m_server.requests().size(), 0);
+    QCOMPARE(m_ui.server().requests().size(), 0);
 }
 
 void TestSiteLocationsUi::emptyAndFailedStates() {
-    m_server.on("GET", exportPath, TestServer::Reply::json(200, R"({"site_locations":[]})"));
+    m_ui.server().on("GET", exportPath, TestServer::Reply::json(200, R"({"site_locations":[]})"));
     QVERIFY(show());
     QTRY_VERIFY(find(u"noLocationsText"_s));
     QCOMPARE(text(u"noLocationsText"_s), u"No locations"_s);
@@ -454,30 +375,30 @@ void TestSiteLocationsUi::emptyAndFailedStates() {
     QVERIFY(find(u"newLocationField"_s)); // adding stays possible
     // Centred in the list, on one line where it fits, never cut inside a word.
     const QStringList problems =
-        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"siteLocationsEmpty"_s, u"noLocationsText"_s);
+        Ui::emptyStateProblemsInEveryLook(m_ui.window(), u"siteLocationsEmpty"_s, u"noLocationsText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
-    m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_ui.server().on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"errorView"_s));
     QVERIFY(!find(u"siteLocationCountPill"_s));
     QCOMPARE(text(u"errorViewMessage"_s), u"Error: ApiException: 500 - Database down"_s);
 
-    m_server.on("GET", exportPath, TestServer::Reply::dropped());
+    m_ui.server().on("GET", exportPath, TestServer::Reply::dropped());
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
 
-    m_data.serve(m_server, "/api");
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(card(u"Atelier"_s));
 }
 
 void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
     QVERIFY(show());
-    m_window->setProperty("sidebarVisible", false);
+    m_ui.window()->setProperty("sidebarVisible", false);
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 
     QVERIFY(show(pageQml.constData()));
     QTRY_VERIFY(card(u"Atelier"_s));
@@ -489,18 +410,17 @@ void TestSiteLocationsUi::menuButtonThePageAndTheWorkspace() {
     QTRY_VERIFY(card(u"Atelier"_s));
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 }
 
 void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    const auto checkWhole = [this] {
+        const QStringList cut = Ui::cutTexts(m_ui.window());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
-        m_data.serve(m_server, "/api");
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        m_data.serve(m_ui.server(), "/api");
         QVERIFY(show());
         const ColorScheme colors = AppTheme::instance()->current().colors;
         const auto colorOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
@@ -509,21 +429,28 @@ void TestSiteLocationsUi::looksInBothThemesAndLanguages() {
         QVERIFY(contrast(colorOf(find(u"existingLocationsHeading"_s)), colors.surface) >= 4.5);
         QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"inlineEditShownText"_s);
         QVERIFY(contrast(colorOf(field), colorOf(card(u"Atelier"_s))) >= 4.5);
+        checkWhole();
         shoot(u"site-locations"_s);
 
-        Ui::clickItem(m_window.get(), card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
+        m_ui.clickItem(card(u"Main Hall"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
+        QVERIFY(contrast(colorOf(find(u"confirmText"_s)), colors.surfaceContainerHigh) >= 4.5);
+        checkWhole();
         shoot(u"site-locations-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
 
-        m_server.on("GET", exportPath, TestServer::Reply::json(200, "{}"));
+        m_ui.server().on("GET", exportPath, TestServer::Reply::json(200, "{}"));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noLocationsText"_s));
         QVERIFY(contrast(colorOf(find(u"noLocationsText"_s)), colors.surface) >= 4.5);
+        // Centred in the list's area, on one line.
+        const QString empty =
+            Ui::emptyStateProblem(m_ui.window(), u"siteLocationsEmpty"_s, u"noLocationsText"_s);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty));
+        checkWhole();
         shoot(u"site-locations-empty"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestSiteLocationsUi)

@@ -1,10 +1,14 @@
 #include "ui_fixture.h"
 
+#include "app.h"
+#include "await_task.h"
+#include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "services/api_service.h"
+#include "services/credential_store.h"
 #include "test_environment.h"
 #include "widgets/snackbar_queue.h"
 
@@ -26,6 +30,7 @@ UiFixture::UiFixture() = default;
 
 UiFixture::~UiFixture() {
     m_window.reset();
+    m_appEngine.reset();
 }
 
 bool UiFixture::start(const Options &options) {
@@ -42,8 +47,10 @@ bool UiFixture::start(const Options &options) {
         return false;
     }
     // The screens take the server from the registry, as in the app.
-    ServiceRegistry::instance().put<ApiService>(
-        LoopbackApi::make(m_server, options.apiPrefix, {.key = options.apiKey}));
+    if (options.registerApi) {
+        ServiceRegistry::instance().put<ApiService>(
+            LoopbackApi::make(m_server, options.apiPrefix, {.key = options.apiKey}));
+    }
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
     QLoggingCategory::setFilterRules(u"zelk.api.debug=false"_s);
@@ -60,15 +67,54 @@ void UiFixture::beginTest() {
 
 void UiFixture::endTest() {
     m_window.reset();
+    stopApp();
     SnackbarQueue::instance()->clear();
+    // A test that ended in the dark (a failed look, a test of the dark theme) leaves the next
+    // one the light scheme it starts from.
+    if (m_portal && AppTheme::instance()->isDark())
+        m_portal->switchScheme(false);
 }
 
 void UiFixture::finish() {
     m_window.reset();
+    stopApp();
     if (m_portal && AppTheme::instance()->isDark())
         m_portal->switchScheme(false);
     ServiceRegistry::instance().clear();
     Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+}
+
+QQuickWindow *UiFixture::startApp(const QString &keychain) {
+    stopApp();
+    const QByteArray url = m_server.baseUrl().toUtf8();
+    awaitTask(ZelkFleetApp::initialize(
+        Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
+        CredentialStore(keychain)));
+    m_appEngine = std::make_unique<QQmlApplicationEngine>();
+    m_appEngine->addImportPath(u"qrc:/"_s);
+    ZelkFleetApp::show(*m_appEngine);
+    if (m_appEngine->rootObjects().isEmpty()) {
+        qWarning("The app's window could not be made");
+        return nullptr;
+    }
+    m_appWindow = qobject_cast<QQuickWindow *>(m_appEngine->rootObjects().constFirst());
+    if (!m_appWindow)
+        return nullptr;
+    // Xvfb has no window manager to activate the window as a desktop would.
+    m_appWindow->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_appWindow)) {
+        qWarning("The app's window did not become active");
+        return nullptr;
+    }
+    return m_appWindow;
+}
+
+void UiFixture::stopApp() {
+    if (!m_appEngine)
+        return;
+    m_appWindow = nullptr;
+    m_appEngine.reset();
+    ZelkFleetApp::shutdown();
 }
 
 ApiService *UiFixture::api() const {
@@ -80,6 +126,18 @@ QQuickWindow *UiFixture::show(const QByteArray &qml, const QVariantMap &properti
     m_window.reset();
     QQmlComponent component(m_engine.get());
     component.setData(qml, QUrl(u"qrc:/UiTestWindow"_s + QString::number(++m_shown) + u".qml"_s));
+    return show(component, properties, readyNames);
+}
+
+QQuickWindow *UiFixture::show(const QUrl &source, const QVariantMap &properties,
+                              const QStringList &readyNames) {
+    m_window.reset();
+    QQmlComponent component(m_engine.get(), source);
+    return show(component, properties, readyNames);
+}
+
+QQuickWindow *UiFixture::show(QQmlComponent &component, const QVariantMap &properties,
+                              const QStringList &readyNames) {
     m_window = Ui::showWindow(component, properties);
     if (!m_window)
         return nullptr;
@@ -94,28 +152,40 @@ QQuickWindow *UiFixture::show(const QByteArray &qml, const QVariantMap &properti
 }
 
 QQuickItem *UiFixture::find(const QString &name, bool mustBeVisible) const {
-    return m_window ? Ui::find(m_window.get(), name, mustBeVisible) : nullptr;
+    return window() ? Ui::find(window(), name, mustBeVisible) : nullptr;
 }
 
 QString UiFixture::text(const QString &name) const {
-    return m_window ? Ui::text(m_window.get(), name) : QString();
+    return window() ? Ui::text(window(), name) : QString();
 }
 
 bool UiFixture::click(const QString &name) {
-    return m_window && Ui::click(m_window.get(), name);
+    return window() && Ui::click(window(), name);
+}
+
+void UiFixture::clickItem(QQuickItem *item, std::optional<QPointF> at) {
+    if (!window() || !item)
+        return;
+    Ui::clickItem(window(), item, at);
 }
 
 bool UiFixture::typeInto(const QString &name, const QString &text) {
-    return m_window && Ui::typeInto(m_window.get(), name, text);
+    return window() && Ui::typeInto(window(), name, text);
+}
+
+void UiFixture::typeText(const QString &text) {
+    if (window())
+        Ui::typeText(window(), text);
 }
 
 void UiFixture::hover(QQuickItem *item) {
-    if (!m_window || !item)
+    if (!window() || !item)
         return;
-    QQuickTest::qWaitForPolish(m_window.get());
+    // Layouts settle at the next polish: hover where the item is, not where it was.
+    QQuickTest::qWaitForPolish(window());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
+    QTest::mouseMove(window(), QPoint(1, 1));
+    QTest::mouseMove(window(), centre.toPoint());
 }
 
 bool UiFixture::forEachLook(const std::function<void(bool dark, const QString &language)> &look) {
@@ -136,7 +206,11 @@ bool UiFixture::forEachLook(const std::function<void(bool dark, const QString &l
 }
 
 bool UiFixture::shoot(const QString &scene) const {
-    return m_window && Ui::saveScreenshot(m_window.get(), screenshotFolder(), scene);
+    return window() && Ui::saveScreenshot(window(), screenshotFolder(), scene);
+}
+
+bool UiFixture::shoot(const QImage &picture, const QString &scene) const {
+    return Ui::saveScreenshot(picture, screenshotFolder(), scene);
 }
 
 QString UiFixture::screenshotFolder() {

@@ -53,20 +53,50 @@ inline std::unique_ptr<QQuickWindow> showWindow(QQmlComponent &component,
     return window;
 }
 
+// The first item below item (item itself excluded) with that objectName, searched through the
+// item tree; with mustBeVisible, the first visible one.
+inline QQuickItem *descendant(const QQuickItem *item, const QString &name, bool mustBeVisible = false) {
+    if (!item)
+        return nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == name && (!mustBeVisible || child->isVisible()))
+            return child;
+        if (QQuickItem *found = descendant(child, name, mustBeVisible))
+            return found;
+    }
+    return nullptr;
+}
+
 // The first visible item with that objectName, searched through the whole item tree
 // (popups and dialogs included, which live in the window's overlay).
 inline QQuickItem *find(QQuickWindow *window, const QString &name, bool mustBeVisible = true) {
-    std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
-        if (item->objectName() == name && (!mustBeVisible || item->isVisible()))
-            return item;
+    QQuickItem *root =
+        window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+    if (root->objectName() == name && (!mustBeVisible || root->isVisible()))
+        return root;
+    return descendant(root, name, mustBeVisible);
+}
+
+// The visible items below root whose objectName starts with prefix (the rows or cards of a
+// list: "machineTypeRow_", "binItemCard_"), top to bottom as they are drawn. What lies inside
+// such an item is not searched.
+inline QList<QQuickItem *> shownItems(const QQuickItem *root, const QString &prefix) {
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    const auto collect = [&](auto &&self, const QQuickItem *item) -> void {
         for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = search(child))
-                return found;
+            if (child->objectName().startsWith(prefix) && child->isVisible())
+                found << child;
+            else
+                self(self, child);
         }
-        return nullptr;
     };
-    return search(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                      : window->contentItem());
+    collect(collect, root);
+    std::stable_sort(found.begin(), found.end(), [](const QQuickItem *a, const QQuickItem *b) {
+        return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+    });
+    return found;
 }
 
 inline QString text(QQuickWindow *window, const QString &name) {
@@ -270,16 +300,56 @@ private:
     QImage m_picture;
 };
 
-// The WCAG contrast ratio of two opaque colours (1 to 21).
-inline double contrast(const QColor &a, const QColor &b) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    auto luminance = [&](const QColor &color) {
-        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-               0.0722 * channel(color.blueF());
+// The WCAG relative luminance of an opaque colour (0 for black, 1 for white).
+inline double luminance(const QColor &color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    const double l1 = luminance(a);
-    const double l2 = luminance(b);
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+// The WCAG contrast ratio (1 to 21) of a text colour, drawn with its opacity, on an opaque
+// background.
+inline double contrast(const QColor &text, const QColor &background) {
+    const double a = text.alphaF();
+    const QColor shown = QColor::fromRgbF(float(a * text.redF() + (1 - a) * background.redF()),
+                                          float(a * text.greenF() + (1 - a) * background.greenF()),
+                                          float(a * text.blueF() + (1 - a) * background.blueF()));
+    const double l1 = luminance(shown);
+    const double l2 = luminance(background);
     return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The texts below root that a user would see cut: every visible text drawn with an ellipsis
+// (its "truncated" set), as "objectName \"text\"", less those whose text is in expectedCut (a
+// name longer than its row on purpose). Empty when every text is whole.
+inline QStringList cutTexts(const QQuickItem *root, const QStringList &expectedCut = {}) {
+    QStringList cut;
+    if (!root)
+        return cut;
+    const auto collect = [&](auto &&self, const QQuickItem *item) -> void {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->property("truncated").toBool() &&
+                !expectedCut.contains(child->property("text").toString()))
+                cut << QStringLiteral("%1 \"%2\" (%3 wide)")
+                           .arg(child->objectName(), child->property("text").toString())
+                           .arg(child->width());
+            self(self, child);
+        }
+    };
+    collect(collect, root);
+    return cut;
+}
+
+// The texts of the whole window a user would see cut (cutTexts), popups and dialogs included.
+inline QStringList cutTexts(QQuickWindow *window, const QStringList &expectedCut = {}) {
+    QQuickTest::qWaitForPolish(window);
+    return cutTexts(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                        : window->contentItem(),
+                    expectedCut);
 }
 
 // A window of the given size showing a screen type (a page as the navigator shows it) filling it.
@@ -288,6 +358,93 @@ inline QByteArray pageHost(const char *screenType, int width = 900, int height =
                       "ApplicationWindow {\n    width: ") +
            QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
            "\n    visible: true\n    " + screenType + " { anchors.fill: parent }\n}\n";
+}
+
+// A window of the given size on the page's surface holding a content screen (screenType, named
+// objectName) as the workspace shows it: the keyboard focus on it, its sidebar flag following
+// the window's sidebarVisible, its menu button counting in the window's menuCalls; the window's
+// one snackbar over it.
+inline QByteArray contentHost(const char *screenType, const char *objectName, int width, int height) {
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport ZelkFleet\n\n"
+                      "ApplicationWindow {\n"
+                      "    id: root\n"
+                      "    property bool sidebarVisible: true\n"
+                      "    property int menuCalls: 0\n"
+                      "    width: ") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
+           "\n    visible: true\n"
+           "    color: AppTheme.current.colors.surface\n\n    " +
+           screenType + " {\n        objectName: \"" + objectName +
+           "\"\n"
+           "        anchors.fill: parent\n"
+           "        focus: true\n"
+           "        sidebarVisible: root.sidebarVisible\n"
+           "        showMenuAction: () => root.menuCalls++\n"
+           "    }\n"
+           "    Snackbar {}\n"
+           "}\n";
+}
+
+// A window of the given size on the page's surface holding a form's content screen
+// (screenType) as the workspace gives it its navigation: its argument the window's argument,
+// each goBack counted in the window's backs; the window's one snackbar over it.
+inline QByteArray formHost(const char *screenType, int width, int height) {
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport ZelkFleet\n\n"
+                      "ApplicationWindow {\n"
+                      "    id: window\n"
+                      "    property var argument: null\n"
+                      "    property int backs: 0\n"
+                      "    width: ") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) +
+           "\n    visible: true\n"
+           "    color: AppTheme.current.colors.surface\n\n    " +
+           screenType +
+           " {\n"
+           "        anchors.fill: parent\n"
+           "        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })\n"
+           "    }\n"
+           "    Snackbar {}\n"
+           "}\n";
+}
+
+// A window of the given size showing the routed pages as the app's window does: a navigation
+// stack (named "navigationStack") following Navigator, each page given its route's argument;
+// the window's one snackbar over it.
+inline QByteArray navigatorHost(int width, int height) {
+    return QByteArray(R"(import QtQuick
+import QtQuick.Controls
+import ZelkFleet
+
+ApplicationWindow {
+    id: window
+    width: )") +
+           QByteArray::number(width) + "\n    height: " + QByteArray::number(height) + R"(
+    visible: true
+    color: AppTheme.current.colors.surface
+
+    StackView {
+        id: stack
+        objectName: "navigationStack"
+        anchors.fill: parent
+    }
+    Connections {
+        target: Navigator
+        function onPageReplacedAll(page, argument) {
+            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePushed(page, argument) {
+            stack.push(page, window.pageProperties(argument), StackView.Immediate)
+        }
+        function onPagePopped() {
+            stack.pop(StackView.Immediate)
+        }
+    }
+    function pageProperties(argument) {
+        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
+    }
+    Snackbar {}
+}
+)";
 }
 
 // A 900 x 600 window loading the page at its required property page as the workspace loads the
@@ -323,19 +480,29 @@ inline const QList<std::pair<bool, QString>> screenshotLooks{{false, QStringLite
                                                              {true, QStringLiteral("en-GB")},
                                                              {true, QStringLiteral("fr-FR")}};
 
+// "<scene>-<light|dark>-<locale>.png", after the current theme and language.
+inline QString screenshotName(const QString &scene) {
+    return scene + u'-' +
+           (AppTheme::instance()->isDark() ? QStringLiteral("dark") : QStringLiteral("light")) + u'-' +
+           Localization::instance()->localeName() + QStringLiteral(".png");
+}
+
+// A picture saved into folder under the name screenshotName gives scene; whether it was.
+inline bool saveScreenshot(const QImage &image, const QString &folder, const QString &scene) {
+    const QString path = folder + u'/' + screenshotName(scene);
+    if (image.isNull() || !image.save(path))
+        return false;
+    qInfo().noquote() << "Screenshot:" << path;
+    return true;
+}
+
 // The window, once its transitions and fades have settled, saved into folder as
 // "<scene>-<light|dark>-<locale>.png" after the current theme and language; whether it was.
 inline bool saveScreenshot(QQuickWindow *window, const QString &folder, const QString &scene) {
     if (!QQuickTest::qWaitForPolish(window))
         return false;
     QTest::qWait(400);
-    const QString name = scene + u'-' +
-                         (AppTheme::instance()->isDark() ? QStringLiteral("dark") : QStringLiteral("light")) +
-                         u'-' + Localization::instance()->localeName() + QStringLiteral(".png");
-    if (!window->grabWindow().save(folder + u'/' + name))
-        return false;
-    qInfo().noquote() << "Screenshot:" << folder + u'/' + name;
-    return true;
+    return saveScreenshot(window->grabWindow(), folder, scene);
 }
 
 // What a user would find wrong with the empty state of that name (an EmptyState whose text is

@@ -4,30 +4,16 @@
 // changes closes by one rule, whichever way it is closed; leaving a screen sends no name typed
 // in place and not committed.
 
-#include "app.h"
 #include "await_task.h"
-#include "core/config/environment.h"
 #include "core/navigation/navigator.h"
-#include "core/service_registry.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/machines/models/machine_value.h"
 #include "form_test_support.h"
-#include "l10n/localization.h"
-#include "services/api_service.h"
 #include "services/credential_store.h"
 #include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QQmlApplicationEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <algorithm>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +62,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void eachLoadSendsEachRequestOnce_data();
     void eachLoadSendsEachRequestOnce();
@@ -101,23 +88,20 @@ private:
     bool closed(const Guarded &guarded, Way way) const;
     bool asking() const;
 
-    TestServer m_server;
+    // The app registers its own ApiService as it starts.
+    UiFixture m_ui;
     QString m_keychain;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow *m_window = nullptr;
 };
 
 void TestWorkspaceUi::initTestCase() {
-    QVERIFY(m_server.listen());
+    QVERIFY(m_ui.start({.registerApi = false}));
     m_keychain = TestEnvironment::uniqueKeychainService();
-    TestEnvironment::isolatePreferences();
 }
 
 void TestWorkspaceUi::init() {
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     const auto json = [this](const QByteArray &path, const QByteArray &body) {
-        m_server.on("GET", "/api" + path, TestServer::Reply::json(200, body));
+        m_ui.server().on("GET", "/api" + path, TestServer::Reply::json(200, body));
     };
     json("/clients/export", R"({"clients":[{"customer_id":"acme","name":"Acme","email":"a@acme.test"}]})");
     json("/machines/export", R"({"machines":[{"serial_number":"SN-1","customer_id":"acme"}]})");
@@ -131,43 +115,31 @@ void TestWorkspaceUi::init() {
     json("/admin/bin", "[]");
     json("/admin/sync-status", "[]");
     // The saves of the panels and forms, and the renamings of names edited in place.
-    m_server.on("POST", "/api/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"z"})"));
-    m_server.on("PUT", "/api/admin/machines/SN-1", TestServer::Reply::json(200, "{}"));
-    m_server.on("POST", "/api/admin/machine-types", TestServer::Reply::json(201, "{}"));
-    m_server.onPrefix("PUT", "/api/admin/",
-                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    m_ui.server().on("POST", "/api/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"z"})"));
+    m_ui.server().on("PUT", "/api/admin/machines/SN-1", TestServer::Reply::json(200, "{}"));
+    m_ui.server().on("POST", "/api/admin/machine-types", TestServer::Reply::json(201, "{}"));
+    m_ui.server().onPrefix("PUT", "/api/admin/",
+                           [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
     awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
 }
 
 void TestWorkspaceUi::cleanup() {
-    m_engine.reset();
-    m_window = nullptr;
-    ZelkFleetApp::shutdown();
+    m_ui.endTest();
+}
+
+void TestWorkspaceUi::cleanupTestCase() {
+    m_ui.finish();
 }
 
 QQuickWindow *TestWorkspaceUi::startWorkspace() {
-    const QByteArray url = m_server.baseUrl().toUtf8();
-    awaitTask(ZelkFleetApp::initialize(
-        Environment::parse("ZRV_BASE_URL=" + url + "\nZELK_LEDGER_API_URL=" + url + "/api\n"),
-        CredentialStore(m_keychain)));
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
-    ZelkFleetApp::show(*m_engine);
-    if (m_engine->rootObjects().isEmpty())
+    QQuickWindow *window = m_ui.startApp(m_keychain);
+    if (!window || !QTest::qWaitFor([this] { return m_ui.find(u"dashboardScreen"_s) != nullptr; }))
         return nullptr;
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (!m_window)
-        return nullptr;
-    // Xvfb has no window manager to activate the window as a desktop would.
-    m_window->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_window) ||
-        !QTest::qWaitFor([this] { return Ui::find(m_window, u"dashboardScreen"_s) != nullptr; }))
-        return nullptr;
-    return m_window;
+    return window;
 }
 
 DashboardController *TestWorkspaceUi::shell() const {
-    QQuickItem *dashboard = Ui::find(m_window, u"dashboardScreen"_s);
+    QQuickItem *dashboard = m_ui.find(u"dashboardScreen"_s);
     return dashboard ? dashboard->findChild<DashboardController *>() : nullptr;
 }
 
@@ -178,18 +150,18 @@ void TestWorkspaceUi::open(const Opening &opening) {
     }
     if (opening.index == DashboardController::DashboardHome)
         return; // the workspace opens on it
-    if (Ui::find(m_window, u"navItem_"_s + QString::number(opening.index)))
-        QVERIFY(Ui::click(m_window, u"navItem_"_s + QString::number(opening.index)));
+    if (m_ui.find(u"navItem_"_s + QString::number(opening.index)))
+        QVERIFY(m_ui.click(u"navItem_"_s + QString::number(opening.index)));
     else
         shell()->navigation()->navigateTo(opening.index);
 }
 
 QStringList TestWorkspaceUi::settledRequests(qsizetype expected) {
-    static_cast<void>(QTest::qWaitFor([&] { return m_server.requests().size() >= expected; }));
+    static_cast<void>(QTest::qWaitFor([&] { return m_ui.server().requests().size() >= expected; }));
     // A second load would start as the screen is made, or as its first answers come in.
     QTest::qWait(500);
     QStringList received;
-    for (const TestServer::Request &request : m_server.requests())
+    for (const TestServer::Request &request : m_ui.server().requests())
         received << QString::fromUtf8(request.method + ' ' + request.target);
     received.sort();
     return received;
@@ -244,7 +216,7 @@ void TestWorkspaceUi::eachLoadSendsEachRequestOnce() {
     if (opening.index != DashboardController::DashboardHome) {
         // The home's own load first, then only what the screen asks for.
         settledRequests(3);
-        m_server.clearLog();
+        m_ui.server().clearLog();
     }
     open(opening);
     requests.sort();
@@ -254,13 +226,13 @@ void TestWorkspaceUi::eachLoadSendsEachRequestOnce() {
 void TestWorkspaceUi::theClientPanelLoadsItsTabsOnce() {
     QVERIFY(startWorkspace());
     open(Opening{1});
-    QTRY_VERIFY(Ui::find(m_window, u"clientCard_acme"_s));
+    QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
     settledRequests(3);
-    m_server.clearLog();
-    QVERIFY(Ui::click(m_window, u"clientCard_acme"_s));
-    QTRY_VERIFY(Ui::find(m_window, u"clientDetailPanel"_s));
+    m_ui.server().clearLog();
+    QVERIFY(m_ui.click(u"clientCard_acme"_s));
+    QTRY_VERIFY(m_ui.find(u"clientDetailPanel"_s));
     QCOMPARE(settledRequests(2), (QStringList{u"GET /api/enums/export"_s, u"GET /api/signatories/export"_s}));
-    QTRY_COMPARE(Ui::find(m_window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+    QTRY_COMPARE(m_ui.find(u"signatoriesTab"_s)->property("count").toInt(), 1);
 }
 
 void TestWorkspaceUi::openGuarded(const Guarded &guarded) {
@@ -273,27 +245,27 @@ void TestWorkspaceUi::openGuarded(const Guarded &guarded) {
                 MachineValue(Machine{.serialNumber = u"SN-1"_s, .customerId = u"acme"_s}));
         workspace->navigation()->navigateTo(guarded.index, argument);
     }
-    if (!guarded.opener.isEmpty() && !Ui::find(m_window, guarded.panel)) {
-        QTRY_VERIFY(Ui::find(m_window, guarded.opener) && Ui::find(m_window, guarded.opener)->isEnabled());
-        QVERIFY(Ui::click(m_window, guarded.opener));
-        QTRY_VERIFY(Ui::find(m_window, guarded.panel));
+    if (!guarded.opener.isEmpty() && !m_ui.find(guarded.panel)) {
+        QTRY_VERIFY(m_ui.find(guarded.opener) && m_ui.find(guarded.opener)->isEnabled());
+        QVERIFY(m_ui.click(guarded.opener));
+        QTRY_VERIFY(m_ui.find(guarded.panel));
     }
-    QTRY_VERIFY(Ui::find(m_window, guarded.field) && Ui::find(m_window, guarded.field)->isEnabled());
+    QTRY_VERIFY(m_ui.find(guarded.field) && m_ui.find(guarded.field)->isEnabled());
 }
 
 void TestWorkspaceUi::close(const Guarded &guarded, Way way) {
     switch (way) {
     case Way::CloseButton:
-        QVERIFY(Ui::click(m_window, guarded.closeButton));
+        QVERIFY(m_ui.click(guarded.closeButton));
         break;
     case Way::Cancel:
-        QVERIFY(Ui::click(m_window, guarded.cancelButton));
+        QVERIFY(m_ui.click(guarded.cancelButton));
         break;
     case Way::Escape:
-        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTest::keyClick(m_ui.window(), Qt::Key_Escape);
         break;
     case Way::Sidebar:
-        QVERIFY(Ui::click(m_window, u"navItem_8"_s));
+        QVERIFY(m_ui.click(u"navItem_8"_s));
         break;
     case Way::Back:
         shell()->navigation()->goBack();
@@ -303,11 +275,11 @@ void TestWorkspaceUi::close(const Guarded &guarded, Way way) {
 
 bool TestWorkspaceUi::closed(const Guarded &guarded, Way way) const {
     const bool leavesTheScreen = way == Way::Sidebar || way == Way::Back || guarded.panel.isEmpty();
-    return leavesTheScreen ? shell()->currentIndex() != guarded.index : !Ui::find(m_window, guarded.panel);
+    return leavesTheScreen ? shell()->currentIndex() != guarded.index : !m_ui.find(guarded.panel);
 }
 
 bool TestWorkspaceUi::asking() const {
-    return Ui::text(m_window, u"dialogTitle"_s) == u"Discard changes?"_s;
+    return m_ui.text(u"dialogTitle"_s) == u"Discard changes?"_s;
 }
 
 void TestWorkspaceUi::closingFollowsOneRule_data() {
@@ -358,34 +330,34 @@ void TestWorkspaceUi::closingFollowsOneRule() {
 
     // Something typed: asked first. No keeps it open with the text; Discard closes it.
     openGuarded(guarded);
-    QVERIFY(Ui::typeInto(m_window, guarded.field, u"Z"_s));
-    const QString typed = Ui::text(m_window, guarded.field);
+    QVERIFY(m_ui.typeInto(guarded.field, u"Z"_s));
+    const QString typed = m_ui.text(guarded.field);
     close(guarded, way);
     QTRY_VERIFY(asking());
-    QCOMPARE(Ui::text(m_window, u"confirmButton"_s), u"Discard"_s);
-    QVERIFY(Ui::click(m_window, u"cancelButton"_s));
-    QTRY_VERIFY(!Ui::find(m_window, u"dialogTitle"_s)); // gone, faded out
+    QCOMPARE(m_ui.text(u"confirmButton"_s), u"Discard"_s);
+    QVERIFY(m_ui.click(u"cancelButton"_s));
+    QTRY_VERIFY(!m_ui.find(u"dialogTitle"_s)); // gone, faded out
     QVERIFY(!closed(guarded, way));
-    QCOMPARE(Ui::text(m_window, guarded.field), typed);
+    QCOMPARE(m_ui.text(guarded.field), typed);
     close(guarded, way);
     QTRY_VERIFY(asking());
-    QVERIFY(Ui::click(m_window, u"confirmButton"_s));
+    QVERIFY(m_ui.click(u"confirmButton"_s));
     QTRY_VERIFY(closed(guarded, way));
-    QTRY_VERIFY(!Ui::find(m_window, u"dialogTitle"_s));
+    QTRY_VERIFY(!m_ui.find(u"dialogTitle"_s));
 
     // While a save runs nothing closes it: its close button and Cancel are disabled, Escape does
     // nothing, the workspace stays and says why. Once saved, it closes without a question.
     openGuarded(guarded);
-    QVERIFY(Ui::typeInto(m_window, guarded.field, u"Z"_s));
-    m_server.on(guarded.saveMethod, guarded.savePath,
-                TestServer::Reply::json(guarded.saveStatus, guarded.saveAnswer, 800));
+    QVERIFY(m_ui.typeInto(guarded.field, u"Z"_s));
+    m_ui.server().on(guarded.saveMethod, guarded.savePath,
+                     TestServer::Reply::json(guarded.saveStatus, guarded.saveAnswer, 800));
     SnackbarLog log;
-    QVERIFY(Ui::click(m_window, guarded.saveButton));
+    QVERIFY(m_ui.click(guarded.saveButton));
     QTRY_VERIFY(shell()->contentGuard() && shell()->contentGuard()->isSaving());
     if (way == Way::CloseButton)
-        QVERIFY(!Ui::find(m_window, guarded.closeButton)->isEnabled());
+        QVERIFY(!m_ui.find(guarded.closeButton)->isEnabled());
     if (way == Way::Cancel)
-        QVERIFY(!Ui::find(m_window, guarded.cancelButton)->isEnabled());
+        QVERIFY(!m_ui.find(guarded.cancelButton)->isEnabled());
     close(guarded, way);
     if (way == Way::Sidebar || way == Way::Back)
         QTRY_COMPARE(log.messages, QStringList{u"A save is running: wait for it to end"_s});
@@ -394,9 +366,9 @@ void TestWorkspaceUi::closingFollowsOneRule() {
     QVERIFY(!asking());
     QVERIFY(!closed(guarded, way));
     QTRY_VERIFY(guarded.panel.isEmpty() ? shell()->currentIndex() != guarded.index
-                                        : !Ui::find(m_window, guarded.panel));
+                                        : !m_ui.find(guarded.panel));
     QVERIFY(!asking());
-    QCOMPARE(m_server.requestsTo(guarded.saveMethod, guarded.savePath).size(), 1);
+    QCOMPARE(m_ui.server().requestsTo(guarded.saveMethod, guarded.savePath).size(), 1);
     if (way != Way::Sidebar && way != Way::Back)
         QTRY_COMPARE(log.messages.size(), 1); // the save's own message, nothing else
 }
@@ -415,24 +387,24 @@ void TestWorkspaceUi::leavingAScreenSendsNoNameTypedInPlace() {
     QVERIFY(startWorkspace());
     open(Opening{index});
     if (!tab.isEmpty()) {
-        QTRY_VERIFY(Ui::find(m_window, u"clientCard_acme"_s));
-        QVERIFY(Ui::click(m_window, u"clientCard_acme"_s));
-        QTRY_VERIFY(Ui::find(m_window, tab));
-        QVERIFY(Ui::click(m_window, tab));
+        QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
+        QVERIFY(m_ui.click(u"clientCard_acme"_s));
+        QTRY_VERIFY(m_ui.find(tab));
+        QVERIFY(m_ui.click(tab));
     }
-    QTRY_VERIFY(Ui::find(m_window, u"entryNameField"_s));
-    QQuickItem *name = Ui::find(m_window, u"entryNameField"_s);
-    Ui::clickItem(m_window, name);
+    QTRY_VERIFY(m_ui.find(u"entryNameField"_s));
+    QQuickItem *name = m_ui.find(u"entryNameField"_s);
+    m_ui.clickItem(name);
     QTRY_VERIFY(name->hasActiveFocus());
-    QTest::keyClick(m_window, Qt::Key_End);
-    Ui::typeText(m_window, u" typed"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
+    m_ui.typeText(u" typed"_s);
 
     // Another screen from the sidebar: this one is discarded with what was typed in it.
-    QVERIFY(Ui::click(m_window, u"navItem_2"_s));
+    QVERIFY(m_ui.click(u"navItem_2"_s));
     QTRY_COMPARE(shell()->currentIndex(), 2);
-    QTRY_VERIFY(Ui::find(m_window, u"machineCard_SN-1"_s));
+    QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
     QTest::qWait(200);
-    for (const TestServer::Request &request : m_server.requests())
+    for (const TestServer::Request &request : m_ui.server().requests())
         QVERIFY2(request.method != "PUT", request.target.constData());
 }
 

@@ -1,51 +1,30 @@
 // The controls of the kit (buttons, card, text field, dialog, chip, tooltip, dropdown, switch)
 // in a real window:
-// a gallery of every control in each state, photographed in the light and the dark theme into
-// <build>/screenshots, and the checks a reviewer makes of them: labels as given, the theme's
-// shapes, a dialog that dims the page, a readable tooltip, the states a user brings about.
+// a gallery of every control in each state, photographed in each look (light and dark, English
+// and French, the system's scheme switched through the desktop portal) into <build>/screenshots,
+// and the checks a reviewer makes of them: labels as given and whole, the theme's shapes, a
+// dialog that dims the page, a readable tooltip, the states a user brings about.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/theme/app_theme.h"
-#include "l10n/localization.h"
 #include "theme/theme.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// WCAG relative luminance of an opaque colour.
-double luminance(const QColor &color) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using Ui::contrast;
+using Ui::luminance;
 
 // Whether two colours differ by at most tolerance in every channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 3) {
@@ -72,13 +51,12 @@ QQuickItem *backgroundOf(const QObject *control) {
     return control ? control->property("background").value<QQuickItem *>() : nullptr;
 }
 
-QQuickItem *childNamed(const QQuickItem *item, const QString &name) {
-    return item ? item->findChild<QQuickItem *>(name) : nullptr;
-}
-
 ThemeData themeNamed(const QString &name) {
     return name == u"dark" ? AppTheme::darkTheme() : AppTheme::lightTheme();
 }
+
+const QUrl gallery =
+    QUrl::fromLocalFile(QStringLiteral(ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml"));
 
 } // namespace
 
@@ -95,8 +73,7 @@ private Q_SLOTS:
     void cleanup();
     void cleanupTestCase();
 
-    void screenshots_data();
-    void screenshots();
+    void looksInBothThemesAndLanguages();
 
     void labelsAsGiven();
     void shapesFromTheTheme();
@@ -110,8 +87,7 @@ private Q_SLOTS:
     void keyboardFocusRing();
     void accessibleNames();
     void dialogButtonsConfirmLast();
-    void dropdownMenu_data();
-    void dropdownMenu();
+    void dropdownMenuInEachLook();
     void dropdownKeysSkipDisabledEntries();
     void dropdownShowsWhatThePageHolds();
     void dropdownFollowsItsEntriesInPlace();
@@ -120,170 +96,154 @@ private Q_SLOTS:
     void switchesAskAndShow();
 
 private:
-    // The gallery in a new window, shown, active and laid out, in the given theme.
+    // The gallery in a new window, shown, active and laid out, in the given theme (the system's
+    // scheme switched to it).
     QQuickWindow *showGallery(const QString &theme);
-    QQuickItem *find(const QString &name) const;
-    QObject *findObject(const QString &name) const;
-    void hover(QQuickItem *item);
+    QQuickItem *find(const QString &name) const { return m_ui.findObject<QQuickItem>(name); }
+    QObject *findObject(const QString &name) const { return m_ui.findObject<QObject>(name); }
+    void hover(QQuickItem *item) {
+        QVERIFY(item);
+        m_ui.hover(item);
+    }
     // Waits until nothing in the window moves any more (animations of opacity and scale).
     void settle();
 
-    QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    ThemeData m_systemTheme;
+    UiFixture m_ui;
 };
 
 void TestControlsUi::initTestCase() {
-    m_engine.addImportPath(u"qrc:/"_s);
-    Localization::instance()->setPreferredLanguages({u"en-US"_s});
-    // The app's theme, as the app starts it; the tests then put either theme in effect.
-    m_systemTheme = AppTheme::instance()->current();
-    QVERIFY(Theme::instance()->current() == m_systemTheme);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY(m_ui.start());
+    // The app's theme, as the app starts it, is the kit's.
+    QVERIFY(Theme::instance()->current() == AppTheme::instance()->current());
 }
 
 void TestControlsUi::init() {
     // The controls load and run without a single QML warning.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    m_ui.beginTest();
 }
 
 void TestControlsUi::cleanup() {
-    m_window.reset();
-    Theme::instance()->setCurrent(m_systemTheme);
+    m_ui.endTest();
+    // A test may have put a theme of its own in effect: the app's again.
+    Theme::instance()->setCurrent(AppTheme::instance()->current());
 }
 
 void TestControlsUi::cleanupTestCase() {
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 QQuickWindow *TestControlsUi::showGallery(const QString &theme) {
-    m_window.reset();
-    Theme::instance()->setCurrent(themeNamed(theme));
-    QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(
-                                           ZELK_SOURCE_DIR "/tests/core/widgets/ControlsGallery.qml")));
-    m_window = Ui::showWindow(component);
-    return m_window.get();
-}
-
-QQuickItem *TestControlsUi::find(const QString &name) const {
-    return m_window ? m_window->findChild<QQuickItem *>(name) : nullptr;
-}
-
-QObject *TestControlsUi::findObject(const QString &name) const {
-    return m_window ? m_window->findChild<QObject *>(name) : nullptr;
-}
-
-void TestControlsUi::hover(QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    // From outside the item, so that it sees the pointer enter.
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
+    m_ui.closeWindow();
+    if (!m_ui.portal()->switchScheme(theme == u"dark"))
+        return nullptr;
+    return m_ui.show(gallery);
 }
 
 void TestControlsUi::settle() {
-    QImage previous = m_window->grabWindow();
+    QImage previous = m_ui.window()->grabWindow();
     for (int attempt = 0; attempt < 20; ++attempt) {
         QTest::qWait(100);
-        QImage current = m_window->grabWindow();
+        QImage current = m_ui.window()->grabWindow();
         if (current == previous)
             return;
         previous = std::move(current);
     }
 }
 
-// The gallery in both themes: the page with a tooltip shown, then the same page under the open
-// confirmation dialog, side by side in <build>/screenshots/controls-<theme>.png.
-void TestControlsUi::screenshots_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << u"light"_s;
-    QTest::newRow("dark") << u"dark"_s;
-}
+// The gallery in each look: the page with a tooltip shown, then the same page under the open
+// confirmation dialog, side by side, the buttons with a focus ring below them, in
+// <build>/screenshots/controls-<theme>-<locale>.png; every text on it whole but the long one a
+// dropdown cuts on purpose.
+void TestControlsUi::looksInBothThemesAndLanguages() {
+    const auto checkWhole = [this] {
+        const QStringList cut =
+            Ui::cutTexts(m_ui.window(), {u"Acme Corporation, headquarters and every branch office"_s});
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    };
+    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
+        const ThemeData data = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QVERIFY(m_ui.show(gallery));
+        QCOMPARE(Theme::instance()->isDark(), dark);
 
-void TestControlsUi::screenshots() {
-    QFETCH(QString, theme);
-    const ThemeData data = themeNamed(theme);
-    QVERIFY(showGallery(theme));
-    QCOMPARE(Theme::instance()->isDark(), theme == u"dark");
+        // One field with the focus, the tooltip of an icon button shown.
+        QQuickItem *focused = find(u"focusedField"_s);
+        QVERIFY(focused);
+        focused->forceActiveFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(focused->hasActiveFocus());
+        QQuickItem *toolTipButton = find(u"toolTipButton"_s);
+        hover(toolTipButton);
+        auto *toolTip = toolTipButton->findChild<QObject *>(u"iconButtonToolTip"_s);
+        QVERIFY(toolTip);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        settle();
+        checkWhole();
+        const QImage page = m_ui.window()->grabWindow();
+        QVERIFY(!page.isNull());
 
-    // One field with the focus, the tooltip of an icon button shown.
-    QQuickItem *focused = find(u"focusedField"_s);
-    QVERIFY(focused);
-    focused->forceActiveFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(focused->hasActiveFocus());
-    QQuickItem *toolTipButton = find(u"toolTipButton"_s);
-    hover(toolTipButton);
-    auto *toolTip = toolTipButton->findChild<QObject *>(u"iconButtonToolTip"_s);
-    QVERIFY(toolTip);
-    QTRY_VERIFY(toolTip->property("opened").toBool());
-    settle();
-    const QImage page = m_window->grabWindow();
-    QVERIFY(!page.isNull());
+        // The page is drawn in the theme's colours: its background is the surface colour.
+        const QPoint corner(m_ui.window()->width() - 6, m_ui.window()->height() - 6);
+        const QColor pageColour = page.pixelColor(corner);
+        QVERIFY2(near(pageColour, data.colors.surface), qPrintable(describe(pageColour)));
 
-    // The page is drawn in the theme's colours: its background is the surface colour.
-    const QPoint corner(m_window->width() - 6, m_window->height() - 6);
-    const QColor pageColour = page.pixelColor(corner);
-    QVERIFY2(near(pageColour, data.colors.surface), qPrintable(describe(pageColour)));
+        // The buttons with the keyboard focus ring on the first one, for a look at the ring.
+        QTest::mouseMove(m_ui.window(), QPoint(2, 2));
+        QTRY_VERIFY(!toolTip->property("visible").toBool());
+        find(u"filledButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        QQuickItem *grid = find(u"buttonGrid"_s);
+        QVERIFY(grid);
+        const QRect gridRect =
+            grid->mapRectToScene(QRectF(-8, -8, grid->width() + 16, grid->height() + 16)).toAlignedRect();
+        const QImage focusRing = m_ui.window()->grabWindow().copy(gridRect);
 
-    // The buttons with the keyboard focus ring on the first one, for a look at the ring.
-    QTest::mouseMove(m_window.get(), QPoint(2, 2));
-    QTRY_VERIFY(!toolTip->property("visible").toBool());
-    find(u"filledButton"_s)->forceActiveFocus(Qt::TabFocusReason);
-    settle();
-    QQuickItem *grid = find(u"buttonGrid"_s);
-    QVERIFY(grid);
-    const QRect gridRect =
-        grid->mapRectToScene(QRectF(-8, -8, grid->width() + 16, grid->height() + 16)).toAlignedRect();
-    const QImage focusRing = m_window->grabWindow().copy(gridRect);
+        // The dialog opens over the page and dims it with the scrim, never lightens it.
+        auto *dialog = findObject(u"dialog"_s);
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        settle();
+        checkWhole();
+        const QImage dimmed = m_ui.window()->grabWindow();
+        const QColor dimmedColour = dimmed.pixelColor(corner);
+        QVERIFY2(luminance(dimmedColour) < luminance(pageColour) * 0.8,
+                 qPrintable(describe(pageColour) + u" under the dialog: "_s + describe(dimmedColour)));
+        const QColor expected = blend(pageColour, data.colors.scrim, 0.32);
+        QVERIFY2(near(dimmedColour, expected, 4),
+                 qPrintable(describe(dimmedColour) + u" expected "_s + describe(expected)));
+        // Everything under the dialog is darker, the controls too (sampled at the filled button).
+        QQuickItem *filled = find(u"filledButton"_s);
+        QVERIFY(filled);
+        const QPoint onButton = filled->mapToScene(QPointF(6, filled->height() / 2)).toPoint();
+        QVERIFY(luminance(dimmed.pixelColor(onButton)) < luminance(page.pixelColor(onButton)));
 
-    // The dialog opens over the page and dims it with the scrim, never lightens it.
-    auto *dialog = findObject(u"dialog"_s);
-    QVERIFY(dialog);
-    QMetaObject::invokeMethod(dialog, "open");
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    settle();
-    const QImage dimmed = m_window->grabWindow();
-    const QColor dimmedColour = dimmed.pixelColor(corner);
-    QVERIFY2(luminance(dimmedColour) < luminance(pageColour) * 0.8,
-             qPrintable(describe(pageColour) + u" under the dialog: "_s + describe(dimmedColour)));
-    const QColor expected = blend(pageColour, data.colors.scrim, 0.32);
-    QVERIFY2(near(dimmedColour, expected, 4),
-             qPrintable(describe(dimmedColour) + u" expected "_s + describe(expected)));
-    // Everything under the dialog is darker, the controls too (sampled at the filled button).
-    QQuickItem *filled = find(u"filledButton"_s);
-    QVERIFY(filled);
-    const QPoint onButton = filled->mapToScene(QPointF(6, filled->height() / 2)).toPoint();
-    QVERIFY(luminance(dimmed.pixelColor(onButton)) < luminance(page.pixelColor(onButton)));
+        // The dialog's own surface: surface container high.
+        auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
+        QVERIFY(dialogItem);
+        const QPoint inDialog = dialogItem->mapToScene(QPointF(dialogItem->width() / 2, 8)).toPoint();
+        const QColor dialogColour = dimmed.pixelColor(inDialog);
+        QVERIFY2(near(dialogColour, data.colors.surfaceContainerHigh),
+                 qPrintable(describe(dialogColour) + u" expected "_s +
+                            describe(data.colors.surfaceContainerHigh)));
 
-    // The dialog's own surface: surface container high.
-    auto *dialogItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
-    QVERIFY(dialogItem);
-    const QPoint inDialog = dialogItem->mapToScene(QPointF(dialogItem->width() / 2, 8)).toPoint();
-    const QColor dialogColour = dimmed.pixelColor(inDialog);
-    QVERIFY2(
-        near(dialogColour, data.colors.surfaceContainerHigh),
-        qPrintable(describe(dialogColour) + u" expected "_s + describe(data.colors.surfaceContainerHigh)));
+        // The page, the page under the dialog, and below them the buttons with a focus ring.
+        QImage sheet(page.width() * 2 + 16, page.height() + 16 + focusRing.height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            painter.drawImage(0, 0, page);
+            painter.drawImage(page.width() + 16, 0, dimmed);
+            painter.drawImage(0, page.height() + 16, focusRing);
+        }
+        QVERIFY(m_ui.shoot(sheet, u"controls"_s));
 
-    // The page, the page under the dialog, and below them the buttons with a focus ring.
-    QImage sheet(page.width() * 2 + 16, page.height() + 16 + focusRing.height(), QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    {
-        QPainter painter(&sheet);
-        painter.drawImage(0, 0, page);
-        painter.drawImage(page.width() + 16, 0, dimmed);
-        painter.drawImage(0, page.height() + 16, focusRing);
-    }
-    const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/controls-%1.png").arg(theme);
-    QVERIFY2(sheet.save(file), qPrintable(file));
-    qInfo().noquote() << "Screenshot:" << file;
-
-    QMetaObject::invokeMethod(dialog, "close");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }));
 }
 
 void TestControlsUi::labelsAsGiven() {
     QVERIFY(showGallery(u"light"_s));
-    const QList<QQuickItem *> labels = m_window->findChildren<QQuickItem *>(u"buttonLabel"_s);
+    const QList<QQuickItem *> labels = m_ui.window()->findChildren<QQuickItem *>(u"buttonLabel"_s);
     QVERIFY(labels.size() >= 12);
     for (QQuickItem *label : labels) {
         const QString text = label->property("text").toString();
@@ -304,7 +264,7 @@ void TestControlsUi::labelsAsGiven() {
     // The chip's label, the tooltip's and the field's texts are plain text too.
     for (const QString &name :
          {u"chipLabel"_s, u"textFieldLabel"_s, u"textFieldError"_s, u"dialogTitle"_s, u"confirmText"_s}) {
-        auto *item = m_window->findChild<QQuickItem *>(name);
+        auto *item = m_ui.window()->findChild<QQuickItem *>(name);
         QVERIFY2(item, qPrintable(name));
         QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
     }
@@ -323,7 +283,7 @@ void TestControlsUi::shapesFromTheTheme() {
     QVERIFY(cardBackground);
     QCOMPARE(cardBackground->property("radius").toDouble(), 12.0);
     QCOMPARE(colorOf(cardBackground), theme.colors.surfaceContainerLow);
-    QQuickItem *shadow = childNamed(cardBackground, u"elevationShadow"_s);
+    QQuickItem *shadow = Ui::descendant(cardBackground, u"elevationShadow"_s);
     QVERIFY(shadow);
     QCOMPARE(shadow->property("elevation").toDouble(), 2.0);
     QVERIFY(shadow->isVisible());
@@ -371,7 +331,9 @@ void TestControlsUi::buttonColours() {
     QVERIFY(showGallery(theme));
     const ColorScheme colors = themeNamed(theme).colors;
     const bool dark = themeNamed(theme).dark;
-    const auto labelColour = [](QQuickItem *button) { return colorOf(childNamed(button, u"buttonLabel"_s)); };
+    const auto labelColour = [](QQuickItem *button) {
+        return colorOf(Ui::descendant(button, u"buttonLabel"_s));
+    };
 
     struct Expected {
         QString name;
@@ -418,7 +380,7 @@ void TestControlsUi::buttonColours() {
     // A disabled button does not answer a click.
     QQuickItem *disabled = find(u"filledButtonDisabled"_s);
     QSignalSpy clicked(disabled, SIGNAL(clicked()));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+    QTest::mouseClick(m_ui.window(), Qt::LeftButton, {},
                       disabled->mapToScene(QPointF(disabled->width() / 2, disabled->height() / 2)).toPoint());
     QCOMPARE(clicked.count(), 0);
 }
@@ -452,14 +414,14 @@ void TestControlsUi::toolTipIsReadable() {
 
     // As drawn: the tooltip's background, above the button.
     settle();
-    const QImage shot = m_window->grabWindow();
+    const QImage shot = m_ui.window()->grabWindow();
     const QRectF rect = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
     QVERIFY(rect.bottom() <= button->mapToScene({}).y());
     const QColor drawn = shot.pixelColor(QPointF(rect.left() + 2, rect.center().y()).toPoint());
     QVERIFY2(near(drawn, colors.inverseSurface), qPrintable(describe(drawn)));
 
     // Leaving the button hides it.
-    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTest::mouseMove(m_ui.window(), QPoint(2, 2));
     QTRY_VERIFY(!toolTip->property("visible").toBool());
 }
 
@@ -467,7 +429,7 @@ void TestControlsUi::textFieldLabelFloats() {
     QVERIFY(showGallery(u"light"_s));
     const ColorScheme colors = Theme::instance()->current().colors;
     QQuickItem *field = find(u"emptyField"_s);
-    QQuickItem *label = childNamed(backgroundOf(field), u"textFieldLabel"_s);
+    QQuickItem *label = Ui::descendant(backgroundOf(field), u"textFieldLabel"_s);
     QVERIFY(field && label);
     const qreal containerTop = field->property("labelRoom").toReal();
     const auto labelCentre = [&] { return label->y() + label->height() * label->scale() / 2; };
@@ -487,7 +449,7 @@ void TestControlsUi::textFieldLabelFloats() {
 
     // Typed into, then the focus elsewhere: it stays up, as for a field filled from the start.
     for (const char key : {'M', 'a', 'r', 'i', 'e'})
-        QTest::keyClick(m_window.get(), key);
+        QTest::keyClick(m_ui.window(), key);
     QCOMPARE(field->property("text").toString(), u"Marie"_s);
     find(u"focusedField"_s)->forceActiveFocus(Qt::MouseFocusReason);
     QVERIFY(!field->hasActiveFocus());
@@ -503,15 +465,15 @@ void TestControlsUi::textFieldLabelFloats() {
 
     // An error: the text below the field and the label in the error colour; the field is taller.
     QQuickItem *error = find(u"errorField"_s);
-    QQuickItem *errorText = childNamed(backgroundOf(error), u"textFieldError"_s);
+    QQuickItem *errorText = Ui::descendant(backgroundOf(error), u"textFieldError"_s);
     QVERIFY(errorText);
     QVERIFY(errorText->isVisible());
     QCOMPARE(errorText->property("text").toString(), u"This serial number is already in use"_s);
     QCOMPARE(colorOf(errorText), colors.error);
-    QCOMPARE(colorOf(childNamed(backgroundOf(error), u"textFieldLabel"_s)), colors.error);
+    QCOMPARE(colorOf(Ui::descendant(backgroundOf(error), u"textFieldLabel"_s)), colors.error);
     QVERIFY(errorText->mapToScene({}).y() >= error->mapToScene({}).y() + containerTop + 56);
     QVERIFY(error->height() > filled->height());
-    QVERIFY(!childNamed(backgroundOf(filled), u"textFieldError"_s)->isVisible());
+    QVERIFY(!Ui::descendant(backgroundOf(filled), u"textFieldError"_s)->isVisible());
     error->setProperty("errorText", QString());
     QVERIFY(!errorText->isVisible());
     QTRY_COMPARE(error->height(), filled->height());
@@ -529,22 +491,22 @@ void TestControlsUi::chipToggles() {
     QCOMPARE(colorOf(backgroundOf(unselected)).alpha(), 0);
     QCOMPARE(QQmlProperty::read(backgroundOf(unselected), u"border.color"_s).value<QColor>(), colors.outline);
     // The count after the label, shown only when given.
-    QVERIFY(childNamed(selected, u"chipCount"_s)->isVisible());
-    QVERIFY(!childNamed(find(u"plainChip"_s), u"chipCount"_s)->isVisible());
+    QVERIFY(Ui::descendant(selected, u"chipCount"_s)->isVisible());
+    QVERIFY(!Ui::descendant(find(u"plainChip"_s), u"chipCount"_s)->isVisible());
 
     QSignalSpy toggled(unselected, SIGNAL(toggled()));
     const QPoint centre =
         unselected->mapToScene(QPointF(unselected->width() / 2, unselected->height() / 2)).toPoint();
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(m_ui.window(), Qt::LeftButton, {}, centre);
     QCOMPARE(toggled.count(), 1);
     QVERIFY(unselected->property("checked").toBool());
     QCOMPARE(colorOf(backgroundOf(unselected)), colors.secondaryContainer);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(m_ui.window(), Qt::LeftButton, {}, centre);
     QVERIFY(!unselected->property("checked").toBool());
 
     // A disabled chip keeps its state.
     QQuickItem *disabled = find(u"disabledChip"_s);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+    QTest::mouseClick(m_ui.window(), Qt::LeftButton, {},
                       disabled->mapToScene(QPointF(disabled->width() / 2, disabled->height() / 2)).toPoint());
     QVERIFY(!disabled->property("checked").toBool());
 }
@@ -552,8 +514,8 @@ void TestControlsUi::chipToggles() {
 void TestControlsUi::statesOfAButton() {
     QVERIFY(showGallery(u"light"_s));
     QQuickItem *button = find(u"tonalButton"_s);
-    QQuickItem *layer = childNamed(backgroundOf(button), u"stateLayer"_s);
-    QQuickItem *shadow = childNamed(backgroundOf(button), u"elevationShadow"_s);
+    QQuickItem *layer = Ui::descendant(backgroundOf(button), u"stateLayer"_s);
+    QQuickItem *shadow = Ui::descendant(backgroundOf(button), u"elevationShadow"_s);
     QVERIFY(layer && shadow);
     QCOMPARE(layer->opacity(), 0.0);
     QVERIFY(!shadow->isVisible());
@@ -566,23 +528,23 @@ void TestControlsUi::statesOfAButton() {
 
     // Pressed: 10%.
     const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::mousePress(m_ui.window(), Qt::LeftButton, {}, centre);
     QVERIFY(button->property("pressed").toBool());
     QTRY_COMPARE(layer->opacity(), 0.10);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(m_ui.window(), Qt::LeftButton, {}, centre);
 
     // Away: nothing.
-    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTest::mouseMove(m_ui.window(), QPoint(2, 2));
     QTRY_COMPARE(layer->opacity(), 0.0);
     // A click does not show the keyboard focus ring.
-    QVERIFY(!childNamed(backgroundOf(button), u"focusRing"_s)->isVisible());
+    QVERIFY(!Ui::descendant(backgroundOf(button), u"focusRing"_s)->isVisible());
 }
 
 void TestControlsUi::keyboardFocusRing() {
     QVERIFY(showGallery(u"light"_s));
     QQuickItem *filled = find(u"filledButton"_s);
     QQuickItem *tonal = find(u"tonalButton"_s);
-    QQuickItem *ring = childNamed(backgroundOf(filled), u"focusRing"_s);
+    QQuickItem *ring = Ui::descendant(backgroundOf(filled), u"focusRing"_s);
     QVERIFY(ring);
     QVERIFY(!ring->isVisible());
 
@@ -595,19 +557,19 @@ void TestControlsUi::keyboardFocusRing() {
     QVERIFY(ring->width() > filled->width() && ring->height() > filled->height());
 
     // Tab moves it on to the next button; Space presses the focused one.
-    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QTest::keyClick(m_ui.window(), Qt::Key_Tab);
     QTRY_VERIFY(tonal->hasActiveFocus());
     QVERIFY(!ring->isVisible());
-    QVERIFY(childNamed(backgroundOf(tonal), u"focusRing"_s)->isVisible());
+    QVERIFY(Ui::descendant(backgroundOf(tonal), u"focusRing"_s)->isVisible());
     QSignalSpy clicked(tonal, SIGNAL(clicked()));
-    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QTest::keyClick(m_ui.window(), Qt::Key_Space);
     QCOMPARE(clicked.count(), 1);
 
     // The same for a chip and an icon button.
     for (const QString &name : {u"selectedChip"_s, u"iconButton"_s}) {
         QQuickItem *control = find(name);
         control->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY2(childNamed(backgroundOf(control), u"focusRing"_s)->isVisible(), qPrintable(name));
+        QVERIFY2(Ui::descendant(backgroundOf(control), u"focusRing"_s)->isVisible(), qPrintable(name));
     }
 }
 
@@ -638,7 +600,7 @@ void TestControlsUi::dialogButtonsConfirmLast() {
     auto *cancel = dialog->findChild<QQuickItem *>(u"cancelButton"_s);
     auto *confirm = dialog->findChild<QQuickItem *>(u"confirmButton"_s);
     QVERIFY(cancel && confirm);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     // The confirming button at the end of the row, both on one line.
     QVERIFY(confirm->mapToScene({}).x() > cancel->mapToScene({}).x() + cancel->width() - 1);
     QCOMPARE(qRound(confirm->mapToScene({}).y()), qRound(cancel->mapToScene({}).y()));
@@ -657,80 +619,80 @@ void TestControlsUi::dialogButtonsConfirmLast() {
 QTEST_MAIN(TestControlsUi)
 #include "tst_controls_ui.moc"
 
-// The dropdown's menu in both themes: every entry as given (headings that cannot be chosen in
-// their own colour, icons, a struck-through entry, counts in pills), a click on an entry
-// choosing its value and a click on a heading choosing nothing; the open menu photographed
-// into <build>/screenshots/dropdown-<theme>.png.
-void TestControlsUi::dropdownMenu_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << u"light"_s;
-    QTest::newRow("dark") << u"dark"_s;
-}
+// The dropdown's menu in each look: every entry as given (headings that cannot be chosen in
+// their own colour, icons, a struck-through entry, counts in pills) and whole, a click on an
+// entry choosing its value and a click on a heading choosing nothing; the open menu
+// photographed into <build>/screenshots/dropdown-<theme>-<locale>.png.
+void TestControlsUi::dropdownMenuInEachLook() {
+    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
+        QVERIFY(m_ui.show(gallery));
+        const ColorScheme colors = Theme::instance()->current().colors;
+        QQuickItem *dropdown = find(u"dropdown"_s);
+        QVERIFY(dropdown);
+        QSignalSpy chosen(dropdown, SIGNAL(chosen(QVariant)));
+        QCOMPARE(dropdown->property("displayText").toString(), u"Main hall"_s);
+        // The shown entry carries its icon into the field.
+        QQuickItem *shown = m_ui.find(u"dropdownShownEntry"_s);
+        QVERIFY(shown);
+        QVERIFY(Ui::descendant(shown, u"dropdownEntryIcon"_s)->isVisible());
 
-void TestControlsUi::dropdownMenu() {
-    QFETCH(QString, theme);
-    QVERIFY(showGallery(theme));
-    const ColorScheme colors = Theme::instance()->current().colors;
-    QQuickItem *dropdown = find(u"dropdown"_s);
-    QVERIFY(dropdown);
-    QSignalSpy chosen(dropdown, SIGNAL(chosen(QVariant)));
-    QCOMPARE(dropdown->property("displayText").toString(), u"Main hall"_s);
-    // The shown entry carries its icon into the field.
-    QQuickItem *shown = Ui::find(m_window.get(), u"dropdownShownEntry"_s);
-    QVERIFY(shown);
-    QVERIFY(childNamed(shown, u"dropdownEntryIcon"_s)->isVisible());
+        QVERIFY(m_ui.click(u"dropdown"_s));
+        QObject *popup = dropdown->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        settle();
 
-    QVERIFY(Ui::click(m_window.get(), u"dropdown"_s));
-    QObject *popup = dropdown->property("popup").value<QObject *>();
-    QVERIFY(popup);
-    QTRY_VERIFY(popup->property("opened").toBool());
-    settle();
+        // The heading: its own colour, bold, not dimmed, and not choosable.
+        QQuickItem *heading = m_ui.find(u"dropdownItem_1"_s);
+        QVERIFY(heading);
+        QVERIFY(!heading->isEnabled());
+        QQuickItem *headingText = Ui::descendant(heading, u"dropdownEntryText"_s);
+        QCOMPARE(headingText->property("text").toString(), u"-- Client locations --"_s);
+        QVERIFY(QQmlProperty::read(headingText, u"font.bold"_s).toBool());
+        QCOMPARE(colorOf(headingText), QColor(dark ? u"#64B5F6"_s : u"#1976D2"_s));
+        // The struck-through entry: grey and struck.
+        QQuickItem *struck = Ui::descendant(m_ui.find(u"dropdownItem_6"_s), u"dropdownEntryText"_s);
+        QVERIFY(QQmlProperty::read(struck, u"font.strikeout"_s).toBool());
+        QCOMPARE(colorOf(struck), QColor(dark ? u"#9E9E9E"_s : u"#616161"_s));
+        QVERIFY(contrast(colorOf(struck), colors.surfaceContainer) >= 4.5);
+        // An ordinary entry reads on the menu's surface.
+        QQuickItem *plain = Ui::descendant(m_ui.find(u"dropdownItem_3"_s), u"dropdownEntryText"_s);
+        QVERIFY(contrast(colorOf(plain), colors.surfaceContainer) >= 4.5);
 
-    // The heading: its own colour, bold, not dimmed, and not choosable.
-    QQuickItem *heading = Ui::find(m_window.get(), u"dropdownItem_1"_s);
-    QVERIFY(heading);
-    QVERIFY(!heading->isEnabled());
-    QQuickItem *headingText = childNamed(heading, u"dropdownEntryText"_s);
-    QCOMPARE(headingText->property("text").toString(), u"-- Client locations --"_s);
-    QVERIFY(QQmlProperty::read(headingText, u"font.bold"_s).toBool());
-    QCOMPARE(colorOf(headingText), QColor(theme == u"dark" ? u"#64B5F6"_s : u"#1976D2"_s));
-    // The struck-through entry: grey and struck.
-    QQuickItem *struck = childNamed(Ui::find(m_window.get(), u"dropdownItem_6"_s), u"dropdownEntryText"_s);
-    QVERIFY(QQmlProperty::read(struck, u"font.strikeout"_s).toBool());
-    QCOMPARE(colorOf(struck), QColor(theme == u"dark" ? u"#9E9E9E"_s : u"#616161"_s));
-    QVERIFY(contrast(colorOf(struck), colors.surfaceContainer) >= 4.5);
-    // An ordinary entry reads on the menu's surface.
-    QQuickItem *plain = childNamed(Ui::find(m_window.get(), u"dropdownItem_3"_s), u"dropdownEntryText"_s);
-    QVERIFY(contrast(colorOf(plain), colors.surfaceContainer) >= 4.5);
+        // Every entry of the open menu whole.
+        for (int index = 0; index < 7; ++index) {
+            QQuickItem *entry = Ui::descendant(m_ui.find(u"dropdownItem_"_s + QString::number(index)),
+                                               u"dropdownEntryText"_s);
+            QVERIFY(entry);
+            QVERIFY2(!entry->property("truncated").toBool(), qPrintable(entry->property("text").toString()));
+        }
+        const QImage menu = m_ui.window()->grabWindow();
+        const QRect around =
+            dropdown->mapRectToScene(QRectF(-16, -16, dropdown->width() + 32, 420)).toAlignedRect();
+        QVERIFY(m_ui.shoot(menu.copy(around), u"dropdown"_s));
 
-    const QImage menu = m_window->grabWindow();
-    const QRect around =
-        dropdown->mapRectToScene(QRectF(-16, -16, dropdown->width() + 32, 420)).toAlignedRect();
-    const QString file = QStringLiteral(ZELK_SCREENSHOT_DIR "/dropdown-%1.png").arg(theme);
-    QVERIFY2(menu.copy(around).save(file), qPrintable(file));
-    qInfo().noquote() << "Screenshot:" << file;
+        // A click on the heading chooses nothing and leaves the menu open.
+        QVERIFY(m_ui.click(u"dropdownItem_1"_s));
+        QCOMPARE(chosen.count(), 0);
+        QVERIFY(popup->property("visible").toBool());
+        // A click on an entry chooses its value, and the field follows the page.
+        QVERIFY(m_ui.click(u"dropdownItem_5"_s));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), u"site-lobby"_s);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(m_ui.window()->property("location").toString(), u"site-lobby"_s);
+        QCOMPARE(dropdown->property("displayText").toString(), u"Lobby"_s);
 
-    // A click on the heading chooses nothing and leaves the menu open.
-    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_1"_s));
-    QCOMPARE(chosen.count(), 0);
-    QVERIFY(popup->property("visible").toBool());
-    // A click on an entry chooses its value, and the field follows the page.
-    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_5"_s));
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(chosen.at(0).at(0).toString(), u"site-lobby"_s);
-    QTRY_VERIFY(!popup->property("visible").toBool());
-    QCOMPARE(m_window->property("location").toString(), u"site-lobby"_s);
-    QCOMPARE(dropdown->property("displayText").toString(), u"Lobby"_s);
-
-    // The facet dropdown: the count pill after each label, the long label cut.
-    QQuickItem *facet = find(u"facetDropdown"_s);
-    QQuickItem *facetShown = childNamed(facet, u"dropdownShownEntry"_s);
-    QVERIFY(facetShown);
-    QQuickItem *facetCount = childNamed(facetShown, u"dropdownEntryCountText"_s);
-    QCOMPARE(facetCount->property("text").toString(), u"30"_s);
-    QQuickItem *facetText = childNamed(facetShown, u"dropdownEntryText"_s);
-    QVERIFY(facetText->property("truncated").toBool());
-    QVERIFY(facetText->mapToScene({facetText->width(), 0}).x() <= facetCount->mapToScene({}).x());
+        // The facet dropdown: the count pill after each label, the long label cut.
+        QQuickItem *facet = find(u"facetDropdown"_s);
+        QQuickItem *facetShown = Ui::descendant(facet, u"dropdownShownEntry"_s);
+        QVERIFY(facetShown);
+        QQuickItem *facetCount = Ui::descendant(facetShown, u"dropdownEntryCountText"_s);
+        QCOMPARE(facetCount->property("text").toString(), u"30"_s);
+        QQuickItem *facetText = Ui::descendant(facetShown, u"dropdownEntryText"_s);
+        QVERIFY(facetText->property("truncated").toBool());
+        QVERIFY(facetText->mapToScene({facetText->width(), 0}).x() <= facetCount->mapToScene({}).x());
+    }));
 }
 
 // Up and Down on the closed field move to the next entry that can be chosen, past headings.
@@ -738,26 +700,26 @@ void TestControlsUi::dropdownKeysSkipDisabledEntries() {
     QVERIFY(showGallery(u"light"_s));
     QQuickItem *dropdown = find(u"dropdown"_s);
     QVERIFY(dropdown);
-    m_window->setProperty("location", u""_s);
+    m_ui.window()->setProperty("location", u""_s);
     dropdown->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(dropdown->hasActiveFocus());
     QCOMPARE(dropdown->property("displayText").toString(), u"None"_s);
 
-    QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->property("location").toString(), u"site:C1:hall"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->property("location").toString(), u"site:C1:kitchen"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Down);
+    QCOMPARE(m_ui.window()->property("location").toString(), u"site:C1:hall"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Down);
+    QCOMPARE(m_ui.window()->property("location").toString(), u"site:C1:kitchen"_s);
     // Past the second heading.
-    QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->property("location").toString(), u"site-lobby"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Up);
-    QCOMPARE(m_window->property("location").toString(), u"site:C1:kitchen"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Up);
-    QTest::keyClick(m_window.get(), Qt::Key_Up);
-    QCOMPARE(m_window->property("location").toString(), u""_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Down);
+    QCOMPARE(m_ui.window()->property("location").toString(), u"site-lobby"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Up);
+    QCOMPARE(m_ui.window()->property("location").toString(), u"site:C1:kitchen"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Up);
+    QTest::keyClick(m_ui.window(), Qt::Key_Up);
+    QCOMPARE(m_ui.window()->property("location").toString(), u""_s);
     // Nothing before the first entry.
-    QTest::keyClick(m_window.get(), Qt::Key_Up);
-    QCOMPARE(m_window->property("location").toString(), u""_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Up);
+    QCOMPARE(m_ui.window()->property("location").toString(), u""_s);
     QCOMPARE(dropdown->property("currentIndex").toInt(), 0);
 }
 
@@ -771,12 +733,12 @@ void TestControlsUi::dropdownShowsWhatThePageHolds() {
     // Nothing held that the list carries: no text, the label rests inside, the error below.
     QCOMPARE(refusing->property("displayText").toString(), QString());
     QVERIFY(!refusing->property("floated").toBool());
-    QVERIFY(childNamed(backgroundOf(refusing), u"textFieldError"_s)->isVisible());
+    QVERIFY(Ui::descendant(backgroundOf(refusing), u"textFieldError"_s)->isVisible());
     QSignalSpy chosen(refusing, SIGNAL(chosen(QVariant)));
-    QVERIFY(Ui::click(m_window.get(), u"errorDropdown"_s));
+    QVERIFY(m_ui.click(u"errorDropdown"_s));
     QObject *popup = refusing->property("popup").value<QObject *>();
     QTRY_VERIFY(popup->property("opened").toBool());
-    QVERIFY(Ui::click(m_window.get(), u"dropdownItem_0"_s));
+    QVERIFY(m_ui.click(u"dropdownItem_0"_s));
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toString(), u"C1"_s);
     QTRY_VERIFY(!popup->property("visible").toBool());
@@ -805,8 +767,7 @@ void TestControlsUi::dropdownFollowsItsEntriesInPlace() {
     entries.setEntries({{.text = u"All"_s, .value = QString(), .count = 102333},
                         {.text = u"Espresso"_s, .value = u"MT-1"_s, .count = 102000},
                         {.text = u"Grinder"_s, .value = u"MT-2"_s, .count = 333}});
-    QQmlComponent component(&m_engine);
-    component.setData(R"(
+    QVERIFY(m_ui.show(R"(
 import QtQuick
 import QtQuick.Controls
 import ZelkShared
@@ -817,17 +778,15 @@ ApplicationWindow {
     AppDropdown { objectName: "facet"; x: 20; y: 20; width: 300; label: "Type"; model: entries; value: "" }
 }
 )",
-                      QUrl(u"qrc:/DropdownInPlace.qml"_s));
-    m_window = Ui::showWindow(component, {{u"entries"_s, QVariant::fromValue(&entries)}});
-    QVERIFY(m_window);
+                      {{u"entries"_s, QVariant::fromValue(&entries)}}));
     QQuickItem *facet = find(u"facet"_s);
-    QQuickItem *shown = childNamed(facet, u"dropdownShownEntry"_s);
+    QQuickItem *shown = Ui::descendant(facet, u"dropdownShownEntry"_s);
     QVERIFY(shown);
     const auto shownText = [&] {
-        return childNamed(shown, u"dropdownEntryText"_s)->property("text").toString();
+        return Ui::descendant(shown, u"dropdownEntryText"_s)->property("text").toString();
     };
     const auto shownCount = [&] {
-        return childNamed(shown, u"dropdownEntryCountText"_s)->property("text").toString();
+        return Ui::descendant(shown, u"dropdownEntryCountText"_s)->property("text").toString();
     };
     QCOMPARE(shownText(), u"All"_s);
     QCOMPARE(shownCount(), u"102333"_s);
@@ -846,12 +805,12 @@ ApplicationWindow {
     QCOMPARE(facet->property("displayText").toString(), u"Tous"_s);
 
     // The open menu draws the same.
-    QVERIFY(Ui::click(m_window.get(), u"facet"_s));
+    QVERIFY(m_ui.click(u"facet"_s));
     QObject *popup = facet->property("popup").value<QObject *>();
     QTRY_VERIFY(popup->property("opened").toBool());
-    QQuickItem *first = Ui::find(m_window.get(), u"dropdownItem_0"_s);
-    QCOMPARE(childNamed(first, u"dropdownEntryCountText"_s)->property("text").toString(), u"12"_s);
-    QCOMPARE(childNamed(first, u"dropdownEntryText"_s)->property("text").toString(), u"Tous"_s);
+    QQuickItem *first = m_ui.find(u"dropdownItem_0"_s);
+    QCOMPARE(Ui::descendant(first, u"dropdownEntryCountText"_s)->property("text").toString(), u"12"_s);
+    QCOMPARE(Ui::descendant(first, u"dropdownEntryText"_s)->property("text").toString(), u"Tous"_s);
 }
 
 // The tabs share the bar's width; a label is cut only when the labels together do not fit: a
@@ -867,8 +826,7 @@ void TestControlsUi::tabLabelsWholeWhenTheyFit_data() {
 
 void TestControlsUi::tabLabelsWholeWhenTheyFit() {
     QFETCH(int, barWidth);
-    QQmlComponent component(&m_engine);
-    component.setData(R"(
+    QVERIFY(m_ui.show(R"(
 import QtQuick
 import QtQuick.Controls
 import ZelkShared
@@ -886,10 +844,8 @@ ApplicationWindow {
     }
 }
 )",
-                      QUrl(u"qrc:/TabsProbe.qml"_s));
-    m_window = Ui::showWindow(component, {{u"barWidth"_s, barWidth}});
-    QVERIFY(m_window);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+                      {{u"barWidth"_s, barWidth}}));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     QQuickItem *bar = find(u"tabs"_s);
     qreal needed = 0;
     qreal total = 0;
@@ -906,13 +862,13 @@ ApplicationWindow {
     for (int i = 1; i < 3; ++i)
         QVERIFY(tabs[i]->x() >= tabs[i - 1]->x() + tabs[i - 1]->width() - 0.5);
     for (QQuickItem *tab : tabs) {
-        QQuickItem *label = childNamed(tab, u"tabLabel"_s);
+        QQuickItem *label = Ui::descendant(tab, u"tabLabel"_s);
         const bool cut = label->property("truncated").toBool();
         if (needed <= bar->width())
             QVERIFY2(!cut, qPrintable(label->property("text").toString() + u" cut in a tab "_s +
                                       QString::number(tab->width()) + u" wide"_s));
         // The count stays inside its tab.
-        QQuickItem *pill = childNamed(tab, u"tabCount"_s);
+        QQuickItem *pill = Ui::descendant(tab, u"tabCount"_s);
         const QRectF inTab = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
         const QRectF drawn = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
         if (pill->isVisible())
@@ -936,26 +892,26 @@ void TestControlsUi::switchesAskAndShow() {
     QQuickItem *on = find(u"switchOn"_s);
     QQuickItem *off = find(u"switchOff"_s);
     QVERIFY(on && off);
-    QCOMPARE(colorOf(childNamed(on, u"switchTrack"_s)), colors.primary);
-    QCOMPARE(colorOf(childNamed(off, u"switchTrack"_s)), colors.surfaceContainerHighest);
-    QVERIFY(childNamed(on, u"switchThumb"_s)->width() > childNamed(off, u"switchThumb"_s)->width());
-    QVERIFY(Ui::click(m_window.get(), u"switchOff"_s));
+    QCOMPARE(colorOf(Ui::descendant(on, u"switchTrack"_s)), colors.primary);
+    QCOMPARE(colorOf(Ui::descendant(off, u"switchTrack"_s)), colors.surfaceContainerHighest);
+    QVERIFY(Ui::descendant(on, u"switchThumb"_s)->width() > Ui::descendant(off, u"switchThumb"_s)->width());
+    QVERIFY(m_ui.click(u"switchOff"_s));
     QVERIFY(off->property("checked").toBool());
     // A disabled switch stays as it is.
-    QVERIFY(Ui::click(m_window.get(), u"switchDisabled"_s));
+    QVERIFY(m_ui.click(u"switchDisabled"_s));
     QVERIFY(find(u"switchDisabled"_s)->property("checked").toBool());
 
     QQuickItem *tile = find(u"switchTile"_s);
     QVERIFY(tile);
     QSignalSpy toggled(tile, SIGNAL(toggled(bool)));
-    QQuickItem *tileSwitch = childNamed(tile, u"switchTileSwitch"_s);
+    QQuickItem *tileSwitch = Ui::descendant(tile, u"switchTileSwitch"_s);
     QVERIFY(!tileSwitch->property("checked").toBool());
-    QVERIFY(Ui::click(m_window.get(), u"switchTileTitle"_s));
+    QVERIFY(m_ui.click(u"switchTileTitle"_s));
     QCOMPARE(toggled.count(), 1);
     QCOMPARE(toggled.at(0).at(0).toBool(), true);
-    QVERIFY(m_window->property("tileOn").toBool());
+    QVERIFY(m_ui.window()->property("tileOn").toBool());
     QVERIFY(tileSwitch->property("checked").toBool());
-    QVERIFY(Ui::click(m_window.get(), u"switchTileSwitch"_s));
+    QVERIFY(m_ui.click(u"switchTileSwitch"_s));
     QCOMPARE(toggled.count(), 2);
     QCOMPARE(toggled.at(1).at(0).toBool(), false);
     QVERIFY(!tileSwitch->property("checked").toBool());
@@ -964,11 +920,11 @@ void TestControlsUi::switchesAskAndShow() {
     // for) keeps its switch where it was.
     QQmlProperty::write(tile, u"checked"_s, false);
     QSignalSpy stillToggled(tile, SIGNAL(toggled(bool)));
-    QVERIFY(Ui::click(m_window.get(), u"switchTileSwitch"_s));
+    QVERIFY(m_ui.click(u"switchTileSwitch"_s));
     QCOMPARE(stillToggled.count(), 1);
     QVERIFY(!tileSwitch->property("checked").toBool());
     // Space on the focused switch asks too.
     tileSwitch->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QTest::keyClick(m_ui.window(), Qt::Key_Space);
     QCOMPARE(stillToggled.count(), 2);
 }

@@ -7,27 +7,17 @@
 #include "l10n/localization.h"
 #include "net/transport_error.h"
 #include "services/api_exception.h"
-
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
 #include <QFontMetricsF>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextOption>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
-#include <cmath>
-#include <memory>
 #include <stdexcept>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 using Kind = TransportError::Kind;
@@ -63,6 +53,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void loadStateView_data();
     void loadStateView();
@@ -87,58 +78,49 @@ private Q_SLOTS:
 private:
     // A window holding the given QML items, shown and laid out.
     QQuickWindow *showWindow(const QByteArray &items);
-    template <typename T = QQuickItem> T *find(const char *objectName) const;
+    template <typename T = QQuickItem> T *find(const char *objectName) const {
+        return m_ui.findObject<T>(QString::fromLatin1(objectName));
+    }
     // Clicks the middle of a visible item.
     void click(QQuickItem *item);
 
-    QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
 };
 
 void TestWidgetsUi::initTestCase() {
-    m_engine.addImportPath(u"qrc:/"_s);
-    // As the app does before its first window: the controls draw with the app's theme.
-    AppTheme::instance();
-    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    QVERIFY(m_ui.start());
 }
 
 void TestWidgetsUi::init() {
     // The components load and run without a single QML warning (a missing icon is one).
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-}
-
-void TestWidgetsUi::cleanup() {
-    m_window.reset();
-    Messages::instance()->clear();
+    m_ui.beginTest();
     Localization::instance()->setPreferredLanguages({u"en-US"_s});
 }
 
-QQuickWindow *TestWidgetsUi::showWindow(const QByteArray &items) {
-    m_window.reset();
-    QQmlComponent component(&m_engine);
-    component.setData("import QtQuick\n"
-                      "import QtQuick.Controls\n"
-                      "import QtQuick.Layouts\n"
-                      "import ZelkFleet\n"
-                      "ApplicationWindow {\n"
-                      "    id: window\n"
-                      "    width: 800; height: 600; visible: true\n" +
-                          items + "\n}\n",
-                      QUrl(u"qrc:/WidgetsProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    return m_window.get();
+void TestWidgetsUi::cleanup() {
+    m_ui.endTest();
+    Messages::instance()->clear();
 }
 
-template <typename T> T *TestWidgetsUi::find(const char *objectName) const {
-    return m_window ? m_window->findChild<T *>(QString::fromLatin1(objectName)) : nullptr;
+void TestWidgetsUi::cleanupTestCase() {
+    m_ui.finish();
+}
+
+QQuickWindow *TestWidgetsUi::showWindow(const QByteArray &items) {
+    return m_ui.show("import QtQuick\n"
+                     "import QtQuick.Controls\n"
+                     "import QtQuick.Layouts\n"
+                     "import ZelkFleet\n"
+                     "ApplicationWindow {\n"
+                     "    id: window\n"
+                     "    width: 800; height: 600; visible: true\n" +
+                     items + "\n}\n");
 }
 
 void TestWidgetsUi::click(QQuickItem *item) {
     QVERIFY(item);
     QTRY_VERIFY(item->isVisible() && item->width() > 0 && item->height() > 0);
-    QVERIFY(QQuickTest::qWaitForPolish(item->window()));
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+    m_ui.clickItem(item);
 }
 
 void TestWidgetsUi::loadStateView_data() {
@@ -294,9 +276,9 @@ void TestWidgetsUi::connectionPanelTexts() {
 
     // Centred in the space it is given.
     QQuickItem *titleItem = find("connectionErrorTitle");
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     const QPointF centre = titleItem->mapToScene(QPointF(titleItem->width() / 2, 0));
-    QVERIFY(qAbs(centre.x() - m_window->width() / 2.0) < 2);
+    QVERIFY(qAbs(centre.x() - m_ui.window()->width() / 2.0) < 2);
 
     click(find("retryButton"));
     QCOMPARE(retried.count(), 1);
@@ -361,9 +343,9 @@ void TestWidgetsUi::confirmDialog() {
     else if (answer == u"confirm")
         click(confirm);
     else if (answer == u"escape")
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     else
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(m_ui.window(), Qt::LeftButton, {}, QPoint(10, 10));
 
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(accepted.count(), yes ? 1 : 0);
@@ -399,10 +381,10 @@ void TestWidgetsUi::snackbar() {
 
     // At the bottom of the window, centred, on the inverse surface.
     auto *frame = text->parentItem();
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     const QRectF rect = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-    QVERIFY(rect.bottom() <= m_window->height() && rect.bottom() > m_window->height() - 60);
-    QVERIFY(qAbs(rect.center().x() - m_window->width() / 2.0) < 2);
+    QVERIFY(rect.bottom() <= m_ui.window()->height() && rect.bottom() > m_ui.window()->height() - 60);
+    QVERIFY(qAbs(rect.center().x() - m_ui.window()->width() / 2.0) < 2);
     auto *background = bar->property("background").value<QQuickItem *>();
     QCOMPARE(background->property("color").value<QColor>(),
              AppTheme::instance()->current().colors.inverseSurface);
@@ -421,7 +403,7 @@ void TestWidgetsUi::snackbar() {
     QTRY_VERIFY(bar->property("visible").toBool());
     QVERIFY(text->property("text").toString().startsWith(u"<b>bold</b> xxx"_s));
     QVERIFY(text->property("text").toString().size() <= 500);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
 }
 
 // A message asked for while another is shown takes its place at once, fading in anew, and runs
@@ -485,9 +467,9 @@ void TestWidgetsUi::headerRow() {
     )"));
     QQuickItem *header = find("header");
     QVERIFY(header);
-    m_window->setProperty("withAction", withAction);
+    m_ui.window()->setProperty("withAction", withAction);
     header->setProperty("sidebarVisible", sidebarVisible);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
 
     QVERIFY(header->height() >= 48);
     QQuickItem *menu = find("showMenuButton");
@@ -502,13 +484,13 @@ void TestWidgetsUi::headerRow() {
     QVERIFY(refresh->isVisible());
     QCOMPARE(refresh->property("toolTip").toString(), u"Refresh"_s);
     QVERIFY(refresh->mapToScene({}).x() > title->mapToScene({}).x() + title->width() - 1);
-    QVERIFY(refresh->mapToScene({}).x() + refresh->width() <= m_window->width());
+    QVERIFY(refresh->mapToScene({}).x() + refresh->width() <= m_ui.window()->width());
     if (menuButton)
         QVERIFY(menu->mapToScene({}).x() < title->mapToScene({}).x());
 
     if (menuButton) {
         click(menu);
-        QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+        QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
     }
 }
 
@@ -543,19 +525,13 @@ void TestWidgetsUi::levelBadge() {
     QCOMPARE(pill->property("color").value<QColor>(), background);
     QCOMPARE(pill->property("radius").toDouble(), 10.0);
     // The count reads at 4.5:1 at least on its pill.
-    const auto luminance = [](const QColor &c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double a = luminance(count->property("color").value<QColor>());
-    const double b = luminance(background);
-    QVERIFY((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5);
+    QVERIFY(Ui::contrast(count->property("color").value<QColor>(), background) >= 4.5);
 
     // Hovering shows the tooltip above the pill.
     auto *toolTip = badge->findChild<QObject *>(u"levelBadgeToolTip"_s);
     const QPointF centre = badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(300, 300));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
+    QTest::mouseMove(m_ui.window(), QPoint(300, 300));
+    QTest::mouseMove(m_ui.window(), centre.toPoint());
     QTRY_VERIFY(toolTip->property("opened").toBool());
     QCOMPARE(toolTip->property("text").toString(), u"Phone, Email"_s);
     QVERIFY(toolTip->property("y").toDouble() < 0);
@@ -600,7 +576,7 @@ void TestWidgetsUi::searchFieldAndCountPill() {
     QVERIFY(find("searchFieldPlaceholder")->isVisible());
     search->forceActiveFocus();
     for (const char key : {'A', 'b', ' '})
-        QTest::keyClick(m_window.get(), key);
+        QTest::keyClick(m_ui.window(), key);
     QCOMPARE(search->property("text").toString(), u"Ab "_s);
     QVERIFY(!find("searchFieldPlaceholder")->isVisible());
     QCOMPARE(find("countPillText")->property("text").toString(), u"40"_s);
@@ -655,7 +631,7 @@ void TestWidgetsUi::emptyState() {
     QQuickItem *icon = find("emptyStateIcon");
     QVERIFY(state && label && icon);
     state->setProperty("text", text);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(state->width(), qreal(areaWidth));
 
@@ -722,15 +698,15 @@ void TestWidgetsUi::datePickerDaysUnderTheirWeekday() {
     QMetaObject::invokeMethod(picker, "openAt", Q_ARG(QVariant, chosen), Q_ARG(QVariant, u"2020-01-01"_s),
                               Q_ARG(QVariant, u"2030-12-31"_s));
     QTRY_VERIFY(picker->property("opened").toBool());
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
 
     const auto centreX = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
     const auto dayCell = [this](const QDate &date) {
-        return Ui::find(m_window.get(), u"day_"_s + date.toString(Qt::ISODate));
+        return m_ui.find(u"day_"_s + date.toString(Qt::ISODate));
     };
     // The heading of a weekday (QDate's 1 for Monday ... 7 for Sunday).
     const auto header = [this](int dayOfWeek) {
-        return Ui::find(m_window.get(), u"weekdayHeader_"_s + QString::number(dayOfWeek % 7));
+        return m_ui.find(u"weekdayHeader_"_s + QString::number(dayOfWeek % 7));
     };
     // Monday heads the first column.
     for (int day = 1; day <= 7; ++day)
