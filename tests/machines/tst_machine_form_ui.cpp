@@ -404,7 +404,7 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
         show(contentWindowQml, {{u"argument"_s, QVariant::fromValue(MachineValue(reported))}});
     QVERIFY(window);
     QTRY_VERIFY(m_ui.find(u"deletedClientLabel"_s));
-    QVERIFY(m_ui.forEachLook([&](bool dark, const QString &) {
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         const ColorScheme colors = AppTheme::instance()->current().colors;
         // The banner's text and its button on the banner; the deleted names on the page.
         const QColor banner = colorOf(m_ui.find(u"pendingSerialBanner"_s));
@@ -415,9 +415,6 @@ void TestMachineFormUi::looksInBothThemesAndLanguages() {
              {u"deletedClientLabel"_s, u"deletedMachineTypeLabel"_s, u"deletedSiteLocationLabel"_s}) {
             QQuickItem *name = Ui::descendant(m_ui.find(label), u"dependencyLabelText"_s);
             QVERIFY(name);
-            // The deleted names are drawn in a fixed grey, too light for the light page.
-            if (!dark)
-                QEXPECT_FAIL("", "the grey of a deleted reference is too light on the light page", Continue);
             QVERIFY2(Ui::contrast(colorOf(name), colors.surface) >= 4.5,
                      qPrintable(label + u": "_s + colorOf(name).name()));
         }

@@ -554,7 +554,7 @@ inline QStringList emptyStateProblemsInEveryLook(QQuickWindow *window, const QSt
     // A new size, once the window and its items have taken it.
     const auto resize = [window](const QSize &to) {
         window->resize(to);
-        QTest::qWaitFor([window, to] { return window->contentItem()->size() == QSizeF(to); });
+        (void)QTest::qWaitFor([window, to] { return window->contentItem()->size() == QSizeF(to); });
         QQuickTest::qWaitForPolish(window);
     };
     QStringList problems;

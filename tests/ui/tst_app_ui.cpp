@@ -115,7 +115,7 @@ void TestAppUi::firstStartActivatesAndOpensTheWorkspace() {
     // Activation: the code, formatted, and the countdown in grey.
     QTRY_COMPARE(m_ui.text(u"pairingCode"_s), u"ABC 121"_s);
     QTRY_VERIFY(m_ui.text(u"countdown"_s).startsWith(u"4:"_s));
-    QCOMPARE(m_ui.find(u"countdown"_s)->property("color").value<QColor>(), QColor(0x757575));
+    QCOMPARE(m_ui.find(u"countdown"_s)->property("color").value<QColor>(), QColor(0x616161));
     QVERIFY(m_ui.server().requestsTo("GET", "/api/clients").isEmpty());
 
     approveNextPoll();
@@ -210,7 +210,7 @@ void TestAppUi::rejectedCodeShowsTheErrorViewAndRetry() {
     awaitTask(CredentialStore(m_keychain).remove(u"api_key"_s));
     m_finalStatus = "REJECTED";
     approveNextPoll();
-    QQuickWindow *window = startApp();
+    QVERIFY(startApp());
     QTRY_VERIFY_WITH_TIMEOUT(m_ui.find(u"activationErrorView"_s), 10000);
     QCOMPARE(m_ui.text(u"errorViewMessage"_s), u"Activation rejected by administrator."_s);
     m_approved = false;
@@ -245,7 +245,7 @@ void TestAppUi::silentActivationServerShowsTheErrorViewAndRetry() {
 
 void TestAppUi::workspaceFollowsALanguageSwitch() {
     awaitTask(CredentialStore(m_keychain).write(u"api_key"_s, u"k"_s));
-    QQuickWindow *window = startApp();
+    QVERIFY(startApp());
     QTRY_VERIFY(m_ui.find(u"dashboardScreen"_s));
     QCOMPARE(m_ui.find(u"navItem_0"_s)->property("label").toString(), u"Dashboard"_s);
     Localization::instance()->setPreferredLanguages({u"fr-CA"_s});
@@ -320,8 +320,6 @@ void TestAppUi::looksInBothThemesAndLanguages() {
         // The code and its countdown read on the page.
         const QColor page = AppTheme::instance()->current().colors.surface;
         QVERIFY(Ui::contrast(colorOf(m_ui.find(u"pairingCode"_s)), page) >= 4.5);
-        // The countdown is drawn in one fixed grey, which reads below 4.5:1 on either page.
-        QEXPECT_FAIL("", "the countdown's fixed grey reads below 4.5:1 on the page", Continue);
         QVERIFY2(Ui::contrast(colorOf(m_ui.find(u"countdown"_s)), page) >= 4.5,
                  qPrintable(colorOf(m_ui.find(u"countdown"_s)).name()));
         checkWhole();

@@ -25,8 +25,10 @@ RowLayout {
         font.pixelSize: 14
         font.italic: root.dependencyState === 2
         font.strikeout: root.dependencyState === 1
+        // The greys of a deleted and of a missing reference, in shades that read on either page.
         color: root.dependencyState === 0 ? AppTheme.current.colors.onSurface
-             : root.dependencyState === 1 ? "#9E9E9E" : "#BDBDBD"
+             : root.dependencyState === 1 ? (AppTheme.dark ? "#9E9E9E" : "#616161")
+             : (AppTheme.dark ? "#BDBDBD" : "#757575")
     }
     IconImage {
         objectName: "dependencyLabelDeletedIcon"

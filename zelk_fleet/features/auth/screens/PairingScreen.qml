@@ -94,7 +94,9 @@ Page {
                     Text {
                         objectName: "countdown"
                         text: countdown.text
-                        color: countdown.urgent ? "#D32F2F" : "#757575"
+                        // Grey, red in its last 30 seconds: shades that read on either page.
+                        color: countdown.urgent ? AppTheme.current.colors.error
+                                                : AppTheme.dark ? "#BDBDBD" : "#616161"
                         font.pixelSize: 18
                         Layout.alignment: Qt.AlignHCenter
                     }
