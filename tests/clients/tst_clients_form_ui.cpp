@@ -176,6 +176,7 @@ private Q_SLOTS:
     void locationsTab();
     void signatoriesTab();
     void aFailedTabLoadShowsTheFailure();
+    void aTabHiddenWhileTheLanguageChangesFitsItsNewTexts();
     void aLongNameIsEditedAndSentWhole_data();
     void aLongNameIsEditedAndSentWhole();
     void contentScreenEditsAndGoesBack();
@@ -495,6 +496,60 @@ void TestClientFormUi::aFailedTabLoadShowsTheFailure() {
     QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
     QVERIFY(!Ui::find(window, u"entriesLoadError"_s));
     QCOMPARE(Ui::find(window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
+// A tab's "Add" button is as wide as its label in the language in effect, also when the
+// language changed while the tab was hidden: the panel made in French, its tabs seen in English,
+// then French again while they are hidden.
+void TestClientFormUi::aTabHiddenWhileTheLanguageChangesFitsItsNewTexts() {
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    const QStringList tabs{u"locationsTab"_s, u"signatoriesTab"_s};
+    const QStringList pages{u"locationsPage"_s, u"signatoriesPage"_s};
+    // What is wrong with the input row of the page shown (its label cut, the field under the
+    // button), or nothing.
+    const auto addButtonProblem = [window](const QString &page) -> QString {
+        QQuickTest::qWaitForPolish(window);
+        QQuickItem *add = Ui::find(window, page)->findChild<QQuickItem *>(u"addEntryButton"_s);
+        QQuickItem *field = Ui::find(window, page)->findChild<QQuickItem *>(u"newEntryField"_s);
+        QQuickItem *label = add->findChild<QQuickItem *>(u"buttonLabel"_s);
+        if (label->property("truncated").toBool() || add->width() < add->implicitWidth() - 1)
+            return u"%1: \"%2\" cut, the button %3 wide for the %4 it asks"_s.arg(page)
+                .arg(label->property("text").toString())
+                .arg(add->width())
+                .arg(add->implicitWidth());
+        const qreal fieldEnd = field->mapToScene(QPointF(field->width(), 0)).x();
+        const qreal buttonStart = add->mapToScene(QPointF(0, 0)).x();
+        if (fieldEnd > buttonStart)
+            return u"%1: the field ends at %2, under the button at %3"_s.arg(page).arg(fieldEnd).arg(
+                buttonStart);
+        return QString();
+    };
+
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    for (int i = 0; i < tabs.size(); ++i) {
+        openTab(tabs[i], pages[i]);
+        QCOMPARE(Ui::find(window, pages[i])
+                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
+                     ->property("text")
+                     .toString(),
+                 u"Add"_s);
+        QCOMPARE(addButtonProblem(pages[i]), QString());
+    }
+    openTab(u"informationTab"_s, u"informationPage"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    for (int i = 0; i < tabs.size(); ++i) {
+        openTab(tabs[i], pages[i]);
+        QCOMPARE(Ui::find(window, pages[i])
+                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
+                     ->property("text")
+                     .toString(),
+                 u"Ajouter"_s);
+        QCOMPARE(addButtonProblem(pages[i]), QString());
+    }
 }
 
 void TestClientFormUi::aLongNameIsEditedAndSentWhole_data() {
