@@ -164,8 +164,10 @@ QQuickWindow *TestReportSettingsUi::show(const char *qml, const QVariantMap &pro
     m_window = Ui::showWindow(component, properties);
     if (!m_window)
         return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"techniciansList"_s) || find(u"noTechniciansText"_s) ||
-                                         find(u"errorView"_s) || find(u"connectionErrorWidget"_s); }))
+    if (!QTest::qWaitFor([this] {
+            return find(u"techniciansList"_s) || find(u"noTechniciansText"_s) || find(u"errorView"_s) ||
+                   find(u"connectionErrorWidget"_s);
+        }))
         return nullptr;
     QQuickTest::qWaitForPolish(m_window.get());
     return m_window.get();
@@ -216,15 +218,23 @@ void TestReportSettingsUi::headerNoteAndCards() {
     QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(pierre->findChild<QQuickItem *>(u"technicianId"_s)->property("text").toString(), u"tech-002"_s);
     QVERIFY(!pierre->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
-    QVERIFY(card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
-    QVERIFY(card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(
-        u"send.svg"_s));
-    QVERIFY(pierre->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(u"block.svg"_s));
+    QVERIFY(
+        card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
+    QVERIFY(card(u"tech-001"_s)
+                ->findChild<QQuickItem *>(u"sendingIcon"_s)
+                ->property("source")
+                .toString()
+                .endsWith(u"send.svg"_s));
+    QVERIFY(pierre->findChild<QQuickItem *>(u"sendingIcon"_s)
+                ->property("source")
+                .toString()
+                .endsWith(u"block.svg"_s));
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"headerTitle"_s), u"Paramètres rapports"_s);
-    QCOMPARE(text(u"infoBoxText"_s), u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer "
-                                     u"automatiquement les rapports de visite aux clients."_s);
+    QCOMPARE(text(u"infoBoxText"_s),
+             u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer "
+             u"automatiquement les rapports de visite aux clients."_s);
     QCOMPARE(find(u"technicianSearchField"_s)->property("placeholderText").toString(), u"Rechercher..."_s);
 
     // While loading: the note and the search stay, the list gives way to the spinner.
@@ -244,8 +254,11 @@ void TestReportSettingsUi::switchSavesAtOnce() {
     Ui::clickItem(m_window.get(), toggle);
     // At once, before the server's answer.
     QVERIFY(toggle->property("checked").toBool());
-    QTRY_VERIFY(card(u"tech-003"_s)->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(
-        u"send.svg"_s));
+    QTRY_VERIFY(card(u"tech-003"_s)
+                    ->findChild<QQuickItem *>(u"sendingIcon"_s)
+                    ->property("source")
+                    .toString()
+                    .endsWith(u"send.svg"_s));
     QTRY_COMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003").size(), 1);
     QCOMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003")[0].body,
              QByteArray(R"({"send_report_to_client":true})"));
@@ -315,19 +328,29 @@ void TestReportSettingsUi::refreshListsEveryTechnicianAgain() {
     QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
     QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
 
-    // Refresh (the button, then F5): every technician again, and the field says so.
+    // Refresh by the button: every technician again, the search field keeping its text.
     QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(m_server.requestsTo("GET", techniciansPath).size(), 2);
     QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
-    QCOMPARE(text(u"technicianSearchField"_s), QString());
-    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"002"_s));
-    QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
-    QCOMPARE(text(u"technicianSearchField"_s), QString());
-
-    // The next search filters again.
-    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOVE"_s);
+    // The next change of the text filters again: one letter less.
+    QVERIFY(click(u"technicianSearchField"_s));
+    QTRY_VERIFY(find(u"technicianSearchField"_s)->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
     QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOV"_s);
+
+    // F5, with the keys in the search field: the same.
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requestsTo("GET", techniciansPath).size(), 3);
+    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOV"_s);
+    QVERIFY(click(u"technicianSearchField"_s));
+    QTRY_VERIFY(find(u"technicianSearchField"_s)->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    Ui::typeText(m_window.get(), u"002"_s);
+    QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
 }
 
 void TestReportSettingsUi::failedStates() {
@@ -366,7 +389,9 @@ void TestReportSettingsUi::menuButtonThePageAndTheWorkspace() {
 
 void TestReportSettingsUi::looksInBothThemesAndLanguages() {
     const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
+    const auto shoot = [&](const QString &scene) {
+        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
+    };
     for (const auto &[dark, language] : Ui::screenshotLooks) {
         QVERIFY(m_portal->switchScheme(dark));
         Localization::instance()->setPreferredLanguages({language});
@@ -375,7 +400,8 @@ void TestReportSettingsUi::looksInBothThemesAndLanguages() {
         const auto colorOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
         QQuickItem *marie = card(u"tech-001"_s);
         QVERIFY(contrast(colorOf(find(u"infoBoxText"_s)), colorOf(find(u"rosterNote"_s))) >= 4.5);
-        QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianName"_s)), colorOf(marie)) >= 4.5);
+        QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianName"_s)), colorOf(marie)) >=
+                4.5);
         QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianId"_s)), colorOf(marie)) >= 4.5);
         // The green of a sending technician's icon stands out from its card.
         QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"sendingIcon"_s)), colorOf(marie)) >= 3.0);
@@ -384,7 +410,8 @@ void TestReportSettingsUi::looksInBothThemesAndLanguages() {
         m_server.on("GET", techniciansPath, TestServer::Reply::json(200, "[]"));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noTechniciansNote"_s));
-        QVERIFY(contrast(colorOf(find(u"noTechniciansText"_s)), AppTheme::instance()->current().colors.surface) >= 4.5);
+        QVERIFY(contrast(colorOf(find(u"noTechniciansText"_s)),
+                         AppTheme::instance()->current().colors.surface) >= 4.5);
         shoot(u"report-settings-empty"_s);
     }
     QVERIFY(m_portal->switchScheme(false));
