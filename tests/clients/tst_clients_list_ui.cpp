@@ -69,6 +69,8 @@ using Ui::contrast;
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestServer::Reply)
+
 class TestClientsListUi : public QObject {
     Q_OBJECT
 
@@ -86,6 +88,9 @@ private Q_SLOTS:
     void selectingACardOpensThePanelBeside();
     void deleteDialogCancelAndConfirm();
     void newClientAndEscape();
+    void anotherCardOrNewClientAsksFirst();
+    void newClientWaitsForTheList_data();
+    void newClientWaitsForTheList();
     void typedClientSurvivesTheLoadAfterALostCreate();
     void refreshDiscardsANameTypedInATab();
     void keys();
@@ -413,6 +418,116 @@ void TestClientsListUi::newClientAndEscape() {
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+}
+
+// With something typed in the panel, another card, "New client" and Ctrl+N ask first; only
+// Discard opens the panel asked for. While the save runs, neither opens anything.
+void TestClientsListUi::anotherCardOrNewClientAsksFirst() {
+    QVERIFY(show());
+    const auto discardAsked = [this] { return Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s); };
+    clickItem(card(u"acme"_s));
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Acme Corporation"_s);
+    QVERIFY(m_ui.typeInto(u"clientPhoneField"_s, u"9"_s));
+    const QString typed = controller()->form()->phone();
+
+    // Another card: asked; Cancel keeps the panel with what was typed.
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(discardAsked());
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(controller()->selectedCustomerId(), u"acme"_s);
+    QCOMPARE(text(u"clientPhoneField"_s), typed);
+    QVERIFY(card(u"acme"_s)->property("selected").toBool());
+    // Again, and Discard: the card's panel.
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(text(u"clientPhoneField"_s), QString());
+    QTRY_VERIFY(!discardAsked());
+
+    // "New client" with a typed name: asked; Discard opens the empty panel.
+    QVERIFY(m_ui.typeInto(u"clientPhoneField"_s, u"0102"_s));
+    QVERIFY(click(u"newClientButton"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"panelTitle"_s), u"New client"_s);
+    QCOMPARE(text(u"clientNameField"_s), QString());
+    QTRY_VERIFY(!discardAsked());
+    // Ctrl+N with a typed name: asked; Escape answers no and keeps it.
+    QVERIFY(m_ui.typeInto(u"clientNameField"_s, u"Le Relais"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(discardAsked());
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+
+    // While the save runs: a card tapped says so and changes nothing; New client is disabled.
+    m_ui.server().on("POST", "/api/admin/clients",
+                     TestServer::Reply::json(201, R"({"customer_id":"le-relais"})", 1000));
+    QVERIFY(click(u"clientFormSaveButton"_s));
+    QTRY_VERIFY(find(u"buttonProgress"_s));
+    QVERIFY(!find(u"newClientButton"_s)->isEnabled());
+    clickItem(card(u"zinc"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"A save is running: wait for it to end"_s);
+    QVERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+    QVERIFY(m_ui.shoot(u"clients-panel-saving"_s));
+    // Saved: the panel closes, New client can be pressed again.
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Client created"_s);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QTRY_VERIFY(find(u"newClientButton"_s)->isEnabled());
+}
+
+void TestClientsListUi::newClientWaitsForTheList_data() {
+    QTest::addColumn<TestServer::Reply>("failure");
+    QTest::addColumn<QString>("failureView");
+    QTest::newRow("refused") << TestServer::Reply::json(500, R"({"error":"Database down"})")
+                             << u"errorView"_s;
+    QTest::newRow("server down") << TestServer::Reply::dropped() << u"connectionErrorWidget"_s;
+}
+
+// "New client" (button and Ctrl+N) would open the panel unseen behind the failure view or the
+// busy indicator: it waits until the list is shown.
+void TestClientsListUi::newClientWaitsForTheList() {
+    QFETCH(TestServer::Reply, failure);
+    QFETCH(QString, failureView);
+    QVERIFY(show());
+    QQuickItem *button = find(u"newClientButton"_s);
+    QVERIFY(button->isEnabled());
+
+    m_ui.server().on("GET", clientsPath, failure);
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(failureView));
+    QVERIFY(!button->isEnabled());
+    clickItem(button);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTest::qWait(100);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Nor while the list loads again.
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 400));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!button->isEnabled());
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Shown: the panel opens beside the list, by the button and by Ctrl+N.
+    QTRY_VERIFY(button->isEnabled());
+    clickItem(button);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(find(u"clientsListView"_s));
+    QVERIFY(controller()->isCreating());
+    QVERIFY(click(u"panelCloseButton"_s));
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
 }
 
 void TestClientsListUi::typedClientSurvivesTheLoadAfterALostCreate() {
