@@ -98,6 +98,7 @@ private Q_SLOTS:
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
     void keysAndTheDiscardQuestion();
+    void anotherCardOrNewMachineAsksFirst();
     void newMachineWaitsForTheLists_data();
     void newMachineWaitsForTheLists();
     void theRoutedPage();
@@ -562,6 +563,64 @@ void TestMachinesListUi::keysAndTheDiscardQuestion() {
     m_ui.server().clearLog();
     QTest::keyClick(m_ui.window(), Qt::Key_F5);
     QTRY_COMPARE(m_ui.server().requestsTo("GET", machinesPath).size(), 1);
+}
+
+// With a change in the panel, another card, "New machine" and Ctrl+N ask first; only Discard
+// opens the panel asked for. While the save runs, neither opens anything.
+void TestMachinesListUi::anotherCardOrNewMachineAsksFirst() {
+    QVERIFY(show());
+    const auto discardAsked = [this] { return Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s); };
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    choose(u"machineTypeDropdown"_s, u"Grinder"_s);
+
+    // Another card: asked; Cancel keeps the panel with its change.
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(discardAsked());
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(controller()->selectedSerial(), u"SN-100"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"Grinder"_s);
+    // Again, and Discard: the card's panel.
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(find(u"serialField"_s)->property("text").toString(), u"SN-200"_s);
+    QCOMPARE(find(u"machineLocationDropdown"_s)->property("displayText").toString(), u"Lobby"_s);
+    QTRY_VERIFY(!discardAsked());
+
+    // "New machine" with a change: asked; Discard opens the empty panel.
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"panelTitle"_s), u"New machine"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"None"_s);
+    QTRY_VERIFY(!discardAsked());
+    // Ctrl+N with a client chosen: asked; Escape answers no and keeps it.
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(discardAsked());
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
+
+    // While the save runs: a card tapped says so and changes nothing; New machine is disabled.
+    m_ui.server().on("POST", "/api/admin/machines",
+                     TestServer::Reply::json(201, R"({"serial_number":"x"})", 1000));
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(find(u"buttonProgress"_s));
+    QVERIFY(!find(u"newMachineButton"_s)->isEnabled());
+    clickItem(card(u"SN-100"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"A save is running: wait for it to end"_s);
+    QVERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
+    // Saved: the panel closes, New machine can be pressed again.
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Machine created"_s);
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTRY_VERIFY(find(u"newMachineButton"_s)->isEnabled());
 }
 
 void TestMachinesListUi::newMachineWaitsForTheLists_data() {
