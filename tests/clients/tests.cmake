@@ -14,15 +14,7 @@ zelk_add_test(tst_clients_rules
 zelk_add_test(tst_clients_list_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/client_test_text.h
   LIBS zelk_fleet zelk_test_support)
-zelk_add_test(tst_clients_list_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_ui.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.h
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::QuickControls2
-  DISPLAY)
-# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
-set_tests_properties(tst_clients_list_ui PROPERTIES RUN_SERIAL TRUE)
-target_compile_definitions(tst_clients_list_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+zelk_add_ui_test(tst_clients_list_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_ui.cpp)
 # The client form, its screens and the detail panel's tabs: the form's state, the controllers
 # against the loopback server, and the real QML clicked through on a display.
 zelk_add_test(tst_clients_form_state
@@ -34,11 +26,5 @@ zelk_add_test(tst_clients_form_controller
 zelk_add_test(tst_clients_entries_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_entries_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/form_test_support.h
   LIBS zelk_fleet zelk_test_support)
-zelk_add_test(tst_clients_form_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_form_ui.cpp ${CMAKE_CURRENT_LIST_DIR}/form_test_support.h
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.h
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
-# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
-set_tests_properties(tst_clients_form_ui PROPERTIES RUN_SERIAL TRUE)
-target_compile_definitions(tst_clients_form_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+zelk_add_ui_test(tst_clients_form_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_form_ui.cpp ${CMAKE_CURRENT_LIST_DIR}/form_test_support.h)

@@ -1,36 +1,21 @@
 // The client form, its detail panel with the Locations and Signatories tabs, and the form's two
 // screens, in real windows under Xvfb, driven with the mouse and the keyboard against a loopback
-// main server; photographed in both themes and both languages into ZELK_SCREENSHOT_DIR.
+// main server; photographed in both themes and both languages.
 
 #include "app.h"
 #include "await_task.h"
 #include "core/navigation/navigator.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/models/client_value.h"
 #include "form_test_support.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -176,6 +161,7 @@ private Q_SLOTS:
     void locationsTab();
     void signatoriesTab();
     void aFailedTabLoadShowsTheFailure();
+    void aTabHiddenWhileTheLanguageChangesFitsItsNewTexts();
     void aLongNameIsEditedAndSentWhole_data();
     void aLongNameIsEditedAndSentWhole();
     void contentScreenEditsAndGoesBack();
@@ -190,34 +176,20 @@ private:
     // Clicks the tab of that name and waits until its page shows.
     void openTab(const QString &tab, const QString &page);
 
-    TestServer m_server;
+    UiFixture m_ui;
     FakeClientData m_data;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
     ClientFormState *m_form = nullptr;
 };
 
 void TestClientFormUi::initTestCase() {
-    // The system's colour scheme, as the desktop portal publishes it: light first. The app's
-    // theme reads it when it starts.
-    m_portal = std::make_unique<FakeDesktopPortal>(
-        FakeDesktopPortal::Options{.hasReadOne = true, .colorScheme = 2u});
-    QVERIFY(m_portal->start());
+    // The panel's server answers without a device key, as before a pairing.
+    QVERIFY(m_ui.start({.apiKey = QString()}));
     QVERIFY(!AppTheme::instance()->isDark());
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api"));
     Navigator::instance()->setRoutes(ZelkFleetApp::routes());
 }
 
 void TestClientFormUi::init() {
-    // The screens load and run without a single QML warning.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     m_data = FakeClientData();
     m_data.clients = {FakeClientData::client(u"acme-corporation"_s, u"Acme Corporation"_s),
                       FakeClientData::client(u"globex"_s, u"Globex"_s)};
@@ -226,45 +198,40 @@ void TestClientFormUi::init() {
                         {u"generic:kitchen"_s, u"Kitchen"_s, QString()}};
     m_data.signatories = {{u"jean"_s, u"Jean Dupont"_s, u"acme-corporation"_s},
                           {u"old"_s, u"Old Name"_s, u"acme-corporation"_s, true}};
-    m_data.serve(m_server, "/api");
-    m_server.on("POST", "/api/admin/clients", TestServer::Reply::json(201, R"({"customer_id":"initech"})"));
-    m_server.on("PUT", "/api/admin/clients/acme-corporation", TestServer::Reply::json(200, "{}"));
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
-    m_form = new ClientFormState(m_engine.get());
+    m_data.serve(m_ui.server(), "/api");
+    m_ui.server().on("POST", "/api/admin/clients",
+                     TestServer::Reply::json(201, R"({"customer_id":"initech"})"));
+    m_ui.server().on("PUT", "/api/admin/clients/acme-corporation", TestServer::Reply::json(200, "{}"));
+    // The form state the clients list owns for its panel; a new one for each test.
+    m_form = new ClientFormState(this);
 }
 
 void TestClientFormUi::cleanup() {
-    m_window.reset();
-    m_engine.reset();
+    m_ui.endTest();
+    delete m_form;
     m_form = nullptr;
-    SnackbarQueue::instance()->clear();
 }
 
 void TestClientFormUi::cleanupTestCase() {
     Navigator::instance()->setRoutes({});
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 QQuickWindow *TestClientFormUi::show(const char *qml, const QVariantMap &properties) {
-    QQmlComponent component(m_engine.get());
-    component.setData(qml, QUrl(u"qrc:/ClientFormProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    return m_window.get();
+    return m_ui.show(qml, properties);
 }
 
 void TestClientFormUi::typeInto(const QString &name, const QString &text) {
-    QVERIFY(Ui::typeInto(m_window.get(), name, text));
+    QVERIFY(m_ui.typeInto(name, text));
 }
 
 void TestClientFormUi::shoot(const QString &scene) {
-    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR), scene));
+    QVERIFY(m_ui.shoot(scene));
 }
 
 void TestClientFormUi::openTab(const QString &tab, const QString &page) {
-    QVERIFY(Ui::click(m_window.get(), tab));
-    QTRY_VERIFY(Ui::find(m_window.get(), page));
+    QVERIFY(m_ui.click(tab));
+    QTRY_VERIFY(m_ui.find(page));
 }
 
 void TestClientFormUi::newClientDuplicateDisablesCreate() {
@@ -293,10 +260,9 @@ void TestClientFormUi::newClientDuplicateDisablesCreate() {
 
     // While the host saves, the main button shows its progress and neither it, Cancel nor the
     // close button can be pressed, and Escape does nothing: the panel stays with its texts.
-    m_server.on("POST", "/api/admin/clients",
-                TestServer::Reply::json(201, R"({"customer_id":"initech"})", 500));
-    QCoro::Task<std::optional<QString>> saving =
-        m_form->save(ServiceRegistry::instance().find<ApiService>(), {});
+    m_ui.server().on("POST", "/api/admin/clients",
+                     TestServer::Reply::json(201, R"({"customer_id":"initech"})", 500));
+    QCoro::Task<std::optional<QString>> saving = m_form->save(m_ui.api(), {});
     QTRY_VERIFY(Ui::find(window, u"buttonProgress"_s));
     QVERIFY(!save->isEnabled());
     QVERIFY(!Ui::find(window, u"clientFormCancelButton"_s)->isEnabled());
@@ -365,7 +331,7 @@ void TestClientFormUi::locationsTab() {
     typeInto(u"newEntryField"_s, u" Terrace "_s);
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(window->property("changes").toInt(), 1);
-    QCOMPARE(m_server.requestsTo("POST", "/api/admin/site-locations").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("POST", "/api/admin/site-locations").size(), 1);
     QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 3);
     QTRY_COMPARE(log.messages, QStringList{u"Location added"_s});
     QCOMPARE(Ui::find(window, u"newEntryField"_s)->property("text").toString(), QString());
@@ -374,7 +340,7 @@ void TestClientFormUi::locationsTab() {
     typeInto(u"newEntryField"_s, u"terrace"_s);
     QVERIFY(Ui::click(window, u"addEntryButton"_s));
     QTRY_COMPARE(log.messages.last(), u"This location already exists"_s);
-    QCOMPARE(m_server.requestsTo("POST", "/api/admin/site-locations").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("POST", "/api/admin/site-locations").size(), 1);
     QCOMPARE(Ui::find(window, u"newEntryField"_s)->property("text").toString(), u"terrace"_s);
 
     // Rename by Enter: "bar" is the first card (sorted by name).
@@ -388,7 +354,7 @@ void TestClientFormUi::locationsTab() {
     Ui::typeText(window, u"Bar counter"_s);
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(window->property("changes").toInt(), 2);
-    const auto renames = m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Abar");
+    const auto renames = m_ui.server().requestsTo("PUT", "/api/admin/site-locations/acme%3Abar");
     QCOMPARE(renames.size(), 1);
     QCOMPARE(renames[0].body, QByteArray(R"({"name":"Bar counter"})"));
 
@@ -405,8 +371,8 @@ void TestClientFormUi::locationsTab() {
     Ui::typeText(window, u" East"_s);
     QVERIFY(Ui::click(window, u"panelTitle"_s)); // outside the field, on no other control
     QTRY_VERIFY(!name->hasActiveFocus());
-    QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall").size(), 1);
-    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall")[0].body,
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", "/api/admin/site-locations/acme%3Ahall")[0].body,
              QByteArray(R"({"name":"Main Hall East"})"));
     QTRY_COMPARE(window->property("changes").toInt(), 3);
     QVERIFY(!log.messages.contains(u"Location renamed"_s));
@@ -416,10 +382,10 @@ void TestClientFormUi::locationsTab() {
     name = Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
     Ui::clickItem(window, name);
     QTRY_VERIFY(name->hasActiveFocus());
-    m_server.clearLog();
+    m_ui.server().clearLog();
     QTest::keyClick(window, Qt::Key_Return);
     QTest::qWait(100);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.server().requests().isEmpty());
 
     // Delete asks first: Cancel sends nothing, the red button deletes.
     QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
@@ -433,13 +399,13 @@ void TestClientFormUi::locationsTab() {
     QVERIFY(Ui::click(window, u"cancelButton"_s));
     QTRY_VERIFY(!Ui::dialogOpen(window, u"deleteEntryDialog"_s));
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").isEmpty());
 
     Ui::clickItem(window, deleteButton);
     QTRY_VERIFY(Ui::dialogOpen(window, u"deleteEntryDialog"_s));
     QCOMPARE(Ui::text(window, u"confirmButton"_s), u"Delete"_s);
     QVERIFY(Ui::click(window, u"confirmButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("DELETE", "/api/admin/site-locations/acme%3Abar").size(), 1);
     QTRY_COMPARE(window->property("changes").toInt(), 4);
     QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
     QTRY_COMPARE(log.messages.last(), u"Location deleted"_s);
@@ -462,19 +428,19 @@ void TestClientFormUi::signatoriesTab() {
     typeInto(u"newEntryField"_s, u"John Doe"_s);
     QVERIFY(Ui::click(window, u"addEntryButton"_s));
     QTRY_COMPARE(window->property("changes").toInt(), 1);
-    QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories")[0].body,
+    QCOMPARE(m_ui.server().requestsTo("POST", "/api/admin/signatories")[0].body,
              QByteArray(R"({"customer_id":"acme-corporation","name":"John Doe"})"));
     QTRY_VERIFY(Ui::find(window, u"signatoriesTab"_s)->findChild<QQuickItem *>(u"tabCount"_s)->isVisible());
     QTRY_COMPARE(log.messages, QStringList{u"Signatory added"_s});
     typeInto(u"newEntryField"_s, u"JOHN DOE"_s);
     QTest::keyClick(window, Qt::Key_Enter);
     QTRY_COMPARE(log.messages.last(), u"A signatory with this name already exists for this client"_s);
-    QCOMPARE(m_server.requestsTo("POST", "/api/admin/signatories").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("POST", "/api/admin/signatories").size(), 1);
 }
 
 void TestClientFormUi::aFailedTabLoadShowsTheFailure() {
-    m_server.on("GET", "/api/signatories/export",
-                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_ui.server().on("GET", "/api/signatories/export",
+                     TestServer::Reply::json(500, R"({"error":"Database down"})"));
     m_form->fillFrom(acme);
     SnackbarLog log;
     QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
@@ -490,11 +456,65 @@ void TestClientFormUi::aFailedTabLoadShowsTheFailure() {
     QCOMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
 
     // Retry loads the list again.
-    m_data.serve(m_server, "/api");
+    m_data.serve(m_ui.server(), "/api");
     QVERIFY(Ui::click(window, u"retryButton"_s));
     QTRY_VERIFY(Ui::find(window, u"entryCard_0"_s));
     QVERIFY(!Ui::find(window, u"entriesLoadError"_s));
     QCOMPARE(Ui::find(window, u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
+// A tab's "Add" button is as wide as its label in the language in effect, also when the
+// language changed while the tab was hidden: the panel made in French, its tabs seen in English,
+// then French again while they are hidden.
+void TestClientFormUi::aTabHiddenWhileTheLanguageChangesFitsItsNewTexts() {
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    m_form->fillFrom(acme);
+    QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
+                                                 {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
+    QVERIFY(window);
+    const QStringList tabs{u"locationsTab"_s, u"signatoriesTab"_s};
+    const QStringList pages{u"locationsPage"_s, u"signatoriesPage"_s};
+    // What is wrong with the input row of the page shown (its label cut, the field under the
+    // button), or nothing.
+    const auto addButtonProblem = [window](const QString &page) -> QString {
+        QQuickTest::qWaitForPolish(window);
+        QQuickItem *add = Ui::find(window, page)->findChild<QQuickItem *>(u"addEntryButton"_s);
+        QQuickItem *field = Ui::find(window, page)->findChild<QQuickItem *>(u"newEntryField"_s);
+        QQuickItem *label = add->findChild<QQuickItem *>(u"buttonLabel"_s);
+        if (label->property("truncated").toBool() || add->width() < add->implicitWidth() - 1)
+            return u"%1: \"%2\" cut, the button %3 wide for the %4 it asks"_s.arg(page)
+                .arg(label->property("text").toString())
+                .arg(add->width())
+                .arg(add->implicitWidth());
+        const qreal fieldEnd = field->mapToScene(QPointF(field->width(), 0)).x();
+        const qreal buttonStart = add->mapToScene(QPointF(0, 0)).x();
+        if (fieldEnd > buttonStart)
+            return u"%1: the field ends at %2, under the button at %3"_s.arg(page).arg(fieldEnd).arg(
+                buttonStart);
+        return QString();
+    };
+
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    for (int i = 0; i < tabs.size(); ++i) {
+        openTab(tabs[i], pages[i]);
+        QCOMPARE(Ui::find(window, pages[i])
+                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
+                     ->property("text")
+                     .toString(),
+                 u"Add"_s);
+        QCOMPARE(addButtonProblem(pages[i]), QString());
+    }
+    openTab(u"informationTab"_s, u"informationPage"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    for (int i = 0; i < tabs.size(); ++i) {
+        openTab(tabs[i], pages[i]);
+        QCOMPARE(Ui::find(window, pages[i])
+                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
+                     ->property("text")
+                     .toString(),
+                 u"Ajouter"_s);
+        QCOMPARE(addButtonProblem(pages[i]), QString());
+    }
 }
 
 void TestClientFormUi::aLongNameIsEditedAndSentWhole_data() {
@@ -553,7 +573,7 @@ void TestClientFormUi::aLongNameIsEditedAndSentWhole() {
     Ui::clickItem(window, list, background);
     QTRY_VERIFY(!field->hasActiveFocus());
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("PUT", renamePath).isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", renamePath).isEmpty());
 
     // Edited at its end and left by a click on the list's background: the whole name with the
     // edit is sent.
@@ -562,8 +582,8 @@ void TestClientFormUi::aLongNameIsEditedAndSentWhole() {
     QTest::keyClick(window, Qt::Key_End);
     Ui::typeText(window, u"X"_s);
     Ui::clickItem(window, list, background);
-    QTRY_COMPARE(m_server.requestsTo("PUT", renamePath).size(), 1);
-    QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo("PUT", renamePath)[0].body)
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", renamePath).size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(m_ui.server().requestsTo("PUT", renamePath)[0].body)
                  .object()
                  .value(u"name"_s)
                  .toString(),
@@ -578,7 +598,7 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QCOMPARE(Ui::text(window, u"clientLatitudeField"_s), u"48.0"_s);
     QCOMPARE(Ui::text(window, u"clientAddressField"_s), u"1 rue de la Paix\n75002 Paris"_s);
     // The existing clients are loaded as the screen opens.
-    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", "/api/clients/export").size(), 1);
 
     // Renamed to another client's name: refused; back to a free one: saved, then back.
     QQuickItem *name = Ui::find(window, u"clientNameField"_s);
@@ -595,7 +615,7 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 1);
     QCOMPARE(
-        m_server.requestsTo("PUT", "/api/admin/clients/acme-corporation")[0].body,
+        m_ui.server().requestsTo("PUT", "/api/admin/clients/acme-corporation")[0].body,
         QByteArray(
             R"({"name":"Acme Corp","email":"contact@acme.test","address":"1 rue de la Paix\n75002 Paris",)"
             R"("phone_number":"+33 1 23 45 67 89","latitude":48.0,"longitude":2.3522})"));
@@ -617,14 +637,14 @@ void TestClientFormUi::contentScreenEditsAndGoesBack() {
 
 void TestClientFormUi::contentScreenKeepsTheTypedClientAfterALostCreate() {
     int posts = 0;
-    m_server.on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+    m_ui.server().on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
         return ++posts == 1 ? TestServer::Reply::dropped()
                             : TestServer::Reply::json(201, R"({"customer_id":"le-relais"})");
     });
     QQuickWindow *window = show(contentWindowQml);
     QVERIFY(window);
     QCOMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
-    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", "/api/clients/export").size(), 1);
     typeInto(u"clientNameField"_s, u"Le Relais"_s);
     typeInto(u"clientAddressField"_s, u"3 quai Nord"_s);
     SnackbarLog log;
@@ -632,7 +652,7 @@ void TestClientFormUi::contentScreenKeepsTheTypedClientAfterALostCreate() {
     QTRY_COMPARE(log.messages, QStringList{u"The server is temporarily unavailable. Please try again."_s});
 
     // The existing clients load again; the screen stays with what was typed.
-    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 2);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", "/api/clients/export").size(), 2);
     QCOMPARE(window->property("backs").toInt(), 0);
     QCOMPARE(Ui::text(window, u"clientNameField"_s), u"Le Relais"_s);
     QCOMPARE(Ui::text(window, u"clientAddressField"_s), u"3 quai Nord"_s);
@@ -640,7 +660,7 @@ void TestClientFormUi::contentScreenKeepsTheTypedClientAfterALostCreate() {
     // Create again: the same key, then back.
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
     QTRY_COMPARE(window->property("backs").toInt(), 1);
-    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    const QList<TestServer::Request> sent = m_ui.server().requestsTo("POST", "/api/admin/clients");
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
 }
@@ -660,30 +680,52 @@ void TestClientFormUi::routedPageClosesOnSave() {
     QVERIFY(Ui::click(window, u"clientFormSaveButton"_s));
     QTRY_COMPARE(Navigator::instance()->stack(), QStringList{u"/clients/new"_s});
     QTRY_COMPARE(Ui::text(window, u"headerTitle"_s), u"New client"_s);
-    QCOMPARE(m_server.requestsTo("PUT", "/api/admin/clients/acme-corporation").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", "/api/admin/clients/acme-corporation").size(), 1);
 
     // The new client's page loaded its clients when it opened: reopen it to see the deleted one.
     Navigator::instance()->replaceAll(u"/clients/new"_s);
     QTRY_VERIFY(Ui::find(window, u"clientNameField"_s));
-    QTRY_COMPARE(m_server.requestsTo("GET", "/api/clients/export").size(), 3);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", "/api/clients/export").size(), 3);
     typeInto(u"clientNameField"_s, u"Initech"_s);
     QTRY_COMPARE(Ui::text(window, u"textFieldError"_s),
                  uR"(A client "Initech" already exists with this identifier)"_s);
 }
 
 void TestClientFormUi::looksInBothThemesAndLanguages() {
+    const auto colorOf = [](const QObject *item) { return item->property("color").value<QColor>(); };
+    const auto whole = [](const QQuickItem *item) { return item && !item->property("truncated").toBool(); };
+    // The label of that button whole, at 4.5:1 on the button (an enabled one) or on the panel.
+    const auto buttonReads = [&](QQuickItem *button) {
+        QQuickItem *label = button ? button->findChild<QQuickItem *>(u"buttonLabel"_s) : nullptr;
+        if (!whole(label))
+            return false;
+        const QColor container = button->property("shownContainerColor").value<QColor>();
+        const QColor under = container.alpha() > 0 ? container : colorOf(m_ui.find(u"clientDetailPanel"_s));
+        return !button->isEnabled() || Ui::contrast(colorOf(label), under) >= 4.5;
+    };
+
     // The panel of a new client with a duplicate name.
     m_form->setExistingClients({acme});
     m_form->setName(u"Acme Corporation"_s);
     m_form->setLatitude(u"48,85"_s);
     QQuickWindow *window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)}});
     QVERIFY(window);
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        // The window is kept across the looks: as the user sees it once laid out again.
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        // The duplicate message under the name, in the panel's language, at 4.5:1 on the panel;
+        // Create disabled.
+        QQuickItem *error = m_ui.find(u"textFieldError"_s);
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(),
+                 Localization::instance()->app()->clientDuplicate(u"Acme Corporation"_s));
+        QVERIFY(Ui::contrast(colorOf(error), colorOf(m_ui.find(u"clientDetailPanel"_s))) >= 4.5);
+        QVERIFY(whole(m_ui.find(u"panelTitle"_s)));
+        QVERIFY(!m_ui.find(u"clientFormSaveButton"_s)->isEnabled());
+        QVERIFY(buttonReads(m_ui.find(u"clientFormCancelButton"_s)));
         shoot(u"client-panel-new"_s);
-    }
-    m_window.reset();
+    }));
+    m_ui.closeWindow();
 
     // The panel of a client on its Locations tab, then its deletion question.
     m_form->fillFrom(acme);
@@ -691,55 +733,67 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
                                    {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
     QVERIFY(window);
     QTRY_COMPARE(Ui::find(window, u"locationsTab"_s)->property("count").toInt(), 2);
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         openTab(u"informationTab"_s, u"informationPage"_s);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        // The title, the three tabs' labels and the form's buttons read whole.
+        QVERIFY(whole(m_ui.find(u"panelTitle"_s)));
+        for (const QString &tab : {u"informationTab"_s, u"locationsTab"_s, u"signatoriesTab"_s})
+            QVERIFY2(whole(m_ui.find(tab)->findChild<QQuickItem *>(u"tabLabel"_s)), qPrintable(tab));
+        QVERIFY(buttonReads(m_ui.find(u"clientFormCancelButton"_s)));
+        QVERIFY(buttonReads(m_ui.find(u"clientFormSaveButton"_s)));
         shoot(u"client-panel-edit"_s);
         openTab(u"locationsTab"_s, u"locationsPage"_s);
         QTRY_VERIFY(Ui::find(window, u"entryCard_1"_s));
+        // "Add" whole in the language in effect, also after a change made while the tab was hidden.
+        QVERIFY(buttonReads(m_ui.find(u"locationsPage"_s)->findChild<QQuickItem *>(u"addEntryButton"_s)));
         shoot(u"client-panel-locations"_s);
         QQuickItem *deleteButton =
             Ui::find(window, u"entryCard_1"_s)->findChild<QQuickItem *>(u"entryDeleteButton"_s);
         Ui::clickItem(window, deleteButton);
         QTRY_VERIFY(Ui::dialogOpen(window, u"deleteEntryDialog"_s));
+        QVERIFY(m_ui.text(u"confirmText"_s).contains(u"\"Main Hall\""_s));
+        QVERIFY(whole(m_ui.find(u"confirmButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
         shoot(u"client-panel-delete"_s);
         QVERIFY(Ui::click(window, u"cancelButton"_s));
         QTRY_VERIFY(!Ui::dialogOpen(window, u"deleteEntryDialog"_s));
         openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
+        QVERIFY(buttonReads(m_ui.find(u"signatoriesPage"_s)->findChild<QQuickItem *>(u"addEntryButton"_s)));
         shoot(u"client-panel-signatories"_s);
-    }
-    m_window.reset();
+    }));
+    m_ui.closeWindow();
 
     // The Signatories tab whose list could not be loaded.
-    m_server.on("GET", "/api/signatories/export",
-                TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_ui.server().on("GET", "/api/signatories/export",
+                     TestServer::Reply::json(500, R"({"error":"Database down"})"));
     window = show(panelWindowQml, {{u"form"_s, QVariant::fromValue(m_form)},
                                    {u"client"_s, QVariant::fromValue(ClientValue(acme))}});
     QVERIFY(window);
     openTab(u"signatoriesTab"_s, u"signatoriesPage"_s);
     QTRY_VERIFY(Ui::find(window, u"entriesLoadError"_s));
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(QQuickTest::qWaitForPolish(window));
         // The failure reads on the panel in both themes.
         const QColor panel = Ui::find(window, u"clientDetailPanel"_s)->property("color").value<QColor>();
         QVERIFY(Ui::contrast(Ui::find(window, u"errorViewMessage"_s)->property("color").value<QColor>(),
                              panel) >= 4.5);
+        QVERIFY(buttonReads(m_ui.find(u"retryButton"_s)));
         shoot(u"client-panel-signatories-failed"_s);
-    }
-    m_window.reset();
-    m_data.serve(m_server, "/api");
+    }));
+    m_ui.closeWindow();
+    m_data.serve(m_ui.server(), "/api");
 
     // The content screen of a new client.
     window = show(contentWindowQml);
     QVERIFY(window);
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QVERIFY(whole(m_ui.find(u"headerTitle"_s)));
+        QCOMPARE(m_ui.text(u"headerTitle"_s), Localization::instance()->app()->newClient());
+        QVERIFY(whole(m_ui.find(u"clientFormCancelButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
+        QVERIFY(whole(m_ui.find(u"clientFormSaveButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
         shoot(u"client-form-content"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestClientFormUi)

@@ -110,6 +110,9 @@ private Q_SLOTS:
     void selectionToggles();
     void newClientKeepsTheDisplayedDuplicate();
     void unsavedInput();
+    void anotherPanelWaitsForTheCloseRule_data();
+    void anotherPanelWaitsForTheCloseRule();
+    void newClientWaitsForTheList();
     void deleteAsksWithTheExactText_data();
     void deleteAsksWithTheExactText();
     void deleteConfirmedOrCancelled();
@@ -488,8 +491,12 @@ void TestClientsListController::newClientKeepsTheDisplayedDuplicate() {
     form->setName(u"  Zinc "_s);
     QCOMPARE(form->displayedDuplicate(), u"Zinc"_s);
     QVERIFY(!form->canSave());
-    // "New client": the empty name field keeps the message; saving stays impossible.
+    // "New client", once the renaming is discarded: the empty name field keeps the message;
+    // saving stays impossible.
     controller->newClient();
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
+    QVERIFY(controller->isCreating());
     QCOMPARE(form->name(), QString());
     QCOMPARE(form->displayedDuplicate(), u"Zinc"_s);
     QVERIFY(!form->hasBlockingDuplicate());
@@ -517,11 +524,134 @@ void TestClientsListController::unsavedInput() {
     form->setPhone(u"0"_s);
     QVERIFY(controller->hasUnsavedInput());
     controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
+    QCOMPARE(controller->selectedCustomerId(), u"zinc"_s);
     QVERIFY(!controller->hasUnsavedInput());
     form->setLongitude(u"2"_s);
     QVERIFY(controller->hasUnsavedInput());
     form->setLongitude(QString());
     QVERIFY(!controller->hasUnsavedInput());
+}
+
+// What may take the open panel's place (another card, New client, or none by a tap on the
+// selected card), for the panel of acme: at once when nothing was typed; after the question
+// when something was, and only on Discard; never while its save runs.
+void TestClientsListController::anotherPanelWaitsForTheCloseRule_data() {
+    QTest::addColumn<QString>("way");     // "another card", "new client" or "selected card"
+    QTest::addColumn<QString>("before");  // "nothing typed", "typed" or "saving"
+    QTest::addColumn<QString>("answer");  // to "Discard changes?"; empty when it is not asked
+    QTest::addColumn<QString>("message"); // what the snackbar says; empty for nothing
+
+    const QString running = u"A save is running: wait for it to end"_s;
+    for (const QString &way : {u"another card"_s, u"new client"_s, u"selected card"_s}) {
+        const QByteArray name = way.toUtf8();
+        QTest::addRow("%s, nothing typed", name.constData())
+            << way << u"nothing typed"_s << QString() << QString();
+        QTest::addRow("%s, typed, discarded", name.constData())
+            << way << u"typed"_s << u"discard"_s << QString();
+        QTest::addRow("%s, typed, kept", name.constData()) << way << u"typed"_s << u"keep"_s << QString();
+        // "New client" is disabled while a save runs: nothing to say.
+        QTest::addRow("%s, saving", name.constData())
+            << way << u"saving"_s << QString() << (way == u"new client"_s ? QString() : running);
+    }
+}
+
+void TestClientsListController::anotherPanelWaitsForTheCloseRule() {
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    ClientFormState *form = controller->form();
+    CloseGuard *guard = controller->closeGuard();
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    if (before != u"nothing typed"_s)
+        form->setPhone(u"0102"_s);
+    if (before == u"saving"_s) {
+        m_server.on("PUT", "/api/admin/clients/acme", TestServer::Reply::json(200, "{}", 300));
+        controller->saveClient();
+        QVERIFY(form->isSaving());
+        QVERIFY(!controller->canCreate());
+    }
+    ShownMessages messages;
+
+    if (way == u"another card"_s)
+        controller->selectClient(rowOf(*controller, u"zinc"_s));
+    else if (way == u"new client"_s)
+        controller->newClient();
+    else
+        controller->selectClient(rowOf(*controller, u"acme"_s));
+    QCOMPARE(guard->isAsking(), !answer.isEmpty());
+    if (!answer.isEmpty()) {
+        // Asked: acme's panel stays with what was typed until the answer.
+        QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+        QCOMPARE(form->phone(), u"0102"_s);
+        if (answer == u"discard"_s)
+            guard->discard();
+        else
+            guard->keepEditing();
+    }
+    QTest::qWait(50);
+    QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+
+    const bool replaced = before == u"nothing typed"_s || answer == u"discard"_s;
+    if (!replaced) {
+        QCOMPARE(controller->selectedCustomerId(), u"acme"_s);
+        QVERIFY(!controller->isCreating());
+        QCOMPARE(form->phone(), u"0102"_s);
+    } else if (way == u"another card"_s) {
+        QCOMPARE(controller->selectedCustomerId(), u"zinc"_s);
+        QCOMPARE(form->name(), u"Zinc"_s);
+        QCOMPARE(form->phone(), QString());
+        QVERIFY(!controller->hasUnsavedInput());
+    } else if (way == u"new client"_s) {
+        QVERIFY(controller->isCreating());
+        QCOMPARE(controller->selectedCustomerId(), QString());
+        QCOMPARE(form->name(), QString());
+        QCOMPARE(form->phone(), QString());
+    } else {
+        QVERIFY(!controller->isPanelOpen());
+    }
+    if (before == u"saving"_s) {
+        // Once saved, the panel of what was saved closes as always.
+        QTRY_VERIFY(!form->isSaving());
+        QVERIFY(!controller->isPanelOpen());
+        QCOMPARE(m_server.requestsTo("PUT", "/api/admin/clients/acme").size(), 1);
+    }
+}
+
+// "New client" waits for the list: the empty panel would open unseen behind the busy indicator
+// or the error view.
+void TestClientsListController::newClientWaitsForTheList() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QVERIFY(controller->canCreate());
+    QSignalSpy canCreate(controller.get(), &ClientsListController::canCreateChanged);
+
+    m_server.on("GET", signatoriesPath, TestServer::Reply::json(500, R"({"error":"down"})"));
+    controller->loadClients();
+    QVERIFY(!controller->canCreate());
+    controller->newClient();
+    QVERIFY(!controller->isPanelOpen());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(!controller->loadError().isNull());
+    QVERIFY(!controller->canCreate());
+    controller->newClient();
+    QVERIFY(!controller->isPanelOpen());
+    QCOMPARE(canCreate.size(), 1);
+
+    // Loaded again: told, and the panel opens.
+    serveLists();
+    canCreate.clear();
+    controller->loadClients();
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->canCreate());
+    QVERIFY(!canCreate.isEmpty());
+    controller->newClient();
+    QVERIFY(controller->isCreating());
 }
 
 void TestClientsListController::deleteAsksWithTheExactText_data() {

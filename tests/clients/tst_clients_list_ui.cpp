@@ -3,32 +3,16 @@
 // a card, the delete dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
 // failed states, the "/clients" page; and pictures of it in both themes and both languages.
 
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 #include "widgets/snackbar_queue.h"
 
-#include <QDir>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +69,8 @@ using Ui::contrast;
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestServer::Reply)
+
 class TestClientsListUi : public QObject {
     Q_OBJECT
 
@@ -102,6 +88,9 @@ private Q_SLOTS:
     void selectingACardOpensThePanelBeside();
     void deleteDialogCancelAndConfirm();
     void newClientAndEscape();
+    void anotherCardOrNewClientAsksFirst();
+    void newClientWaitsForTheList_data();
+    void newClientWaitsForTheList();
     void typedClientSurvivesTheLoadAfterALostCreate();
     void refreshDiscardsANameTypedInATab();
     void keys();
@@ -111,79 +100,47 @@ private Q_SLOTS:
 
 private:
     QQuickWindow *show(const char *qml = windowQml);
-    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QQuickItem *find(const QString &name) const { return m_ui.find(name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     void clickItem(QQuickItem *item);
-    void hover(QQuickItem *item);
-    void typeText(const QString &text) { Ui::typeText(m_window.get(), text); }
+    void hover(QQuickItem *item) { m_ui.hover(item); }
+    void typeText(const QString &text) { Ui::typeText(m_ui.window(), text); }
     QQuickItem *card(const QString &customerId) const { return find(u"clientCard_"_s + customerId); }
     ClientsListController *controller() const;
     void serveLists();
     QStringList shownCards() const;
 
-    TestServer m_server;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
 };
 
 void TestClientsListUi::initTestCase() {
-    // The system's colour scheme as the desktop portal publishes it, before the app's theme
-    // first reads it: light.
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
     QVERIFY(!AppTheme::instance()->isDark());
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    // The screen takes the server from the registry, as in the app.
-    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
 }
 
 void TestClientsListUi::init() {
-    // The screen loads and runs without a single QML warning.
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     serveLists();
-    SnackbarQueue::instance()->clear();
 }
 
 void TestClientsListUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestClientsListUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestClientsListUi::serveLists() {
-    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
-    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(200, locationsJson));
-    m_server.on("GET", "/api/signatories/export", TestServer::Reply::json(200, signatoriesJson));
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_ui.server().on("GET", "/api/enums/export", TestServer::Reply::json(200, locationsJson));
+    m_ui.server().on("GET", "/api/signatories/export", TestServer::Reply::json(200, signatoriesJson));
 }
 
 QQuickWindow *TestClientsListUi::show(const char *qml) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/ClientsListProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    if (!m_window)
-        return nullptr;
     // Loaded: the cards are there.
-    if (!QTest::qWaitFor([this] { return find(u"clientsListView"_s) || find(u"clientsEmptyState"_s); }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+    return m_ui.show(qml, {}, {u"clientsListView"_s, u"clientsEmptyState"_s});
 }
 
 ClientsListController *TestClientsListUi::controller() const {
@@ -195,14 +152,7 @@ ClientsListController *TestClientsListUi::controller() const {
 
 void TestClientsListUi::clickItem(QQuickItem *item) {
     QVERIFY(item);
-    Ui::clickItem(m_window.get(), item);
-}
-
-void TestClientsListUi::hover(QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
+    Ui::clickItem(m_ui.window(), item);
 }
 
 // The customer IDs of the cards on screen, top to bottom.
@@ -241,7 +191,7 @@ void TestClientsListUi::headerCountAndTooltips() {
     const qreal pillStart = pill->mapToScene(QPointF(0, 0)).x();
     QVERIFY2(pillStart >= titleEnd && pillStart - titleEnd <= 16,
              qPrintable(QString::number(pillStart - titleEnd)));
-    QVERIFY(find(u"newClientButton"_s)->mapToScene(QPointF(0, 0)).x() > m_window->width() - 120);
+    QVERIFY(find(u"newClientButton"_s)->mapToScene(QPointF(0, 0)).x() > m_ui.window()->width() - 120);
     QVERIFY(!find(u"showMenuButton"_s));
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
@@ -313,19 +263,19 @@ void TestClientsListUi::searchAndBadgeFilter() {
     // A search that leaves no client with badges hides the chip and lists nothing.
     QQuickItem *field = find(u"clientSearchField"_s);
     field->forceActiveFocus();
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
     typeText(u"ACME"_s);
     QTRY_VERIFY(!find(u"badgeFilterChip"_s));
     QCOMPARE(text(u"clientsEmptyText"_s), u"No results for this search"_s);
     QVERIFY(!find(u"clientsListView"_s));
     // Centred in the list, on one line where it fits, never cut inside a word.
     const QStringList problems =
-        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+        Ui::emptyStateProblemsInEveryLook(m_ui.window(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(text(u"searchFieldSuffix"_s), u"0"_s);
     // Cleared: the chip is back, still on.
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
     QTRY_VERIFY(find(u"badgeFilterChip"_s));
     QVERIFY(find(u"badgeFilterChip"_s)->property("checked").toBool());
     QCOMPARE(shownCards(), (QStringList{u"cafe-du-port"_s, u"zinc"_s, u"garage"_s, u"hotel"_s}));
@@ -345,7 +295,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
     QCOMPARE(controller()->selectedCustomerId(), u"acme"_s);
     QTRY_COMPARE(text(u"clientNameField"_s), u"Acme Corporation"_s); // the panel's form, filled
     // List and panel share the width equally, a divider between them.
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     QQuickItem *slot = find(u"clientPanelSlot"_s);
     QVERIFY(find(u"clientsDivider"_s));
     QVERIFY(std::abs(pane->width() - slot->width()) <= 1);
@@ -372,7 +322,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
 
     // A load hides the panel and shows a new one for the same client afterwards.
     QPointer<QQuickItem> panel = find(u"clientDetailPanel"_s);
-    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
     controller()->loadClients();
     QTRY_VERIFY(find(u"loadingIndicator"_s));
     QVERIFY(!find(u"clientDetailPanel"_s));
@@ -387,7 +337,7 @@ void TestClientsListUi::selectingACardOpensThePanelBeside() {
 }
 
 void TestClientsListUi::deleteDialogCancelAndConfirm() {
-    m_server.on("DELETE", "/api/admin/clients/hotel", TestServer::Reply::json(204, {}));
+    m_ui.server().on("DELETE", "/api/admin/clients/hotel", TestServer::Reply::json(204, {}));
     QVERIFY(show());
     clickItem(card(u"hotel"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
@@ -405,25 +355,25 @@ void TestClientsListUi::deleteDialogCancelAndConfirm() {
     QVERIFY(click(u"cancelButton"_s));
     QTRY_VERIFY(!find(u"confirmButton"_s));
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
     QCOMPARE(controller()->selectedCustomerId(), u"hotel"_s);
 
     // Escape dismisses the dialog (a no), and leaves the panel open.
     clickItem(card(u"hotel"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"confirmButton"_s));
     QVERIFY(controller()->isPanelOpen());
-    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
 
     // Confirm: the delete, the message, a new load; the panel stays on the deleted client.
-    m_server.clearLog();
+    m_ui.server().clearLog();
     clickItem(card(u"hotel"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
     QVERIFY(click(u"confirmButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/clients/hotel").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("DELETE", "/api/admin/clients/hotel").size(), 1);
     QTRY_COMPARE(text(u"snackbarText"_s), u"Client deleted"_s);
-    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", clientsPath).size(), 1);
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QCOMPARE(controller()->selectedCustomerId(), u"hotel"_s);
 }
@@ -436,7 +386,7 @@ void TestClientsListUi::newClientAndEscape() {
     QVERIFY(controller()->isCreating());
     QCOMPARE(text(u"clientNameField"_s), QString());
     // Escape with nothing typed: closed without a question.
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
     QVERIFY(!find(u"discardChangesDialog"_s));
     QVERIFY(!controller()->isPanelOpen());
@@ -445,7 +395,7 @@ void TestClientsListUi::newClientAndEscape() {
     QVERIFY(click(u"newClientButton"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     controller()->form()->setName(u"Le Relais"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"confirmButton"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
     QCOMPARE(text(u"confirmButton"_s), u"Discard"_s);
@@ -454,35 +404,145 @@ void TestClientsListUi::newClientAndEscape() {
     QVERIFY(controller()->isPanelOpen());
     QCOMPARE(controller()->form()->name(), u"Le Relais"_s);
     // Asked again and confirmed: closed and emptied.
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"confirmButton"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
     QCOMPARE(controller()->form()->name(), QString());
-    QObject *dialog = m_window->findChild<QObject *>(u"discardChangesDialog"_s);
+    QObject *dialog = m_ui.window()->findChild<QObject *>(u"discardChangesDialog"_s);
     QVERIFY(dialog);
     QTRY_VERIFY(!dialog->property("visible").toBool()); // faded out, no longer over the page
 
     // An edited client that was not changed closes at once too.
     clickItem(card(u"acme"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+}
+
+// With something typed in the panel, another card, "New client" and Ctrl+N ask first; only
+// Discard opens the panel asked for. While the save runs, neither opens anything.
+void TestClientsListUi::anotherCardOrNewClientAsksFirst() {
+    QVERIFY(show());
+    const auto discardAsked = [this] { return Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s); };
+    clickItem(card(u"acme"_s));
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Acme Corporation"_s);
+    QVERIFY(m_ui.typeInto(u"clientPhoneField"_s, u"9"_s));
+    const QString typed = controller()->form()->phone();
+
+    // Another card: asked; Cancel keeps the panel with what was typed.
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(discardAsked());
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(controller()->selectedCustomerId(), u"acme"_s);
+    QCOMPARE(text(u"clientPhoneField"_s), typed);
+    QVERIFY(card(u"acme"_s)->property("selected").toBool());
+    // Again, and Discard: the card's panel.
+    clickItem(card(u"zinc"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Le Zinc <b>bold</b>"_s);
+    QCOMPARE(text(u"clientPhoneField"_s), QString());
+    QTRY_VERIFY(!discardAsked());
+
+    // "New client" with a typed name: asked; Discard opens the empty panel.
+    QVERIFY(m_ui.typeInto(u"clientPhoneField"_s, u"0102"_s));
+    QVERIFY(click(u"newClientButton"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"panelTitle"_s), u"New client"_s);
+    QCOMPARE(text(u"clientNameField"_s), QString());
+    QTRY_VERIFY(!discardAsked());
+    // Ctrl+N with a typed name: asked; Escape answers no and keeps it.
+    QVERIFY(m_ui.typeInto(u"clientNameField"_s, u"Le Relais"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(discardAsked());
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+
+    // While the save runs: a card tapped says so and changes nothing; New client is disabled.
+    m_ui.server().on("POST", "/api/admin/clients",
+                     TestServer::Reply::json(201, R"({"customer_id":"le-relais"})", 1000));
+    QVERIFY(click(u"clientFormSaveButton"_s));
+    QTRY_VERIFY(find(u"buttonProgress"_s));
+    QVERIFY(!find(u"newClientButton"_s)->isEnabled());
+    clickItem(card(u"zinc"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"A save is running: wait for it to end"_s);
+    QVERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
+    QVERIFY(m_ui.shoot(u"clients-panel-saving"_s));
+    // Saved: the panel closes, New client can be pressed again.
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Client created"_s);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QTRY_VERIFY(find(u"newClientButton"_s)->isEnabled());
+}
+
+void TestClientsListUi::newClientWaitsForTheList_data() {
+    QTest::addColumn<TestServer::Reply>("failure");
+    QTest::addColumn<QString>("failureView");
+    QTest::newRow("refused") << TestServer::Reply::json(500, R"({"error":"Database down"})")
+                             << u"errorView"_s;
+    QTest::newRow("server down") << TestServer::Reply::dropped() << u"connectionErrorWidget"_s;
+}
+
+// "New client" (button and Ctrl+N) would open the panel unseen behind the failure view or the
+// busy indicator: it waits until the list is shown.
+void TestClientsListUi::newClientWaitsForTheList() {
+    QFETCH(TestServer::Reply, failure);
+    QFETCH(QString, failureView);
+    QVERIFY(show());
+    QQuickItem *button = find(u"newClientButton"_s);
+    QVERIFY(button->isEnabled());
+
+    m_ui.server().on("GET", clientsPath, failure);
+    QVERIFY(click(u"refreshButton"_s));
+    QTRY_VERIFY(find(failureView));
+    QVERIFY(!button->isEnabled());
+    clickItem(button);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTest::qWait(100);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Nor while the list loads again.
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 400));
+    QVERIFY(click(u"retryButton"_s));
+    QTRY_VERIFY(find(u"loadingIndicator"_s));
+    QVERIFY(!button->isEnabled());
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!controller()->isPanelOpen());
+
+    // Shown: the panel opens beside the list, by the button and by Ctrl+N.
+    QTRY_VERIFY(button->isEnabled());
+    clickItem(button);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QVERIFY(find(u"clientsListView"_s));
+    QVERIFY(controller()->isCreating());
+    QVERIFY(click(u"panelCloseButton"_s));
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
 }
 
 void TestClientsListUi::typedClientSurvivesTheLoadAfterALostCreate() {
     QVERIFY(show());
     int posts = 0;
-    m_server.on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+    m_ui.server().on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
         return ++posts == 1 ? TestServer::Reply::dropped()
                             : TestServer::Reply::json(201, R"({"customer_id":"le-relais"})");
     });
     // The lists answer slowly: the load after the failure is seen.
-    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson, 300));
     QVERIFY(click(u"newClientButton"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
-    QVERIFY(Ui::typeInto(m_window.get(), u"clientNameField"_s, u"Le Relais"_s));
-    QVERIFY(Ui::typeInto(m_window.get(), u"clientPhoneField"_s, u"02 98 00 00 00"_s));
+    QVERIFY(m_ui.typeInto(u"clientNameField"_s, u"Le Relais"_s));
+    QVERIFY(m_ui.typeInto(u"clientPhoneField"_s, u"02 98 00 00 00"_s));
     QVERIFY(click(u"clientFormSaveButton"_s));
     QTRY_COMPARE(text(u"snackbarText"_s), u"The server is temporarily unavailable. Please try again."_s);
     QTRY_VERIFY(controller()->isLoading());
@@ -492,20 +552,19 @@ void TestClientsListUi::typedClientSurvivesTheLoadAfterALostCreate() {
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QCOMPARE(text(u"clientNameField"_s), u"Le Relais"_s);
     QCOMPARE(text(u"clientPhoneField"_s), u"02 98 00 00 00"_s);
-    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
-                               u"clients-create-answer-lost"_s));
+    QVERIFY(m_ui.shoot(u"clients-create-answer-lost"_s));
 
     // Create again: the same key.
     QVERIFY(click(u"clientFormSaveButton"_s));
     QTRY_COMPARE(posts, 2);
-    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/clients");
+    const QList<TestServer::Request> sent = m_ui.server().requestsTo("POST", "/api/admin/clients");
     QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
 }
 
 void TestClientsListUi::refreshDiscardsANameTypedInATab() {
-    m_server.onPrefix("PUT", "/api/admin/",
-                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    m_ui.server().onPrefix("PUT", "/api/admin/",
+                           [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
     QVERIFY(show());
     clickItem(card(u"acme"_s));
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
@@ -515,7 +574,7 @@ void TestClientsListUi::refreshDiscardsANameTypedInATab() {
     QCOMPARE(name->property("text").toString(), u"Bar"_s);
     clickItem(name);
     QTRY_VERIFY(name->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
     typeText(u" counter"_s);
 
     // Refresh, outside the panel: the screen loads again and shows a new panel; what was typed
@@ -530,7 +589,7 @@ void TestClientsListUi::refreshDiscardsANameTypedInATab() {
         find(u"entryCard_0"_s)->findChild<QQuickItem *>(u"entryNameField"_s)->property("text").toString(),
         u"Bar"_s);
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("PUT", "/api/admin/site-locations/acme%3Abar").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/site-locations/acme%3Abar").isEmpty());
 }
 
 void TestClientsListUi::keys() {
@@ -538,28 +597,28 @@ void TestClientsListUi::keys() {
     // Ctrl+F: the search field takes the keys.
     QQuickItem *field = find(u"clientSearchField"_s);
     QVERIFY(!field->hasActiveFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(field->hasActiveFocus());
     typeText(u"hôtel"_s);
     QTRY_COMPARE(shownCards(), QStringList{u"hotel"_s});
 
     // Ctrl+N: a new client, also while typing in the search field.
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(find(u"clientDetailPanel"_s));
     QVERIFY(controller()->isCreating());
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"clientDetailPanel"_s));
 
     // F5: the three lists again; the search stays.
-    m_server.clearLog();
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(m_server.requests().size(), 3);
+    m_ui.server().clearLog();
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_COMPARE(m_ui.server().requests().size(), 3);
     QTRY_VERIFY(find(u"clientsListView"_s));
     QCOMPARE(shownCards(), QStringList{u"hotel"_s});
 }
 
 void TestClientsListUi::emptyAndFailedStates() {
-    m_server.on("GET", clientsPath, TestServer::Reply::json(200, R"({"clients":[]})"));
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, R"({"clients":[]})"));
     QVERIFY(show());
     QTRY_COMPARE(text(u"clientsEmptyText"_s), u"No clients"_s);
     QVERIFY(!find(u"clientCountPill"_s));
@@ -568,11 +627,11 @@ void TestClientsListUi::emptyAndFailedStates() {
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"clientsEmptyText"_s), u"Aucun client"_s);
     const QStringList problems =
-        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+        Ui::emptyStateProblemsInEveryLook(m_ui.window(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
     // A refused load: the screen's error view, "Erreur : " and the error; the header stays.
-    m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::json(500, R"({"error":"boom"})"));
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(u"errorView"_s));
     QCOMPARE(text(u"errorViewMessage"_s), u"Erreur\u00A0: ApiException: 500 - boom"_s);
@@ -581,7 +640,7 @@ void TestClientsListUi::emptyAndFailedStates() {
     QVERIFY(!find(u"clientsListPane"_s));
 
     // A connection failure: the connection panel; Retry loads again.
-    m_server.on("GET", clientsPath, TestServer::Reply::dropped());
+    m_ui.server().on("GET", clientsPath, TestServer::Reply::dropped());
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
     serveLists();
@@ -593,10 +652,10 @@ void TestClientsListUi::emptyAndFailedStates() {
 void TestClientsListUi::menuButtonAndTheRoutedPage() {
     QVERIFY(show());
     QVERIFY(!find(u"showMenuButton"_s));
-    m_window->setProperty("sidebarVisible", false);
+    m_ui.window()->setProperty("sidebarVisible", false);
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 
     // The "/clients" page: the same screen, never a menu button.
     QVERIFY(show(pageQml.constData()));
@@ -607,13 +666,10 @@ void TestClientsListUi::menuButtonAndTheRoutedPage() {
 }
 
 void TestClientsListUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
-    };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    const auto colorOf = [](const QObject *item) { return item->property("color").value<QColor>(); };
+    const auto whole = [](const QQuickItem *item) { return item && !item->property("truncated").toBool(); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         QVERIFY(show());
         // The list with one client open in the panel and a badge's tooltip.
         clickItem(card(u"acme"_s));
@@ -621,24 +677,51 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
         QQuickItem *badge = card(u"zinc"_s)->findChild<QQuickItem *>(u"comfortBadge"_s);
         hover(badge);
         QTRY_VERIFY(badge->findChild<QObject *>(u"levelBadgeToolTip"_s)->property("opened").toBool());
+        // The names that fit read whole, at 4.5:1 on their cards, the selected one's too; so do
+        // the contact line, the title and the panel's title. The long name is cut, not wrapped.
+        QTRY_VERIFY(card(u"acme"_s)->property("selected").toBool());
+        for (const QString &id : {u"acme"_s, u"zinc"_s, u"cafe-du-port"_s}) {
+            QQuickItem *name = card(id)->findChild<QQuickItem *>(u"clientName"_s);
+            QVERIFY2(whole(name), qPrintable(id));
+            QVERIFY2(Ui::contrast(colorOf(name), colorOf(card(id))) >= 4.5, qPrintable(id));
+        }
+        QQuickItem *contact = card(u"acme"_s)->findChild<QQuickItem *>(u"clientContactLine"_s);
+        QVERIFY(whole(contact));
+        QVERIFY(Ui::contrast(colorOf(contact), colorOf(card(u"acme"_s))) >= 4.5);
+        QQuickItem *longName = card(u"garage"_s)->findChild<QQuickItem *>(u"clientName"_s);
+        QVERIFY(longName->property("truncated").toBool());
+        QCOMPARE(longName->property("lineCount").toInt(), 1);
+        QVERIFY(whole(find(u"headerTitle"_s)));
+        QVERIFY(whole(find(u"panelTitle"_s)));
         shoot(u"clients-list"_s);
 
-        // The badge filter on, and the deletion question.
+        // The badge filter on, and the deletion question: the chip's white label reads on its
+        // orange, the question names the client.
         QVERIFY(click(u"badgeFilterChip"_s));
+        QQuickItem *chip = find(u"badgeFilterChip"_s);
+        QTRY_VERIFY(chip->property("checked").toBool());
+        QVERIFY(Ui::contrast(colorOf(chip->findChild<QQuickItem *>(u"chipLabel"_s)),
+                             chip->property("selectedContainerColor").value<QColor>()) >= 4.5);
         clickItem(card(u"zinc"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s));
         QTRY_VERIFY(find(u"confirmButton"_s));
+        QVERIFY(text(u"confirmText"_s).contains(u"\"Le Zinc <b>bold</b>\""_s));
+        QVERIFY(whole(find(u"confirmButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
+        QVERIFY(whole(find(u"cancelButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
         shoot(u"clients-delete-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
         QTRY_VERIFY(!find(u"confirmButton"_s));
 
-        // A search that finds nothing, beside the open panel in the smallest window.
-        m_window->resize(650, 600);
+        // A search that finds nothing, beside the open panel in the smallest window: the text
+        // centred in the list, on one line where it fits.
+        m_ui.window()->resize(650, 600);
         QVERIFY(click(u"clientSearchField"_s));
         typeText(u"zzz"_s);
         QTRY_VERIFY(find(u"clientsEmptyState"_s));
+        const QString problem =
+            Ui::emptyStateProblem(m_ui.window(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         shoot(u"clients-no-results"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestClientsListUi)

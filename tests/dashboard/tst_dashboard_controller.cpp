@@ -1,8 +1,11 @@
 // The workspace shell's navigation state: screen index, back history, generation and the
 // content identity that decides when a content screen is created anew.
 
+#include "core/state/close_guard.h"
 #include "features/clients/models/client_value.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
+#include "l10n/localization.h"
+#include "widgets/snackbar_queue.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void pageOfEachIndex_data();
     void pageOfEachIndex();
     void clientFormTakesAClient();
+    void logoutAsksTheScreenFirst_data();
+    void logoutAsksTheScreenFirst();
 };
 
 void TestDashboardController::startsOnTheHome() {
@@ -162,7 +167,8 @@ void TestDashboardController::pageOfEachIndex_data() {
     QTest::newRow("dashboard home") << 0 << base + u"dashboard/screens/DashboardHomeContent.qml"_s;
     QTest::newRow("machine form") << 10 << base + u"machines/screens/MachineFormContent.qml"_s;
     QTest::newRow("generic site locations") << 5 << base + u"enums/screens/SiteLocationsContent.qml"_s;
-    QTest::newRow("employee report settings") << 6 << base + u"enums/screens/EmployeeReportSettingsContent.qml"_s;
+    QTest::newRow("employee report settings")
+        << 6 << base + u"enums/screens/EmployeeReportSettingsContent.qml"_s;
     QTest::newRow("company settings") << 7 << base + u"enums/screens/CompanySettingsContent.qml"_s;
     QTest::newRow("bin") << 11 << base + u"bin/screens/BinContent.qml"_s;
 }
@@ -198,6 +204,55 @@ void TestDashboardController::clientFormTakesAClient() {
     // Without argument: a new client.
     navigation->navigateTo(DashboardController::ClientForm);
     QCOMPARE(clientFromVariant(navigation->argument()), std::optional<Client>());
+}
+
+// Logout discards the workspace with its screen: the screen's unsaved changes are asked about
+// before the logout question, and nothing is asked while the screen saves.
+void TestDashboardController::logoutAsksTheScreenFirst_data() {
+    QTest::addColumn<QString>("screen");   // "no guard", "nothing typed", "typed" or "saving"
+    QTest::addColumn<QString>("answer");   // to "Discard changes?"; empty when it is not asked
+    QTest::addColumn<bool>("logoutAsked"); // the logout question comes
+    QTest::addColumn<QString>("message");  // what the snackbar says; empty for nothing
+
+    QTest::newRow("a screen without panel") << u"no guard"_s << QString() << true << QString();
+    QTest::newRow("nothing typed") << u"nothing typed"_s << QString() << true << QString();
+    QTest::newRow("typed, discarded") << u"typed"_s << u"discard"_s << true << QString();
+    QTest::newRow("typed, kept") << u"typed"_s << u"keep"_s << false << QString();
+    QTest::newRow("saving") << u"saving"_s << QString() << false
+                            << u"A save is running: wait for it to end"_s;
+}
+
+void TestDashboardController::logoutAsksTheScreenFirst() {
+    QFETCH(QString, screen);
+    QFETCH(QString, answer);
+    QFETCH(bool, logoutAsked);
+    QFETCH(QString, message);
+
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    SnackbarQueue::instance()->clear();
+    DashboardController shell;
+    shell.selectFromSidebar(DashboardController::Clients);
+    CloseGuard guard;
+    guard.setHasChanges(screen == u"typed"_s || screen == u"saving"_s);
+    guard.setSaving(screen == u"saving"_s);
+    if (screen != u"no guard"_s)
+        shell.setContentGuard(&guard);
+    QSignalSpy logout(&shell, &DashboardController::logoutConfirmationRequested);
+
+    shell.requestLogout();
+    QCOMPARE(guard.isAsking(), !answer.isEmpty());
+    if (!answer.isEmpty()) {
+        QVERIFY(logout.isEmpty()); // not before the answer
+        if (answer == u"discard"_s)
+            guard.discard();
+        else
+            guard.keepEditing();
+    }
+    QCOMPARE(logout.size(), logoutAsked ? 1 : 0);
+    QCOMPARE(SnackbarQueue::instance()->isActive() ? SnackbarQueue::instance()->text() : QString(), message);
+    // The screen itself stays until the logout is confirmed.
+    QCOMPARE(shell.currentIndex(), int(DashboardController::Clients));
+    SnackbarQueue::instance()->clear();
 }
 
 QTEST_GUILESS_MAIN(TestDashboardController)

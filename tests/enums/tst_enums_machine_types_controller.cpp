@@ -83,6 +83,9 @@ private Q_SLOTS:
     void failedLoadKeepsThePreviousNames();
     void selectionAndPanel();
     void closingThePanelAsksAndWaitsForTheSave();
+    void anotherPanelWaitsForTheCloseRule_data();
+    void anotherPanelWaitsForTheCloseRule();
+    void addWaitsForTheList();
     void save_data();
     void save();
     void createWhoseAnswerWasLostIsSentAgainWithItsKey();
@@ -264,9 +267,12 @@ void TestMachineTypesController::selectionAndPanel() {
     QCOMPARE(selection.count(), 1);
     QCOMPARE(field.count(), 1);
 
-    // The selected one again: the selection goes, the field keeps what was typed.
+    // The selected one again (the typed text discarded): the selection goes, the field keeps
+    // what was typed.
     controller->setFieldText(u"Espresso (typed)"_s);
     controller->selectType(u"Espresso"_s);
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
     QVERIFY(!controller->hasSelection());
     QCOMPARE(controller->selectedName(), QString());
     QVERIFY(!controller->isPanelOpen());
@@ -290,9 +296,11 @@ void TestMachineTypesController::selectionAndPanel() {
     controller->startNewType();
     QCOMPARE(selection.count(), changes);
 
-    // A tap while creating selects the type and leaves creating.
+    // A tap while creating (the typed name discarded) selects the type and leaves creating.
     controller->setFieldText(u"Bean"_s);
     controller->selectType(u"Filter"_s);
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
     QVERIFY(!controller->isCreating());
     QCOMPARE(controller->selectedName(), u"Filter"_s);
     QCOMPARE(controller->fieldText(), u"Filter"_s);
@@ -369,6 +377,123 @@ void TestMachineTypesController::closingThePanelAsksAndWaitsForTheSave() {
     controller->saveType();
     QVERIFY(!controller->isSaving());
     QVERIFY(guard->isClosable());
+}
+
+// What may take the open panel's place (another row, Add, or none by a tap on the selected
+// row), for the panel renaming Espresso: at once when its name is unchanged; after the question
+// when it was changed, and only on Discard; never while its save runs.
+void TestMachineTypesController::anotherPanelWaitsForTheCloseRule_data() {
+    QTest::addColumn<QString>("way");     // "another row", "add" or "selected row"
+    QTest::addColumn<QString>("before");  // "nothing typed", "spaces typed", "typed" or "saving"
+    QTest::addColumn<QString>("answer");  // to "Discard changes?"; empty when it is not asked
+    QTest::addColumn<QString>("message"); // what the snackbar says; empty for nothing
+
+    const QString running = u"A save is running: wait for it to end"_s;
+    for (const QString &way : {u"another row"_s, u"add"_s, u"selected row"_s}) {
+        const QByteArray name = way.toUtf8();
+        QTest::addRow("%s, nothing typed", name.constData())
+            << way << u"nothing typed"_s << QString() << QString();
+        QTest::addRow("%s, typed, discarded", name.constData())
+            << way << u"typed"_s << u"discard"_s << QString();
+        QTest::addRow("%s, typed, kept", name.constData()) << way << u"typed"_s << u"keep"_s << QString();
+        // "Add" is disabled while a save runs: nothing to say.
+        QTest::addRow("%s, saving", name.constData())
+            << way << u"saving"_s << QString() << (way == u"add"_s ? QString() : running);
+    }
+    // Spaces around the name are no change: a save would send the same name.
+    QTest::newRow("another row, spaces typed")
+        << u"another row"_s << u"spaces typed"_s << QString() << QString();
+}
+
+void TestMachineTypesController::anotherPanelWaitsForTheCloseRule() {
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    CloseGuard *guard = controller->closeGuard();
+    controller->selectType(u"Espresso"_s);
+    if (before == u"spaces typed"_s)
+        controller->setFieldText(u" Espresso  "_s);
+    else if (before != u"nothing typed"_s)
+        controller->setFieldText(u"Espresso bar"_s);
+    if (before == u"saving"_s) {
+        m_server.on("PUT", typesPath + "/Espresso", TestServer::Reply::json(200, "{}", 300));
+        controller->saveType();
+        QVERIFY(controller->isSaving());
+        QVERIFY(!controller->canCreate());
+    }
+    ShownMessages messages;
+
+    if (way == u"another row"_s)
+        controller->selectType(u"Filter"_s);
+    else if (way == u"add"_s)
+        controller->startNewType();
+    else
+        controller->selectType(u"Espresso"_s);
+    QCOMPARE(guard->isAsking(), !answer.isEmpty());
+    if (!answer.isEmpty()) {
+        // Asked: the panel stays with what was typed until the answer.
+        QCOMPARE(controller->selectedName(), u"Espresso"_s);
+        QCOMPARE(controller->fieldText(), u"Espresso bar"_s);
+        if (answer == u"discard"_s)
+            guard->discard();
+        else
+            guard->keepEditing();
+    }
+    QTest::qWait(50);
+    QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+
+    const bool replaced =
+        before.contains(u"nothing"_s) || before.contains(u"spaces"_s) || answer == u"discard"_s;
+    if (!replaced) {
+        QCOMPARE(controller->selectedName(), u"Espresso"_s);
+        QVERIFY(!controller->isCreating());
+        QCOMPARE(controller->fieldText(), u"Espresso bar"_s);
+    } else if (way == u"another row"_s) {
+        QCOMPARE(controller->selectedName(), u"Filter"_s);
+        QCOMPARE(controller->fieldText(), u"Filter"_s);
+    } else if (way == u"add"_s) {
+        QVERIFY(controller->isCreating());
+        QVERIFY(!controller->hasSelection());
+        QCOMPARE(controller->fieldText(), QString());
+    } else {
+        QVERIFY(!controller->isPanelOpen());
+    }
+    if (before == u"saving"_s) {
+        // Once saved, the panel of what was saved closes as always.
+        QTRY_VERIFY(!controller->isSaving());
+        QVERIFY(!controller->isPanelOpen());
+        QCOMPARE(m_server.requestsTo("PUT", typesPath + "/Espresso").size(), 1);
+    }
+}
+
+// "Add" waits for the list: the empty panel would open unseen behind the busy indicator or the
+// error view.
+void TestMachineTypesController::addWaitsForTheList() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QVERIFY(controller->canCreate());
+    m_server.on("GET", exportPath, TestServer::Reply::json(500, R"({"error":"down"})", 200));
+    controller->loadTypes();
+    QVERIFY(!controller->canCreate());
+    controller->startNewType();
+    QVERIFY(!controller->isPanelOpen());
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(!controller->canCreate());
+    controller->startNewType();
+    QVERIFY(!controller->isPanelOpen());
+
+    m_server.on("GET", exportPath, TestServer::Reply::json(200, enumsJson));
+    QSignalSpy canCreate(controller.get(), &MachineTypesController::canCreateChanged);
+    controller->loadTypes();
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->canCreate());
+    QVERIFY(!canCreate.isEmpty());
+    controller->startNewType();
+    QVERIFY(controller->isCreating());
 }
 
 void TestMachineTypesController::save_data() {
@@ -665,11 +790,11 @@ void TestMachineTypesController::changesRunSideBySide() {
     m_server.on("POST", typesPath, TestServer::Reply::json(201, "", 400));
     m_server.on("DELETE", typesPath + "/Filter", TestServer::Reply{204, {}, {}, 200});
 
-    // A creation, then another while the first is still out, then a deletion: all three are sent.
+    // A creation, then another from the same panel while the first is still out (a new panel
+    // waits for the save), then a deletion: all three are sent.
     controller->startNewType();
     controller->setFieldText(u"Bean to cup"_s);
     controller->saveType();
-    controller->startNewType();
     controller->setFieldText(u"Cold brew"_s);
     controller->saveType();
     controller->deleteType(u"Filter"_s);
@@ -770,7 +895,10 @@ void TestMachineTypesController::withoutServer() {
     controller.loadTypes();
     QTRY_VERIFY(!controller.isLoading());
     QVERIFY(!controller.loadError().isNull());
+    // No empty panel behind the error view; a rename fails into the snackbar.
     controller.startNewType();
+    QVERIFY(!controller.isPanelOpen());
+    controller.selectType(u"Bean"_s);
     controller.setFieldText(u"Bean to cup"_s);
     controller.saveType();
     QTRY_COMPARE(messages.texts.size(), 1);

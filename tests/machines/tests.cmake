@@ -19,15 +19,7 @@ zelk_add_ui_test(tst_machine_badges_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mac
 zelk_add_test(tst_machines_list_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_controller.cpp
   LIBS zelk_fleet zelk_test_support)
-zelk_add_test(tst_machines_list_ui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_ui.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.h
-    ${PROJECT_SOURCE_DIR}/tests/support/fake_desktop_portal.cpp
-  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest Qt6::QuickControls2
-  DISPLAY)
-# Plays the desktop portal on the test bus, which every test that shows a window reads: alone.
-set_tests_properties(tst_machines_list_ui PROPERTIES RUN_SERIAL TRUE)
-target_compile_definitions(tst_machines_list_ui PRIVATE "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+zelk_add_ui_test(tst_machines_list_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_ui.cpp)
 
 # The machine form screens: the controller against the loopback server, and the real QML
 # clicked through on a display.

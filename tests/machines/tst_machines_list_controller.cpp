@@ -183,6 +183,8 @@ private Q_SLOTS:
     void panelStates();
     void unsavedInput();
     void closingThePanelAsksAndWaitsForTheSave();
+    void anotherPanelWaitsForTheCloseRule_data();
+    void anotherPanelWaitsForTheCloseRule();
     void newMachineWaitsForItsLists();
     void formDropdownEntries();
     void clientChangeKeepsOnlyOfferedLocations();
@@ -756,6 +758,9 @@ void TestMachinesListController::unsavedInput() {
     controller->setSerialKnown(false);
     QVERIFY(controller->hasUnsavedInput());
     controller->showNewMachineForm();
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
+    QVERIFY(controller->isCreating());
     QVERIFY(!controller->hasUnsavedInput());
     controller->setSerialText(u"x"_s);
     QVERIFY(controller->hasUnsavedInput());
@@ -799,6 +804,94 @@ void TestMachinesListController::closingThePanelAsksAndWaitsForTheSave() {
     QTRY_VERIFY(!guard->isSaving());
     QVERIFY(!controller->isPanelOpen());
     QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+}
+
+// What may take the open panel's place (another card, New machine, or none by a tap on the
+// selected card), for the panel of SN-100: at once when nothing was changed; after the question
+// when something was, and only on Discard; never while its save runs.
+void TestMachinesListController::anotherPanelWaitsForTheCloseRule_data() {
+    QTest::addColumn<QString>("way");     // "another card", "new machine" or "selected card"
+    QTest::addColumn<QString>("before");  // "nothing changed", "changed" or "saving"
+    QTest::addColumn<QString>("answer");  // to "Discard changes?"; empty when it is not asked
+    QTest::addColumn<QString>("message"); // what the snackbar says; empty for nothing
+
+    const QString running = u"A save is running: wait for it to end"_s;
+    for (const QString &way : {u"another card"_s, u"new machine"_s, u"selected card"_s}) {
+        const QByteArray name = way.toUtf8();
+        QTest::addRow("%s, nothing changed", name.constData())
+            << way << u"nothing changed"_s << QString() << QString();
+        QTest::addRow("%s, changed, discarded", name.constData())
+            << way << u"changed"_s << u"discard"_s << QString();
+        QTest::addRow("%s, changed, kept", name.constData()) << way << u"changed"_s << u"keep"_s << QString();
+        // "New machine" is disabled while a save runs: nothing to say.
+        QTest::addRow("%s, saving", name.constData())
+            << way << u"saving"_s << QString() << (way == u"new machine"_s ? QString() : running);
+    }
+}
+
+void TestMachinesListController::anotherPanelWaitsForTheCloseRule() {
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    CloseGuard *guard = controller->closeGuard();
+    controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    if (before != u"nothing changed"_s)
+        controller->chooseFormLocation(u"site-terrace"_s);
+    if (before == u"saving"_s) {
+        m_server.on("PUT", "/api/admin/machines/SN-100", TestServer::Reply::json(200, "{}", 300));
+        controller->saveMachine();
+        QVERIFY(controller->isSaving());
+        QVERIFY(!controller->canCreate());
+    }
+    ShownMessages messages;
+
+    if (way == u"another card"_s)
+        controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    else if (way == u"new machine"_s)
+        controller->showNewMachineForm();
+    else
+        controller->selectMachine(rowOf(*controller, u"SN-100"_s));
+    QCOMPARE(guard->isAsking(), !answer.isEmpty());
+    if (!answer.isEmpty()) {
+        // Asked: SN-100's panel stays with its change until the answer.
+        QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+        QCOMPARE(controller->formLocation(), u"site-terrace"_s);
+        if (answer == u"discard"_s)
+            guard->discard();
+        else
+            guard->keepEditing();
+    }
+    QTest::qWait(50);
+    QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+
+    const bool replaced = before == u"nothing changed"_s || answer == u"discard"_s;
+    if (!replaced) {
+        QCOMPARE(controller->selectedSerial(), u"SN-100"_s);
+        QVERIFY(!controller->isCreating());
+        QCOMPARE(controller->formLocation(), u"site-terrace"_s);
+    } else if (way == u"another card"_s) {
+        QCOMPARE(controller->selectedSerial(), u"SN-200"_s);
+        QCOMPARE(controller->serialText(), u"SN-200"_s);
+        QCOMPARE(controller->formLocation(), u"site-lobby"_s);
+        QVERIFY(!controller->hasUnsavedInput());
+    } else if (way == u"new machine"_s) {
+        QVERIFY(controller->isCreating());
+        QCOMPARE(controller->selectedSerial(), QString());
+        QCOMPARE(controller->formLocation(), QString());
+        QCOMPARE(controller->serialText(), QString());
+    } else {
+        QVERIFY(!controller->isPanelOpen());
+    }
+    if (before == u"saving"_s) {
+        // Once saved, the panel of what was saved closes as always.
+        QTRY_VERIFY(!controller->isSaving());
+        QVERIFY(!controller->isPanelOpen());
+        QCOMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+    }
 }
 
 void TestMachinesListController::newMachineWaitsForItsLists() {
@@ -902,8 +995,9 @@ void TestMachinesListController::clientChangeKeepsOnlyOfferedLocations() {
     controller->selectMachine(rowOf(*controller, u"SN-100"_s));
     controller->chooseFormClient(u"C2"_s);
     QCOMPARE(controller->formLocation(), QString());
-    // A generic location stays.
+    // A generic location stays (the change above discarded).
     controller->selectMachine(rowOf(*controller, u"SN-200"_s));
+    controller->closeGuard()->discard();
     controller->chooseFormClient(u"C1"_s);
     QCOMPARE(controller->formLocation(), u"site-lobby"_s);
     // A deleted location of the old client goes too.
@@ -1117,10 +1211,12 @@ void TestMachinesListController::failedSaveKeepsThePanel() {
     QTest::qWait(100);
     QVERIFY(m_server.requestsTo("GET", machinesPath).isEmpty());
 
-    // A create refused the same way.
+    // A create refused the same way (the refused edit discarded).
     SnackbarQueue::instance()->clear();
     m_server.on("POST", adminMachines, TestServer::Reply::dropped());
     controller->showNewMachineForm();
+    QVERIFY(controller->closeGuard()->isAsking());
+    controller->closeGuard()->discard();
     controller->chooseFormClient(u"C2"_s);
     controller->saveMachine();
     QTRY_VERIFY(!controller->isSaving());
@@ -1233,6 +1329,7 @@ void TestMachinesListController::deleteLeavesOrClosesThePanel() {
 
     // The selected one: the panel closes. A temporary serial goes into the path as it is.
     controller->selectMachine(rowOf(*controller, u"uid:mt-default:generic:default"_s));
+    controller->closeGuard()->discard(); // the serial typed above
     controller->deleteMachine(rowOf(*controller, u"uid:mt-default:generic:default"_s));
     controller->confirmDeletion();
     QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/uid:mt-default:generic:default").size(),

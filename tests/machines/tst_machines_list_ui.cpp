@@ -4,34 +4,17 @@
 // dialog answered both ways, the keys (Ctrl+F, Ctrl+N, F5, Escape with the discard question),
 // the "/machines" page; and pictures of it in both themes and both languages.
 
-#include "await_task.h"
-#include "core/config/environment.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/machines/controllers/machines_list_controller.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
 #include "net/json_value.h"
-#include "services/api_service.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 #include "widgets/snackbar_queue.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +98,7 @@ private Q_SLOTS:
     void editAndUpdate();
     void deleteDialogCancelAndConfirm();
     void keysAndTheDiscardQuestion();
+    void anotherCardOrNewMachineAsksFirst();
     void newMachineWaitsForTheLists_data();
     void newMachineWaitsForTheLists();
     void theRoutedPage();
@@ -123,13 +107,13 @@ private Q_SLOTS:
 private:
     QQuickWindow *show(const char *qml = windowQml);
     QQuickItem *find(const QString &name, bool mustBeVisible = true) const {
-        return Ui::find(m_window.get(), name, mustBeVisible);
+        return m_ui.find(name, mustBeVisible);
     }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     void clickItem(QQuickItem *item);
-    void hover(QQuickItem *item);
-    void typeText(const QString &text);
+    void hover(QQuickItem *item) { m_ui.hover(item); }
+    void typeText(const QString &text) { Ui::typeText(m_ui.window(), text); }
     // Opens the dropdown of that name and clicks its entry showing text.
     void choose(const QString &dropdown, const QString &entryText);
     QQuickItem *card(const QString &serial) const { return find(u"machineCard_"_s + serial); }
@@ -141,64 +125,35 @@ private:
     void serveLists();
     QStringList shownCards() const;
 
-    TestServer m_server;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
 };
 
 void TestMachinesListUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
+    QVERIFY(m_ui.start());
     QVERIFY(!AppTheme::instance()->isDark());
-
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    auto api = LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s});
-    ServiceRegistry::instance().put<ApiService>(std::move(api));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
 }
 
 void TestMachinesListUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    m_server.reset();
+    m_ui.beginTest();
     serveLists();
-    SnackbarQueue::instance()->clear();
 }
 
 void TestMachinesListUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestMachinesListUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestMachinesListUi::serveLists() {
-    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
-    m_server.on("GET", "/api/clients/export", TestServer::Reply::json(200, clientsJson));
-    m_server.on("GET", "/api/enums/export", TestServer::Reply::json(200, enumsJson));
+    m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
+    m_ui.server().on("GET", "/api/clients/export", TestServer::Reply::json(200, clientsJson));
+    m_ui.server().on("GET", "/api/enums/export", TestServer::Reply::json(200, enumsJson));
 }
 
 QQuickWindow *TestMachinesListUi::show(const char *qml) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/MachinesListProbe.qml"_s));
-    m_window = Ui::showWindow(component);
-    if (!m_window)
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"machinesListView"_s) || find(u"machinesEmptyState"_s); }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+    return m_ui.show(qml, {}, {u"machinesListView"_s, u"machinesEmptyState"_s});
 }
 
 MachinesListController *TestMachinesListUi::controller() const {
@@ -210,23 +165,7 @@ MachinesListController *TestMachinesListUi::controller() const {
 
 void TestMachinesListUi::clickItem(QQuickItem *item) {
     QVERIFY(item);
-    QQuickTest::qWaitForPolish(m_window.get());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-void TestMachinesListUi::hover(QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseMove(m_window.get(), QPoint(1, 1));
-    QTest::mouseMove(m_window.get(), centre.toPoint());
-}
-
-void TestMachinesListUi::typeText(const QString &text) {
-    for (const QChar c : text) {
-        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, m_window.get(), key, QString(c), Qt::NoModifier);
-    }
+    Ui::clickItem(m_ui.window(), item);
 }
 
 void TestMachinesListUi::choose(const QString &dropdown, const QString &entryText) {
@@ -235,7 +174,7 @@ void TestMachinesListUi::choose(const QString &dropdown, const QString &entryTex
     clickItem(field);
     QObject *popup = field->property("popup").value<QObject *>();
     QTRY_VERIFY(popup->property("opened").toBool());
-    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickTest::qWaitForPolish(m_ui.window());
     // The menu's entries are in the overlay; the one showing the text.
     QQuickItem *entry = nullptr;
     for (int row = 0; row < 200 && !entry; ++row) {
@@ -337,8 +276,8 @@ void TestMachinesListUi::searchFacetsAndChip() {
     QTRY_COMPARE(shownCards(), QStringList{u"SN-200"_s});
     QCOMPARE(clientFacet->property("displayText").toString(), u"All"_s);
     // The type dropdown narrows to Espresso.
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
     QTRY_COMPARE(shownCards().size(), 5);
     choose(u"typeFacetDropdown"_s, u"Espresso"_s);
     QCOMPARE(shownCards(), (QStringList{u"SN-300:2"_s, u"SN-100"_s, u"SN-300"_s}));
@@ -366,7 +305,7 @@ void TestMachinesListUi::searchFacetsAndChip() {
     QCOMPARE(text(u"machinesEmptyText"_s), u"No results for these filters"_s);
     // Centred in the list, on one line where it fits, never cut inside a word.
     const QStringList problems =
-        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+        Ui::emptyStateProblemsInEveryLook(m_ui.window(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
@@ -390,8 +329,8 @@ void TestMachinesListUi::facetCountsFollowSearchAndCreate() {
     QCOMPARE(controller()->typeFacets()->count(), 3);
     QCOMPARE(allCount(u"typeFacetDropdown"_s), u"4"_s);
     QCOMPARE(allCount(u"clientFacetDropdown"_s), u"4"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
     QTRY_COMPARE(shownCards().size(), 5);
     QCOMPARE(allCount(u"typeFacetDropdown"_s), u"5"_s);
 
@@ -400,8 +339,8 @@ void TestMachinesListUi::facetCountsFollowSearchAndCreate() {
     withNew.replace(R"({"machines":[)",
                     R"({"machines":[{"serial_number":"SN-400","customer_id":"C1","machine_type_id":"MT-1",)"
                     R"("machine_type_name":"Espresso","site_location":"site:C1:hall"},)");
-    m_server.on("POST", "/api/admin/machines", [this, withNew](const TestServer::Request &) {
-        m_server.on("GET", machinesPath, TestServer::Reply::json(200, withNew));
+    m_ui.server().on("POST", "/api/admin/machines", [this, withNew](const TestServer::Request &) {
+        m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, withNew));
         return TestServer::Reply::json(201, R"({"serial_number":"SN-400"})");
     });
     QVERIFY(click(u"newMachineButton"_s));
@@ -418,29 +357,29 @@ void TestMachinesListUi::facetCountsFollowSearchAndCreate() {
 
 void TestMachinesListUi::newMachineThroughThePanel() {
     QVERIFY(show());
-    m_server.on("POST", "/api/admin/machines", TestServer::Reply::json(201, R"({"serial_number":"x"})"));
+    m_ui.server().on("POST", "/api/admin/machines", TestServer::Reply::json(201, R"({"serial_number":"x"})"));
     QVERIFY(click(u"newMachineButton"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     QCOMPARE(text(u"panelTitle"_s), u"New machine"_s);
     // List and panel share the width.
     QQuickItem *pane = find(u"machinesListPane"_s);
-    QVERIFY(std::abs(pane->width() - m_window->width() / 2.0) < 2);
+    QVERIFY(std::abs(pane->width() - m_ui.window()->width() / 2.0) < 2);
     // The switch off: the field read-only with the temporary serial and the note.
     QQuickItem *serial = find(u"serialField"_s);
     QCOMPARE(serial->property("text").toString(), u"uid:mt-default:generic:default"_s);
     QVERIFY(serial->property("readOnly").toBool());
     // Too long for the field in the smallest window: it reads from its start.
-    m_window->resize(650, 600);
-    QTRY_COMPARE(m_window->contentItem()->width(), 650.0);
-    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    m_ui.window()->resize(650, 600);
+    QTRY_COMPARE(m_ui.window()->contentItem()->width(), 650.0);
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
     QVERIFY(serial->property("contentWidth").toReal() > serial->width() - 32);
     QRectF first;
     QVERIFY(
         QMetaObject::invokeMethod(serial, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
     // (in the text's own coordinates, scrolled by the field: below 0 once its start is hidden)
     QVERIFY2(first.left() >= -0.5, qPrintable(QString::number(first.left())));
-    m_window->resize(1200, 760);
-    QTRY_COMPARE(m_window->contentItem()->width(), 1200.0);
+    m_ui.window()->resize(1200, 760);
+    QTRY_COMPARE(m_ui.window()->contentItem()->width(), 1200.0);
     QCOMPARE(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->property("text").toString(),
              u"Will be generated automatically"_s);
     QVERIFY(serial->findChild<QQuickItem *>(u"textFieldSupportingText"_s)->isVisible());
@@ -448,7 +387,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     // Create without client: refused, the error below the client field.
     QVERIFY(click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(find(u"machineClientDropdown"_s)->property("errorText").toString(), u"Client is required"_s);
-    QVERIFY(m_server.requestsTo("POST", "/api/admin/machines").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("POST", "/api/admin/machines").isEmpty());
 
     // Type, client and location through the dropdowns: the temporary serial follows.
     choose(u"machineTypeDropdown"_s, u"Espresso"_s);
@@ -460,7 +399,7 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     clickItem(location);
     QObject *popup = location->property("popup").value<QObject *>();
     QTRY_VERIFY(popup->property("opened").toBool());
-    QQuickTest::qWaitForPolish(m_window.get());
+    QQuickTest::qWaitForPolish(m_ui.window());
     QQuickItem *heading = find(u"dropdownItem_1"_s);
     QCOMPARE(heading->property("text").toString(), u"-- Client locations --"_s);
     clickItem(heading);
@@ -481,9 +420,9 @@ void TestMachinesListUi::newMachineThroughThePanel() {
     QTRY_VERIFY(serial->property("readOnly").toBool());
 
     QVERIFY(click(u"machineFormSaveButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("POST", "/api/admin/machines").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("POST", "/api/admin/machines").size(), 1);
     const JsonValue::Object body =
-        JsonValue::parse(m_server.requestsTo("POST", "/api/admin/machines").first().body).asObject();
+        JsonValue::parse(m_ui.server().requestsTo("POST", "/api/admin/machines").first().body).asObject();
     QCOMPARE(findMember(body, u"serial_number"_s)->asString(), u"uid:mt-1:C1:hall"_s);
     QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine created"_s);
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
@@ -492,18 +431,18 @@ void TestMachinesListUi::newMachineThroughThePanel() {
 void TestMachinesListUi::typedMachineSurvivesTheLoadAfterALostCreate() {
     QVERIFY(show());
     int posts = 0;
-    m_server.on("POST", "/api/admin/machines", [&posts](const TestServer::Request &) {
+    m_ui.server().on("POST", "/api/admin/machines", [&posts](const TestServer::Request &) {
         return ++posts == 1 ? TestServer::Reply::dropped()
                             : TestServer::Reply::json(201, R"({"serial_number":"SN-LOST-1"})");
     });
     // The machines answer slowly: the load after the failure is seen.
-    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
+    m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
     QVERIFY(click(u"newMachineButton"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     QVERIFY(click(u"switchTileTitle"_s));
     QQuickItem *serial = find(u"serialField"_s);
     QTRY_VERIFY(!serial->property("readOnly").toBool());
-    QVERIFY(Ui::typeInto(m_window.get(), u"serialField"_s, u"SN-LOST-1"_s));
+    QVERIFY(m_ui.typeInto(u"serialField"_s, u"SN-LOST-1"_s));
     choose(u"machineTypeDropdown"_s, u"Espresso"_s);
     choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
     QVERIFY(click(u"machineFormSaveButton"_s));
@@ -517,13 +456,12 @@ void TestMachinesListUi::typedMachineSurvivesTheLoadAfterALostCreate() {
     QCOMPARE(find(u"serialField"_s)->property("text").toString(), u"SN-LOST-1"_s);
     QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"Espresso"_s);
     QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
-    QVERIFY(Ui::saveScreenshot(m_window.get(), QStringLiteral(ZELK_SCREENSHOT_DIR),
-                               u"machines-create-answer-lost"_s));
+    QVERIFY(m_ui.shoot(u"machines-create-answer-lost"_s));
 
     // Create again: the same key.
     QVERIFY(click(u"machineFormSaveButton"_s));
     QTRY_COMPARE(posts, 2);
-    const QList<TestServer::Request> sent = m_server.requestsTo("POST", "/api/admin/machines");
+    const QList<TestServer::Request> sent = m_ui.server().requestsTo("POST", "/api/admin/machines");
     QCOMPARE(sent[1].body, sent[0].body);
     QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
@@ -531,8 +469,8 @@ void TestMachinesListUi::typedMachineSurvivesTheLoadAfterALostCreate() {
 
 void TestMachinesListUi::editAndUpdate() {
     QVERIFY(show());
-    m_server.onPrefix("PUT", "/api/admin/machines/",
-                      [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
+    m_ui.server().onPrefix("PUT", "/api/admin/machines/",
+                           [](const TestServer::Request &) { return TestServer::Reply::json(200, "{}"); });
     clickItem(card(u"SN-100"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     QCOMPARE(text(u"panelTitle"_s), u"Edit machine"_s);
@@ -548,9 +486,10 @@ void TestMachinesListUi::editAndUpdate() {
     // "None" for the type.
     choose(u"machineTypeDropdown"_s, u"None"_s);
     QVERIFY(click(u"machineFormSaveButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-100").size(), 1);
     const JsonValue::Object body =
-        JsonValue::parse(m_server.requestsTo("PUT", "/api/admin/machines/SN-100").first().body).asObject();
+        JsonValue::parse(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-100").first().body)
+            .asObject();
     QCOMPARE(findMember(body, u"machine_type_id"_s)->asString(), QString());
     QCOMPARE(findMember(body, u"site_location"_s)->asString(), QString());
     QCOMPARE(findMember(body, u"customer_id"_s)->asString(), u"C3"_s);
@@ -567,8 +506,8 @@ void TestMachinesListUi::editAndUpdate() {
 
 void TestMachinesListUi::deleteDialogCancelAndConfirm() {
     QVERIFY(show());
-    m_server.onPrefix("DELETE", "/api/admin/machines/",
-                      [](const TestServer::Request &) { return TestServer::Reply::json(204, ""); });
+    m_ui.server().onPrefix("DELETE", "/api/admin/machines/",
+                           [](const TestServer::Request &) { return TestServer::Reply::json(204, ""); });
     clickItem(card(u"SN-100"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     // Cancel: nothing sent.
@@ -579,12 +518,12 @@ void TestMachinesListUi::deleteDialogCancelAndConfirm() {
     QVERIFY(click(u"cancelButton"_s));
     QTRY_VERIFY(!find(u"confirmButton"_s));
     QTest::qWait(100);
-    QVERIFY(m_server.requestsTo("DELETE", "/api/admin/machines/SN-200").isEmpty());
+    QVERIFY(m_ui.server().requestsTo("DELETE", "/api/admin/machines/SN-200").isEmpty());
     // Confirm: deleted, the panel on SN-100 stays.
     clickItem(inCard(u"SN-200"_s, u"deleteMachineButton"_s));
     QTRY_VERIFY(find(u"confirmButton"_s));
     QVERIFY(click(u"confirmButton"_s));
-    QTRY_COMPARE(m_server.requestsTo("DELETE", "/api/admin/machines/SN-200").size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("DELETE", "/api/admin/machines/SN-200").size(), 1);
     QTRY_COMPARE(SnackbarQueue::instance()->text(), u"Machine deleted"_s);
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     QCOMPARE(controller()->selectedSerial(), u"SN-100"_s);
@@ -593,21 +532,21 @@ void TestMachinesListUi::deleteDialogCancelAndConfirm() {
 void TestMachinesListUi::keysAndTheDiscardQuestion() {
     QVERIFY(show());
     // Ctrl+N: a new machine; Escape without changes closes at once.
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineFormPanel"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
     // With a change, Escape asks first; "Cancel" keeps the panel, "Discard" closes it.
     clickItem(card(u"SN-100"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     choose(u"machineTypeDropdown"_s, u"Grinder"_s);
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"confirmButton"_s));
     QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
     QVERIFY(click(u"cancelButton"_s));
     QTRY_VERIFY(!find(u"confirmButton"_s));
     QVERIFY(find(u"machineFormPanel"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(find(u"confirmButton"_s));
     QVERIFY(click(u"confirmButton"_s));
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
@@ -618,12 +557,70 @@ void TestMachinesListUi::keysAndTheDiscardQuestion() {
     clickItem(card(u"SN-100"_s));
     QTRY_VERIFY(find(u"machineFormPanel"_s));
     find(u"machineTypeDropdown"_s)->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineSearchField"_s)->hasActiveFocus());
     // F5: loads again.
-    m_server.clearLog();
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+    m_ui.server().clearLog();
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", machinesPath).size(), 1);
+}
+
+// With a change in the panel, another card, "New machine" and Ctrl+N ask first; only Discard
+// opens the panel asked for. While the save runs, neither opens anything.
+void TestMachinesListUi::anotherCardOrNewMachineAsksFirst() {
+    QVERIFY(show());
+    const auto discardAsked = [this] { return Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s); };
+    clickItem(card(u"SN-100"_s));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    choose(u"machineTypeDropdown"_s, u"Grinder"_s);
+
+    // Another card: asked; Cancel keeps the panel with its change.
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(discardAsked());
+    QCOMPARE(text(u"dialogTitle"_s), u"Discard changes?"_s);
+    QVERIFY(click(u"cancelButton"_s));
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(controller()->selectedSerial(), u"SN-100"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"Grinder"_s);
+    // Again, and Discard: the card's panel.
+    clickItem(card(u"SN-200"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(find(u"serialField"_s)->property("text").toString(), u"SN-200"_s);
+    QCOMPARE(find(u"machineLocationDropdown"_s)->property("displayText").toString(), u"Lobby"_s);
+    QTRY_VERIFY(!discardAsked());
+
+    // "New machine" with a change: asked; Discard opens the empty panel.
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    QVERIFY(click(u"newMachineButton"_s));
+    QTRY_VERIFY(discardAsked());
+    QVERIFY(click(u"confirmButton"_s));
+    QTRY_COMPARE(text(u"panelTitle"_s), u"New machine"_s);
+    QCOMPARE(find(u"machineTypeDropdown"_s)->property("displayText").toString(), u"None"_s);
+    QTRY_VERIFY(!discardAsked());
+    // Ctrl+N with a client chosen: asked; Escape answers no and keeps it.
+    choose(u"machineClientDropdown"_s, u"Nordic Brew"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(discardAsked());
+    QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!discardAsked());
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
+
+    // While the save runs: a card tapped says so and changes nothing; New machine is disabled.
+    m_ui.server().on("POST", "/api/admin/machines",
+                     TestServer::Reply::json(201, R"({"serial_number":"x"})", 1000));
+    QVERIFY(click(u"machineFormSaveButton"_s));
+    QTRY_VERIFY(find(u"buttonProgress"_s));
+    QVERIFY(!find(u"newMachineButton"_s)->isEnabled());
+    clickItem(card(u"SN-100"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), u"A save is running: wait for it to end"_s);
+    QVERIFY(!discardAsked());
+    QVERIFY(controller()->isCreating());
+    QCOMPARE(find(u"machineClientDropdown"_s)->property("displayText").toString(), u"Nordic Brew"_s);
+    // Saved: the panel closes, New machine can be pressed again.
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Machine created"_s);
+    QTRY_VERIFY(!find(u"machineFormPanel"_s));
+    QTRY_VERIFY(find(u"newMachineButton"_s)->isEnabled());
 }
 
 void TestMachinesListUi::newMachineWaitsForTheLists_data() {
@@ -643,21 +640,21 @@ void TestMachinesListUi::newMachineWaitsForTheLists() {
 
     // A failed load: the panel would open unseen behind the failure, without the clients, types
     // and locations it offers. Neither the button nor Ctrl+N opens it.
-    m_server.on("GET", machinesPath, failure);
+    m_ui.server().on("GET", machinesPath, failure);
     QVERIFY(click(u"refreshButton"_s));
     QTRY_VERIFY(find(failureView));
     QVERIFY(!button->isEnabled());
     clickItem(button);
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTest::qWait(100);
     QVERIFY(!controller()->isPanelOpen());
 
     // Nor while the lists load again.
-    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 400));
+    m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 400));
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"loadingIndicator"_s));
     QVERIFY(!button->isEnabled());
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!controller()->isPanelOpen());
 
     // Loaded: the panel opens beside the list, by the button and by Ctrl+N.
@@ -668,7 +665,7 @@ void TestMachinesListUi::newMachineWaitsForTheLists() {
     QVERIFY(controller()->isCreating());
     QVERIFY(click(u"panelCloseButton"_s));
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineFormPanel"_s));
 }
 
@@ -678,24 +675,19 @@ void TestMachinesListUi::theRoutedPage() {
     QVERIFY(!find(u"showMenuButton"_s));
     QCOMPARE(shownCards().size(), 5);
     // No machines at all: "No machines".
-    m_server.on("GET", machinesPath, TestServer::Reply::json(200, R"({"machines":[]})"));
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, R"({"machines":[]})"));
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
     QTRY_VERIFY(find(u"machinesEmptyState"_s));
     QCOMPARE(text(u"machinesEmptyText"_s), u"No machines"_s);
     QVERIFY(!find(u"machineCountPill"_s));
     const QStringList problems =
-        Ui::emptyStateProblemsInEveryLook(m_window.get(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+        Ui::emptyStateProblemsInEveryLook(m_ui.window(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestMachinesListUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) {
-        QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene));
-    };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         QVERIFY(show());
         // No message of the look before (its save's) over this one.
         SnackbarQueue::instance()->clear();
@@ -711,6 +703,24 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QTRY_COMPARE(shownCards().size(), 2);
         QVERIFY(click(u"badgeFilterChip"_s));
         QTRY_COMPARE(shownCards().size(), 5);
+        // What fits reads whole: the titles, the cards' lines, the panel's switch; the selected
+        // card's title at 4.5:1 on its tint; the long client name cut on one line.
+        const auto whole = [](const QQuickItem *item) {
+            return item && !item->property("truncated").toBool();
+        };
+        QVERIFY(whole(find(u"headerTitle"_s)));
+        QVERIFY(whole(find(u"panelTitle"_s)));
+        QVERIFY(whole(find(u"switchTileTitle"_s)));
+        QVERIFY(whole(find(u"switchTileSubtitle"_s)));
+        QVERIFY(whole(inCard(u"SN-100"_s, u"machineTitle"_s)));
+        QVERIFY(whole(inCard(u"SN-100"_s, u"machineSubtitle"_s)));
+        QTRY_VERIFY(card(u"SN-100"_s)->property("selected").toBool());
+        QVERIFY(contrast(colorOf(inCard(u"SN-100"_s, u"machineTitle"_s)), colorOf(card(u"SN-100"_s))) >= 4.5);
+        QVERIFY(contrast(colorOf(inCard(u"SN-100"_s, u"machineSubtitle"_s)), colorOf(card(u"SN-100"_s))) >=
+                4.5);
+        QQuickItem *longClient = inCard(u"SN-200"_s, u"machineSubtitle"_s);
+        QVERIFY(longClient->property("truncated").toBool());
+        QCOMPARE(longClient->property("lineCount").toInt(), 1);
         shoot(u"machines-list"_s);
 
         // A new machine with its location menu open.
@@ -746,13 +756,16 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
 
         // The new machine's panel, with its client chosen: the question before dropping it, then
         // the panel while its save runs, its close button and Cancel disabled.
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
+        QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s));
+        QCOMPARE(text(u"dialogTitle"_s), Localization::instance()->app()->discardChangesTitle());
+        QVERIFY(whole(find(u"confirmButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
+        QVERIFY(whole(find(u"cancelButton"_s)->findChild<QQuickItem *>(u"buttonLabel"_s)));
         shoot(u"machines-discard-dialog"_s);
         QVERIFY(click(u"cancelButton"_s));
-        QTRY_VERIFY(!Ui::dialogOpen(m_window.get(), u"discardChangesDialog"_s));
-        m_server.on("POST", "/api/admin/machines",
-                    TestServer::Reply::json(201, R"({"serial_number":"x"})", 1500));
+        QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"discardChangesDialog"_s));
+        m_ui.server().on("POST", "/api/admin/machines",
+                         TestServer::Reply::json(201, R"({"serial_number":"x"})", 1500));
         QVERIFY(click(u"machineFormSaveButton"_s));
         QTRY_VERIFY(find(u"buttonProgress"_s));
         QVERIFY(!find(u"panelCloseButton"_s)->isEnabled());
@@ -761,14 +774,16 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(!find(u"machineFormPanel"_s));
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
-        m_window->resize(650, 600);
+        m_ui.window()->resize(650, 600);
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);
         QTRY_VERIFY(find(u"machinesEmptyState"_s));
+        const QString problem =
+            Ui::emptyStateProblem(m_ui.window(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         shoot(u"machines-no-results"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestMachinesListUi)

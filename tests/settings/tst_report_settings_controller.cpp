@@ -38,8 +38,8 @@ QStringList rowsOf(const EmployeeReportSettingsController &controller) {
     const RecordListModelBase *model = controller.technicians();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QVariantMap values = model->get(row);
-        rows << values.value(u"technicianId"_s).toString() + u'=' + values.value(u"name"_s).toString() + u':' +
-                    (values.value(u"sendReport"_s).toBool() ? u"on"_s : u"off"_s);
+        rows << values.value(u"technicianId"_s).toString() + u'=' + values.value(u"name"_s).toString() +
+                    u':' + (values.value(u"sendReport"_s).toBool() ? u"on"_s : u"off"_s);
     }
     return rows;
 }
@@ -53,7 +53,8 @@ struct FakeSettings {
         {"name":"No Id"},
         {"technician_id":"uid:x/y","name":"Ada Lovelace"}])";
     // In the server's order; a later entry for an id wins.
-    QList<QPair<QString, bool>> settings{{u"t-1"_s, false}, {u"T-2"_s, true}, {u"ghost"_s, true}, {u"t-1"_s, true}};
+    QList<QPair<QString, bool>> settings{
+        {u"t-1"_s, false}, {u"T-2"_s, true}, {u"ghost"_s, true}, {u"t-1"_s, true}};
     QHash<QString, int> statusFor;
     int delayMs = 0;
 
@@ -67,14 +68,16 @@ struct FakeSettings {
     void serve(TestServer &server) {
         server.on("GET", techniciansPath,
                   [this](const TestServer::Request &) { return TestServer::Reply::json(200, technicians); });
-        server.on("GET", settingsPath,
-                  [this](const TestServer::Request &) { return TestServer::Reply::json(200, settingsBody()); });
+        server.on("GET", settingsPath, [this](const TestServer::Request &) {
+            return TestServer::Reply::json(200, settingsBody());
+        });
         server.onPrefix("PUT", settingsPath + '/', [this](const TestServer::Request &request) {
-            const QString id =
-                QString::fromUtf8(QByteArray::fromPercentEncoding(request.path().mid(settingsPath.size() + 1)));
+            const QString id = QString::fromUtf8(
+                QByteArray::fromPercentEncoding(request.path().mid(settingsPath.size() + 1)));
             const int status = statusFor.value(id, 200);
             if (status == 200)
-                settings.append({id, QJsonDocument::fromJson(request.body)[u"send_report_to_client"].toBool()});
+                settings.append(
+                    {id, QJsonDocument::fromJson(request.body)[u"send_report_to_client"].toBool()});
             return TestServer::Reply::json(status, status == 200 ? "{}" : R"({"error":"refused"})", delayMs);
         });
     }
@@ -169,12 +172,13 @@ void TestReportSettingsController::failedLoad_data() {
     QTest::addColumn<TestServer::Reply>("reply");
     QTest::addColumn<QString>("text"); // empty: a connection error
 
-    QTest::newRow("technicians refused") << techniciansPath << TestServer::Reply::json(500, R"({"error":"down"})")
-                                         << uR"(ApiException: 500 - {"error":"down"})"_s;
+    QTest::newRow("technicians refused")
+        << techniciansPath << TestServer::Reply::json(500, R"({"error":"down"})")
+        << uR"(ApiException: 500 - {"error":"down"})"_s;
     QTest::newRow("settings refused") << settingsPath << TestServer::Reply::json(500, R"({"error":"down"})")
                                       << u"ApiException: 500 - down"_s;
-    QTest::newRow("technicians: 204") << techniciansPath << TestServer::Reply::json(204, "")
-                                      << u"ApiException: 204 - "_s;
+    QTest::newRow("technicians: 204")
+        << techniciansPath << TestServer::Reply::json(204, "") << u"ApiException: 204 - "_s;
     QTest::newRow("settings dropped") << settingsPath << TestServer::Reply::dropped() << QString();
     QTest::newRow("a technician without name")
         << techniciansPath << TestServer::Reply::json(200, R"([{"technician_id":"t"}])")
@@ -247,22 +251,28 @@ void TestReportSettingsController::loadListsEveryTechnicianAgain() {
     QVERIFY(controller);
     controller->setSearchText(u"ada"_s);
     QCOMPARE(controller->technicians()->count(), 1);
-    m_data.technicians = R"([{"technician_id":"t-5","name":"Ada Byron"},{"technician_id":"t-6","name":"Bob"}])";
+    m_data.technicians =
+        R"([{"technician_id":"t-5","name":"Ada Byron"},{"technician_id":"t-6","name":"Bob"}])";
     QSignalSpy searchChanged(controller.get(), &EmployeeReportSettingsController::searchTextChanged);
     controller->reload();
-    // The search is emptied as the load starts, so the field agrees with the list.
-    QCOMPARE(controller->searchText(), QString());
-    QCOMPARE(searchChanged.size(), 1);
     QTRY_VERIFY(!controller->isLoading());
+    // Every technician again; the search keeps its text.
     QCOMPARE(rowsOf(*controller), (QStringList{u"t-5=Ada Byron:off"_s, u"t-6=Bob:off"_s}));
-    // The next search filters again.
+    QCOMPARE(controller->searchText(), u"ada"_s);
+    QCOMPARE(searchChanged.size(), 0);
+    // The next change of the text filters again.
     controller->setSearchText(u"BOB"_s);
     QCOMPARE(rowsOf(*controller), QStringList{u"t-6=Bob:off"_s});
 
-    // A text typed while a load runs filters what it brings.
+    // A text typed while a load runs filters the list shown meanwhile; the load's answer lists
+    // everyone again.
     controller->reload();
     controller->setSearchText(u"byron"_s);
+    QCOMPARE(rowsOf(*controller), QStringList{u"t-5=Ada Byron:off"_s});
     QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(rowsOf(*controller), (QStringList{u"t-5=Ada Byron:off"_s, u"t-6=Bob:off"_s}));
+    QCOMPARE(controller->searchText(), u"byron"_s);
+    controller->setSearchText(u"byro"_s);
     QCOMPARE(rowsOf(*controller), QStringList{u"t-5=Ada Byron:off"_s});
 }
 
@@ -295,8 +305,8 @@ void TestReportSettingsController::toggleFlipsAtOnceAndSends() {
     QCOMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests()[0].method, QByteArray("PUT"));
     QCOMPARE(m_server.requests()[0].target, target);
-    QCOMPARE(m_server.requests()[0].body,
-             sent ? QByteArray(R"({"send_report_to_client":true})") : QByteArray(R"({"send_report_to_client":false})"));
+    QCOMPARE(m_server.requests()[0].body, sent ? QByteArray(R"({"send_report_to_client":true})")
+                                               : QByteArray(R"({"send_report_to_client":false})"));
     QTest::qWait(20);
     QVERIFY(log.messages.isEmpty()); // no message on success
 }

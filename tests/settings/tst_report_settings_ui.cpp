@@ -5,31 +5,13 @@
 // failed and connection states with Retry, the menu button, the "/employee-report-settings"
 // page and the workspace's page for index 6; and pictures of it in both themes and languages.
 
-#include "await_task.h"
-#include "core/service_registry.h"
 #include "core/theme/app_theme.h"
-#include "fake_desktop_portal.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
-#include "loopback_api.h"
-#include "test_environment.h"
-#include "test_server.h"
-#include "ui_helpers.h"
+#include "ui_fixture.h"
 
-#include <QDir>
-#include <QJsonDocument>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include <memory>
-
-Q_IMPORT_QML_PLUGIN(ZelkFleetPlugin)
-Q_IMPORT_QML_PLUGIN(ZelkSharedPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -101,56 +83,39 @@ private Q_SLOTS:
 
 private:
     QQuickWindow *show(const char *qml = windowQml, const QVariantMap &properties = {});
-    QQuickItem *find(const QString &name) const { return Ui::find(m_window.get(), name); }
-    QString text(const QString &name) const { return Ui::text(m_window.get(), name); }
-    bool click(const QString &name) { return Ui::click(m_window.get(), name); }
+    QQuickItem *find(const QString &name) const { return m_ui.find(name); }
+    QString text(const QString &name) const { return m_ui.text(name); }
+    bool click(const QString &name) { return m_ui.click(name); }
     QQuickItem *card(const QString &id) const;
     QStringList shownIds() const;
     // The lists, and answers to every PUT with that status (0: the connection dropped).
     void serve(int putStatus = 200);
 
-    TestServer m_server;
-    std::unique_ptr<FakeDesktopPortal> m_portal;
-    QQmlEngine *m_engine = nullptr;
-    std::unique_ptr<QQuickWindow> m_window;
+    UiFixture m_ui;
 };
 
 void TestReportSettingsUi::initTestCase() {
-    m_portal = std::make_unique<FakeDesktopPortal>(FakeDesktopPortal::Options{.colorScheme = 2u});
-    QVERIFY(m_portal->start());
-    QQuickStyle::setStyle(u"Material"_s);
-    AppTheme::instance();
-    TestEnvironment::isolatePreferences();
-    QVERIFY(m_server.listen());
-    ServiceRegistry::instance().put<ApiService>(LoopbackApi::make(m_server, "/api", {.key = u"k3y"_s}));
-    m_engine = new QQmlEngine(this);
-    m_engine->addImportPath(u"qrc:/"_s);
-    QVERIFY(QDir().mkpath(QStringLiteral(ZELK_SCREENSHOT_DIR)));
+    QVERIFY(m_ui.start());
 }
 
 void TestReportSettingsUi::init() {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    m_ui.beginTest();
     serve();
-    SnackbarQueue::instance()->clear();
 }
 
 void TestReportSettingsUi::cleanup() {
-    m_window.reset();
-    SnackbarQueue::instance()->clear();
+    m_ui.endTest();
 }
 
 void TestReportSettingsUi::cleanupTestCase() {
-    m_window.reset();
-    ServiceRegistry::instance().clear();
-    Localization::instance()->setPreferredLanguages(Localization::systemLanguages());
+    m_ui.finish();
 }
 
 void TestReportSettingsUi::serve(int putStatus) {
-    m_server.reset();
-    m_server.on("GET", techniciansPath, TestServer::Reply::json(200, technicians));
-    m_server.on("GET", settingsPath, TestServer::Reply::json(200, settings));
-    m_server.onPrefix("PUT", settingsPath + '/', [putStatus](const TestServer::Request &) {
+    m_ui.server().reset();
+    m_ui.server().on("GET", techniciansPath, TestServer::Reply::json(200, technicians));
+    m_ui.server().on("GET", settingsPath, TestServer::Reply::json(200, settings));
+    m_ui.server().onPrefix("PUT", settingsPath + '/', [putStatus](const TestServer::Request &) {
         if (putStatus == 0)
             return TestServer::Reply::dropped();
         return TestServer::Reply::json(putStatus, putStatus == 200 ? "{}" : "Technician not found", 100);
@@ -158,17 +123,9 @@ void TestReportSettingsUi::serve(int putStatus) {
 }
 
 QQuickWindow *TestReportSettingsUi::show(const char *qml, const QVariantMap &properties) {
-    m_window.reset();
-    QQmlComponent component(m_engine);
-    component.setData(qml, QUrl(u"qrc:/ReportSettingsProbe.qml"_s));
-    m_window = Ui::showWindow(component, properties);
-    if (!m_window)
-        return nullptr;
-    if (!QTest::qWaitFor([this] { return find(u"techniciansList"_s) || find(u"noTechniciansText"_s) ||
-                                         find(u"errorView"_s) || find(u"connectionErrorWidget"_s); }))
-        return nullptr;
-    QQuickTest::qWaitForPolish(m_window.get());
-    return m_window.get();
+    return m_ui.show(
+        qml, properties,
+        {u"techniciansList"_s, u"noTechniciansText"_s, u"errorView"_s, u"connectionErrorWidget"_s});
 }
 
 QQuickItem *TestReportSettingsUi::card(const QString &id) const {
@@ -216,20 +173,28 @@ void TestReportSettingsUi::headerNoteAndCards() {
     QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(pierre->findChild<QQuickItem *>(u"technicianId"_s)->property("text").toString(), u"tech-002"_s);
     QVERIFY(!pierre->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
-    QVERIFY(card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
-    QVERIFY(card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(
-        u"send.svg"_s));
-    QVERIFY(pierre->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(u"block.svg"_s));
+    QVERIFY(
+        card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
+    QVERIFY(card(u"tech-001"_s)
+                ->findChild<QQuickItem *>(u"sendingIcon"_s)
+                ->property("source")
+                .toString()
+                .endsWith(u"send.svg"_s));
+    QVERIFY(pierre->findChild<QQuickItem *>(u"sendingIcon"_s)
+                ->property("source")
+                .toString()
+                .endsWith(u"block.svg"_s));
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(text(u"headerTitle"_s), u"Paramètres rapports"_s);
-    QCOMPARE(text(u"infoBoxText"_s), u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer "
-                                     u"automatiquement les rapports de visite aux clients."_s);
+    QCOMPARE(text(u"infoBoxText"_s),
+             u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer "
+             u"automatiquement les rapports de visite aux clients."_s);
     QCOMPARE(find(u"technicianSearchField"_s)->property("placeholderText").toString(), u"Rechercher..."_s);
 
     // While loading: the note and the search stay, the list gives way to the spinner.
-    m_server.on("GET", techniciansPath, TestServer::Reply::json(200, technicians, 400));
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    m_ui.server().on("GET", techniciansPath, TestServer::Reply::json(200, technicians, 400));
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
     QTRY_VERIFY(find(u"loadingIndicator"_s));
     QVERIFY(find(u"infoBoxText"_s));
     QVERIFY(find(u"technicianSearchField"_s));
@@ -241,23 +206,26 @@ void TestReportSettingsUi::switchSavesAtOnce() {
     QVERIFY(show());
     SnackbarLog log;
     QQuickItem *toggle = card(u"tech-003"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s);
-    Ui::clickItem(m_window.get(), toggle);
+    Ui::clickItem(m_ui.window(), toggle);
     // At once, before the server's answer.
     QVERIFY(toggle->property("checked").toBool());
-    QTRY_VERIFY(card(u"tech-003"_s)->findChild<QQuickItem *>(u"sendingIcon"_s)->property("source").toString().endsWith(
-        u"send.svg"_s));
-    QTRY_COMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003").size(), 1);
-    QCOMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003")[0].body,
+    QTRY_VERIFY(card(u"tech-003"_s)
+                    ->findChild<QQuickItem *>(u"sendingIcon"_s)
+                    ->property("source")
+                    .toString()
+                    .endsWith(u"send.svg"_s));
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", settingsPath + "/tech-003").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", settingsPath + "/tech-003")[0].body,
              QByteArray(R"({"send_report_to_client":true})"));
     QTest::qWait(300);
     QVERIFY(toggle->property("checked").toBool());
     QVERIFY(log.messages.isEmpty());
 
     // Off again.
-    Ui::clickItem(m_window.get(), toggle);
+    Ui::clickItem(m_ui.window(), toggle);
     QVERIFY(!toggle->property("checked").toBool());
-    QTRY_COMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003").size(), 2);
-    QCOMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-003")[1].body,
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", settingsPath + "/tech-003").size(), 2);
+    QCOMPARE(m_ui.server().requestsTo("PUT", settingsPath + "/tech-003")[1].body,
              QByteArray(R"({"send_report_to_client":false})"));
 }
 
@@ -266,7 +234,7 @@ void TestReportSettingsUi::refusedSwitchTurnsBack() {
     QVERIFY(show());
     SnackbarLog log;
     QQuickItem *toggle = card(u"tech-001"_s)->findChild<QQuickItem *>(u"sendReportSwitch"_s);
-    Ui::clickItem(m_window.get(), toggle);
+    Ui::clickItem(m_ui.window(), toggle);
     QVERIFY(!toggle->property("checked").toBool());
     QTRY_COMPARE(log.messages, QStringList{u"Error: ApiException: 404 - Technician not found"_s});
     QTRY_VERIFY(toggle->property("checked").toBool());
@@ -274,36 +242,36 @@ void TestReportSettingsUi::refusedSwitchTurnsBack() {
     // A connection failure: the server-unavailable sentence, and the list loaded again, with
     // the switch as the server holds it (the request may have arrived).
     serve(0);
-    Ui::clickItem(m_window.get(), toggle);
+    Ui::clickItem(m_ui.window(), toggle);
     QTRY_COMPARE(log.messages.size(), 2);
     QCOMPARE(log.messages[1], u"The server is temporarily unavailable. Please try again."_s);
-    QTRY_COMPARE(m_server.requestsTo("GET", settingsPath).size(), 1);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", settingsPath).size(), 1);
     const auto reloadedToggle = [this]() -> QQuickItem * {
         QQuickItem *reloaded = card(u"tech-001"_s);
         return reloaded ? reloaded->findChild<QQuickItem *>(u"sendReportSwitch"_s) : nullptr;
     };
     QTRY_VERIFY(reloadedToggle() && reloadedToggle()->property("checked").toBool());
-    QCOMPARE(m_server.requestsTo("PUT", settingsPath + "/tech-001").size(), 1);
+    QCOMPARE(m_ui.server().requestsTo("PUT", settingsPath + "/tech-001").size(), 1);
 }
 
 void TestReportSettingsUi::searchAndEmptyViews() {
     QVERIFY(show());
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(find(u"technicianSearchField"_s)->hasActiveFocus());
-    Ui::typeText(m_window.get(), u"LOVE"_s);
+    Ui::typeText(m_ui.window(), u"LOVE"_s);
     QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
-    Ui::typeText(m_window.get(), u"zzz"_s);
+    Ui::typeText(m_ui.window(), u"zzz"_s);
     QTRY_VERIFY(find(u"noTechniciansText"_s));
     QCOMPARE(text(u"noTechniciansText"_s), u"No technicians match your search"_s);
     QVERIFY(!find(u"noTechniciansNote"_s));
     QVERIFY(!find(u"techniciansList"_s));
     find(u"technicianSearchField"_s)->setProperty("text", QString());
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace); // an edit of the now empty field
-    Ui::typeText(m_window.get(), u"002"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace); // an edit of the now empty field
+    Ui::typeText(m_ui.window(), u"002"_s);
     QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
 
     // No technicians at all.
-    m_server.on("GET", techniciansPath, TestServer::Reply::json(200, "[]"));
+    m_ui.server().on("GET", techniciansPath, TestServer::Reply::json(200, "[]"));
     QVERIFY(show());
     QTRY_VERIFY(find(u"noTechniciansText"_s));
     QCOMPARE(text(u"noTechniciansText"_s), u"No technicians available"_s);
@@ -312,32 +280,42 @@ void TestReportSettingsUi::searchAndEmptyViews() {
 
 void TestReportSettingsUi::refreshListsEveryTechnicianAgain() {
     QVERIFY(show());
-    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
+    QVERIFY(m_ui.typeInto(u"technicianSearchField"_s, u"LOVE"_s));
     QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
 
-    // Refresh (the button, then F5): every technician again, and the field says so.
+    // Refresh by the button: every technician again, the search field keeping its text.
     QVERIFY(click(u"refreshButton"_s));
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", techniciansPath).size(), 2);
     QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
-    QCOMPARE(text(u"technicianSearchField"_s), QString());
-    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"002"_s));
-    QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
-    QTest::keyClick(m_window.get(), Qt::Key_F5);
-    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
-    QCOMPARE(text(u"technicianSearchField"_s), QString());
-
-    // The next search filters again.
-    QVERIFY(Ui::typeInto(m_window.get(), u"technicianSearchField"_s, u"LOVE"_s));
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOVE"_s);
+    // The next change of the text filters again: one letter less.
+    QVERIFY(click(u"technicianSearchField"_s));
+    QTRY_VERIFY(find(u"technicianSearchField"_s)->hasActiveFocus());
+    QTest::keyClick(m_ui.window(), Qt::Key_End);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
     QTRY_COMPARE(shownIds(), QStringList{u"tech-003"_s});
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOV"_s);
+
+    // F5, with the keys in the search field: the same.
+    QTest::keyClick(m_ui.window(), Qt::Key_F5);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", techniciansPath).size(), 3);
+    QTRY_COMPARE(shownIds(), (QStringList{u"tech-001"_s, u"tech-002"_s, u"tech-003"_s}));
+    QCOMPARE(text(u"technicianSearchField"_s), u"LOV"_s);
+    QVERIFY(click(u"technicianSearchField"_s));
+    QTRY_VERIFY(find(u"technicianSearchField"_s)->hasActiveFocus());
+    QTest::keyClick(m_ui.window(), Qt::Key_A, Qt::ControlModifier);
+    Ui::typeText(m_ui.window(), u"002"_s);
+    QTRY_COMPARE(shownIds(), QStringList{u"tech-002"_s});
 }
 
 void TestReportSettingsUi::failedStates() {
-    m_server.on("GET", settingsPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
+    m_ui.server().on("GET", settingsPath, TestServer::Reply::json(500, R"({"error":"Database down"})"));
     QVERIFY(show());
     QTRY_VERIFY(find(u"errorView"_s));
     QCOMPARE(text(u"errorViewMessage"_s), u"Error: ApiException: 500 - Database down"_s);
     QVERIFY(find(u"infoBoxText"_s)); // still shown
 
-    m_server.on("GET", settingsPath, TestServer::Reply::dropped());
+    m_ui.server().on("GET", settingsPath, TestServer::Reply::dropped());
     QVERIFY(click(u"retryButton"_s));
     QTRY_VERIFY(find(u"connectionErrorWidget"_s));
 
@@ -348,10 +326,10 @@ void TestReportSettingsUi::failedStates() {
 
 void TestReportSettingsUi::menuButtonThePageAndTheWorkspace() {
     QVERIFY(show());
-    m_window->setProperty("sidebarVisible", false);
+    m_ui.window()->setProperty("sidebarVisible", false);
     QTRY_VERIFY(find(u"showMenuButton"_s));
     QVERIFY(click(u"showMenuButton"_s));
-    QCOMPARE(m_window->property("menuCalls").toInt(), 1);
+    QCOMPARE(m_ui.window()->property("menuCalls").toInt(), 1);
 
     QVERIFY(show(pageQml.constData()));
     QTRY_VERIFY(card(u"tech-001"_s));
@@ -365,29 +343,42 @@ void TestReportSettingsUi::menuButtonThePageAndTheWorkspace() {
 }
 
 void TestReportSettingsUi::looksInBothThemesAndLanguages() {
-    const QString folder = QStringLiteral(ZELK_SCREENSHOT_DIR);
-    const auto shoot = [&](const QString &scene) { QVERIFY(Ui::saveScreenshot(m_window.get(), folder, scene)); };
-    for (const auto &[dark, language] : Ui::screenshotLooks) {
-        QVERIFY(m_portal->switchScheme(dark));
-        Localization::instance()->setPreferredLanguages({language});
+    const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
         serve();
         QVERIFY(show());
         const auto colorOf = [](QQuickItem *item) { return item->property("color").value<QColor>(); };
+        const auto whole = [](QQuickItem *item) { return item && !item->property("truncated").toBool(); };
         QQuickItem *marie = card(u"tech-001"_s);
+        // The title, the note and the names read whole; Marie's reports are sent: the green
+        // send icon and the switch on.
+        QVERIFY(whole(find(u"headerTitle"_s)));
+        QVERIFY(whole(find(u"infoBoxText"_s)));
+        QVERIFY(whole(marie->findChild<QQuickItem *>(u"technicianName"_s)));
+        QVERIFY(whole(marie->findChild<QQuickItem *>(u"technicianId"_s)));
+        QVERIFY(marie->findChild<QQuickItem *>(u"sendReportSwitch"_s)->property("checked").toBool());
+        QVERIFY(marie->findChild<QQuickItem *>(u"sendingIcon"_s)
+                    ->property("source")
+                    .toString()
+                    .endsWith(u"send.svg"_s));
         QVERIFY(contrast(colorOf(find(u"infoBoxText"_s)), colorOf(find(u"rosterNote"_s))) >= 4.5);
-        QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianName"_s)), colorOf(marie)) >= 4.5);
+        QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianName"_s)), colorOf(marie)) >=
+                4.5);
         QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"technicianId"_s)), colorOf(marie)) >= 4.5);
         // The green of a sending technician's icon stands out from its card.
         QVERIFY(contrast(colorOf(marie->findChild<QQuickItem *>(u"sendingIcon"_s)), colorOf(marie)) >= 3.0);
         shoot(u"report-settings"_s);
 
-        m_server.on("GET", techniciansPath, TestServer::Reply::json(200, "[]"));
+        m_ui.server().on("GET", techniciansPath, TestServer::Reply::json(200, "[]"));
         QVERIFY(click(u"refreshButton"_s));
         QTRY_VERIFY(find(u"noTechniciansNote"_s));
-        QVERIFY(contrast(colorOf(find(u"noTechniciansText"_s)), AppTheme::instance()->current().colors.surface) >= 4.5);
+        const QColor surface = AppTheme::instance()->current().colors.surface;
+        QVERIFY(contrast(colorOf(find(u"noTechniciansText"_s)), surface) >= 4.5);
+        QVERIFY(contrast(colorOf(find(u"noTechniciansNote"_s)), surface) >= 4.5);
+        QVERIFY(whole(find(u"noTechniciansText"_s)));
+        QVERIFY(whole(find(u"noTechniciansNote"_s)));
         shoot(u"report-settings-empty"_s);
-    }
-    QVERIFY(m_portal->switchScheme(false));
+    }));
 }
 
 QTEST_MAIN(TestReportSettingsUi)

@@ -17,3 +17,9 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/close_guard.h
   ${CMAKE_CURRENT_LIST_DIR}/close_guard.cpp
 )
+# A screen that edits one record at a time in a panel beside its list: the panel's close guard,
+# when "New" may open it, and what may take its place.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/panel_screen_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/panel_screen_controller.cpp
+)

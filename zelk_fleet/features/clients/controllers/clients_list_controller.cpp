@@ -86,22 +86,21 @@ ClientsListController::ClientsListController(QObject *parent)
     : ClientsListController(registeredApi(), parent) {}
 
 ClientsListController::ClientsListController(ApiService *api, QObject *parent)
-    : ScreenController(parent)
+    : PanelScreenController(parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
-    , m_form(new ClientFormState(this))
-    , m_closeGuard(new CloseGuard(this)) {
+    , m_form(new ClientFormState(this)) {
     connect(m_form, &ClientFormState::savingChanged, this, &ClientsListController::updateCloseGuard);
     connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
     connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
-    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &ClientsListController::clearSelection);
+    connect(closeGuard(), &CloseGuard::closeAllowed, this, &ClientsListController::clearSelection);
 }
 
 ClientsListController::~ClientsListController() = default;
 
 void ClientsListController::updateCloseGuard() {
-    m_closeGuard->setSaving(m_form->isSaving());
-    m_closeGuard->setHasChanges(hasUnsavedInput());
+    closeGuard()->setSaving(m_form->isSaving());
+    closeGuard()->setHasChanges(hasUnsavedInput());
 }
 
 bool ClientsListController::clientMatchesSearch(const Client &client, const QString &searchText) {
@@ -223,20 +222,17 @@ void ClientsListController::setSelection(std::optional<Client> selected, bool cr
 void ClientsListController::selectClient(int row) {
     if (m_model->recordIndex(row) < 0)
         return;
-    const Client &tapped = m_model->recordAt(row);
+    const Client tapped = m_model->recordAt(row);
     if (m_selected && m_selected->customerId == tapped.customerId) {
-        // The panel closes, once allowed; its texts stay as they are.
-        QPointer<ClientsListController> self(this);
-        m_closeGuard->request([self] {
-            if (self)
-                self->setSelection(std::nullopt, self->m_creating);
-        });
+        // The panel closes; its texts stay as they are.
+        changePanel([this] { setSelection(std::nullopt, m_creating); });
         return;
     }
-    const Client client = tapped;
-    setSelection(client, false);
-    m_form->setExistingClients(allClients());
-    m_form->fillFrom(client);
+    changePanel([this, tapped] {
+        setSelection(tapped, false);
+        m_form->setExistingClients(allClients());
+        m_form->fillFrom(tapped);
+    });
 }
 
 void ClientsListController::clearSelection() {
@@ -245,10 +241,14 @@ void ClientsListController::clearSelection() {
 }
 
 void ClientsListController::newClient() {
-    setSelection(std::nullopt, true);
-    // The six texts emptied and nothing edited; the emptied name leaves the displayed
-    // duplicate as it was.
-    m_form->startNew();
+    if (!canCreate())
+        return;
+    changePanel([this] {
+        setSelection(std::nullopt, true);
+        // The six texts emptied and nothing edited; the emptied name leaves the displayed
+        // duplicate as it was.
+        m_form->startNew();
+    });
 }
 
 bool ClientsListController::hasUnsavedInput() const {

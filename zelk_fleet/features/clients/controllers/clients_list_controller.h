@@ -10,12 +10,13 @@
 //
 // The panel is open while a client is selected or a new one is being created. Its six texts and
 // duplicate values live in form, which this controller owns, so that they outlive the panel.
-// closeGuard holds the rule for closing it: not while its save runs, and, with texts typed since
-// it opened, only after "Discard changes?" (its close button, Cancel, Escape, a tap on the
-// selected card, and the workspace leaving the screen).
+// closeGuard holds the rule for closing it or putting another in its place (PanelScreenController):
+// not while its save runs, and, with texts typed since it opened, only after "Discard changes?"
+// (its close button, Cancel, Escape, a tap on the selected card or on another one, "New client",
+// and the workspace leaving the screen). "New client" opens the empty panel only while the list is
+// shown and no save runs (canCreate).
 
-#include "core/state/close_guard.h"
-#include "core/state/screen_controller.h"
+#include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
 #include "features/clients/models/client.h"
@@ -33,7 +34,7 @@
 
 class ApiService;
 
-class ClientsListController : public ScreenController {
+class ClientsListController : public PanelScreenController {
     Q_OBJECT
     QML_ELEMENT
     // The shown clients, one card each.
@@ -54,8 +55,6 @@ class ClientsListController : public ScreenController {
     Q_PROPERTY(QString selectedCustomerId READ selectedCustomerId NOTIFY selectionChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY selectionChanged)
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
-    // Closing the panel: see above.
-    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -76,7 +75,6 @@ public:
     QString selectedCustomerId() const { return m_selected ? m_selected->customerId : QString(); }
     bool isCreating() const { return m_creating; }
     bool isPanelOpen() const { return m_selected || m_creating; }
-    CloseGuard *closeGuard() const { return m_closeGuard; }
     // The active clients, active client locations and active signatories of the last load.
     const std::vector<Client> &allClients() const { return m_model->records(); }
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
@@ -102,11 +100,12 @@ public:
     Q_INVOKABLE int signatoryCountFor(const QString &customerId) const;
 
     // A tap on the card in row: selects its client, or closes the panel when it is the selected
-    // one (through closeGuard; the texts stay as they are).
+    // one (the texts then stay as they are); either as closeGuard allows.
     Q_INVOKABLE void selectClient(int row);
     // Closes the panel and empties its texts, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
-    // The panel with an empty form for a new client.
+    // The panel with an empty form for a new client, as closeGuard allows; nothing unless
+    // canCreate.
     Q_INVOKABLE void newClient();
     // Whether the open panel's texts differ from those it was opened with.
     Q_INVOKABLE bool hasUnsavedInput() const;
@@ -137,7 +136,6 @@ private:
     ApiService *m_api;
     ClientListModel *m_model;
     ClientFormState *m_form;
-    CloseGuard *m_closeGuard;
     QString m_searchText;
     bool m_badgeFilter = false;
     int m_clientsWithBadgesCount = 0;

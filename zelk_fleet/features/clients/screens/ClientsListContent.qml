@@ -3,8 +3,10 @@
 // on the right; list and panel then share the width equally, a divider between them.
 //
 // Keys: Ctrl+F searches, Ctrl+N starts a new client, F5 loads again, Escape closes the panel.
-// The panel closes by the controller's close guard: not while it saves, and after asking when
-// something was typed in it; the workspace asks the same guard before it leaves the screen.
+// The panel closes, or gives way to another card's or to a new client's, by the controller's
+// close guard: not while it saves, and after asking when something was typed in it; the workspace
+// asks the same guard before it leaves the screen. "New client" (button and Ctrl+N) waits for the
+// list: it is disabled while it loads, after a failed load and while a save runs.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
@@ -38,6 +40,7 @@ ContentScreen {
             objectName: "newClientButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
             toolTip: L10n.app.newClient + " (" + newClientKey.nativeText + ")"
+            enabled: clientsController.canCreate
             onClicked: clientsController.newClient()
         },
         RefreshButton {
@@ -50,6 +53,7 @@ ContentScreen {
         id: newClientKey
         sequence: "Ctrl+N"
         context: Qt.WindowShortcut
+        enabled: clientsController.canCreate
         onActivated: clientsController.newClient()
     }
     Shortcut {

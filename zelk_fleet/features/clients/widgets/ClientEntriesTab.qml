@@ -29,14 +29,21 @@ ColumnLayout {
 
     spacing: 12
 
-    RowLayout {
+    // The input row: the button as wide as its label asks, the field taking what it leaves.
+    // Anchored rather than a row layout: a row layout inside a tab that is hidden misses a width
+    // its button announces meanwhile (its label in another language) and, once the tab shows,
+    // keeps the old width, which cuts the label (Qt 6.4).
+    Item {
+        objectName: "newEntryRow"
         Layout.fillWidth: true
-        spacing: 8
+        implicitHeight: Math.max(newNameField.implicitHeight, addButton.y + addButton.implicitHeight)
 
         AppTextField {
             id: newNameField
             objectName: "newEntryField"
-            Layout.fillWidth: true
+            anchors.left: parent.left
+            anchors.right: addButton.left
+            anchors.rightMargin: 8
             dense: true
             label: root.fieldLabel
             placeholderText: root.fieldHint
@@ -45,10 +52,11 @@ ColumnLayout {
             onAccepted: root.controller.addFromField()
         }
         TonalButton {
+            id: addButton
             objectName: "addEntryButton"
+            anchors.right: parent.right
             // Centred on the field's container, below the room of its floating label.
-            Layout.alignment: Qt.AlignTop
-            Layout.topMargin: newNameField.labelRoom + (newNameField.containerHeight - implicitHeight) / 2
+            y: newNameField.labelRoom + (newNameField.containerHeight - implicitHeight) / 2
             icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
             text: L10n.app.add
             onClicked: root.controller.addFromField()

@@ -143,3 +143,8 @@ void DashboardController::toggleSidebar() {
     m_sidebarVisible = !m_sidebarVisible;
     Q_EMIT sidebarVisibleChanged();
 }
+
+void DashboardController::requestLogout() {
+    // Logout discards the shell and its screen: what they hold unsaved is asked about first.
+    leaveContentThen([this] { Q_EMIT logoutConfirmationRequested(); });
+}

@@ -5,7 +5,9 @@
 // Before a step that replaces the content screen (a new identity), the shell asks the screen's
 // close guard (contentGuard, set as each screen is made): the step waits for a yes to "Discard
 // changes?" when the screen holds typed changes, and is refused, with a message, while the
-// screen saves. Steps that keep the screen (the same index again) go through at once.
+// screen saves. Steps that keep the screen (the same index again) go through at once. Logout
+// asks the same guard first: its own question (logoutConfirmationRequested) comes once the
+// screen may be left.
 
 #include <QList>
 #include <QObject>
@@ -77,6 +79,8 @@ public:
     Q_INVOKABLE void selectFromSidebar(int index);
     Q_INVOKABLE void hideSidebar();
     Q_INVOKABLE void toggleSidebar();
+    // The sidebar's Logout: logoutConfirmationRequested once the content screen may be left.
+    Q_INVOKABLE void requestLogout();
 
 Q_SIGNALS:
     void currentIndexChanged();
@@ -84,6 +88,8 @@ Q_SIGNALS:
     void historyChanged();
     void contentIdentityChanged();
     void contentGuardChanged();
+    // The logout question may be asked now.
+    void logoutConfirmationRequested();
 
 private:
     void show(int index, const QVariant &argument, bool newGeneration);

@@ -26,12 +26,14 @@ Page {
         spacing: 0
 
         Sidebar {
+            id: sidebar
             visible: shell.sidebarVisible
             highlightedIndex: shell.highlightedIndex
             Layout.preferredWidth: 250
             Layout.fillHeight: true
             onNavigate: index => shell.selectFromSidebar(index)
             onHide: shell.hideSidebar()
+            onLogoutRequested: shell.requestLogout()
         }
 
         Loader {
@@ -70,6 +72,9 @@ Page {
         target: shell
         function onContentIdentityChanged() {
             content.load()
+        }
+        function onLogoutConfirmationRequested() {
+            sidebar.confirmLogout()
         }
     }
 

@@ -14,6 +14,8 @@ Rectangle {
     property int highlightedIndex: 0
     signal navigate(int index)
     signal hide()
+    // Logout was tapped: the workspace asks about unsaved changes, then calls confirmLogout().
+    signal logoutRequested()
 
     color: AppTheme.current.colors.primary
 
@@ -133,7 +135,7 @@ Rectangle {
             index: -1
             Layout.fillWidth: true
             Layout.bottomMargin: 8
-            onTapped: sidebar.confirmLogout()
+            onTapped: sidebar.logoutRequested()
         }
     }
 

@@ -41,22 +41,21 @@ MachineTypesController::MachineTypesController(QObject *parent)
     : MachineTypesController(registeredApi(), parent) {}
 
 MachineTypesController::MachineTypesController(ApiService *api, QObject *parent)
-    : ScreenController(parent)
+    : PanelScreenController(parent)
     , m_api(api)
     , m_model(new RecordListModel<QString>(
-          {RecordListModel<QString>::Role::of("name", [](const QString &name) { return name; })}, this))
-    , m_closeGuard(new CloseGuard(this)) {
+          {RecordListModel<QString>::Role::of("name", [](const QString &name) { return name; })}, this)) {
     connect(m_model, &RecordListModelBase::totalCountChanged, this,
             &MachineTypesController::typeCountChanged);
     connect(this, &MachineTypesController::fieldTextChanged, this, &MachineTypesController::updateCloseGuard);
     connect(this, &MachineTypesController::selectionChanged, this, &MachineTypesController::updateCloseGuard);
     connect(this, &MachineTypesController::savingChanged, this, &MachineTypesController::updateCloseGuard);
-    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &MachineTypesController::clearSelection);
+    connect(closeGuard(), &CloseGuard::closeAllowed, this, &MachineTypesController::clearSelection);
 }
 
 void MachineTypesController::updateCloseGuard() {
-    m_closeGuard->setSaving(isSaving());
-    m_closeGuard->setHasChanges(hasUnsavedInput());
+    closeGuard()->setSaving(isSaving());
+    closeGuard()->setHasChanges(hasUnsavedInput());
 }
 
 void MachineTypesController::openWith(const QString &text) {
@@ -97,17 +96,23 @@ void MachineTypesController::setSelection(std::optional<QString> selected, bool 
 
 void MachineTypesController::selectType(const QString &name) {
     if (m_selected == name) {
-        setSelection(std::nullopt, m_creating);
+        changePanel([this] { setSelection(std::nullopt, m_creating); });
         return;
     }
-    setSelection(name, false);
-    openWith(name);
+    changePanel([this, name] {
+        setSelection(name, false);
+        openWith(name);
+    });
 }
 
 void MachineTypesController::startNewType() {
-    setSelection(std::nullopt, true);
-    openWith(QString());
-    m_createKey.renew();
+    if (!canCreate())
+        return;
+    changePanel([this] {
+        setSelection(std::nullopt, true);
+        openWith(QString());
+        m_createKey.renew();
+    });
 }
 
 void MachineTypesController::clearSelection() {

@@ -9,9 +9,11 @@
 //
 // The panel is open while a type is selected (renaming it) or a new one is being created. Its
 // one text field is fieldText, owned here so that it outlives the panel. closeGuard holds the
-// rule for closing it (its close button, Cancel, Escape, and the workspace leaving the screen):
-// not while a save runs, and, with a field text that differs from the one it opened with, only
-// after "Discard changes?".
+// rule for closing it or putting another in its place (PanelScreenController; its close button,
+// Cancel, Escape, a tap on the selected row or on another one, "Add", and the workspace leaving
+// the screen): not while a save runs, and, with a field text that differs, trimmed, from the one
+// it opened with, only after "Discard changes?". "Add" opens the empty panel only while the list is shown
+// and no save runs (canCreate).
 //
 // saveType (the Create/Update button, or Enter in the field) trims the field's text:
 // - empty: "Type name is required", nothing sent;
@@ -21,7 +23,8 @@
 //   listed one; otherwise (its own unchanged name too) sent as the update.
 // On success the panel closes, the list loads again and the success message shows; on failure
 // the failure snackbar shows, the panel stays as it was and nothing is loaded. Nothing prevents
-// a second save or deletion while one runs: each completes on its own.
+// a second save (the button pressed again) or a deletion while one runs: each completes on its
+// own.
 //
 // A creation carries the Idempotency-Key of the name sent (IdempotencyKey): the same when that
 // name is sent again after a failure, a new one for another name, and once the panel closed
@@ -33,8 +36,7 @@
 // Messages and state changes only while the controller exists (the screen is shown).
 
 #include "core/models/record_list_model.h"
-#include "core/state/close_guard.h"
-#include "core/state/screen_controller.h"
+#include "core/state/panel_screen_controller.h"
 #include "features/enums/models/enums.h"
 #include "services/idempotency_key.h"
 
@@ -50,7 +52,7 @@
 class AppLocalizations;
 class ApiService;
 
-class MachineTypesController : public ScreenController {
+class MachineTypesController : public PanelScreenController {
     Q_OBJECT
     QML_ELEMENT
     // The listed names, one row each; role "name".
@@ -66,7 +68,6 @@ class MachineTypesController : public ScreenController {
     Q_PROPERTY(QString fieldText READ fieldText WRITE setFieldText NOTIFY fieldTextChanged)
     // A save (creation or renaming) runs.
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
-    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -85,9 +86,9 @@ public:
     QString fieldText() const { return m_fieldText; }
     void setFieldText(const QString &text);
     bool isSaving() const { return m_runningSaves > 0; }
-    CloseGuard *closeGuard() const { return m_closeGuard; }
-    // The open panel's field differs from what it opened with.
-    bool hasUnsavedInput() const { return isPanelOpen() && m_fieldText != m_openedWith; }
+    // The open panel's field differs from what it opened with, as a save would send it (trimmed):
+    // spaces typed around a name, or in an empty field, are nothing to lose.
+    bool hasUnsavedInput() const { return isPanelOpen() && m_fieldText.trimmed() != m_openedWith.trimmed(); }
 
     // The deletion question for the type of that name, in the catalogue in effect.
     Q_INVOKABLE static QString deleteConfirmationText(const QString &name);
@@ -99,9 +100,11 @@ public:
     void applyEnums(const EnumsData &enums);
 
     // A tap on the row of that name: selects it and puts its name in the field; on the selected
-    // row, clears the selection and leaves the creating flag and the field as they are.
+    // row, clears the selection and leaves the creating flag and the field as they are. Either
+    // as closeGuard allows.
     Q_INVOKABLE void selectType(const QString &name);
-    // The panel for a new type: creating, nothing selected, the field emptied.
+    // The panel for a new type: creating, nothing selected, the field emptied; as closeGuard
+    // allows, and nothing unless canCreate.
     Q_INVOKABLE void startNewType();
     // Closes the panel: nothing selected, not creating, the field emptied, without asking
     // (closeGuard asks).
@@ -144,6 +147,5 @@ private:
     // The field's text as the panel opened.
     QString m_openedWith;
     int m_runningSaves = 0;
-    CloseGuard *m_closeGuard;
     std::optional<QString> m_pendingDeletion;
 };

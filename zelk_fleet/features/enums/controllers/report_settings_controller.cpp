@@ -50,7 +50,8 @@ EmployeeReportSettingsController::EmployeeReportSettingsController(ApiService *a
           {RecordListModel<Technician>::Role::of("technicianId", &Technician::technicianId),
            RecordListModel<Technician>::Role::of("name", &Technician::name),
            RecordListModel<Technician>::Role::of(
-               "sendReport", [this](const Technician &technician) { return sendsReport(technician.technicianId); })},
+               "sendReport",
+               [this](const Technician &technician) { return sendsReport(technician.technicianId); })},
           this)) {}
 
 EmployeeReportSettingsController::~EmployeeReportSettingsController() = default;
@@ -74,10 +75,8 @@ void EmployeeReportSettingsController::filter() {
 }
 
 void EmployeeReportSettingsController::loadData() {
-    setSearchText(QString());
-    runLoad(fetchLists(m_api), [this](ReportSettingsLists lists) {
-        applyLoad(std::move(lists.technicians), lists.settings);
-    });
+    runLoad(fetchLists(m_api),
+            [this](ReportSettingsLists lists) { applyLoad(std::move(lists.technicians), lists.settings); });
 }
 
 void EmployeeReportSettingsController::applyLoad(std::vector<Technician> technicians,
@@ -90,13 +89,8 @@ void EmployeeReportSettingsController::applyLoad(std::vector<Technician> technic
     // Toggles sent before this answer was read do not override it.
     m_confirmedAt.clear();
     m_loadedAt = m_toggles;
-    const QString query = m_searchText;
-    std::vector<int> shown;
-    for (size_t i = 0; i < technicians.size(); ++i) {
-        if (matchesSearch(technicians[i], query))
-            shown.push_back(int(i));
-    }
-    m_model->setRecords(std::move(technicians), std::move(shown));
+    // Every technician, whatever the search field holds: its next change filters again.
+    m_model->setRecords(std::move(technicians));
 }
 
 void EmployeeReportSettingsController::setSending(const QString &technicianId, bool send) {
@@ -119,7 +113,8 @@ QCoro::Task<> EmployeeReportSettingsController::toggleSendReportTask(QString tec
     QPointer<EmployeeReportSettingsController> self(this);
     // The operation is made outside the co_await: GCC 12 destroys the temporaries of a co_await
     // expression twice.
-    QCoro::Task<bool> operation = runOperation(upsert(m_api, technicianId, wanted), QString(), AfterSuccess::Stay);
+    QCoro::Task<bool> operation =
+        runOperation(upsert(m_api, technicianId, wanted), QString(), AfterSuccess::Stay);
     const bool sent = co_await std::move(operation);
     if (!self)
         co_return;

@@ -9,9 +9,9 @@
 // for ids of no technician are kept but never shown.
 //
 // The search keeps the technicians, in the server's order, whose name or id contains the text,
-// letter case ignored and the text untrimmed; an empty text shows everyone. A load (at open,
-// Refresh, Retry) lists every technician again: it empties the search text as it starts, so the
-// search field says what the list shows; a text typed while it runs filters the new list.
+// letter case ignored and the text untrimmed; an empty text shows everyone. It filters at every
+// change of the text. A load (at open, Refresh, Retry) lists every technician again, even while
+// the search field still holds a text, which it keeps: the next change of the text filters again.
 //
 // toggleSendReport(id) flips the technician's value at once (the switch and its icon follow
 // before the server answers) and sends the new value. The switch stays usable meanwhile: a
@@ -62,8 +62,8 @@ public:
     static bool matchesSearch(const Technician &technician, const QString &query);
 
     void reload() override { loadData(); }
-    // Loads the technicians and the settings again (at open, Refresh and Retry), the search
-    // emptied.
+    // Loads the technicians and the settings again (at open, Refresh and Retry); the list shows
+    // every technician once loaded, the search text left as it is.
     Q_INVOKABLE void loadData();
     // What a load applies.
     void applyLoad(std::vector<Technician> technicians, const std::vector<EmployeeReportSettings> &settings);

@@ -2,9 +2,11 @@
 // the names of the active machine types on the left, and, while a type is selected or a new one
 // is being created, the edit panel on the right, a divider between them.
 //
-// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel. The panel closes by
-// the controller's close guard: not while a save runs, and after asking when its name was
-// changed; the workspace asks the same guard before it leaves the screen.
+// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel. The panel closes, or
+// gives way to another row's or to a new type's, by the controller's close guard: not while a
+// save runs, and after asking when its name was changed; the workspace asks the same guard before
+// it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled while it
+// loads, after a failed load and while a save runs.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -40,6 +42,7 @@ ContentScreen {
             objectName: "newMachineTypeButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
             toolTip: L10n.app.add + " (" + newTypeKey.nativeText + ")"
+            enabled: typesController.canCreate
             onClicked: typesController.startNewType()
         },
         RefreshButton {
@@ -52,6 +55,7 @@ ContentScreen {
         id: newTypeKey
         sequence: "Ctrl+N"
         context: Qt.WindowShortcut
+        enabled: typesController.canCreate
         onActivated: typesController.startNewType()
     }
     // Only for the close button's tooltip; DiscardChangesGuard below binds Escape.

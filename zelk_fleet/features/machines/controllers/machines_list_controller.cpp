@@ -79,15 +79,14 @@ MachinesListController::MachinesListController(QObject *parent)
     : MachinesListController(registeredApi(), parent) {}
 
 MachinesListController::MachinesListController(ApiService *api, QObject *parent)
-    : ScreenController(parent)
+    : PanelScreenController(parent)
     , m_api(api)
     , m_model(new MachineListModel(this))
     , m_clientFacets(new DropdownEntryModel(this))
     , m_typeFacets(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
     , m_clientEntries(new DropdownEntryModel(this))
-    , m_locationEntries(new DropdownEntryModel(this))
-    , m_closeGuard(new CloseGuard(this)) {
+    , m_locationEntries(new DropdownEntryModel(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -96,20 +95,17 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
     rebuildFormEntries();
-    connect(this, &ScreenController::loadingChanged, this, &MachinesListController::canCreateChanged);
-    connect(this, &ScreenController::loadErrorChanged, this, &MachinesListController::canCreateChanged);
-    connect(this, &MachinesListController::savingChanged, this, &MachinesListController::canCreateChanged);
     connect(this, &MachinesListController::formChanged, this, &MachinesListController::updateCloseGuard);
     connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateCloseGuard);
     connect(this, &MachinesListController::savingChanged, this, &MachinesListController::updateCloseGuard);
-    connect(m_closeGuard, &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
+    connect(closeGuard(), &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
 }
 
 MachinesListController::~MachinesListController() = default;
 
 void MachinesListController::updateCloseGuard() {
-    m_closeGuard->setSaving(m_saving);
-    m_closeGuard->setHasChanges(hasUnsavedInput());
+    closeGuard()->setSaving(m_saving);
+    closeGuard()->setHasChanges(hasUnsavedInput());
 }
 
 QString MachinesListController::deleteConfirmationText(const QString &serial) {
@@ -273,16 +269,17 @@ void MachinesListController::setSelection(std::optional<Machine> selected, bool 
 void MachinesListController::selectMachine(int row) {
     if (m_model->recordIndex(row) < 0)
         return;
-    const Machine &tapped = m_model->recordAt(row);
+    const Machine tapped = m_model->recordAt(row);
     if (m_selected && m_selected->serialNumber == tapped.serialNumber) {
-        m_closeGuard->requestClose();
+        changePanel([this] { clearSelection(); });
         return;
     }
-    const Machine machine = tapped;
-    setSelection(machine, false);
-    setPanelValues({machine.serialNumber, !isTemporarySerial(machine.serialNumber),
-                    machine.customerId.value_or(QString()), machine.machineTypeId.value_or(QString()),
-                    machine.siteLocation.value_or(QString())});
+    changePanel([this, tapped] {
+        setSelection(tapped, false);
+        setPanelValues({tapped.serialNumber, !isTemporarySerial(tapped.serialNumber),
+                        tapped.customerId.value_or(QString()), tapped.machineTypeId.value_or(QString()),
+                        tapped.siteLocation.value_or(QString())});
+    });
 }
 
 void MachinesListController::showNewMachineForm() {
@@ -290,9 +287,11 @@ void MachinesListController::showNewMachineForm() {
     // clients, types and locations its dropdowns offer.
     if (!canCreate())
         return;
-    setSelection(std::nullopt, true);
-    setPanelValues({});
-    m_createKey.renew();
+    changePanel([this] {
+        setSelection(std::nullopt, true);
+        setPanelValues({});
+        m_createKey.renew();
+    });
 }
 
 void MachinesListController::clearSelection() {

@@ -13,15 +13,15 @@
 // form location) live here, so a reload does not close or change it. A create carries the
 // panel's Idempotency-Key (IdempotencyKey): the same while the same machine is sent again after
 // a failure, a new one once it was created, the panel was opened anew or closed, or what is
-// sent has changed. closeGuard holds the rule for closing it: not while its save runs, and,
-// with values changed since it opened, only after "Discard changes?" (its close button,
-// Cancel, Escape, a tap on the selected row, and the workspace leaving the screen). A new
-// machine's panel opens only while the lists it needs are loaded (canCreate): during a load or
-// after a failed one the list and the panel are not shown; nor while a save runs.
+// sent has changed. closeGuard holds the rule for closing it or putting another in its place
+// (PanelScreenController): not while its save runs, and, with values changed since it opened,
+// only after "Discard changes?" (its close button, Cancel, Escape, a tap on the selected row or
+// on another one, "New machine", and the workspace leaving the screen). A new machine's panel
+// opens only while the lists it needs are loaded (canCreate): during a load or after a failed
+// one the list and the panel are not shown; nor while a save runs.
 
 #include "core/models/dropdown_entry_model.h"
-#include "core/state/close_guard.h"
-#include "core/state/screen_controller.h"
+#include "core/state/panel_screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/controllers/machine_filter.h"
@@ -39,7 +39,7 @@
 
 class ApiService;
 
-class MachinesListController : public ScreenController {
+class MachinesListController : public PanelScreenController {
     Q_OBJECT
     QML_ELEMENT
     // The shown machines, one card each, in display order.
@@ -63,10 +63,6 @@ class MachinesListController : public ScreenController {
 
     // The panel.
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY panelChanged)
-    Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
-    // "New machine" can open the panel: no load runs, the last one succeeded, and no save runs
-    // (which the new panel would drop).
-    Q_PROPERTY(bool canCreate READ canCreate NOTIFY canCreateChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY panelChanged)
     Q_PROPERTY(bool editing READ isEditing NOTIFY panelChanged)
     // The selected machine's serial number; empty when none is selected.
@@ -118,8 +114,6 @@ public:
     QString typeFacetValue() const { return m_filter.typeFacet.value_or(QString()); }
 
     bool isPanelOpen() const { return m_selected || m_creating; }
-    CloseGuard *closeGuard() const { return m_closeGuard; }
-    bool canCreate() const { return !isLoading() && loadError().isNull() && !m_saving; }
     bool isCreating() const { return m_creating; }
     bool isEditing() const { return m_selected.has_value(); }
     const std::optional<Machine> &selectedMachine() const { return m_selected; }
@@ -158,10 +152,10 @@ public:
     void setClientFacet(std::optional<QString> customerId);
     void setTypeFacet(std::optional<QString> typeName);
 
-    // A tap on the card in row: edits its machine, or closes the panel (through closeGuard)
-    // when it is the selected one.
+    // A tap on the card in row: edits its machine, or closes the panel when it is the selected
+    // one; either as closeGuard allows.
     Q_INVOKABLE void selectMachine(int row);
-    // The panel, empty, for a new machine; nothing unless canCreate.
+    // The panel, empty, for a new machine, as closeGuard allows; nothing unless canCreate.
     Q_INVOKABLE void showNewMachineForm();
     // The panel closed, its values cleared, the switch off, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
@@ -195,7 +189,6 @@ Q_SIGNALS:
     void panelChanged();
     void formChanged();
     void savingChanged();
-    void canCreateChanged();
     void deleteConfirmationRequested(const QString &text);
 
 private:
@@ -226,7 +219,6 @@ private:
     DropdownEntryModel *m_typeEntries;
     DropdownEntryModel *m_clientEntries;
     DropdownEntryModel *m_locationEntries;
-    CloseGuard *m_closeGuard;
 
     std::vector<Client> m_allClients;
     std::optional<EnumsData> m_enums;

@@ -3,10 +3,11 @@
 // the right; list and panel then share the width equally, a divider between them.
 //
 // Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel.
-// The panel closes by the controller's close guard: not while it saves, and after asking when
-// something was changed in it; the workspace asks the same guard before it leaves the screen.
-// "New machine" (button and Ctrl+N) waits for the lists the panel needs: it is disabled while
-// they load and after a failed load.
+// The panel closes, or gives way to another card's or to a new machine's, by the controller's
+// close guard: not while it saves, and after asking when something was changed in it; the
+// workspace asks the same guard before it leaves the screen. "New machine" (button and Ctrl+N)
+// waits for the lists the panel needs: it is disabled while they load, after a failed load and
+// while a save runs.
 import QtQuick
 import QtQuick.Controls
 import ZelkFleet
