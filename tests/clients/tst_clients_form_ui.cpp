@@ -74,64 +74,10 @@ ApplicationWindow {
 )";
 
 // The content screen at index 9 as the workspace gives it its navigation.
-const char *const contentWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    property var argument: null
-    property int backs: 0
-    width: 900
-    height: 720
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    ClientFormContent {
-        anchors.fill: parent
-        navigation: ({ argument: window.argument, goBack: function() { window.backs++ } })
-    }
-    Snackbar {}
-}
-)";
+const QByteArray contentWindowQml = Ui::formHost("ClientFormContent", 900, 720);
 
 // The window of the app: the navigation stack following Navigator.
-const char *const stackWindowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import ZelkFleet
-
-ApplicationWindow {
-    id: window
-    width: 900
-    height: 720
-    visible: true
-    color: AppTheme.current.colors.surface
-
-    StackView {
-        id: stack
-        objectName: "navigationStack"
-        anchors.fill: parent
-    }
-    Connections {
-        target: Navigator
-        function onPageReplacedAll(page, argument) {
-            stack.replace(null, page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePushed(page, argument) {
-            stack.push(page, window.pageProperties(argument), StackView.Immediate)
-        }
-        function onPagePopped() {
-            stack.pop(StackView.Immediate)
-        }
-    }
-    function pageProperties(argument) {
-        return argument === undefined || argument === null ? {} : { "routeArgument": argument }
-    }
-    Snackbar {}
-}
-)";
+const QByteArray stackWindowQml = Ui::navigatorHost(900, 720);
 
 const Client acme{.customerId = u"acme-corporation"_s,
                   .name = u"Acme Corporation"_s,
@@ -170,7 +116,7 @@ private Q_SLOTS:
     void looksInBothThemesAndLanguages();
 
 private:
-    QQuickWindow *show(const char *qml, const QVariantMap &properties = {});
+    QQuickWindow *show(const QByteArray &qml, const QVariantMap &properties = {});
     void typeInto(const QString &name, const QString &text);
     void shoot(const QString &scene);
     // Clicks the tab of that name and waits until its page shows.
@@ -217,7 +163,7 @@ void TestClientFormUi::cleanupTestCase() {
     m_ui.finish();
 }
 
-QQuickWindow *TestClientFormUi::show(const char *qml, const QVariantMap &properties) {
+QQuickWindow *TestClientFormUi::show(const QByteArray &qml, const QVariantMap &properties) {
     return m_ui.show(qml, properties);
 }
 
