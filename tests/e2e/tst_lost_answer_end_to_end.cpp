@@ -10,6 +10,7 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "dashboard_steps.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
 #include "standin_process.h"
@@ -78,7 +79,6 @@ private:
     QSet<QString> serials();
     // The dashboard's "New machine", for the first client, the serial left to the server; then
     // "Create".
-    void createMachineFromTheDashboard(QQuickWindow *window);
 
     QTemporaryDir m_data;
     QProcess m_standin;
@@ -142,24 +142,6 @@ QSet<QString> TestLostAnswerEndToEnd::serials() {
     for (const Machine &machine : awaitTask(ServiceRegistry::instance().find<ApiService>()->getMachines()))
         serials.insert(machine.serialNumber);
     return serials;
-}
-
-void TestLostAnswerEndToEnd::createMachineFromTheDashboard(QQuickWindow *window) {
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"newMachineAction"_s), 20000);
-    QVERIFY(Ui::click(window, u"newMachineAction"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"machineForm"_s), 20000);
-    QQuickItem *clientDropdown = Ui::find(window, u"clientDropdown"_s);
-    QTRY_VERIFY(clientDropdown->property("count").toInt() > 0);
-    QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
-    QTRY_VERIFY(!Ui::find(window, u"serialNumberField"_s)->isEnabled());
-    QObject *menu = clientDropdown->property("popup").value<QObject *>();
-    QVERIFY(menu);
-    QVERIFY(Ui::click(window, u"clientDropdown"_s));
-    QTRY_VERIFY(menu->property("opened").toBool());
-    QVERIFY(Ui::click(window, u"dropdownItem_0"_s));
-    QTRY_VERIFY(!menu->property("visible").toBool());
-    QTRY_VERIFY(!clientDropdown->property("displayText").toString().isEmpty());
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
 }
 
 void TestLostAnswerEndToEnd::machineCreatedOnceThoughItsAnswerWasLost() {

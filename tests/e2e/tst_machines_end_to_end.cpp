@@ -5,14 +5,15 @@
 // opened in the machine form, "Apply" and save, and the stand-in's export showing the machine
 // under its real serial with nothing pending.
 
-#include "standin_process.h"
 #include "app.h"
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "dashboard_steps.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/machines/models/machine_value.h"
 #include "services/api_service.h"
+#include "standin_process.h"
 #include "test_environment.h"
 #include "ui_helpers.h"
 
@@ -120,20 +121,9 @@ void TestMachinesEndToEnd::temporarySerialReportedThenApplied() {
         serialsBefore.insert(machine.serialNumber);
 
     // "New machine" on the dashboard: the serial left to the server, the first client.
-    QVERIFY(Ui::click(window, u"newMachineAction"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"machineForm"_s), 20000);
-    QQuickItem *clientDropdown = Ui::find(window, u"clientDropdown"_s);
-    QTRY_VERIFY(clientDropdown->property("count").toInt() > 0);
-    QVERIFY(Ui::click(window, u"serialKnownSwitch"_s));
-    QTRY_VERIFY(!Ui::find(window, u"serialNumberField"_s)->isEnabled());
-    QObject *menu = clientDropdown->property("popup").value<QObject *>();
-    QVERIFY(menu);
-    QVERIFY(Ui::click(window, u"clientDropdown"_s));
-    QTRY_VERIFY(menu->property("opened").toBool());
-    QVERIFY(Ui::click(window, u"dropdownItem_0"_s));
-    QTRY_VERIFY(!menu->property("visible").toBool());
-    QTRY_VERIFY(!clientDropdown->property("displayText").toString().isEmpty());
-    QVERIFY(Ui::click(window, u"machineFormSaveButton"_s));
+    createMachineFromTheDashboard(window);
+    if (QTest::currentTestFailed())
+        return;
 
     // Back on the dashboard, loaded anew: one more temporary serial.
     QTRY_VERIFY_WITH_TIMEOUT(Ui::find(window, u"machinesCard"_s), 20000);

@@ -8,6 +8,7 @@
 #include "features/enums/controllers/company_settings_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
+#include "logo_test_images.h"
 #include "loopback_api.h"
 #include "services/api_service.h"
 #include "test_environment.h"
@@ -41,17 +42,6 @@ QByteArray pngBytes(int width = 8, int height = 4, bool noisy = false) {
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, QRandomGenerator::global()->generate());
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A black-and-white PNG of that size: many pixels in few bytes.
-QByteArray monochromePng(int width, int height) {
-    QImage image(width, height, QImage::Format_Mono);
-    image.fill(0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -538,12 +528,13 @@ void TestCompanySettingsController::textsInFrench() {
     controller->setNameText(u"Zelk"_s);
     controller->setEmailText(u"a@b"_s);
     awaitTask(controller->saveTask());
-    QTRY_COMPARE(log.messages, (QStringList{u"Le logo doit faire moins de 500 Ko"_s,
-                                            u"Erreur\u00A0: Le fichier image est vide"_s,
-                                            u"Erreur\u00A0: Le fichier n'est pas une image lisible"_s,
-                                            u"Erreur\u00A0: L'image est trop grande\u00A0: 20000 \u00d7 20000 pixels "
-                                            u"(32 mégapixels au maximum)"_s,
-                                            u"Paramètres société enregistrés"_s}));
+    QTRY_COMPARE(
+        log.messages,
+        (QStringList{u"Le logo doit faire moins de 500 Ko"_s, u"Erreur\u00A0: Le fichier image est vide"_s,
+                     u"Erreur\u00A0: Le fichier n'est pas une image lisible"_s,
+                     u"Erreur\u00A0: L'image est trop grande\u00A0: 20000 \u00d7 20000 pixels "
+                     u"(32 mégapixels au maximum)"_s,
+                     u"Paramètres société enregistrés"_s}));
 }
 
 void TestCompanySettingsController::closedMidFlight() {

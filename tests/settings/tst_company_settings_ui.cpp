@@ -11,6 +11,7 @@
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "form_test_support.h"
 #include "l10n/localization.h"
+#include "logo_test_images.h"
 #include "ui_fixture.h"
 
 #include <QBuffer>
@@ -85,21 +86,6 @@ private:
     int m_putStatus = 200;
     QTemporaryDir m_dir;
 };
-
-namespace {
-
-// A black-and-white PNG of that size: many pixels in few bytes.
-QByteArray monochromePng(int width, int height) {
-    QImage image(width, height, QImage::Format_Mono);
-    image.fill(0);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 void TestCompanySettingsUi::initTestCase() {
     QVERIFY(m_dir.isValid());
