@@ -440,26 +440,20 @@ void TestClientFormUi::aTabHiddenWhileTheLanguageChangesFitsItsNewTexts() {
         return QString();
     };
 
-    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
-    for (int i = 0; i < tabs.size(); ++i) {
-        openTab(tabs[i], pages[i]);
-        QCOMPARE(Ui::find(window, pages[i])
-                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
-                     ->property("text")
-                     .toString(),
-                 u"Add"_s);
-        QCOMPARE(addButtonProblem(pages[i]), QString());
-    }
-    openTab(u"informationTab"_s, u"informationPage"_s);
-    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
-    for (int i = 0; i < tabs.size(); ++i) {
-        openTab(tabs[i], pages[i]);
-        QCOMPARE(Ui::find(window, pages[i])
-                     ->findChild<QQuickItem *>(u"addEntryButton"_s)
-                     ->property("text")
-                     .toString(),
-                 u"Ajouter"_s);
-        QCOMPARE(addButtonProblem(pages[i]), QString());
+    // Each language is set while the tabs are hidden behind the Information tab.
+    for (const auto &[language, label] :
+         {std::pair(u"en-GB"_s, u"Add"_s), std::pair(u"fr-FR"_s, u"Ajouter"_s)}) {
+        openTab(u"informationTab"_s, u"informationPage"_s);
+        Localization::instance()->setPreferredLanguages({language});
+        for (int i = 0; i < tabs.size(); ++i) {
+            openTab(tabs[i], pages[i]);
+            QCOMPARE(Ui::find(window, pages[i])
+                         ->findChild<QQuickItem *>(u"addEntryButton"_s)
+                         ->property("text")
+                         .toString(),
+                     label);
+            QCOMPARE(addButtonProblem(pages[i]), QString());
+        }
     }
 }
 
