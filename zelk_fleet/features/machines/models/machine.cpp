@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 Machine Machine::fromJson(const RecordReader &json) {
     return Machine{
         .serialNumber = json.text(u"serial_number"),
-        .customerId = json.optionalText(u"customer_id"),
-        .machineTypeId = json.optionalText(u"machine_type_id"),
-        .machineTypeName = json.optionalText(u"machine_type_name"),
+        .customerId = json.optionalText(u"customer_id", RecordReader::Text::Shared),
+        .machineTypeId = json.optionalText(u"machine_type_id", RecordReader::Text::Shared),
+        .machineTypeName = json.optionalText(u"machine_type_name", RecordReader::Text::Shared),
         .siteLocation = json.optionalText(u"site_location"),
         .pendingSerial = json.optionalText(u"pending_serial"),
         .pendingSince = json.optionalText(u"pending_since"),
