@@ -99,9 +99,9 @@ public:
     // The member as received (null included), or std::nullopt when it is missing.
     std::optional<JsonValue> member(MemberName key) const;
 
-    // Text::Shared, for a member whose texts repeat across an export's elements (a customer ID,
-    // a type name, a location slug): equal texts read in one forward pass are one text, held
-    // once. A converted object's texts are shared as they were converted.
+    // Text::Shared, for a member with a few values repeated across an export's elements (a type
+    // name): equal texts read in one forward pass are one text, held once. A converted object's
+    // texts are as they were converted.
     enum class Text { Own, Shared };
     QString text(MemberName key, Text text = Text::Own) const;
     std::optional<QString> optionalText(MemberName key, Text text = Text::Own) const;

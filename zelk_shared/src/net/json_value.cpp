@@ -294,8 +294,7 @@ public:
     // A member name of a value converted whole, made once per reading.
     const QString &key(std::string_view utf8) { return m_keys.text(utf8); }
 
-    // A text asked for shared under a member name: each name has a table of its own, so that
-    // the few dozen type names stay at hand while thousands of client IDs are read.
+    // A text asked for shared under a member name: each name has a table of its own.
     QString shared(QStringView name, std::string_view utf8) {
         for (auto &[tableName, table] : m_shared) {
             if (tableName == name)

@@ -137,8 +137,8 @@ public:
     // A text's characters, every one kept (a leading U+FEFF too). Throws JsonFormatError for a
     // text that cannot be converted.
     QString text() const;
-    // As text(), shared with every equal text of the reading asked for under the same name: the
-    // members that repeat across a list (a customer ID, a type name) are held once.
+    // As text(), shared with every equal text of the reading asked for under the same name: a
+    // member with a few values repeated across a list (a type name) is held once.
     QString sharedText(QStringView name) const;
     // The whole value converted. Throws JsonFormatError as text() does.
     JsonValue toValue() const;

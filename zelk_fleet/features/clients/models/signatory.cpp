@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 Signatory Signatory::fromJson(const RecordReader &json) {
     return Signatory{
         .slug = json.text(u"slug"),
-        .customerId = json.text(u"customer_id", RecordReader::Text::Shared),
+        .customerId = json.text(u"customer_id"),
         .name = json.text(u"name"),
         .deletedAt = json.optionalText(u"deleted_at"),
     };
