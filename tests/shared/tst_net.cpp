@@ -273,7 +273,8 @@ void TestNet::jsonBodyTextIsTheDecodedBody_data() {
          {QByteArray("application/json"), QByteArray("application/json; charset=utf-8"),
           QByteArray("application/json; charset=UTF8"), QByteArray("text/plain; charset=Utf-8")}) {
         QTest::addRow("json, %s", type.constData()) << type << json << QString() << false;
-        QTest::addRow("byte-order mark, %s", type.constData()) << type << "\xef\xbb\xbf" + json << QString() << false;
+        QTest::addRow("byte-order mark, %s", type.constData())
+            << type << "\xef\xbb\xbf" + json << QString() << false;
         QTest::addRow("two byte-order marks, %s", type.constData())
             << type << "\xef\xbb\xbf\xef\xbb\xbf" + json << QString() << false;
         QTest::addRow("bad bytes, %s", type.constData()) << type << bad << QString() << true;
@@ -315,13 +316,14 @@ void TestNet::listElementsReadOneByOne_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("elements"); // the elements expected, as a JSON array
     QTest::addColumn<QString>("error");       // or the error's text
-    QTest::newRow("elements in order") << QByteArray(R"({"n":1,"list":[{"a":"x","b":2},{"a":null},[],"t",3.5]})")
-                                       << QByteArray(R"([{"a":"x","b":2},{"a":null},[],"t",3.5])") << QString();
+    QTest::newRow("elements in order")
+        << QByteArray(R"({"n":1,"list":[{"a":"x","b":2},{"a":null},[],"t",3.5]})")
+        << QByteArray(R"([{"a":"x","b":2},{"a":null},[],"t",3.5])") << QString();
     QTest::newRow("empty list") << QByteArray(R"({"list":[]})") << QByteArray("[]") << QString();
     QTest::newRow("missing") << QByteArray(R"({"other":[1]})") << QByteArray("[]") << QString();
     QTest::newRow("null") << QByteArray(R"({"list":null})") << QByteArray("[]") << QString();
-    QTest::newRow("the last of a repeated key") << QByteArray(R"({"list":[1],"list":[2,3]})") << QByteArray("[2,3]")
-                                                << QString();
+    QTest::newRow("the last of a repeated key")
+        << QByteArray(R"({"list":[1],"list":[2,3]})") << QByteArray("[2,3]") << QString();
     QTest::newRow("nested texts") << QByteArray(R"({"list":[{"s":["a","b",{"c":"\u00e9"}]}]})")
                                   << QByteArray(R"([{"s":["a","b",{"c":"é"}]}])") << QString();
     QTest::newRow("not a list") << QByteArray(R"({"list":{"a":1}})") << QByteArray()
@@ -345,11 +347,15 @@ void TestNet::listElementsReadOneByOne() {
     try {
         JsonValue::forEachListElement(
             text, u"list",
-            [&](size_t index, const JsonView &element) {
+            [&](size_t index, const JsonElement &element) {
                 indices.push_back(index);
                 seen.push_back(element.toValue());
             },
-            [&](size_t count) { counted = count; });
+            [&](size_t count) { // a repeated key starts the list again
+                counted = count;
+                seen.clear();
+                indices.clear();
+            });
         QVERIFY2(error.isEmpty(), "no error raised");
     } catch (const ZelkError &raised) {
         QVERIFY2(raised.toString().startsWith(error) && !error.isEmpty(), qPrintable(raised.toString()));
@@ -361,8 +367,8 @@ void TestNet::listElementsReadOneByOne() {
     QCOMPARE(counted.value_or(0), seen.size()); // told before the elements, when there is a list
 }
 
-// A text that repeats across the elements is one text, shared; a member whose values are all
-// different still reads every value right once it is no longer shared.
+// A text that repeats across the elements, asked for shared, is one text; texts asked for as
+// their own still read right beside them.
 void TestNet::listElementsShareRepeatedTexts() {
     QByteArray text = "{\"list\":[";
     for (int i = 0; i < 1000; ++i) {
@@ -372,15 +378,17 @@ void TestNet::listElementsShareRepeatedTexts() {
                 QByteArray::number(i % 7) + "\"}";
     }
     text += "]}";
-    std::vector<JsonValue> elements;
-    JsonValue::forEachListElement(text, u"list",
-                                  [&](size_t, const JsonView &element) { elements.push_back(element.toValue()); });
+    std::vector<std::pair<QString, QString>> elements;
+    JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonElement &element) {
+        elements.emplace_back(element.member(u"serial")->text(),
+                              element.member(u"client")->sharedText(u"client"));
+    });
     QCOMPARE(elements.size(), size_t(1000));
     for (int i = 0; i < 1000; ++i) {
-        QCOMPARE(elements[i].find(u"serial")->toString(), u"SN-"_s + QString::number(i));
-        QCOMPARE(elements[i].find(u"client")->toString(), u"client-"_s + QString::number(i % 7));
+        QCOMPARE(elements[i].first, u"SN-"_s + QString::number(i));
+        QCOMPARE(elements[i].second, u"client-"_s + QString::number(i % 7));
     }
-    QCOMPARE(elements[3].find(u"client")->toString().constData(), elements[997].find(u"client")->toString().constData());
+    QCOMPARE(elements[3].second.constData(), elements[997].second.constData());
 }
 
 // Texts shared across elements are only ever shared between equal texts: texts that differ in
@@ -388,9 +396,9 @@ void TestNet::listElementsShareRepeatedTexts() {
 // each read as sent, however often they repeat.
 void TestNet::sharedTextsAreTheTextsReceived() {
     const QStringList texts{u"Café"_s,       u"Cafe"_s,        u"Cafè"_s,       u"Caf\u00e9s"_s,
-                            u"\U0001F600"_s, u"\U0001F601"_s, u"\uFEFFid"_s,   u"id"_s,
+                            u"\U0001F600"_s, u"\U0001F601"_s,  u"\uFEFFid"_s,   u"id"_s,
                             u""_s,           u"été été été"_s, u"ü"_s,          u"\u0800"_s,
-                            u"\uFFFD"_s,     u"a\u0000b"_s,   u"abcdefghij"_s, u"abcdefghik"_s};
+                            u"\uFFFD"_s,     u"a\u0000b"_s,    u"abcdefghij"_s, u"abcdefghik"_s};
     QJsonArray list;
     for (int round = 0; round < 3; ++round) {
         for (const QString &text : texts)
@@ -398,8 +406,8 @@ void TestNet::sharedTextsAreTheTextsReceived() {
     }
     const QByteArray body = QJsonDocument(QJsonObject{{u"list"_s, list}}).toJson(QJsonDocument::Compact);
     std::vector<QString> read;
-    JsonValue::forEachListElement(body, u"list", [&](size_t, const JsonView &element) {
-        read.push_back(element.toValue().find(u"name")->toString());
+    JsonValue::forEachListElement(body, u"list", [&](size_t, const JsonElement &element) {
+        read.push_back(element.member(u"name")->sharedText(u"name"));
     });
     QCOMPARE(read.size(), size_t(texts.size() * 3));
     for (size_t i = 0; i < read.size(); ++i)
@@ -413,7 +421,8 @@ void TestNet::membersFoundWhereTheyStand_data() {
     QTest::addColumn<QByteArray>("object");
     QTest::addColumn<QStringList>("keys");     // looked up in this order
     QTest::addColumn<QStringList>("expected"); // each value serialized; empty: absent
-    QTest::newRow("in order") << QByteArray(R"({"a":1,"b":"x","c":null})") << QStringList{u"a"_s, u"b"_s, u"c"_s}
+    QTest::newRow("in order") << QByteArray(R"({"a":1,"b":"x","c":null})")
+                              << QStringList{u"a"_s, u"b"_s, u"c"_s}
                               << QStringList{u"1"_s, u"\"x\""_s, u"null"_s};
     QTest::newRow("backwards and twice")
         << QByteArray(R"({"a":1,"b":2,"c":3})") << QStringList{u"c"_s, u"b"_s, u"a"_s, u"c"_s, u"a"_s}
@@ -425,20 +434,29 @@ void TestNet::membersFoundWhereTheyStand_data() {
     // Names compared a few characters at a time: a difference in any block or in the rest.
     QTest::newRow("names alike but for one character")
         << QByteArray(R"({"machine_type_id":1,"machine_type_name":2,"abcdefgh":3,"abcd":4})")
-        << QStringList{u"machine_type_nbme"_s, u"machine_type_namf"_s, u"abcdefgX"_s, u"Xbcdefgh"_s, u"abcX"_s,
-                       u"abcdefgh"_s, u"machine_type_name"_s, u"abcd"_s, u"machine_type_id"_s}
+        << QStringList{u"machine_type_nbme"_s,
+                       u"machine_type_namf"_s,
+                       u"abcdefgX"_s,
+                       u"Xbcdefgh"_s,
+                       u"abcX"_s,
+                       u"abcdefgh"_s,
+                       u"machine_type_name"_s,
+                       u"abcd"_s,
+                       u"machine_type_id"_s}
         << QStringList{QString(), QString(), QString(), QString(), QString(), u"3"_s, u"2"_s, u"4"_s, u"1"_s};
     QTest::newRow("a repeated name: the last one")
         << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringList{u"b"_s, u"a"_s, u"b"_s, u"a"_s}
         << QStringList{u"2"_s, u"3"_s, u"2"_s, u"3"_s};
-    QTest::newRow("names past ASCII") << QByteArray(R"({"é":1,"e":2,"\ufeffid":3,"id":4,"😀":5})")
-                                      << QStringList{u"id"_s, u"\uFEFFid"_s, u"e"_s, u"é"_s, u"\U0001F600"_s, u"\u00e8"_s}
-                                      << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s, u"5"_s, QString()};
+    QTest::newRow("names past ASCII")
+        << QByteArray(R"({"é":1,"e":2,"\ufeffid":3,"id":4,"😀":5})")
+        << QStringList{u"id"_s, u"\uFEFFid"_s, u"e"_s, u"é"_s, u"\U0001F600"_s, u"\u00e8"_s}
+        << QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s, u"5"_s, QString()};
     QByteArray many = "{";
     QStringList keys;
     QStringList values;
     for (int i = 0; i < 40; ++i) {
-        many += (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i % 30) + "\":" + QByteArray::number(i);
+        many +=
+            (i ? "," : "") + QByteArray("\"k") + QByteArray::number(i % 30) + "\":" + QByteArray::number(i);
         keys << u"k"_s + QString::number(i % 30);
         values << QString::number(i < 10 ? i + 30 : i); // k0..k9 come again last: that value
     }
@@ -452,25 +470,23 @@ void TestNet::membersFoundWhereTheyStand() {
     QFETCH(QByteArray, object);
     QFETCH(QStringList, keys);
     QFETCH(QStringList, expected);
-    JsonValue::readInPlace(object, [&](const JsonView &root) {
-        const JsonObjectView members(root);
+    JsonValue::readRoot(object, [&](const JsonElement &root) {
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const std::optional<JsonView> value = members.member(keys[i]);
+            const JsonElement *value = root.member(keys[i]);
             QCOMPARE(value ? QString::fromUtf8(value->toValue().serialize()) : QString(), expected[i]);
         }
     });
 }
 
-// The elements of a list are read with what the previous ones taught (where a name stood, the
-// table its texts are shared from): elements whose members move, go, come back, repeat or
-// change from one element to the next are still read exactly, and so are more names than are
-// remembered at once.
+// Members are searched from where the last one was found: elements whose members move, go, come
+// back, repeat or change from one element to the next are still read exactly, and so are
+// elements of many members asked for from the last to the first.
 void TestNet::membersFoundAcrossElementsOfAList() {
     QByteArray list = R"({"list":[)"
                       R"({"a":"1","b":"2"},)"
-                      R"({"b":"3","a":"4"},)"          // swapped
-                      R"({"a":"5"},)"                  // b gone
-                      R"({"ab":"6","a":"7","b":"8"},)" // a moved past a longer name
+                      R"({"b":"3","a":"4"},)"           // swapped
+                      R"({"a":"5"},)"                   // b gone
+                      R"({"ab":"6","a":"7","b":"8"},)"  // a moved past a longer name
                       R"({"a":"9","b":"10","a":"11"},)" // a repeated: the last one
                       R"({"a":"12","b":"13"})";
     // Then elements naming many more members than are remembered, each value its own name.
@@ -480,21 +496,21 @@ void TestNet::membersFoundAcrossElementsOfAList() {
     for (int element = 0; element < 3; ++element) {
         list += ",{";
         for (int i = 0; i < manyNames.size(); ++i)
-            list += QByteArray(i ? "," : "") + '"' + manyNames[i].toUtf8() + "\":\"" + manyNames[i].toUtf8() + '"';
+            list += QByteArray(i ? "," : "") + '"' + manyNames[i].toUtf8() + "\":\"" + manyNames[i].toUtf8() +
+                    '"';
         list += "}";
     }
     list += R"(,{"a":"14","b":"15"}]})";
 
     const QList<QStringList> asked{{u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s},
                                    {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}};
-    const QList<QStringList> expected{{u"1"_s, u"2"_s},  {u"4"_s, u"3"_s},   {u"5"_s, QString()},
-                                      {u"7"_s, u"8"_s},  {u"11"_s, u"10"_s}, {u"12"_s, u"13"_s}};
+    const QList<QStringList> expected{{u"1"_s, u"2"_s}, {u"4"_s, u"3"_s},   {u"5"_s, QString()},
+                                      {u"7"_s, u"8"_s}, {u"11"_s, u"10"_s}, {u"12"_s, u"13"_s}};
     qsizetype elements = 0;
-    JsonValue::forEachListElement(list, u"list", [&](size_t index, const JsonView &element) {
+    JsonValue::forEachListElement(list, u"list", [&](size_t index, const JsonElement &element) {
         ++elements;
-        const JsonObjectView members(element);
         const auto textOf = [&](const QString &name) {
-            const std::optional<JsonView> value = members.member(name);
+            const JsonElement *value = element.member(name);
             return value ? value->text() : QString();
         };
         if (index < size_t(asked.size())) {
@@ -513,11 +529,9 @@ void TestNet::membersFoundAcrossElementsOfAList() {
     QCOMPARE(elements, asked.size() + 4);
 }
 
-// The repeated texts of the next elements of a list are found together, ahead of the reader:
-// over many such runs, a reader that asks for members out of order, skips some, asks for one
-// twice, reads a nested list under the same names midway, or meets a number where texts stood,
-// still reads every text as sent; repeated ones are still shared, and a member whose values all
-// differ is still read right once it is no longer shared.
+// Over a long list, a reader that asks for members out of order, skips some, asks for one twice,
+// reads a nested list under the same names midway, or meets a number where texts stood, still
+// reads every text as sent, and texts asked for shared are shared far apart.
 void TestNet::textsFoundAheadAreTheTextsAsked() {
     constexpr int count = 1500;
     const auto clientOf = [](int i) -> QString { return u"client-"_s + QString::number(i % 13); };
@@ -526,42 +540,42 @@ void TestNet::textsFoundAheadAreTheTextsAsked() {
     for (int i = 0; i < count; ++i) {
         const QByteArray serial = "\"serial\":\"SN-" + QByteArray::number(i) + '"';
         const QByteArray client = "\"client\":\"" + clientOf(i).toUtf8() + '"';
-        const QByteArray site = i % 17 == 0 ? QByteArray("\"site\":42") : "\"site\":\"" + siteOf(i).toUtf8() + '"';
-        QByteArray members = i % 3 == 0 ? site + ',' + client + ',' + serial : serial + ',' + client + ',' + site;
+        const QByteArray site =
+            i % 17 == 0 ? QByteArray("\"site\":42") : "\"site\":\"" + siteOf(i).toUtf8() + '"';
+        QByteArray members =
+            i % 3 == 0 ? site + ',' + client + ',' + serial : serial + ',' + client + ',' + site;
         if (i % 50 == 7) // a nested list whose elements name their members alike
-            members += R"(,"parts":[{"client":"inner-a","site":"inner-b"},{"client":")" + clientOf(i + 1).toUtf8() +
-                       R"("}])";
+            members += R"(,"parts":[{"client":"inner-a","site":"inner-b"},{"client":")" +
+                       clientOf(i + 1).toUtf8() + R"("}])";
         text += (i ? "," : "") + ('{' + members + '}');
     }
     text += "]}";
 
     std::vector<QString> clients(count);
     int read = 0;
-    JsonValue::forEachListElement(text, u"list", [&](size_t index, const JsonView &element) {
+    JsonValue::forEachListElement(text, u"list", [&](size_t index, const JsonElement &element) {
         const int i = int(index);
         ++read;
-        const JsonObjectView members(element);
         const auto textOf = [&](QStringView name) {
-            const std::optional<JsonView> value = members.member(name);
+            const JsonElement *value = element.member(name);
             return value ? value->text() : u"(absent)"_s;
         };
         if (i % 50 == 7) {
             std::vector<QString> inner;
-            members.member(u"parts")->forEachElement([&](size_t, const JsonView &part) {
-                const JsonObjectView partMembers(part);
-                inner.push_back(partMembers.member(u"client")->text());
-                if (const std::optional<JsonView> site = partMembers.member(u"site"))
+            element.member(u"parts")->forEachElement([&](size_t, const JsonElement &part) {
+                inner.push_back(part.member(u"client")->text());
+                if (const JsonElement *site = part.member(u"site"))
                     inner.push_back(site->text());
             });
             QCOMPARE(inner, (std::vector<QString>{u"inner-a"_s, u"inner-b"_s, clientOf(i + 1)}));
         }
         if (i % 17 == 0)
-            QVERIFY(members.member(u"site")->text().isEmpty()); // a number, not a text
+            QVERIFY(element.member(u"site")->text().isEmpty()); // a number, not a text
         else if (i % 4 != 1)                                    // else not asked for at all
             QCOMPARE(textOf(u"site"), siteOf(i));
         if (i % 5 != 2)
             QCOMPARE(textOf(u"serial"), u"SN-"_s + QString::number(i));
-        clients[index] = textOf(u"client");
+        clients[index] = element.member(u"client")->sharedText(u"client");
         QCOMPARE(clients[index], clientOf(i));
         QCOMPARE(textOf(u"client"), clientOf(i)); // asked for again
     });
@@ -569,8 +583,8 @@ void TestNet::textsFoundAheadAreTheTextsAsked() {
     QCOMPARE(clients[3].constData(), clients[3 + 13 * 100].constData()); // shared far apart
 }
 
-// Texts of many megabytes get parser buffers made for them before parsing (then kept for the
-// next texts): a large text, a larger one, then a small one are each read whole.
+// The thread's parser keeps its buffers from one text to the next: a large text, a larger one,
+// then a small one are each read whole.
 void TestNet::largeTextsReadInPlace() {
     const auto listOf = [](int count) {
         QByteArray text = R"({"list":[)";
@@ -584,9 +598,9 @@ void TestNet::largeTextsReadInPlace() {
         const QByteArray text = listOf(count);
         int read = 0;
         QString last;
-        JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonView &element) {
+        JsonValue::forEachListElement(text, u"list", [&](size_t, const JsonElement &element) {
             ++read;
-            last = JsonObjectView(element).member(u"serial_number")->text();
+            last = element.member(u"serial_number")->text();
         });
         QCOMPARE(read, count);
         QCOMPARE(last, u"SN-"_s + QString::number(count - 1));
@@ -598,36 +612,35 @@ void TestNet::largeTextsReadInPlace() {
 void TestNet::textsWithSpareRoomEndWhereTheyEnd() {
     const auto shortened = [](const QByteArray &whole, qsizetype size) {
         QByteArray text = whole;
-        text.reserve(whole.size() + JsonValue::spareRoomToReadInPlace);
+        text.reserve(whole.size() + 64); // the parser's look past the end
         text.truncate(size);
         return text;
     };
     const QByteArray whole = R"({"a":"b"},"c":1} and more)";
     const QByteArray complete = shortened(whole, 9);
-    QVERIFY(complete.capacity() - complete.size() >= JsonValue::spareRoomToReadInPlace);
-    JsonValue::readInPlace(complete, [](const JsonView &root) {
+    QVERIFY(complete.capacity() - complete.size() >= 64);
+    JsonValue::readRoot(complete, [](const JsonElement &root) {
         QCOMPARE(root.toValue().serialize(), QByteArray(R"({"a":"b"})"));
     });
     // Cut inside a value: an error, although the room after it would complete the text.
     const QByteArray cut = shortened(R"({"a":"bc"})", 7);
     QVERIFY_THROWS_EXCEPTION(JsonFormatError,
-                             JsonValue::readInPlace(cut, [](const JsonView &) { QFAIL("read a cut text"); }));
+                             JsonValue::readRoot(cut, [](const JsonElement &) { QFAIL("read a cut text"); }));
     int elements = 0;
     JsonValue::forEachListElement(shortened(R"({"list":[1,2]}  [3])", 14), u"list",
-                                  [&](size_t, const JsonView &) { ++elements; });
+                                  [&](size_t, const JsonElement &) { ++elements; });
     QCOMPARE(elements, 2);
 }
 
 // A reader that parses another text while reading one in place: neither text's values are
 // disturbed.
 void TestNet::parsingAgainWhileReadingInPlace() {
-    JsonValue::readInPlace(R"({"outer":["a","b"]})", [](const JsonView &root) {
-        const JsonObjectView members(root);
+    JsonValue::readRoot(R"({"outer":["a","b"]})", [](const JsonElement &root) {
         const JsonValue inner = JsonValue::parse(R"({"inner":[1,2,3]})");
-        JsonValue::readInPlace(R"(["nested"])", [](const JsonView &nested) {
+        JsonValue::readRoot(R"(["nested"])", [](const JsonElement &nested) {
             QCOMPARE(nested.toValue().asArray().front().asString(), u"nested"_s);
         });
-        QCOMPARE(members.member(u"outer")->toValue().serialize(), QByteArray(R"(["a","b"])"));
+        QCOMPARE(root.member(u"outer")->toValue().serialize(), QByteArray(R"(["a","b"])"));
         QCOMPARE(inner.serialize(), QByteArray(R"({"inner":[1,2,3]})"));
     });
 }

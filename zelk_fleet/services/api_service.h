@@ -16,7 +16,6 @@
 #include "net/json_value.h"
 #include "services/api_exception.h"
 #include "services/credential_store.h"
-#include "utils/large_pages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,17 +61,17 @@ public:
     // not an object is a JsonTypeError); any other status raises ApiException with the
     // server's "error" text, "Unknown error", or the raw body.
     static JsonValue::Object handleResponse(const HttpResponse &response);
-    // A 2xx answer read as one record by Record::fromJson where it stands in the text (an empty
-    // body reads as an empty object); handleResponse's rules otherwise.
+    // A 2xx answer read as one record by Record::fromJson in one forward pass over the text (an
+    // empty body reads as an empty object); handleResponse's rules otherwise.
     template <typename Record> static Record readAnswer(const HttpResponse &response);
     // The records of the list under key of an answer, with handleResponse's rules (a 2xx answer
     // whose body is empty or whose member is missing or null has none): every element read by
-    // Record::fromJson where it stands in the text, without the tree of the whole answer; one
-    // bad element fails the whole list. seen, when given, is shown each element before it is
-    // read.
+    // Record::fromJson as the text is read, without the tree of the whole answer; one bad
+    // element fails the whole list. seen, when given, is shown each element before it is read.
     template <typename Record>
-    static std::vector<Record> readExportList(const HttpResponse &response, QStringView key,
-                                              const std::function<void(size_t, const JsonView &)> &seen = {});
+    static std::vector<Record>
+    readExportList(const HttpResponse &response, QStringView key,
+                   const std::function<void(size_t, const JsonElement &)> &seen = {});
 
     // The endpoint patterns every resource operation follows. Paths are already encoded.
 
@@ -225,14 +224,15 @@ template <typename Record> Record ApiService::readAnswer(const HttpResponse &res
         return Record::fromJson(object);
     }
     std::optional<Record> record;
-    JsonValue::readInPlace(jsonBodyText(response),
-                           [&](const JsonView &root) { record.emplace(Record::fromJson(RecordReader(root))); });
+    JsonValue::readRoot(jsonBodyText(response), [&](const JsonElement &root) {
+        record.emplace(Record::fromJson(RecordReader(root)));
+    });
     return std::move(*record);
 }
 
 template <typename Record>
 std::vector<Record> ApiService::readExportList(const HttpResponse &response, QStringView key,
-                                               const std::function<void(size_t, const JsonView &)> &seen) {
+                                               const std::function<void(size_t, const JsonElement &)> &seen) {
     std::vector<Record> records;
     if (response.statusCode < 200 || response.statusCode > 299 || response.body.isEmpty()) {
         handleResponse(response); // raises for a refusal
@@ -240,19 +240,14 @@ std::vector<Record> ApiService::readExportList(const HttpResponse &response, QSt
     }
     JsonValue::forEachListElement(
         jsonBodyText(response), key,
-        [&](size_t index, const JsonView &element) {
+        [&](size_t index, const JsonElement &element) {
             if (seen)
                 seen(index, element);
-            // Made where it is stored, not moved there: a record is hundreds of bytes.
-            struct Read {
-                const JsonView &element;
-                operator Record() const { return Record::fromJson(RecordReader(element)); }
-            };
-            records.emplace_back(Read{element});
+            records.push_back(Record::fromJson(RecordReader(element)));
         },
         [&](size_t count) {
+            records.clear();
             records.reserve(count);
-            adviseLargePages(records.data(), count * sizeof(Record));
         });
     return records;
 }

@@ -32,11 +32,16 @@ constexpr size_t loggedMachines = 3;
 QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
     const HttpResponse response = co_await send("GET", "/machines/export");
     std::vector<Machine> machines =
-        readExportList<Machine>(response, u"machines", [](size_t index, const JsonView &element) {
-            if (index < loggedMachines)
-                qCDebug(lcApi).noquote().nospace()
-                    << "🔍 [API-DEBUG] Raw machine[" << index
-                    << "]: " << escapedForLog(QString::fromUtf8(element.toValue().serialize()));
+        readExportList<Machine>(response, u"machines", [](size_t index, const JsonElement &element) {
+            if (index >= loggedMachines)
+                return;
+            QString raw;
+            try {
+                raw = escapedForLog(QString::fromUtf8(element.toValue().serialize()));
+            } catch (const JsonFormatError &error) { // a member no record reads may hold no text
+                raw = error.toString();
+            }
+            qCDebug(lcApi).noquote().nospace() << "🔍 [API-DEBUG] Raw machine[" << index << "]: " << raw;
         });
 
     qsizetype withTypeName = 0;

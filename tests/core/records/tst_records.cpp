@@ -145,6 +145,7 @@ private Q_SLOTS:
     void presenceTellsMissingFromNull_data();
     void presenceTellsMissingFromNull();
     void readerOfANonObject();
+    void unreadMembersNeverFail();
     void firstBadMemberInFieldOrderIsReported();
     void isoDateTime_data();
     void isoDateTime();
@@ -211,6 +212,16 @@ void TestRecords::readMember_data() {
         uR"(TypeError: member "email" must be a JSON string, found int)"_s);
     row("optional text: false", R"({"email":false})", "optionalText", "email", none,
         uR"(TypeError: member "email" must be a JSON string, found bool)"_s);
+
+    // Integers beyond 64 bits: numbers like any other, read as decimals.
+    row("decimal: an integer beyond 64 bits", R"({"total":18446744073709551616})", "decimal", "total",
+        18446744073709551616.0);
+    row("decimal: an integer below 64 bits", R"({"total":-9223372036854775809})", "decimal", "total",
+        -9223372036854775809.0);
+    row("integer: an integer beyond 64 bits", R"({"total":18446744073709551616})", "integer", "total", none,
+        uR"(TypeError: member "total" must be a JSON integer, found double)"_s);
+    row("text beside an integer beyond 64 bits", R"({"total":-9223372036854775809,"name":"x"})", "text",
+        "name", u"x"_s);
 
     // Integers: only JSON integers.
     row("integer", R"({"total":42})", "integer", "total", QVariant::fromValue(qint64(42)));
@@ -370,7 +381,7 @@ void TestRecords::readMember() {
     check(RecordReader(value));
     if (QTest::currentTestFailed())
         return;
-    JsonValue::readInPlace(json, [&](const JsonView &root) { check(RecordReader(root)); });
+    JsonValue::readRoot(json, [&](const JsonElement &root) { check(RecordReader(root)); });
 }
 
 void TestRecords::presenceTellsMissingFromNull_data() {
@@ -391,7 +402,7 @@ void TestRecords::presenceTellsMissingFromNull() {
     };
     const JsonValue value = JsonValue::parse(json);
     check(RecordReader(value));
-    JsonValue::readInPlace(json, [&](const JsonView &root) { check(RecordReader(root)); });
+    JsonValue::readRoot(json, [&](const JsonElement &root) { check(RecordReader(root)); });
 }
 
 void TestRecords::readerOfANonObject() {
@@ -405,12 +416,41 @@ void TestRecords::readerOfANonObject() {
             QCOMPARE(e.toString(), expected);
         }
         try {
-            JsonValue::readInPlace(json, [](const JsonView &root) { RecordReader reader(root); });
+            JsonValue::readRoot(json, [](const JsonElement &root) { RecordReader reader(root); });
             QFAIL("no type error");
         } catch (const JsonTypeError &e) {
             QCOMPARE(e.toString(), expected);
         }
     }
+}
+
+// A member no record reads never fails the reading, whatever it holds; the same member read
+// fails it.
+void TestRecords::unreadMembersNeverFail() {
+    const QByteArray export_ = R"({"total":18446744073709551616,"odd":"\ud800","list":[)"
+                               R"({"name":"a","note":"\ud800x","n":-9223372036854775809},{"name":"b"}]})";
+    QStringList names;
+    JsonValue::forEachListElement(export_, u"list", [&](size_t, const JsonElement &element) {
+        const RecordReader reader(element);
+        names << reader.text(u"name");
+        QCOMPARE(reader.presence(u"missing"), RecordReader::Presence::Missing);
+    });
+    QCOMPARE(names, (QStringList{u"a"_s, u"b"_s}));
+
+    const QByteArray root = R"({"name":"a","note":"\ud800","total":18446744073709551616})";
+    JsonValue::readRoot(root, [](const JsonElement &element) {
+        const RecordReader reader(element);
+        QCOMPARE(reader.text(u"name"), u"a"_s);
+        QCOMPARE(reader.decimal(u"total"), 18446744073709551616.0);
+        try {
+            reader.optionalText(u"note");
+            QFAIL("a lone surrogate read as a text");
+        } catch (const JsonFormatError &error) {
+            QVERIFY2(error.toString().startsWith(u"FormatException: "_s), qPrintable(error.toString()));
+        }
+    });
+    // Read whole, the same text fails.
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, JsonValue::parse(root));
 }
 
 void TestRecords::firstBadMemberInFieldOrderIsReported() {

@@ -12,12 +12,30 @@ QString quoted(QStringView key) {
     throw JsonTypeError(u"member "_s + quoted(key) + u" must be "_s + expected + u", found "_s + found);
 }
 
-[[noreturn]] void wrongElementType(size_t index, QStringView key, QStringView expected, const QString &found) {
+[[noreturn]] void wrongElementType(size_t index, QStringView key, QStringView expected,
+                                   const QString &found) {
     throw JsonTypeError(u"element "_s + QString::number(index) + u" of member "_s + quoted(key) +
                         u" must be "_s + expected + u", found "_s + found);
 }
 
 } // namespace
+
+RecordReader::RecordReader(const JsonElement &element)
+    : m_element(&element) {
+    if (!element.isObject())
+        throw JsonTypeError(u"expected a JSON object, found "_s + element.typeName());
+}
+
+std::optional<JsonValue> RecordReader::find(QStringView key, Text text) const {
+    if (m_element) {
+        const JsonElement *value = m_element->member(key);
+        if (!value)
+            return std::nullopt;
+        return text == Text::Shared && value->isText() ? JsonValue(value->sharedText(key)) : value->toValue();
+    }
+    const JsonValue *value = findMember(*m_object, key);
+    return value ? std::optional(*value) : std::nullopt;
+}
 
 RecordReader::Presence RecordReader::presence(MemberName key) const {
     const std::optional<JsonValue> value = member(key);
@@ -27,28 +45,19 @@ RecordReader::Presence RecordReader::presence(MemberName key) const {
 }
 
 std::optional<JsonValue> RecordReader::member(MemberName key) const {
-    if (m_view) {
-        const std::optional<JsonView> value = m_view->member(key);
-        return value ? std::optional(value->toValue()) : std::nullopt;
-    }
-    const JsonValue *value = findMember(*m_object, key);
-    return value ? std::optional(*value) : std::nullopt;
+    return find(key);
 }
 
-JsonValue RecordReader::required(QStringView key) const {
-    std::optional<JsonValue> value = member(key);
+JsonValue RecordReader::required(QStringView key, Text text) const {
+    std::optional<JsonValue> value = find(key, text);
     if (!value)
         throw JsonTypeError(u"missing member "_s + quoted(key));
     return std::move(*value);
 }
 
-std::optional<JsonValue> RecordReader::optional(QStringView key) const {
-    std::optional<JsonValue> value = member(key);
+std::optional<JsonValue> RecordReader::optional(QStringView key, Text text) const {
+    std::optional<JsonValue> value = find(key, text);
     return value && !value->isNull() ? std::move(value) : std::nullopt;
-}
-
-std::optional<JsonView> RecordReader::viewOf(QStringView key) const {
-    return m_view->member(key);
 }
 
 // Each reader of a value checks its type; a null that reaches one of them is a required
@@ -89,8 +98,8 @@ QDateTime RecordReader::dateTimeOf(JsonValue value, QStringView key) {
 
 void RecordReader::readObject(QStringView key, bool required,
                               const std::function<void(const RecordReader &)> &read) const {
-    if (m_view) {
-        const std::optional<JsonView> value = viewOf(key);
+    if (m_element) { // read as it stands, without converting it first
+        const JsonElement *value = m_element->member(key);
         if ((!value || value->isNull()) && !required)
             return;
         if (!value)
@@ -110,19 +119,18 @@ void RecordReader::readObject(QStringView key, bool required,
 
 void RecordReader::readObjects(QStringView key, const std::function<void(const RecordReader &)> &read,
                                const std::function<void(size_t count)> &counted) const {
-    if (m_view) {
-        const std::optional<JsonView> value = viewOf(key);
+    if (m_element) { // read as it stands, without converting it first
+        const JsonElement *value = m_element->member(key);
         if (!value || value->isNull())
             return;
         if (!value->isArray())
             wrongType(key, u"a JSON array", value->typeName());
-        value->forEachElement(
-            [&](size_t index, const JsonView &element) {
-                if (!element.isObject())
-                    wrongElementType(index, key, u"a JSON object", element.typeName());
-                read(RecordReader(element));
-            },
-            counted);
+        counted(value->elementCount());
+        value->forEachElement([&](size_t index, const JsonElement &element) {
+            if (!element.isObject())
+                wrongElementType(index, key, u"a JSON object", element.typeName());
+            read(RecordReader(element));
+        });
         return;
     }
     const std::optional<JsonValue> value = optional(key);
@@ -139,28 +147,24 @@ void RecordReader::readObjects(QStringView key, const std::function<void(const R
     }
 }
 
-// Texts are most of what records hold: read where they stand, they are taken straight from the
-// text, without a converted value in between.
-
-QString RecordReader::text(MemberName key) const {
-    if (m_view) {
-        const std::optional<JsonView> value = viewOf(key);
-        if (value && value->type() == JsonValue::Type::String)
-            return value->text();
+QString RecordReader::text(MemberName key, Text text) const {
+    if (m_element) {
+        const JsonElement *value = m_element->member(key);
+        if (value && value->isText())
+            return text == Text::Shared ? value->sharedText(key) : value->text();
     }
-    return textOf(required(key), key);
+    return textOf(required(key, text), key);
 }
 
-std::optional<QString> RecordReader::optionalText(MemberName key) const {
-    if (m_view) {
-        const std::optional<JsonView> value = viewOf(key);
+std::optional<QString> RecordReader::optionalText(MemberName key, Text text) const {
+    if (m_element) {
+        const JsonElement *value = m_element->member(key);
         if (!value || value->isNull())
             return std::nullopt;
-        if (value->type() == JsonValue::Type::String)
-            return value->text();
-        wrongType(key, u"a JSON string", value->typeName());
+        if (value->isText())
+            return text == Text::Shared ? value->sharedText(key) : value->text();
     }
-    std::optional<JsonValue> value = optional(key);
+    std::optional<JsonValue> value = optional(key, text);
     return value ? std::optional(textOf(std::move(*value), key)) : std::nullopt;
 }
 

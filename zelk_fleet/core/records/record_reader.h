@@ -43,9 +43,9 @@
 // The JSON type names are those of JsonValue::typeName(): null, bool, int, double, string,
 // array, object.
 //
-// A reader reads a converted object (JsonValue::Object), or an object where it stands in a text
-// read in place (JsonView: an export's elements, read one by one without the tree of the whole
-// answer); records read both the same way, and nested records and lists are read in place too.
+// A reader reads a converted object (JsonValue::Object), or an object of a text read in one
+// forward pass (JsonElement: an export's elements, read one by one without the tree of the
+// whole answer); records read both the same way.
 
 #include "net/errors.h"
 #include "net/iso_date_time.h"
@@ -88,8 +88,7 @@ public:
     // "expected a JSON object, found array" otherwise.
     explicit RecordReader(const JsonValue &value)
         : m_object(&value.asObject()) {}
-    explicit RecordReader(const JsonView &value)
-        : m_view(std::in_place, value) {}
+    explicit RecordReader(const JsonElement &element);
     // The reader keeps a reference: it must not outlive the object it reads.
     RecordReader(JsonValue::Object &&) = delete;
     explicit RecordReader(JsonValue &&) = delete;
@@ -100,8 +99,12 @@ public:
     // The member as received (null included), or std::nullopt when it is missing.
     std::optional<JsonValue> member(MemberName key) const;
 
-    QString text(MemberName key) const;
-    std::optional<QString> optionalText(MemberName key) const;
+    // Text::Shared, for a member with a few values repeated across an export's elements (a type
+    // name): equal texts read in one forward pass are one text, held once. A converted object's
+    // texts are as they were converted.
+    enum class Text { Own, Shared };
+    QString text(MemberName key, Text text = Text::Own) const;
+    std::optional<QString> optionalText(MemberName key, Text text = Text::Own) const;
 
     qint64 integer(MemberName key) const;
     std::optional<qint64> optionalInteger(MemberName key) const;
@@ -140,16 +143,17 @@ public:
     }
 
 private:
+    // The member as received, or std::nullopt when it is missing.
+    std::optional<JsonValue> find(QStringView key, Text text = Text::Own) const;
     // The member, which must be present and not null.
-    JsonValue required(QStringView key) const;
+    JsonValue required(QStringView key, Text text = Text::Own) const;
     // The member, or std::nullopt when it is missing or null.
-    std::optional<JsonValue> optional(QStringView key) const;
-    // The member as it stands in a text read in place (readers built on a view only).
-    std::optional<JsonView> viewOf(QStringView key) const;
+    std::optional<JsonValue> optional(QStringView key, Text text = Text::Own) const;
 
     // The object under key handed to read; missing or null: a failure when required, else
     // nothing is read.
-    void readObject(QStringView key, bool required, const std::function<void(const RecordReader &)> &read) const;
+    void readObject(QStringView key, bool required,
+                    const std::function<void(const RecordReader &)> &read) const;
     // Each element of the array under key, which must be an object, handed to read.
     void readObjects(QStringView key, const std::function<void(const RecordReader &)> &read,
                      const std::function<void(size_t count)> &counted) const;
@@ -161,5 +165,5 @@ private:
     static QDateTime dateTimeOf(JsonValue value, QStringView key);
 
     const JsonValue::Object *m_object = nullptr;
-    std::optional<JsonObjectView> m_view;
+    const JsonElement *m_element = nullptr;
 };

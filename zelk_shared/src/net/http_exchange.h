@@ -31,7 +31,7 @@ struct HttpRequest {
 struct HttpResponse {
     // Room kept free after the body of an answer read from a connection, so that the JSON
     // reader parses it where it stands rather than copy tens of megabytes first.
-    static constexpr qsizetype bodySpareRoom = JsonValue::spareRoomToReadInPlace;
+    static constexpr qsizetype bodySpareRoom = 64;
 
     int statusCode = 0;
     QByteArray body;

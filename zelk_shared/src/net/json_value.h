@@ -16,7 +16,8 @@
 #include <variant>
 #include <vector>
 
-class JsonView;
+class JsonElement;
+class JsonReading;
 
 class JsonValue {
 public:
@@ -47,26 +48,24 @@ public:
 
     static JsonValue object(std::initializer_list<Member> members) { return JsonValue(Object(members)); }
 
-    // Throws JsonFormatError when the text is not one JSON value in valid UTF-8.
+    // Throws JsonFormatError when the text is not one JSON value in valid UTF-8. An integer
+    // beyond 64 bits reads as a decimal, as every JSON reader may.
     static JsonValue parse(QByteArrayView utf8);
-    // Spare capacity after a text that lets readInPlace parse it without copying it first.
-    static constexpr qsizetype spareRoomToReadInPlace = 64;
-    // The text read in place: reader gets the top-level value as a view into the parsed text,
-    // and nothing is converted but what it asks for. Texts that repeat under one member name
-    // (a customer ID, a type name) are converted once and shared by every value that holds
-    // them. The views live only while reader runs. Throws JsonFormatError as parse() does.
-    // A text followed by at least spareRoomToReadInPlace bytes of spare capacity (an answer body
-    // as the HTTP client leaves it) is parsed where it stands; any other is copied first.
-    static void readInPlace(const QByteArray &utf8, const std::function<void(const JsonView &root)> &reader);
-    // A JSON object one of whose members is a long list (an export answer), read in place:
-    // counted, when given, gets the list's length first; then each element of the array under
-    // key is handed to element as a view, with its index. With a repeated key the last one
-    // counts. Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object,
-    // found array" when the text is not an object, "expected a JSON array, found string" when
-    // the member is neither an array nor null. A missing or null member gives no element.
-    static void forEachListElement(const QByteArray &utf8, QStringView key,
-                                   const std::function<void(size_t index, const JsonView &element)> &element,
-                                   const std::function<void(size_t count)> &counted = {});
+    // The text read in one forward pass: reader gets the top-level value, an object's members
+    // converted one by one (see JsonElement). Throws JsonFormatError as parse() does.
+    static void readRoot(const QByteArray &utf8, const std::function<void(const JsonElement &root)> &reader);
+    // A JSON object one of whose members is a long list (an export answer), read in one forward
+    // pass: each element of the array under key is handed to element, with its index, and
+    // forgotten before the next is read. started is told where each list under key begins, with
+    // its length (a repeated key starts the list again: the last one counts, and a reader that
+    // keeps the elements drops the ones it was handed). Members other than key are not read at all.
+    // Throws JsonFormatError as parse() does; JsonTypeError "expected a JSON object, found
+    // array" when the text is not an object, "expected a JSON array, found string" when the
+    // member is neither an array nor null. A missing or null member gives no element.
+    static void
+    forEachListElement(const QByteArray &utf8, QStringView key,
+                       const std::function<void(size_t index, const JsonElement &element)> &element,
+                       const std::function<void(size_t count)> &started = {});
     QByteArray serialize() const;
 
     Type type() const { return Type(m_data.index()); }
@@ -111,78 +110,50 @@ private:
 QString requireString(const JsonValue::Object &object, QStringView key);
 const JsonValue *findMember(const JsonValue::Object &object, QStringView key);
 
-class JsonReading;
-struct AskedName;
-
-// A value inside a text read in place (JsonValue::readInPlace): what it is, and its conversion
-// when asked. Valid only while the reading that handed it out runs.
-class JsonView {
+// A value read in one forward pass (JsonValue::readRoot, forEachListElement): objects and
+// arrays as their members and elements, a text as its UTF-8 in the parse, converted only when
+// asked for. A text that is never asked for never fails the reading (one with a lone surrogate
+// escape, say). Valid only while the reading that handed it out runs.
+class JsonElement {
 public:
     JsonValue::Type type() const;
-    bool isNull() const { return type() == JsonValue::Type::Null; }
-    bool isObject() const { return type() == JsonValue::Type::Object; }
-    bool isArray() const { return type() == JsonValue::Type::Array; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    bool isText() const { return m_kind == Kind::Text; }
+    bool isObject() const { return m_kind == Kind::Object; }
+    bool isArray() const { return m_kind == Kind::Array; }
     // As JsonValue::typeName().
     QString typeName() const;
-    // The value converted, with its texts shared as the reading shares them.
-    JsonValue toValue() const;
-    // A JSON string's text, shared as toValue() shares it; the empty text for any other value.
+
+    // An object's member under key, with a repeated key the last one; nullptr when it is missing
+    // or when this is no object.
+    const JsonElement *member(QStringView key) const;
+    // An array's elements in order (nothing for another value).
+    template <typename Visit> void forEachElement(Visit visit) const {
+        for (size_t i = 0; i < m_children.size(); ++i)
+            visit(i, m_children[i]);
+    }
+    size_t elementCount() const { return m_kind == Kind::Array ? m_children.size() : 0; }
+
+    // A text's characters, every one kept (a leading U+FEFF too). Throws JsonFormatError for a
+    // text that cannot be converted.
     QString text() const;
-    // The elements of an array in order (count first, when given); nothing for another value.
-    void forEachElement(const std::function<void(size_t index, const JsonView &element)> &element,
-                        const std::function<void(size_t count)> &counted = {}) const;
-
-    // Where the value stands in the parsed text (a parser element, kept opaque here).
-    struct Place {
-        alignas(8) unsigned char bytes[16];
-    };
+    // As text(), shared with every equal text of the reading asked for under the same name: a
+    // member with a few values repeated across a list (a type name) is held once.
+    QString sharedText(QStringView name) const;
+    // The whole value converted. Throws JsonFormatError as text() does.
+    JsonValue toValue() const;
 
 private:
-    friend class JsonObjectView;
-    friend class JsonValue;
-    JsonView(const Place &place, JsonReading *reading, void *name)
-        : m_place(place), m_reading(reading), m_name(name) {}
+    friend class JsonReading;
+    enum class Kind : quint8 { Null, Text, Value, Object, Array, Unconvertible };
 
-    Place m_place;
-    JsonReading *m_reading;
-    void *m_name; // what the reading keeps about the member name the value stands under
-};
-
-// The members of an object inside a text read in place, found by name; with a repeated name
-// the last one counts. Objects name their members in the order a reader asks for them, mostly,
-// so a search starts after the member found last.
-class JsonObjectView {
-public:
-    // JsonTypeError "expected a JSON object, found array" when the view is not an object.
-    explicit JsonObjectView(const JsonView &object);
-    JsonObjectView(const JsonObjectView &) = delete;
-    JsonObjectView &operator=(const JsonObjectView &) = delete;
-
-    std::optional<JsonView> member(QStringView key) const;
-
-private:
-    // Left uninitialised until filled (an object has 16 of them): only the first m_count are read.
-    struct Entry {
-        const char *keyData; // the name's UTF-8, in the parsed text
-        size_t keySize;
-        JsonView::Place value;
-        std::string_view key() const { return {keyData, keySize}; }
-    };
-    static constexpr size_t inlineEntries = 16;
-
-    // A bit per name, set for the names of the members: a name whose bit is unset is missing.
-    static uint64_t nameBit(std::string_view utf8);
-    static uint64_t nameBit(QStringView ascii);
-    const Entry &entry(size_t i) const { return i < inlineEntries ? m_inline[i] : m_more[i - inlineEntries]; }
-    // asked: what the reading learnt about the name, brought up to date unless it was found
-    // where it was expected (searched false).
-    std::optional<JsonView> found(size_t i, AskedName &asked, bool searched) const;
-
-    JsonReading *m_reading;
-    Entry m_inline[inlineEntries];
-    std::vector<Entry> m_more; // members past the inline ones
-    size_t m_count = 0;
-    uint64_t m_names = 0;
-    bool m_repeatedNames = false;
-    mutable size_t m_next = 0; // where the next search starts
+    JsonReading *m_reading = nullptr;
+    Kind m_kind = Kind::Null;
+    int m_failure = 0;             // Unconvertible: the parser's error
+    std::string_view m_text;       // Text: the JSON string's UTF-8, unescaped
+    JsonValue m_value;             // Value: a number, a boolean (or a whole top-level text)
+    std::vector<JsonElement> m_children; // an object's members or an array's elements, in order
+    std::vector<std::string_view> m_names; // an object's member names, unescaped
+    mutable size_t m_next = 0;     // where the next search for a member starts
+    bool m_repeatedNames = false;  // whether two members have the same name
 };

@@ -5,12 +5,15 @@
 
 using namespace Qt::StringLiterals;
 
+// A type's ID and name are shared: a few dozen values over a whole fleet. Customer IDs and
+// location slugs (thousands of values) are read as their own: a table of that many scattered
+// texts makes each lookup wait on memory, which costs more than making the text.
 Machine Machine::fromJson(const RecordReader &json) {
     return Machine{
         .serialNumber = json.text(u"serial_number"),
         .customerId = json.optionalText(u"customer_id"),
-        .machineTypeId = json.optionalText(u"machine_type_id"),
-        .machineTypeName = json.optionalText(u"machine_type_name"),
+        .machineTypeId = json.optionalText(u"machine_type_id", RecordReader::Text::Shared),
+        .machineTypeName = json.optionalText(u"machine_type_name", RecordReader::Text::Shared),
         .siteLocation = json.optionalText(u"site_location"),
         .pendingSerial = json.optionalText(u"pending_serial"),
         .pendingSince = json.optionalText(u"pending_since"),
