@@ -233,13 +233,22 @@ public:
     void read(od::value &value, JsonElement &into) {
         using Kind = JsonElement::Kind;
         into.m_reading = this;
-        into.m_children.clear();
-        into.m_names.clear();
-        switch (take(value.type())) {
+        // The children of what was read into it before (the previous element of a list) are
+        // read into again: their buffers are kept.
+        size_t count = 0;
+        const auto nextChild = [&into, &count]() -> JsonElement & {
+            return count++ < into.m_children.size() ? into.m_children[count - 1]
+                                                    : into.m_children.emplace_back();
+        };
+        const od::json_type type = take(value.type());
+        if (type != od::json_type::object && type != od::json_type::array)
+            into.m_children.clear();
+        switch (type) {
         case od::json_type::object:
             into.m_kind = Kind::Object;
             into.m_next = 0;
             into.m_repeatedNames = false;
+            into.m_names.clear();
             for (auto field : take(value.get_object())) {
                 od::field member = take(std::move(field));
                 const std::string_view name = take(member.unescaped_key());
@@ -247,15 +256,17 @@ public:
                 for (size_t i = 0; i < into.m_names.size() && !into.m_repeatedNames; ++i)
                     into.m_repeatedNames = into.m_names[i] == name;
                 into.m_names.push_back(name);
-                read(member.value(), into.m_children.emplace_back());
+                read(member.value(), nextChild());
             }
+            into.m_children.resize(count);
             return;
         case od::json_type::array:
             into.m_kind = Kind::Array;
             for (auto element : take(value.get_array())) {
                 od::value item = take(std::move(element));
-                read(item, into.m_children.emplace_back());
+                read(item, nextChild());
             }
+            into.m_children.resize(count);
             return;
         case od::json_type::string: {
             std::string_view text;
