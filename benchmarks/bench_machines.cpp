@@ -18,7 +18,6 @@
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "features/enums/models/enums.h"
-#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/models/machine.h"
 #include "features/machines/widgets/machine_completion_rules.h"
@@ -257,14 +256,15 @@ Prepared prepare(std::vector<Machine> machines, const Records &records) {
     Prepared prepared;
     prepared.machines = std::move(machines);
     std::erase_if(prepared.machines, [](const Machine &machine) { return machine.isDeleted(); });
-    TextSet activeTypeNames = MachineBadgeContext::activeTypeNamesOf(records.enums.machineTypes);
-    TextSet activeClientIds = MachineBadgeContext::activeClientIdsOf(records.clients);
-    TextSet activeSlugs = MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations);
-    const std::vector<bool> hasBadges =
-        machineBadgeFacts(prepared.machines, activeClientIds, activeTypeNames, activeSlugs).hasBadges;
     prepared.badges =
-        MachineBadgeContext(std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
+        MachineBadgeContext(MachineBadgeContext::activeClientIdsOf(records.clients),
+                            MachineBadgeContext::activeTypeNamesOf(records.enums.machineTypes),
+                            MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations),
                             MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
+    std::vector<bool> hasBadges;
+    hasBadges.reserve(prepared.machines.size());
+    for (const Machine &machine : prepared.machines)
+        hasBadges.push_back(machineHasBadges(machine, prepared.badges));
     prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges);
     return prepared;
 }

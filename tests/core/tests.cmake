@@ -33,10 +33,6 @@ zelk_add_test(tst_records
 zelk_add_test(tst_record_list_model
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_record_list_model.cpp
   LIBS zelk_fleet Qt6::Qml)
-# The set of texts behind the reference sets, one text and many at once.
-zelk_add_test(tst_text_set
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/models/tst_text_set.cpp
-  LIBS zelk_fleet)
 # The controls of the kit in a real window, photographed in each look into
 # <build>/screenshots.
 zelk_add_ui_test(tst_controls_ui

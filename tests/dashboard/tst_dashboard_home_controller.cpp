@@ -181,7 +181,8 @@ void TestDashboardHomeController::countingRules() {
     QFETCH(QString, counts);
 
     const Counts result = DashboardHomeController::countBadges(
-        clients, machines, TextSet(typeNames), TextSet(locationSlugs));
+        clients, machines, QSet<QString>(typeNames.begin(), typeNames.end()),
+        QSet<QString>(locationSlugs.begin(), locationSlugs.end()));
     QCOMPARE(describe(result), counts);
 }
 
@@ -231,7 +232,7 @@ void TestDashboardHomeController::numbersLeaveDeletedRecordsOut() {
     QCOMPARE(controller.clientCount(), 1);
     QCOMPARE(controller.machineCount(), 2);
     QCOMPARE(controller.machineTypeCount(), 1); // two active types of one name, a deleted one
-    QCOMPARE(controller.activeLocationSlugs().sorted(), QStringList{u"site:c1:hall"_s});
+    QCOMPARE(controller.activeLocationSlugs(), QSet<QString>{u"site:c1:hall"_s});
     QCOMPARE(describe(controller.badgeCounts()), describe(Counts{1, 1, 0, 0, 1, 1, 1}));
     QCOMPARE(describeBadges(controller.machineBadges()),
              (QStringList{u"1 unassigned machine (1, 0)"_s, u"1 machine without location (1, 1)"_s,

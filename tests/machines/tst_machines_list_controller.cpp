@@ -6,9 +6,10 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
-#include "features/machines/controllers/machine_badge_facts.h"
+#include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "features/machines/controllers/machines_list_controller.h"
 #include "features/machines/widgets/machine_completion_rules.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "net/json_value.h"
@@ -77,6 +78,29 @@ const QStringList allInOrder{u"uid:mt-default:generic:default"_s,
                              u"SN-400"_s,
                              u"SN-500"_s,
                              u"SN-200"_s};
+
+// What one load hands over: every client, the enumerations, every machine.
+struct BadgeFleet {
+    std::vector<Client> clients;
+    EnumsData enums;
+    std::vector<Machine> machines;
+};
+
+// The dashboard's five machine counts and the number of machines with badges, as one line.
+QString badgeCounts(int duplicate, int temporary, int unassigned, int noLocation, int noType,
+                    int withBadges) {
+    return u"duplicate=%1 temporary=%2 unassigned=%3 noLocation=%4 noType=%5 withBadges=%6"_s.arg(duplicate)
+        .arg(temporary)
+        .arg(unassigned)
+        .arg(noLocation)
+        .arg(noType)
+        .arg(withBadges);
+}
+
+// The same characters in storage of their own.
+QString copyOf(const QString &text) {
+    return QString(text.constData(), text.size());
+}
 
 QStringList shownSerials(const MachinesListController &controller) {
     QStringList serials;
@@ -179,7 +203,8 @@ private Q_SLOTS:
     void facetListsCountWhatTheOtherFiltersLeave();
     void facetsClearThemselves();
     void badgeChipCountsWithTheFilterOn();
-    void badgeFactsAgreeWithTheRules();
+    void badgePathsAgree_data();
+    void badgePathsAgree();
     void panelStates();
     void unsavedInput();
     void closingThePanelAsksAndWaitsForTheSave();
@@ -585,21 +610,42 @@ void TestMachinesListController::badgeChipCountsWithTheFilterOn() {
     QCOMPARE(controller->clientFacet(), std::optional<QString>(u"C3"_s));
 }
 
-// The facts of a whole fleet, asked once per distinct value, agree machine by machine with the
-// rules asked per machine, and count what the dashboard counts.
-void TestMachinesListController::badgeFactsAgreeWithTheRules() {
-    const TextSet clients{u"C1"_s, u"C2"_s};
-    const TextSet types{u"Espresso"_s};
-    const TextSet slugs{u"site-lobby"_s};
-    const std::vector<Machine> machines{
-        Machine{.serialNumber = u"SN-1"_s,
-                .customerId = u"C1"_s,
-                .machineTypeName = u"Espresso"_s,
-                .siteLocation = u"site-lobby"_s},
+// The three places that show the badge rules, handed one load: the dashboard's machine
+// counts, the machines list's badge chip and badges-only filter, and the badges of each row.
+// They must agree machine by machine, and come to the counts each row expects, whether the
+// texts of a load share their storage or not, and with clients, types and locations in the
+// recycle bin still named by machines.
+void TestMachinesListController::badgePathsAgree_data() {
+    QTest::addColumn<BadgeFleet>("fleet");
+    QTest::addColumn<QString>("counts");
+
+    const auto client = [](const QString &id, bool deleted = false) {
+        return Client{.customerId = id,
+                      .name = u"Client "_s + id,
+                      .deletedAt = deleted ? std::optional<QString>(u"2025-01-05"_s) : std::nullopt};
+    };
+    const auto type = [](const QString &name, bool deleted = false) {
+        return MachineType{u"MT-"_s + name, name,
+                           deleted ? std::optional<QString>(u"2025-02-01"_s) : std::nullopt};
+    };
+    const auto location = [](const QString &slug, bool deleted = false) {
+        return SiteLocation{slug, u"Place "_s + slug, std::nullopt,
+                            deleted ? std::optional<QString>(u"2025-03-01"_s) : std::nullopt};
+    };
+
+    // One text shared by several machines, as a reader may hand them over, and the same
+    // characters again in storage of their own.
+    const QString c1 = u"C1"_s;
+    const QString espresso = u"Espresso"_s;
+    const QString lobby = u"site-lobby"_s;
+    const QString gone = u"site:gone"_s;
+    const std::vector<Machine> mixed{
+        Machine{
+            .serialNumber = u"SN-1"_s, .customerId = c1, .machineTypeName = espresso, .siteLocation = lobby},
         Machine{.serialNumber = u"SN-1:2"_s,
-                .customerId = u"C1"_s,
-                .machineTypeName = u"Espresso"_s,
-                .siteLocation = u"site-lobby"_s},
+                .customerId = c1,
+                .machineTypeName = espresso,
+                .siteLocation = lobby},
         Machine{.serialNumber = u"uid:a:b:c"_s,
                 .customerId = u"C9"_s,
                 .machineTypeName = u"type:default"_s,
@@ -607,79 +653,147 @@ void TestMachinesListController::badgeFactsAgreeWithTheRules() {
         Machine{.serialNumber = u"SN-2"_s,
                 .customerId = u""_s,
                 .machineTypeName = u"Gone"_s,
-                .siteLocation = u"site:gone"_s},
+                .siteLocation = gone},
         Machine{.serialNumber = u"SN-3"_s,
                 .customerId = u"C9"_s,
                 .machineTypeName = u""_s,
                 .siteLocation = u""_s},
         Machine{.serialNumber = u"SN-4"_s},
-        Machine{.serialNumber = u"SN-5"_s,
-                .customerId = u"C2"_s,
-                .machineTypeName = u"Espresso"_s,
-                .siteLocation = u"site-lobby"_s,
-                .deletedAt = u"2025"_s},
-        Machine{.serialNumber = u"SN-6"_s,
+        // In the recycle bin itself: counted nowhere, listed nowhere.
+        Machine{.serialNumber = u"SN-5:1"_s,
                 .customerId = u"C9"_s,
+                .machineTypeName = espresso,
+                .siteLocation = lobby,
+                .deletedAt = u"2025"_s},
+        // Its client, type and location are in the recycle bin.
+        Machine{.serialNumber = u"SN-6"_s,
+                .customerId = u"C8"_s,
                 .machineTypeName = u"Gone"_s,
-                .siteLocation = u"site:gone"_s},
-        // Equal texts in storage of their own (values are first told apart by where they lie).
+                .siteLocation = gone},
         Machine{.serialNumber = u"SN-7"_s,
-                .customerId = QString(u"C9"_s.constData(), 2),
-                .machineTypeName = QString(u"Espresso"_s.constData(), 8),
-                .siteLocation = QString(u"site:gone"_s.constData(), 9)},
+                .customerId = copyOf(u"C9"_s),
+                .machineTypeName = copyOf(espresso),
+                .siteLocation = copyOf(gone)},
+        Machine{.serialNumber = u"SN-8"_s,
+                .customerId = copyOf(c1),
+                .machineTypeName = copyOf(espresso),
+                .siteLocation = copyOf(lobby)},
+        // One problem each: a type, a location, a client in the recycle bin; a temporary serial.
+        Machine{
+            .serialNumber = u"SN-9"_s, .customerId = c1, .machineTypeName = u"Gone"_s, .siteLocation = lobby},
+        Machine{.serialNumber = u"SN-10"_s,
+                .customerId = u"C2"_s,
+                .machineTypeName = espresso,
+                .siteLocation = copyOf(gone)},
+        Machine{.serialNumber = u"SN-11"_s,
+                .customerId = u"C8"_s,
+                .machineTypeName = espresso,
+                .siteLocation = lobby},
+        Machine{.serialNumber = u"uid:mt-1:generic:1"_s,
+                .customerId = u"C2"_s,
+                .machineTypeName = espresso,
+                .siteLocation = lobby},
     };
-    const MachineBadgeFacts facts = machineBadgeFacts(machines, clients, types, slugs);
-    const MachineBadgeContext context(clients, types, slugs, {}, machines);
-    QCOMPARE(facts.hasBadges.size(), machines.size());
-    int withBadges = 0;
-    for (size_t i = 0; i < machines.size(); ++i) {
-        const bool expected = !machines[i].isDeleted() && machineHasBadges(machines[i], context);
-        QCOMPARE(facts.hasBadges[i], expected);
-        withBadges += expected;
-    }
-    QCOMPARE(facts.withBadges, withBadges);
-    QCOMPARE(facts.duplicate, 1);
-    QCOMPARE(facts.temporary, 1);
-    QCOMPARE(facts.unassigned, 4); // C9 four times; "" and no customer never
-    QCOMPARE(facts.noLocation, 6); // placeholder, deleted three times, empty, absent
-    QCOMPARE(facts.noType, 5);     // placeholder, deleted twice, empty, absent
-    // Empty sets disable the orphan rules.
-    const MachineBadgeFacts withoutSets = machineBadgeFacts(machines, {}, {}, {});
-    QCOMPARE(withoutSets.unassigned, 0);
-    QCOMPARE(withoutSets.noLocation, 3);
-    QCOMPARE(withoutSets.noType, 3);
-    // The dashboard's counts alone come to the same.
-    QVERIFY(fleetBadgeCounts(machines, clients, types, slugs) ==
-            static_cast<const FleetBadgeCounts &>(facts));
-    QVERIFY(fleetBadgeCounts(machines, {}, {}, {}) == static_cast<const FleetBadgeCounts &>(withoutSets));
+    BadgeFleet records{
+        .clients = {client(copyOf(c1)), client(u"C2"_s), client(u"C8"_s, true)},
+        .enums = EnumsData{.machineTypes = {type(copyOf(espresso)), type(u"Gone"_s, true)},
+                           .siteLocations = {location(copyOf(lobby)), location(copyOf(gone), true)}},
+        .machines = mixed,
+    };
+    QTest::newRow("shared and unshared texts, records in the bin")
+        << records << badgeCounts(1, 2, 5, 7, 6, 11);
 
-    // Thousands of distinct values, each held by several machines sharing its text: the counts
-    // by value and the facts still agree while their tables grow.
+    // No active client and no enumerations: every orphan rule is off, the missing values count.
+    QTest::newRow("no reference sets")
+        << BadgeFleet{.clients = {client(u"C8"_s, true)}, .enums = {}, .machines = mixed}
+        << badgeCounts(1, 2, 0, 3, 3, 5);
+
+    // Thousands of distinct values, each held by several machines, every other machine with its
+    // own copy of the text; the clients and locations past the first 1000 and 700 in the bin.
+    BadgeFleet large;
     QStringList ids;
     QStringList places;
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 1500; ++i) {
         ids << u"C"_s + QString::number(i);
-    for (int i = 0; i < 1300; ++i)
+        large.clients.push_back(client(copyOf(ids.last()), i >= 1000));
+    }
+    for (int i = 0; i < 1300; ++i) {
         places << u"site-"_s + QString::number(i);
-    std::vector<Machine> fleet;
+        large.enums.siteLocations.push_back(location(copyOf(places.last()), i >= 700));
+    }
+    large.enums.machineTypes = {type(u"Espresso"_s)};
     int unassigned = 0;
     int noLocation = 0;
+    int withBadges = 0;
     for (int i = 0; i < 6000; ++i) {
-        fleet.push_back(Machine{.serialNumber = u"SN-"_s + QString::number(i),
-                                .customerId = ids[i % 1500],
-                                .machineTypeName = u"Espresso"_s,
-                                .siteLocation = places[i % 1300]});
+        const QString &id = ids[i % 1500];
+        const QString &place = places[i % 1300];
+        large.machines.push_back(Machine{.serialNumber = u"SN-"_s + QString::number(i),
+                                         .customerId = i % 2 ? copyOf(id) : id,
+                                         .machineTypeName = espresso,
+                                         .siteLocation = i % 2 ? copyOf(place) : place});
         unassigned += i % 1500 >= 1000;
         noLocation += i % 1300 >= 700;
+        withBadges += i % 1500 >= 1000 || i % 1300 >= 700;
     }
-    const TextSet knownIds(std::span<const QString>(ids.constData(), 1000));
-    const TextSet knownPlaces(std::span<const QString>(places.constData(), 700));
-    const MachineBadgeFacts fleetFacts = machineBadgeFacts(fleet, knownIds, types, knownPlaces);
-    QCOMPARE(fleetFacts.unassigned, unassigned);
-    QCOMPARE(fleetFacts.noLocation, noLocation);
-    QCOMPARE(fleetFacts.noType, 0);
-    QVERIFY(fleetBadgeCounts(fleet, knownIds, types, knownPlaces) ==
-            static_cast<const FleetBadgeCounts &>(fleetFacts));
+    QTest::newRow("thousands of values") << large << badgeCounts(0, 0, unassigned, noLocation, 0, withBadges);
+}
+
+void TestMachinesListController::badgePathsAgree() {
+    QFETCH(BadgeFleet, fleet);
+    QFETCH(QString, counts);
+
+    // The dashboard, with the lists as its load keeps them: the clients and machines without
+    // deletion time, the names of the active types and the slugs of the active locations.
+    std::vector<Client> activeClients = fleet.clients;
+    std::erase_if(activeClients, [](const Client &client) { return client.isDeleted(); });
+    std::vector<Machine> activeMachines = fleet.machines;
+    std::erase_if(activeMachines, [](const Machine &machine) { return machine.isDeleted(); });
+    const DashboardHomeController::BadgeCounts dashboard = DashboardHomeController::countBadges(
+        activeClients, activeMachines, MachineBadgeContext::activeTypeNamesOf(fleet.enums.machineTypes),
+        MachineBadgeContext::activeLocationSlugsOf(fleet.enums.siteLocations));
+
+    // The machines list, handed the same load; every active machine is listed.
+    MachinesListController controller(m_api.get());
+    controller.applyLists(fleet.machines, fleet.clients, fleet.enums);
+    QCOMPARE(controller.machines()->count(), int(activeMachines.size()));
+
+    // The badges of each row, counted as the dashboard counts them.
+    const AppLocalizations &texts = *Localization::instance()->app();
+    int duplicate = 0;
+    int temporary = 0;
+    int unassigned = 0;
+    int noLocation = 0;
+    int noType = 0;
+    QStringList withBadges;
+    for (int row = 0; row < controller.machines()->count(); ++row) {
+        const QStringList critical =
+            role(controller, row, MachineListModel::CriticalEntriesRole).toStringList();
+        const QStringList friction =
+            role(controller, row, MachineListModel::FrictionEntriesRole).toStringList();
+        const QStringList comfort =
+            role(controller, row, MachineListModel::ComfortEntriesRole).toStringList();
+        duplicate += !critical.isEmpty() && critical.first().startsWith(texts.duplicatesHeading());
+        temporary += critical.contains(texts.applyActualSerial());
+        unassigned += critical.contains(texts.badgeClientDeleted());
+        noLocation += !friction.isEmpty();
+        noType += !comfort.isEmpty();
+        if (!critical.isEmpty() || !friction.isEmpty() || !comfort.isEmpty())
+            withBadges << controller.machines()->recordAt(row).serialNumber;
+    }
+    QCOMPARE(badgeCounts(duplicate, temporary, unassigned, noLocation, noType, int(withBadges.size())),
+             counts);
+    QCOMPARE(badgeCounts(dashboard.duplicate, dashboard.temporary, dashboard.unassigned, dashboard.noLocation,
+                         dashboard.noType, int(withBadges.size())),
+             counts);
+
+    // The chip counts those rows, and the badges-only filter lists exactly them.
+    QCOMPARE(controller.badgeCount(), int(withBadges.size()));
+    controller.setBadgesOnly(true);
+    QStringList filtered = shownSerials(controller);
+    filtered.sort();
+    withBadges.sort();
+    QCOMPARE(filtered, withBadges);
 }
 
 void TestMachinesListController::panelStates() {

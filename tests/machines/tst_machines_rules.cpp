@@ -15,7 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Texts = TextSet;
+using Texts = QSet<QString>;
+
+// The same characters in storage of their own: the sets compare texts, never where they lie.
+QString copyOf(const QString &text) {
+    return QString(text.constData(), text.size());
+}
+
+QStringList sorted(const Texts &texts) {
+    QStringList list(texts.begin(), texts.end());
+    list.sort();
+    return list;
+}
 
 // A machine with a real serial, an active client, type and location: no badge at all.
 Machine complete() {
@@ -112,6 +123,11 @@ void TestMachinesRules::orphanedClient_data() {
                                     << activeClients << true;
     QTest::newRow("no trimming") << completeWith([](Machine &m) { m.customerId = u"C1 "_s; }) << activeClients
                                  << true;
+    QTest::newRow("no prefix") << completeWith([](Machine &m) { m.customerId = u"C"_s; }) << activeClients
+                               << true;
+    QTest::newRow("an equal text in storage of its own")
+        << completeWith([](Machine &m) { m.customerId = copyOf(u"C2"_s); }) << activeClients << false;
+    QTest::newRow("the set's text in storage of its own") << complete() << Texts{copyOf(u"C1"_s)} << false;
 }
 
 void TestMachinesRules::orphanedClient() {
@@ -139,6 +155,11 @@ void TestMachinesRules::orphanedType_data() {
         m.machineTypeName = u"Gone"_s;
     }) << Texts{u"Alpha"_s, u"mt-alpha"_s} << true;
     QTest::newRow("case-sensitive") << named(u"alpha"_s) << activeTypes << true;
+    QTest::newRow("accents are not folded") << named(u"Café"_s) << Texts{u"Cafe"_s, u"café"_s} << true;
+    QTest::newRow("accented name held")
+        << named(copyOf(u"Café"_s)) << Texts{u"Café"_s, u"\U0001F600"_s} << false;
+    QTest::newRow("beyond the basic plane")
+        << named(u"\U0001F600"_s) << Texts{u"Café"_s, u"\U0001F600"_s} << false;
 }
 
 void TestMachinesRules::orphanedType() {
@@ -163,6 +184,9 @@ void TestMachinesRules::orphanedLocation_data() {
     QTest::newRow("placeholder, though not among the active slugs")
         << at(u"site:default"_s) << activeLocations << false;
     QTest::newRow("empty set") << at(u"site:C1:attic"_s) << Texts() << false;
+    QTest::newRow("a longer slug") << at(u"site:kitchen "_s) << activeLocations << true;
+    QTest::newRow("a shorter slug") << at(u"site:kitche"_s) << activeLocations << true;
+    QTest::newRow("held, in storage of its own") << at(copyOf(u"site:kitchen"_s)) << activeLocations << false;
 }
 
 void TestMachinesRules::orphanedLocation() {
@@ -408,12 +432,32 @@ void TestMachinesRules::referenceSetsFromRecords() {
         SiteLocation{u"site:C1:hall"_s, u"Hall"_s, u"C1"_s},
         SiteLocation{u"site:attic"_s, u"Attic"_s, std::nullopt, u"2025-01-01"_s},
     };
-    QCOMPARE(MachineBadgeContext::activeClientIdsOf(clients).sorted(), QStringList{u"C1"_s});
-    QCOMPARE(MachineBadgeContext::activeLocationSlugsOf(locations).sorted(),
+    QCOMPARE(sorted(MachineBadgeContext::activeClientIdsOf(clients)), QStringList{u"C1"_s});
+    QCOMPARE(sorted(MachineBadgeContext::activeLocationSlugsOf(locations)),
              (QStringList{u"site:C1:hall"_s, u"site:kitchen"_s}));
     // The names of deleted clients stay known to the duplicates entry.
     QCOMPARE(MachineBadgeContext::clientNamesOf(clients),
              (QHash<QString, QString>{{u"C1"_s, u"Acme Corp"_s}, {u"C2"_s, u"Gone SA"_s}}));
+    // A type name held by two active types is one name.
+    const std::vector<MachineType> types{MachineType{u"mt-1"_s, u"Alpha"_s},
+                                         MachineType{u"mt-2"_s, u"Alpha"_s},
+                                         MachineType{u"mt-3"_s, u"Beta"_s, u"2025-01-01"_s}};
+    QCOMPARE(sorted(MachineBadgeContext::activeTypeNamesOf(types)), QStringList{u"Alpha"_s});
+
+    // Thousands of look-alike customer IDs, every other one deleted: each active one is found by
+    // an equal text in storage of its own, whatever the set's size.
+    std::vector<Client> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(Client{.customerId = u"boulangerie-du-centre-"_s + QString::number(i),
+                              .deletedAt = i % 2 ? std::optional<QString>(u"2025-01-01"_s) : std::nullopt});
+    const Texts active = MachineBadgeContext::activeClientIdsOf(many);
+    QCOMPARE(active.size(), 2500);
+    for (int i = 0; i < 5000; ++i) {
+        const Machine machine{.serialNumber = u"SN-1"_s, .customerId = copyOf(many[size_t(i)].customerId)};
+        QCOMPARE(hasMachineOrphanedClient(machine, active), i % 2 == 1);
+    }
+    const Machine unknown{.serialNumber = u"SN-1"_s, .customerId = u"boulangerie-du-centre-x0"_s};
+    QVERIFY(hasMachineOrphanedClient(unknown, active));
 }
 
 void TestMachinesRules::enumerationIndices() {

@@ -1,12 +1,9 @@
-# The machines list: its controller with the filters prepared per load, the badge facts of a
-# whole fleet (also the dashboard's counts), the rows of its cards;
+# The machines list: its controller with the filters prepared per load, the rows of its cards;
 # the content screen at index 2, the page of "/machines", the list pane, the card and the
 # form panel.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_filter.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_filter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_badge_facts.h
-  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_badge_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machines_list_controller.h

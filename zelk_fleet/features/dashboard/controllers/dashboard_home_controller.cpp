@@ -4,7 +4,6 @@
 #include "core/service_registry.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/enums/models/enums.h"
-#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
@@ -79,19 +78,31 @@ void DashboardHomeController::calculateBadgeCounts() {
 
 DashboardHomeController::BadgeCounts
 DashboardHomeController::countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                     const TextSet &activeTypeNames, const TextSet &activeLocationSlugs) {
+                                     const QSet<QString> &activeTypeNames,
+                                     const QSet<QString> &activeLocationSlugs) {
     BadgeCounts counts;
     for (const Client &client : clients) {
         counts.gps += hasClientFrictionIssues(client);
         counts.contact += hasClientComfortIssues(client);
     }
-    const FleetBadgeCounts facts = fleetBadgeCounts(machines, MachineBadgeContext::activeClientIdsOf(clients),
-                                                    activeTypeNames, activeLocationSlugs);
-    counts.duplicate = facts.duplicate;
-    counts.temporary = facts.temporary;
-    counts.unassigned = facts.unassigned;
-    counts.noLocation = facts.noLocation;
-    counts.noType = facts.noType;
+    const QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
+    for (const Machine &machine : machines) {
+        switch (getSerialIssue(machine.serialNumber)) {
+        case SerialIssue::duplicate:
+            ++counts.duplicate;
+            break;
+        case SerialIssue::temporary:
+            ++counts.temporary;
+            break;
+        case SerialIssue::none:
+            break;
+        }
+        counts.unassigned += hasMachineOrphanedClient(machine, activeClientIds);
+        // A missing location and an orphaned one exclude each other: one count at most.
+        counts.noLocation +=
+            hasMachineFrictionIssues(machine) || hasMachineOrphanedLocation(machine, activeLocationSlugs);
+        counts.noType += hasMachineComfortIssues(machine) || hasMachineOrphanedType(machine, activeTypeNames);
+    }
     return counts;
 }
 

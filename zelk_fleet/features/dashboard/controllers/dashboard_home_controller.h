@@ -11,20 +11,21 @@
 //
 // calculateBadgeCounts(): one pass over the active clients (the GPS and contact counts) and one
 // over the active machines (duplicate, temporary, unassigned, no-location and no-type counts),
-// each rule taken from the completion rules, the orphan rules looked up in hash sets. A machine
-// counts at most once in each count: a missing location and an orphaned one are one problem,
-// so are a missing type and an orphaned one.
+// each rule asked of the machine completion rules, the same functions the machines list's
+// badges and badge filter ask; the orphan rules look the machine's texts up in hash sets. A
+// machine counts at most once in each count: a missing location and an orphaned one are one
+// problem, so are a missing type and an orphaned one.
 //
 // The badges, for QML: each non-zero count as {count, level (CompletionLevel's index), text},
 // the text built with the plural rule of the catalogue in effect ("1 duplicate serial",
 // "3 duplicate serials"); the machine badges in the order duplicate, temporary, unassigned,
 // no location, no type; the client badges GPS, then contact.
 
-#include "core/models/text_set.h"
 #include "core/state/screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/machines/models/machine.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -66,8 +67,8 @@ public:
     int machineTypeCount() const { return int(m_activeTypeNames.size()); }
     const std::vector<Client> &clients() const { return m_clients; }
     const std::vector<Machine> &machines() const { return m_machines; }
-    const TextSet &activeTypeNames() const { return m_activeTypeNames; }
-    const TextSet &activeLocationSlugs() const { return m_activeLocationSlugs; }
+    const QSet<QString> &activeTypeNames() const { return m_activeTypeNames; }
+    const QSet<QString> &activeLocationSlugs() const { return m_activeLocationSlugs; }
     const BadgeCounts &badgeCounts() const { return m_badgeCounts; }
     QVariantList clientBadges() const;
     QVariantList machineBadges() const;
@@ -78,7 +79,8 @@ public:
 
     // The counting itself, over active clients and machines and the two active sets.
     static BadgeCounts countBadges(const std::vector<Client> &clients, const std::vector<Machine> &machines,
-                                   const TextSet &activeTypeNames, const TextSet &activeLocationSlugs);
+                                   const QSet<QString> &activeTypeNames,
+                                   const QSet<QString> &activeLocationSlugs);
 
 Q_SIGNALS:
     void countsChanged();
@@ -88,7 +90,7 @@ private:
     ApiService *m_api;
     std::vector<Client> m_clients;
     std::vector<Machine> m_machines;
-    TextSet m_activeTypeNames;
-    TextSet m_activeLocationSlugs;
+    QSet<QString> m_activeTypeNames;
+    QSet<QString> m_activeLocationSlugs;
     BadgeCounts m_badgeCounts;
 };

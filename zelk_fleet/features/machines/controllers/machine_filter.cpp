@@ -1,14 +1,9 @@
 #include "features/machines/controllers/machine_filter.h"
 
-#include "core/models/text_hash.h"
-#include "core/models/text_places.h"
-
 #include <QStringView>
 
 #include <algorithm>
-#include <cstdint>
 #include <numeric>
-#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -47,37 +42,25 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         if (!names.contains(client.customerId))
             names.insert(client.customerId, client.name);
 
-    // The distinct customer IDs and type names, numbered; "" names the machines without
-    // customer ID, and its number exists even when no machine has "". A value is looked up by
-    // what it says once per place its characters stand (machines read from one answer share
-    // them), then by that place.
-    struct Numbers {
-        std::unordered_map<QStringView, int, TextViewHash> byText;
-        TextPlaces byPlace;
-    };
-    Numbers customers;
-    Numbers types;
-    const QString none;
-    const auto number = [](Numbers &numbers, std::vector<Key> &keys, const QString &value, const auto &label) {
-        const QStringView text = value;
-        if (!text.isNull()) {
-            if (const quint32 *known = numbers.byPlace.find(text))
-                return int(*known);
-        }
-        const auto [at, inserted] = numbers.byText.try_emplace(text, int(keys.size()));
-        if (inserted) {
+    // The distinct customer IDs and type names, numbered by what they say; "" names the
+    // machines without customer ID, and its number exists even when no machine has "".
+    QHash<QString, int> customers;
+    QHash<QString, int> types;
+    const auto number = [](QHash<QString, int> &numbers, std::vector<Key> &keys, const QString &value,
+                           const auto &label) {
+        auto at = numbers.constFind(value);
+        if (at == numbers.cend()) {
             const QString shown = label(value);
             keys.push_back(Key{value, shown, shown.toLower(), 0});
+            at = numbers.insert(value, int(keys.size()) - 1);
         }
-        if (!text.isNull())
-            numbers.byPlace.insert(text, quint32(at->second));
-        return at->second;
+        return *at;
     };
     const auto clientLabel = [&names](const QString &customerId) {
         return names.value(customerId, customerId);
     };
     const auto typeLabel = [](const QString &typeName) { return typeName; };
-    number(customers, m_customers, none, clientLabel);
+    number(customers, m_customers, QString(), clientLabel);
 
     m_rows.reserve(machines.size());
     m_serialStarts.reserve(machines.size());
@@ -98,12 +81,8 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         m_rows.push_back(row);
     }
     // For the facet values a keystroke looks up: one entry per distinct value.
-    m_customerIndex.reserve(qsizetype(m_customers.size()));
-    for (size_t i = 0; i < m_customers.size(); ++i)
-        m_customerIndex.insert(m_customers[i].value, int(i));
-    m_typeIndex.reserve(qsizetype(m_types.size()));
-    for (size_t i = 0; i < m_types.size(); ++i)
-        m_typeIndex.insert(m_types[i].value, int(i));
+    m_customerIndex = std::move(customers);
+    m_typeIndex = std::move(types);
     rank(m_customers, m_customerOrder);
     rank(m_types, m_typeOrder);
 

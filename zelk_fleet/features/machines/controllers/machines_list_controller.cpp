@@ -2,7 +2,6 @@
 
 #include "core/service_registry.h"
 #include "core/widgets/messages.h"
-#include "features/machines/controllers/machine_badge_facts.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -124,15 +123,17 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
                                         EnumsData enums) {
     std::erase_if(machines, [](const Machine &machine) { return machine.isDeleted(); });
 
-    // The reference sets and names of this load, built once; every row and filter reads them.
-    TextSet activeTypeNames = MachineBadgeContext::activeTypeNamesOf(enums.machineTypes);
-    TextSet activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
-    TextSet activeSlugs = MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations);
-    const std::vector<bool> hasBadges =
-        machineBadgeFacts(machines, activeClientIds, activeTypeNames, activeSlugs).hasBadges;
+    // The reference sets and names of this load, built once; every row and filter reads them,
+    // through the same rule functions.
     auto badges = std::make_shared<const MachineBadgeContext>(
-        std::move(activeClientIds), std::move(activeTypeNames), std::move(activeSlugs),
+        MachineBadgeContext::activeClientIdsOf(clients),
+        MachineBadgeContext::activeTypeNamesOf(enums.machineTypes),
+        MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations),
         MachineBadgeContext::clientNamesOf(clients), machines);
+    std::vector<bool> hasBadges;
+    hasBadges.reserve(machines.size());
+    for (const Machine &machine : machines)
+        hasBadges.push_back(machineHasBadges(machine, *badges));
 
     MachineListModel::Lookups lookups;
     lookups.clientNames = badges->clientNames();

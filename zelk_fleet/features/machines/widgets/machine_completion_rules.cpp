@@ -3,38 +3,27 @@
 #include "l10n/app_localizations.h"
 #include "utils/id_generator.h"
 
+#include <QStringView>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString defaultType = u"type:default"_s;
-const QString defaultLocation = u"site:default"_s;
+constexpr QStringView defaultType = u"type:default";
+constexpr QStringView defaultLocation = u"site:default";
 
-const QString &placeholderOf(MachineMember member) {
-    static const QString none;
-    switch (member) {
-    case MachineMember::type:
-        return defaultType;
-    case MachineMember::location:
-        return defaultLocation;
-    case MachineMember::client:
-        break;
-    }
-    return none;
+// Present, not empty, and not the member's placeholder (a customer ID has none: an empty
+// placeholder).
+bool isSet(const std::optional<QString> &value, QStringView placeholder = {}) {
+    return value && !value->isEmpty() && QStringView(*value) != placeholder;
 }
 
-bool isOrphaned(MachineMember member, const std::optional<QString> &value, const TextSet &active) {
-    return isMachineMemberSet(member, value) && !active.isEmpty() && !active.contains(*value);
-}
-
-bool locationMissing(const Machine &machine) {
-    return !isMachineMemberSet(MachineMember::location, machine.siteLocation);
-}
-
-bool typeMissing(const Machine &machine) {
-    return !isMachineMemberSet(MachineMember::type, machine.machineTypeName);
+// Set, the set of active values not empty, and the value not among them.
+bool isOrphaned(const std::optional<QString> &value, const QSet<QString> &active,
+                QStringView placeholder = {}) {
+    return isSet(value, placeholder) && !active.isEmpty() && !active.contains(*value);
 }
 
 } // namespace
@@ -47,40 +36,41 @@ SerialIssue getSerialIssue(const QString &serial) {
     return SerialIssue::none;
 }
 
-bool isMachineMemberSet(MachineMember member, const std::optional<QString> &value) {
-    return value && isMachineMemberSet(member, QStringView(*value));
+bool hasMachineOrphanedClient(const Machine &machine, const QSet<QString> &activeClientIds) {
+    return isOrphaned(machine.customerId, activeClientIds);
 }
 
-bool isMachineMemberSet(MachineMember member, QStringView value) {
-    return !value.isEmpty() && value != placeholderOf(member);
+bool hasMachineOrphanedType(const Machine &machine, const QSet<QString> &activeTypeNames) {
+    return isOrphaned(machine.machineTypeName, activeTypeNames, defaultType);
 }
 
-bool hasMachineOrphanedClient(const Machine &machine, const TextSet &activeClientIds) {
-    return isOrphaned(MachineMember::client, machine.customerId, activeClientIds);
+bool hasMachineOrphanedLocation(const Machine &machine, const QSet<QString> &activeLocationSlugs) {
+    return isOrphaned(machine.siteLocation, activeLocationSlugs, defaultLocation);
 }
 
-bool hasMachineOrphanedType(const Machine &machine, const TextSet &activeTypeNames) {
-    return isOrphaned(MachineMember::type, machine.machineTypeName, activeTypeNames);
+bool hasMachineFrictionIssues(const Machine &machine) {
+    return !isSet(machine.siteLocation, defaultLocation);
 }
 
-bool hasMachineOrphanedLocation(const Machine &machine, const TextSet &activeLocationSlugs) {
-    return isOrphaned(MachineMember::location, machine.siteLocation, activeLocationSlugs);
+bool hasMachineComfortIssues(const Machine &machine) {
+    return !isSet(machine.machineTypeName, defaultType);
 }
 
 QStringList getMachineFrictionIssues(const Machine &machine, const AppLocalizations &catalogue) {
-    if (locationMissing(machine))
+    if (hasMachineFrictionIssues(machine))
         return {catalogue.locationMissing()};
     return {};
 }
 
 QStringList getMachineComfortIssues(const Machine &machine, const AppLocalizations &catalogue) {
-    if (typeMissing(machine))
+    if (hasMachineComfortIssues(machine))
         return {catalogue.typeMissing()};
     return {};
 }
 
-MachineBadgeContext::MachineBadgeContext(TextSet activeClientIds, TextSet activeTypeNames,
-                                         TextSet activeLocationSlugs, QHash<QString, QString> clientNames,
+MachineBadgeContext::MachineBadgeContext(QSet<QString> activeClientIds, QSet<QString> activeTypeNames,
+                                         QSet<QString> activeLocationSlugs,
+                                         QHash<QString, QString> clientNames,
                                          const std::vector<Machine> &machines)
     : m_activeClientIds(std::move(activeClientIds))
     , m_activeTypeNames(std::move(activeTypeNames))
@@ -110,29 +100,29 @@ QList<DuplicateMachine> MachineBadgeContext::machinesWithBaseSerial(const QStrin
 
 namespace {
 
-// The set of one text member of the records without deleted_at, built at once.
+// The set of one text member of the records without deleted_at.
 template <typename Record>
-TextSet activeTextsOf(const std::vector<Record> &records, QString Record::*member) {
-    std::vector<const QString *> texts;
-    texts.reserve(records.size());
+QSet<QString> activeTextsOf(const std::vector<Record> &records, QString Record::*member) {
+    QSet<QString> texts;
+    texts.reserve(qsizetype(records.size()));
     for (const Record &record : records) {
         if (!record.isDeleted())
-            texts.push_back(&(record.*member));
+            texts.insert(record.*member);
     }
-    return TextSet(std::span<const QString *const>(texts));
+    return texts;
 }
 
 } // namespace
 
-TextSet MachineBadgeContext::activeClientIdsOf(const std::vector<Client> &clients) {
+QSet<QString> MachineBadgeContext::activeClientIdsOf(const std::vector<Client> &clients) {
     return activeTextsOf(clients, &Client::customerId);
 }
 
-TextSet MachineBadgeContext::activeTypeNamesOf(const std::vector<MachineType> &types) {
+QSet<QString> MachineBadgeContext::activeTypeNamesOf(const std::vector<MachineType> &types) {
     return activeTextsOf(types, &MachineType::name);
 }
 
-TextSet MachineBadgeContext::activeLocationSlugsOf(const std::vector<SiteLocation> &locations) {
+QSet<QString> MachineBadgeContext::activeLocationSlugsOf(const std::vector<SiteLocation> &locations) {
     return activeTextsOf(locations, &SiteLocation::slug);
 }
 
@@ -146,19 +136,20 @@ QHash<QString, QString> MachineBadgeContext::clientNamesOf(const std::vector<Cli
 
 bool machineHasBadges(const Machine &machine, const MachineBadgeContext &context) {
     return getSerialIssue(machine.serialNumber) != SerialIssue::none ||
-           hasMachineOrphanedClient(machine, context.activeClientIds()) || locationMissing(machine) ||
-           hasMachineOrphanedLocation(machine, context.activeLocationSlugs()) || typeMissing(machine) ||
-           hasMachineOrphanedType(machine, context.activeTypeNames());
+           hasMachineOrphanedClient(machine, context.activeClientIds()) ||
+           hasMachineFrictionIssues(machine) ||
+           hasMachineOrphanedLocation(machine, context.activeLocationSlugs()) ||
+           hasMachineComfortIssues(machine) || hasMachineOrphanedType(machine, context.activeTypeNames());
 }
 
 MachineBadgeCounts machineBadgeCounts(const Machine &machine, const MachineBadgeContext &context) {
     MachineBadgeCounts counts;
     counts.critical = int(getSerialIssue(machine.serialNumber) != SerialIssue::none) +
                       int(hasMachineOrphanedClient(machine, context.activeClientIds()));
-    counts.friction = int(locationMissing(machine)) +
+    counts.friction = int(hasMachineFrictionIssues(machine)) +
                       int(hasMachineOrphanedLocation(machine, context.activeLocationSlugs()));
-    counts.comfort =
-        int(typeMissing(machine)) + int(hasMachineOrphanedType(machine, context.activeTypeNames()));
+    counts.comfort = int(hasMachineComfortIssues(machine)) +
+                     int(hasMachineOrphanedType(machine, context.activeTypeNames()));
     return counts;
 }
 

@@ -19,22 +19,22 @@
 // deleted_at). A caller without enumerations passes empty type and location sets. An EMPTY
 // set disables its orphan rule: nothing is orphaned against it.
 //
-// Large fleets: build one MachineBadgeContext per load (O(number of machines)) and ask
-// machineHasBadges / machineBadgeCounts / machineBadgeEntries per machine; each costs a few
-// hash lookups (the duplicates entry: the machines sharing one base serial), never a scan of
-// the fleet.
+// Every caller asks these same functions: the badges of a row (machineBadgeEntries), the
+// machines list's badge filter and badge count (machineHasBadges, once per machine and load),
+// the dashboard's counts (the rule functions one by one). Build one MachineBadgeContext per
+// load; then each question about one machine costs a few hash lookups of its texts (the
+// duplicates entry: the machines sharing one base serial), never a scan of the fleet.
 
 #include "core/models/dependency_state.h"
-#include "core/models/text_set.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/site_location.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/models/machine.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -44,29 +44,23 @@ class AppLocalizations;
 // temporary when the serial begins with "uid:", else duplicate when it contains ":", else none.
 SerialIssue getSerialIssue(const QString &serial);
 
-// The three members the reference rules read, each value tested on its own.
-enum class MachineMember { client, type, location };
-// Whether a value of the member is set: present, not empty, and not the member's placeholder
-// ("type:default", "site:default"; a customer ID has none). A type or location that is not set
-// is "missing"; a value is orphaned when it is set, the set is not empty, and the set is without
-// it (the three rules below).
-bool isMachineMemberSet(MachineMember member, const std::optional<QString> &value);
-// The same of a value that is present.
-bool isMachineMemberSet(MachineMember member, QStringView value);
-
 // customer_id present and not empty, the set not empty, and the set without it.
-bool hasMachineOrphanedClient(const Machine &machine, const TextSet &activeClientIds);
+bool hasMachineOrphanedClient(const Machine &machine, const QSet<QString> &activeClientIds);
 // machine_type_name present, not empty, not "type:default", the set not empty, and the set
 // without it. Tests the type name delivered with the machine, never machine_type_id.
-bool hasMachineOrphanedType(const Machine &machine, const TextSet &activeTypeNames);
+bool hasMachineOrphanedType(const Machine &machine, const QSet<QString> &activeTypeNames);
 // site_location present, not empty, not "site:default", the set not empty, and the set
 // without it.
-bool hasMachineOrphanedLocation(const Machine &machine, const TextSet &activeLocationSlugs);
+bool hasMachineOrphanedLocation(const Machine &machine, const QSet<QString> &activeLocationSlugs);
 
 // ["Location missing"] when site_location is absent, empty or "site:default"; else [].
 QStringList getMachineFrictionIssues(const Machine &machine, const AppLocalizations &catalogue);
 // ["Type missing"] when machine_type_name is absent, empty or "type:default"; else [].
 QStringList getMachineComfortIssues(const Machine &machine, const AppLocalizations &catalogue);
+// Whether the friction or the comfort list above would hold anything, without making it
+// (filters and counts over a whole fleet).
+bool hasMachineFrictionIssues(const Machine &machine);
+bool hasMachineComfortIssues(const Machine &machine);
 
 // Another machine whose serial has the same base serial as a duplicate serial.
 struct DuplicateMachine {
@@ -82,13 +76,13 @@ public:
     // machines: the machines to search for duplicates; those with deleted_at are skipped, so
     // the whole fetched list may be passed. clientNames: customer ID to name, of all clients
     // (deleted ones included), for the duplicates entry.
-    MachineBadgeContext(TextSet activeClientIds, TextSet activeTypeNames, TextSet activeLocationSlugs,
-                        QHash<QString, QString> clientNames,
+    MachineBadgeContext(QSet<QString> activeClientIds, QSet<QString> activeTypeNames,
+                        QSet<QString> activeLocationSlugs, QHash<QString, QString> clientNames,
                         const std::vector<Machine> &machines);
 
-    const TextSet &activeClientIds() const { return m_activeClientIds; }
-    const TextSet &activeTypeNames() const { return m_activeTypeNames; }
-    const TextSet &activeLocationSlugs() const { return m_activeLocationSlugs; }
+    const QSet<QString> &activeClientIds() const { return m_activeClientIds; }
+    const QSet<QString> &activeTypeNames() const { return m_activeTypeNames; }
+    const QSet<QString> &activeLocationSlugs() const { return m_activeLocationSlugs; }
     const QHash<QString, QString> &clientNames() const { return m_clientNames; }
 
     // The non-deleted machines given at construction whose base serial is baseSerial, in
@@ -98,15 +92,15 @@ public:
 
     // The reference sets and the name map from fetched records: clients, machine types and site
     // locations without deleted_at; the name map of every client.
-    static TextSet activeClientIdsOf(const std::vector<Client> &clients);
-    static TextSet activeTypeNamesOf(const std::vector<MachineType> &types);
-    static TextSet activeLocationSlugsOf(const std::vector<SiteLocation> &locations);
+    static QSet<QString> activeClientIdsOf(const std::vector<Client> &clients);
+    static QSet<QString> activeTypeNamesOf(const std::vector<MachineType> &types);
+    static QSet<QString> activeLocationSlugsOf(const std::vector<SiteLocation> &locations);
     static QHash<QString, QString> clientNamesOf(const std::vector<Client> &clients);
 
 private:
-    TextSet m_activeClientIds;
-    TextSet m_activeTypeNames;
-    TextSet m_activeLocationSlugs;
+    QSet<QString> m_activeClientIds;
+    QSet<QString> m_activeTypeNames;
+    QSet<QString> m_activeLocationSlugs;
     QHash<QString, QString> m_clientNames;
     QHash<QString, QList<DuplicateMachine>> m_byBaseSerial;
 };
