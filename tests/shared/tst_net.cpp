@@ -884,8 +884,9 @@ void TestNet::requestArrivesAsBuilt() {
         {"Content-Type", "application/json"},
         {"Authorization", "Bearer k1"},
         {"Content-Length", QByteArray::number(body.size())},
+        {"Accept-Encoding", "gzip"},
         {"Connection", "close"},
-    }; // nothing else: no compression offered, no cache or keep-alive negotiation
+    }; // nothing else: gzip is the one coding offered, no cache or keep-alive negotiation
     QCOMPARE(sent.headers, expectedHeaders);
     QCOMPARE(sent.body, body);
 }
