@@ -13,12 +13,14 @@ AppSharedLocalizationsEn::AppSharedLocalizationsEn()
                        .copy = u"Copy"_s,
                        .send = u"Send"_s,
                        .emailCopied = u"Email copied"_s,
+                       // The HTTP client
                        .compressedAnswerCutOff = u"The server's compressed answer is cut off"_s,
                        .compressedAnswerDamaged = u"The server's compressed answer is damaged"_s,
                        .compressedAnswerTooLarge = u"The server's answer is too large once uncompressed"_s,
+                       // Texts built from values
                        .unsupportedAnswerCoding = [](const QString &coding) -> QString {
-                           return u"The server's answer is compressed in a way this "
-                                  u"application cannot read: "_s +
+                           return u"The server's answer is compressed in a way this application "
+                                  u"cannot read: "_s +
                                   coding;
                        },
                    }) {}

@@ -13,13 +13,15 @@ AppSharedLocalizationsFr::AppSharedLocalizationsFr()
                        .copy = u"Copier"_s,
                        .send = u"Envoyer"_s,
                        .emailCopied = u"Email copié"_s,
+                       // The HTTP client
                        .compressedAnswerCutOff = u"La réponse compressée du serveur est tronquée"_s,
                        .compressedAnswerDamaged = u"La réponse compressée du serveur est endommagée"_s,
                        .compressedAnswerTooLarge =
                            u"La réponse du serveur est trop volumineuse une fois décompressée"_s,
+                       // Texts built from values
                        .unsupportedAnswerCoding = [](const QString &coding) -> QString {
-                           return u"La réponse du serveur est compressée d'une façon que "
-                                  u"cette application ne sait pas lire\u00A0: "_s +
+                           return u"La réponse du serveur est compressée d'une façon que cette application "
+                                  u"ne sait pas lire\u00A0: "_s +
                                   coding;
                        },
                    }) {}

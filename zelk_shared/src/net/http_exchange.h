@@ -2,9 +2,9 @@
 // One HTTP exchange on the UI thread's event loop: one connection, one request written once,
 // one answer. No retry, no cache and no redirect following, so the caller sees exactly what the
 // server said; the one thing undone on the way is gzip, which every request offers (the export
-// of a 100,000-machine fleet travels as 2 MB instead of 32) and whose answers arrive inflated. The only time
-// limit is the idle time: a server that stops sending is given up, one that keeps sending, however slowly,
-// never is.
+// of a 100,000-machine fleet travels as 2 MB instead of 32) and whose answers arrive inflated.
+// The only time limit is the idle time: a server that stops sending is given up, one that
+// keeps sending, however slowly, never is.
 //
 // Why not QNetworkAccessManager: in Qt 6.4 it sends a request again, once, when the connection
 // drops before the answer begins, POST, PUT and DELETE included, and no setting turns that
@@ -59,8 +59,8 @@ void setHttpInflatedBodyLimit(qint64 bytes);
 // CA certificates for https) and waits for the whole answer. Throws TransportError when no
 // usable answer came back, or nothing came for the idle time, and DecodingError when its body
 // came compressed in a way that cannot be read (see HttpResponseReader); an answer with any
-// status is returned. The request is written exactly once: a connection that breaks or falls idle is
-// reported, never retried.
+// status is returned. The request is written exactly once: a connection that breaks or falls
+// idle is reported, never retried.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // The body as text: UTF-8 for "application/json" without a charset, the declared charset when
