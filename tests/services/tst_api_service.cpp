@@ -4,7 +4,6 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/widgets/connection_error_widget.h"
-#include "gzip_bytes.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "net/errors.h"
@@ -13,6 +12,7 @@
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
+#include "wire_bytes.h"
 
 #include <QSettings>
 #include <QUuid>

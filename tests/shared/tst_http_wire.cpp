@@ -1,7 +1,6 @@
 // The HTTP client's wire format without a socket: the bytes of a request, and the reading of
 // answers that arrive in pieces of any size, compressed with gzip or not.
 
-#include "gzip_bytes.h"
 #include "l10n/app_shared_localizations.h"
 #include "net/errors.h"
 #include "net/http_exchange.h"
@@ -9,6 +8,7 @@
 #include "net/http_response_reader.h"
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
+#include "wire_bytes.h"
 
 #include <QtTest>
 
@@ -43,16 +43,6 @@ QByteArray headerText(const HttpHeaders &headers) {
     for (const auto &[name, value] : headers)
         text += name + ": " + value + '\n';
     return text;
-}
-
-// The body in chunks of the given size, chunked transfer coding's way.
-QByteArray chunked(const QByteArray &body, qsizetype chunkSize) {
-    QByteArray encoded;
-    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
-        const QByteArray chunk = body.mid(at, chunkSize);
-        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
-    }
-    return encoded + "0\r\n\r\n";
 }
 
 } // namespace
@@ -406,7 +396,7 @@ void TestHttpWire::compressedAnswers_data() {
              QByteArray::number(gzip.size()) + '\n');
     read("gzip in chunks",
          "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
-             chunked(gzip, 1000),
+             chunkedBytes(gzip, 1000),
          false, json, noLimit);
     read("gzip to the close", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzip, true, json,
          noLimit);

@@ -11,6 +11,7 @@
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
 #include "test_server.h"
+#include "wire_bytes.h"
 
 #include "test_certificates.h"
 
@@ -962,15 +963,6 @@ QByteArray noisyBytes(qsizetype size) {
     return bytes;
 }
 
-QByteArray chunked(const QByteArray &body, qsizetype chunkSize) {
-    QByteArray encoded;
-    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
-        const QByteArray chunk = body.mid(at, chunkSize);
-        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
-    }
-    return encoded + "0\r\n\r\n";
-}
-
 } // namespace
 
 void TestNet::largeAnswersArriveWhole_data() {
@@ -990,7 +982,7 @@ void TestNet::largeAnswersArriveWhole() {
     const QByteArray body = noisyBytes(5 * 1024 * 1024 + 17);
     TestServer server;
     QVERIFY(server.listen());
-    const QByteArray encoded = framing == 1 ? chunked(body, 65536 - 5) : body;
+    const QByteArray encoded = framing == 1 ? chunkedBytes(body, 65536 - 5) : body;
     server.on(
         "GET", "/api/report",
         TestServer::Reply::raw(head.replace("%1", QByteArray::number(body.size())) + encoded, closeAfter));

@@ -1,13 +1,24 @@
 #pragma once
-// Bytes compressed as a server sends a gzip body, for the tests that play such a server.
+// Bodies as a server puts them on the wire, for the tests that play such a server: in chunks,
+// or compressed with gzip.
 //
-// Header only: it needs zlib, which the tests' support library links.
+// Header only: gzip needs zlib, which the tests' support library links.
 
 #include <QByteArray>
 
 #include <zlib.h>
 
 #include <stdexcept>
+
+// The body in chunks of the given size, chunked transfer coding's way, and the last chunk.
+inline QByteArray chunkedBytes(const QByteArray &body, qsizetype chunkSize) {
+    QByteArray encoded;
+    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
+        const QByteArray chunk = body.mid(at, chunkSize);
+        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return encoded + "0\r\n\r\n";
+}
 
 // The bytes as one gzip member (RFC 1952) at zlib's default level.
 inline QByteArray gzipBytes(const QByteArray &bytes) {
