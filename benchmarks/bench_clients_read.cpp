@@ -184,10 +184,7 @@ double median(std::vector<double> values) {
 // optimised away.
 template <typename Record>
 size_t readExport(const QByteArray &bodyBytes, const QString &key, Figures &figures) {
-    // As the HTTP client hands an answer over: with spare room after the body.
-    QByteArray body = bodyBytes;
-    body.reserve(body.size() + HttpResponse::bodySpareRoom);
-    const HttpResponse response{200, body, {{"Content-Type", "application/json"}}};
+    const HttpResponse response{200, bodyBytes, {{"Content-Type", "application/json"}}};
     QElapsedTimer timer;
     timer.start();
     const std::vector<Record> records = ApiService::readExportList<Record>(response, key);

@@ -356,10 +356,6 @@ int main(int argc, char **argv) {
             std::printf("Exports written into %s\n", qPrintable(writeTo));
         }
     }
-    // As the HTTP client hands an answer over: with spare room after the body, so that it is
-    // parsed where it stands.
-    for (QByteArray *body : {&bodies.clients, &bodies.machines, &bodies.enums})
-        body->reserve(body->size() + HttpResponse::bodySpareRoom);
     std::printf("Bodies: machines %.2f MB, clients %.2f MB, enumerations %.2f MB; median of %d runs, %s\n",
                 bodies.machines.size() / 1e6, bodies.clients.size() / 1e6, bodies.enums.size() / 1e6, runs,
                 processorTime ? "processor time of the thread" : "wall-clock time");

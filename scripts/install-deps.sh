@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml
   libqt6sql6-sqlite libqt6svg6 qt6-svg-dev
   qt6-translations-l10n
-  qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 libsimdjson-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 libsimdjson-dev zlib1g-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   dbus dbus-x11 gnome-keyring libsecret-tools
   qrencode zbar-tools

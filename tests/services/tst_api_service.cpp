@@ -3,6 +3,8 @@
 
 #include "await_task.h"
 #include "core/config/environment.h"
+#include "core/widgets/connection_error_widget.h"
+#include "l10n/localization.h"
 #include "loopback_api.h"
 #include "net/errors.h"
 #include "net/transport_error.h"
@@ -10,6 +12,7 @@
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
+#include "wire_bytes.h"
 
 #include <QSettings>
 #include <QUuid>
@@ -47,6 +50,10 @@ private Q_SLOTS:
     void identifiersStayOneSegment();
     void connectionFailuresReachTheCaller();
     void theKeyIsNeverLogged();
+    void compressedExportsReadAlike_data();
+    void compressedExportsReadAlike();
+    void unreadableCompressedAnswers_data();
+    void unreadableCompressedAnswers();
 
 private:
     std::unique_ptr<ApiService> makeService(const QString &baseUrl);
@@ -361,6 +368,133 @@ void TestApiService::theKeyIsNeverLogged() {
     QVERIFY(!capturedLog.isEmpty()); // the move of the legacy key was logged
     for (const QString &line : std::as_const(capturedLog)) {
         QVERIFY2(!line.contains(u"secret-key"_s), qPrintable(line));
+    }
+}
+
+namespace {
+
+// Machines as an export lists them: text beyond ASCII, members missing, some in the bin.
+std::vector<Machine> someMachines(int count) {
+    std::vector<Machine> machines;
+    for (int i = 0; i < count; ++i) {
+        Machine machine;
+        machine.serialNumber = u"SN-"_s + QString::number(i);
+        machine.customerId = u"café-"_s + QString::number(i % 40);
+        if (i % 3 != 0) {
+            machine.machineTypeId = u"mt-espresso"_s;
+            machine.machineTypeName = u"Espresso à levier"_s;
+        }
+        if (i % 5 == 0)
+            machine.siteLocation = u"site:default"_s;
+        if (i % 97 == 0)
+            machine.deletedAt = u"2024-05-01T10:00:00Z"_s;
+        machines.push_back(machine);
+    }
+    return machines;
+}
+
+QByteArray machinesExport(const std::vector<Machine> &machines) {
+    JsonValue::Array list;
+    for (const Machine &machine : machines)
+        list.push_back(machine.toJson());
+    return JsonValue::object({{u"machines"_s, JsonValue(std::move(list))}}).serialize();
+}
+
+} // namespace
+
+void TestApiService::compressedExportsReadAlike_data() {
+    QTest::addColumn<QByteArray>("head"); // %1: the length of the body as sent
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("plain") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                         "Content-Length: %1\r\n\r\n")
+                           << false;
+    QTest::newRow("gzip by its length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                      "Content-Encoding: gzip\r\nContent-Length: %1\r\n\r\n")
+                                        << true;
+    QTest::newRow("gzip to the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n\r\n")
+        << true;
+}
+
+void TestApiService::compressedExportsReadAlike() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, compressed);
+    const std::vector<Machine> machines = someMachines(3000);
+    const QByteArray json = machinesExport(machines);
+    const QByteArray body = compressed ? gzipBytes(json) : json;
+    m_server.on("GET", "/api/machines/export",
+                TestServer::Reply::raw(head.replace("%1", QByteArray::number(body.size())) + body));
+    auto service = makeService(m_server.baseUrl() + u"/api"_s);
+    const std::vector<Machine> read = awaitTask(service->getMachines());
+    QCOMPARE(read.size(), machines.size());
+    QVERIFY(read == machines);
+    // Every request offers gzip, whether or not the server takes it up.
+    QCOMPARE(m_server.requests().last().header("Accept-Encoding"), QByteArray("gzip"));
+}
+
+void TestApiService::unreadableCompressedAnswers_data() {
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("limit"); // of the inflated body
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    const QByteArray json = machinesExport(someMachines(300));
+    const QByteArray gzip = gzipBytes(json);
+    QByteArray damaged = gzip;
+    for (qsizetype at = damaged.size() / 2; at < damaged.size() / 2 + 16; ++at)
+        damaged[at] = char(~damaged[at]);
+    QTest::newRow("cut off") << QByteArray("gzip") << gzip.first(gzip.size() / 2)
+                             << defaultHttpInflatedBodyLimit << u"The server's compressed answer is cut off"_s
+                             << u"La réponse compressée du serveur est tronquée"_s;
+    QTest::newRow("damaged") << QByteArray("gzip") << damaged << defaultHttpInflatedBodyLimit
+                             << u"The server's compressed answer is damaged"_s
+                             << u"La réponse compressée du serveur est endommagée"_s;
+    QTest::newRow("beyond the limit")
+        << QByteArray("gzip") << gzip << qint64(json.size() / 2)
+        << u"The server's answer is too large once uncompressed"_s
+        << u"La réponse du serveur est trop volumineuse une fois décompressée"_s;
+    QTest::newRow("a coding the client does not read")
+        << QByteArray("br") << gzip << defaultHttpInflatedBodyLimit
+        << u"The server's answer is compressed in a way this application cannot read: br"_s
+        << u"La réponse du serveur est compressée d'une façon que cette application ne sait pas lire\u00A0: br"_s;
+}
+
+void TestApiService::unreadableCompressedAnswers() {
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, limit);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    setHttpInflatedBodyLimit(limit);
+    const auto restore = qScopeGuard([] {
+        setHttpInflatedBodyLimit(defaultHttpInflatedBodyLimit);
+        Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    });
+    m_server.on("GET", "/api/machines/export",
+                TestServer::Reply::raw(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: " + coding +
+                    "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body));
+    auto service = makeService(m_server.baseUrl() + u"/api"_s);
+
+    // A decoding error in the language of the screens, shown as any failure that is not a
+    // connection's.
+    struct InLanguage {
+        QString language;
+        QString text;
+        QString shown;
+    };
+    for (const InLanguage &expected :
+         {InLanguage{u"en-GB"_s, english, u"Error: FormatException: "_s + english},
+          InLanguage{u"fr-FR"_s, french, u"Erreur\u00A0: FormatException: "_s + french}}) {
+        Localization::instance()->setPreferredLanguages({expected.language});
+        const std::exception_ptr failure = awaitFailure(service->getMachines());
+        const auto error = errorAs<DecodingError>(failure);
+        QVERIFY2(error, qPrintable(errorText(failure)));
+        QCOMPARE(error->message(), expected.text);
+        const ErrorInfo info = ErrorInfo::from(failure);
+        QVERIFY(!info.isConnectionError());
+        QCOMPARE(FailureMessages::snackbarText(info, *Localization::instance()->app()), expected.shown);
     }
 }
 

@@ -1,4 +1,4 @@
 zelk_add_test(tst_net SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_net.cpp ${CMAKE_CURRENT_LIST_DIR}/test_certificates.h
   LIBS zelk_shared zelk_test_support)
-zelk_add_test(tst_http_wire SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http_wire.cpp LIBS zelk_shared)
+zelk_add_test(tst_http_wire SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http_wire.cpp LIBS zelk_shared zelk_test_support)
 zelk_add_test(tst_log_text SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_log_text.cpp LIBS zelk_log_text)

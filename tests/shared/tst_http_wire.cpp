@@ -1,11 +1,14 @@
 // The HTTP client's wire format without a socket: the bytes of a request, and the reading of
-// answers that arrive in pieces of any size.
+// answers that arrive in pieces of any size, compressed with gzip or not.
 
+#include "l10n/app_shared_localizations.h"
+#include "net/errors.h"
 #include "net/http_exchange.h"
 #include "net/http_request_encoder.h"
 #include "net/http_response_reader.h"
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
+#include "wire_bytes.h"
 
 #include <QtTest>
 
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void requestsThatCannotBeSent();
     void answerReading_data();
     void answerReading();
+    void compressedAnswers_data();
+    void compressedAnswers();
 };
 
 namespace {
@@ -54,42 +59,51 @@ void TestHttpWire::requestBytes_data() {
         << QByteArray("GET") << QUrl(u"http://127.0.0.1:8081/api/clients"_s) << json << QByteArray()
         << QByteArray(
                "GET /api/clients HTTP/1.1\r\nHost: 127.0.0.1:8081\r\nContent-Type: application/json\r\n"
-               "Authorization: Bearer k1\r\nConnection: close\r\n\r\n");
+               "Authorization: Bearer k1\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("post: length after the caller's headers, then the body")
         << QByteArray("POST") << QUrl(u"http://127.0.0.1:8081/api/clients"_s) << json
         << QByteArray(R"({"name":"Café"})")
         << QByteArray(
                "POST /api/clients HTTP/1.1\r\nHost: 127.0.0.1:8081\r\nContent-Type: application/json\r\n"
-               "Authorization: Bearer k1\r\nContent-Length: 16\r\nConnection: close\r\n\r\n"
+               "Authorization: Bearer k1\r\nContent-Length: 16\r\nAccept-Encoding: gzip\r\nConnection: "
+               "close\r\n\r\n"
                R"({"name":"Café"})");
     QTest::newRow("post without a body says so")
         << QByteArray("POST") << QUrl(u"http://h.test/bin/1/restore"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("POST /bin/1/restore HTTP/1.1\r\nHost: h.test\r\nContent-Length: 0\r\nConnection: "
+        << QByteArray("POST /bin/1/restore HTTP/1.1\r\nHost: h.test\r\nContent-Length: 0\r\nAccept-Encoding: "
+                      "gzip\r\nConnection: "
                       "close\r\n\r\n");
     QTest::newRow("put without a body says so")
         << QByteArray("PUT") << QUrl(u"http://h.test/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("PUT /x HTTP/1.1\r\nHost: h.test\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        << QByteArray("PUT /x HTTP/1.1\r\nHost: h.test\r\nContent-Length: 0\r\nAccept-Encoding: "
+                      "gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("delete without a body has no length")
         << QByteArray("DELETE") << QUrl(u"http://h.test/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("DELETE /x HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "DELETE /x HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("default http port left out of Host")
         << QByteArray("GET") << QUrl(u"http://h.test:80/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET /x HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "GET /x HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("default https port left out of Host")
         << QByteArray("GET") << QUrl(u"https://h.test:443/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET /x HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "GET /x HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("port 80 is not the default for https")
         << QByteArray("GET") << QUrl(u"https://h.test:80/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET /x HTTP/1.1\r\nHost: h.test:80\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "GET /x HTTP/1.1\r\nHost: h.test:80\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("IPv6 host in brackets")
         << QByteArray("GET") << QUrl(u"http://[::1]:8081/x"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET /x HTTP/1.1\r\nHost: [::1]:8081\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "GET /x HTTP/1.1\r\nHost: [::1]:8081\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("no path is the root")
         << QByteArray("GET") << QUrl(u"http://h.test"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET / HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray("GET / HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("fragment stays home")
         << QByteArray("GET") << QUrl(u"http://h.test/x?a=1#part"_s) << HttpHeaders() << QByteArray()
-        << QByteArray("GET /x?a=1 HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray(
+               "GET /x?a=1 HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("percent-encoding byte for byte")
         << QByteArray("GET")
         << joinUrl(u"http://h.test/api"_s, "/site-locations/" + encodeUriComponent(u"uid:salle 1/é"_s) +
@@ -97,36 +111,40 @@ void TestHttpWire::requestBytes_data() {
                                                "?search=" + encodeQueryValue(u"a b&c+d"_s))
         << HttpHeaders() << QByteArray()
         << QByteArray("GET /api/site-locations/uid%3Asalle%201%2F%C3%A9/machines/uid:AB%2012%2F3"
-                      "?search=a+b%26c%2Bd HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+                      "?search=a+b%26c%2Bd HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: "
+                      "close\r\n\r\n");
     QTest::newRow("dot identifiers stay one segment each")
         << QByteArray("DELETE")
         << joinUrl(u"http://h.test/api"_s,
                    "/clients/" + encodePathSegment(u".."_s) + "/sites/" + encodeUriComponent(u"."_s) + "/x")
         << HttpHeaders() << QByteArray()
-        << QByteArray("DELETE /api/clients/%2E%2E/sites/%2E/x HTTP/1.1\r\nHost: h.test\r\nConnection: "
+        << QByteArray("DELETE /api/clients/%2E%2E/sites/%2E/x HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: "
+                      "gzip\r\nConnection: "
                       "close\r\n\r\n");
     QTest::newRow("the base URL's own dot-segments are resolved")
         << QByteArray("GET")
         << joinUrl(u"http://h.test/api/./v2/../v1"_s, "/clients/" + encodePathSegment(u".."_s))
         << HttpHeaders() << QByteArray()
-        << QByteArray("GET /api/v1/clients/%2E%2E HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray("GET /api/v1/clients/%2E%2E HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: "
+                      "gzip\r\nConnection: close\r\n\r\n");
     QTest::newRow("the base URL's trailing dot-dot")
         << QByteArray("GET") << joinUrl(u"http://h.test/api/v2/.."_s, "clients/" + encodePathSegment(u"."_s))
         << HttpHeaders() << QByteArray()
-        << QByteArray("GET /api/clients/%2E HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
+        << QByteArray("GET /api/clients/%2E HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: "
+                      "close\r\n\r\n");
     QTest::newRow("dot-segment at the end, with a query")
         << QByteArray("GET") << joinUrl(u"http://h.test"_s, "/a/" + encodePathSegment(u"."_s) + "?b=..")
         << HttpHeaders() << QByteArray()
-        << QByteArray("GET /a/%2E?b=.. HTTP/1.1\r\nHost: h.test\r\nConnection: close\r\n\r\n");
-    QTest::newRow("framing headers are the client's own")
+        << QByteArray("GET /a/%2E?b=.. HTTP/1.1\r\nHost: h.test\r\nAccept-Encoding: gzip\r\nConnection: "
+                      "close\r\n\r\n");
+    QTest::newRow("framing and content negotiation are the client's own")
         << QByteArray("POST") << QUrl(u"http://h.test/x"_s)
-        << HttpHeaders{{"Host", "elsewhere.test"},
-                       {"content-length", "99"},
-                       {"Transfer-Encoding", "chunked"},
-                       {"Connection", "keep-alive"},
-                       {"X-Kept", "1"}}
+        << HttpHeaders{{"Host", "elsewhere.test"},       {"content-length", "99"},
+                       {"Transfer-Encoding", "chunked"}, {"Connection", "keep-alive"},
+                       {"accept-encoding", "br"},        {"X-Kept", "1"}}
         << QByteArray("ab")
-        << QByteArray("POST /x HTTP/1.1\r\nHost: h.test\r\nX-Kept: 1\r\nContent-Length: 2\r\nConnection: "
+        << QByteArray("POST /x HTTP/1.1\r\nHost: h.test\r\nX-Kept: 1\r\nContent-Length: "
+                      "2\r\nAccept-Encoding: gzip\r\nConnection: "
                       "close\r\n\r\nab");
 }
 
@@ -332,11 +350,163 @@ void TestHttpWire::answerReading() {
         const HttpResponse response = reader.takeResponse();
         QCOMPARE(response.statusCode, status);
         QCOMPARE(response.body, body);
-        // Room after the body, for the JSON reader to parse it where it stands.
-        if (!body.isEmpty())
-            QVERIFY(response.body.capacity() - response.body.size() >= HttpResponse::bodySpareRoom);
         if (!headers.isNull())
             QCOMPARE(headerText(response.headers), headers);
+    }
+}
+
+void TestHttpWire::compressedAnswers_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("closed");  // the connection ends after the bytes
+    QTest::addColumn<qint64>("limit"); // of the inflated body
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("headers"); // "Name: value\n" each, in order; null: not checked
+    QTest::addColumn<QString>("english");    // the DecodingError's text in each language; empty: none
+    QTest::addColumn<QString>("french");
+
+    // An export of some size, with text beyond ASCII.
+    QByteArray json = R"({"machines":[)";
+    for (int i = 0; i < 2000; ++i)
+        json += QByteArray(i ? "," : "") + R"({"serial_number":"SN-)" + QByteArray::number(i) +
+                R"(","customer_id":"café-)" + QByteArray::number(i % 37) + R"("})";
+    json += "]}";
+    const QByteArray gzip = gzipBytes(json);
+    const qint64 noLimit = defaultHttpInflatedBodyLimit;
+    const auto withLength = [](const QByteArray &head, const QByteArray &body) -> QByteArray {
+        return "HTTP/1.1 200 OK\r\n" + head + "Content-Length: " + QByteArray::number(body.size()) +
+               "\r\n\r\n" + body;
+    };
+    const auto read = [&](const char *name, const QByteArray &bytes, bool closed, const QByteArray &body,
+                          qint64 limit, const QByteArray &headers = {}, const QByteArray &method = "GET") {
+        QTest::newRow(name) << method << bytes << closed << limit << body << headers << QString()
+                            << QString();
+    };
+    const auto fails = [&](const char *name, const QByteArray &bytes, bool closed, qint64 limit,
+                           const QString &english, const QString &french) {
+        QTest::newRow(name) << QByteArray("GET") << bytes << closed << limit << QByteArray() << QByteArray()
+                            << u"FormatException: "_s + english << u"FormatException: "_s + french;
+    };
+
+    // Inflated whatever frames the body; the head stays as it came, its length the compressed one.
+    read("gzip by its length",
+         withLength("Content-Type: application/json\r\nContent-Encoding: gzip\r\n", gzip), false, json,
+         noLimit,
+         "Content-Type: application/json\nContent-Encoding: gzip\nContent-Length: " +
+             QByteArray::number(gzip.size()) + '\n');
+    read("gzip in chunks",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             chunkedBytes(gzip, 1000),
+         false, json, noLimit);
+    read("gzip to the close", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzip, true, json,
+         noLimit);
+    read("x-gzip after identity", withLength("Content-Encoding: identity, x-gzip\r\n", gzip), false, json,
+         noLimit);
+    read("GZIP in capitals in a header of its own",
+         withLength("Content-Encoding: identity\r\ncontent-encoding: GZIP\r\n", gzip), false, json, noLimit);
+    read("one member after another",
+         withLength("Content-Encoding: gzip\r\n", gzipBytes("[1,") + gzipBytes("2]")), false, "[1,2]",
+         noLimit);
+    read("empty gzip body", withLength("Content-Encoding: gzip\r\n", {}), false, "", noLimit);
+    read("identity: the body as sent", withLength("Content-Encoding: identity\r\n", json), false, json, 10);
+    read("inflated to the limit exactly", withLength("Content-Encoding: gzip\r\n", gzip), false, json,
+         json.size());
+    read("a 204 has no body to decode", "HTTP/1.1 204 No Content\r\nContent-Encoding: br\r\n\r\n", false, "",
+         noLimit);
+    read("the answer to HEAD has no body to decode",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 1234\r\n\r\n", false, "", noLimit, {},
+         "HEAD");
+
+    // Gzip that cannot be read, by its length or to the close.
+    const QString cutOffEn = u"The server's compressed answer is cut off"_s;
+    const QString cutOffFr = u"La réponse compressée du serveur est tronquée"_s;
+    const QString damagedEn = u"The server's compressed answer is damaged"_s;
+    const QString damagedFr = u"La réponse compressée du serveur est endommagée"_s;
+    fails("cut off inside the data", withLength("Content-Encoding: gzip\r\n", gzip.first(gzip.size() / 2)),
+          false, noLimit, cutOffEn, cutOffFr);
+    fails("cut off inside the check value", withLength("Content-Encoding: gzip\r\n", gzip.chopped(3)), false,
+          noLimit, cutOffEn, cutOffFr);
+    fails("cut off, to the close", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzip.first(100),
+          true, noLimit, cutOffEn, cutOffFr);
+    QByteArray damaged = gzip;
+    for (qsizetype at = damaged.size() / 2; at < damaged.size() / 2 + 16; ++at)
+        damaged[at] = char(~damaged[at]);
+    fails("damaged data", withLength("Content-Encoding: gzip\r\n", damaged), false, noLimit, damagedEn,
+          damagedFr);
+    QByteArray wrongCheck = gzip;
+    wrongCheck[wrongCheck.size() - 8] = char(~wrongCheck[wrongCheck.size() - 8]); // the CRC-32's first byte
+    fails("wrong check value", withLength("Content-Encoding: gzip\r\n", wrongCheck), false, noLimit,
+          damagedEn, damagedFr);
+    fails("not gzip at all", withLength("Content-Encoding: gzip\r\n", json), false, noLimit, damagedEn,
+          damagedFr);
+    fails("other bytes after the member", withLength("Content-Encoding: gzip\r\n", gzip + "\0\0\0\0"_ba),
+          false, noLimit, damagedEn, damagedFr);
+
+    // Bounded: a body that would inflate beyond the limit fails before it takes the memory.
+    const QString tooLargeEn = u"The server's answer is too large once uncompressed"_s;
+    const QString tooLargeFr = u"La réponse du serveur est trop volumineuse une fois décompressée"_s;
+    fails("one byte beyond the limit", withLength("Content-Encoding: gzip\r\n", gzip), false, json.size() - 1,
+          tooLargeEn, tooLargeFr);
+    fails("a few kilobytes that stand for 16 MiB",
+          withLength("Content-Encoding: gzip\r\n", gzipBytes(QByteArray(16 << 20, '\0'))), false, 1 << 20,
+          tooLargeEn, tooLargeFr);
+
+    // Codings the client cannot read fail with the head, named as the server gave them.
+    const QString unsupportedEn =
+        u"The server's answer is compressed in a way this application cannot read: "_s;
+    const QString unsupportedFr =
+        u"La réponse du serveur est compressée d'une façon que cette application ne sait pas lire\u00A0: "_s;
+    fails("another coding", withLength("Content-Encoding: br\r\n", "x"), false, noLimit,
+          unsupportedEn + u"br"_s, unsupportedFr + u"br"_s);
+    fails("deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: 5000\r\n\r\n", false,
+          noLimit, unsupportedEn + u"deflate"_s, unsupportedFr + u"deflate"_s);
+    fails("gzip twice", withLength("Content-Encoding: gzip, gzip\r\n", gzipBytes(gzip)), false, noLimit,
+          unsupportedEn + u"gzip, gzip"_s, unsupportedFr + u"gzip, gzip"_s);
+    fails("gzip under another coding",
+          withLength("Content-Encoding: gzip\r\nContent-Encoding: zstd\r\n", gzip), false, noLimit,
+          unsupportedEn + u"gzip, zstd"_s, unsupportedFr + u"gzip, zstd"_s);
+}
+
+void TestHttpWire::compressedAnswers() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, closed);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, headers);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    const std::unique_ptr<AppSharedLocalizations> inFrench = AppSharedLocalizations::load(QLocale(u"fr"_s));
+    const auto inEnglishAgain = qScopeGuard([] { AppSharedLocalizations::setInEffect(nullptr); });
+    for (const AppSharedLocalizations *catalogue :
+         {static_cast<AppSharedLocalizations *>(nullptr), inFrench.get()}) {
+        AppSharedLocalizations::setInEffect(catalogue);
+        const QString expectedError = catalogue ? french : english;
+        // The same bytes whole, one by one, and in uneven pieces: gzip data may be cut anywhere.
+        for (const qsizetype piece : {bytes.size(), qsizetype(1), qsizetype(7)}) {
+            const QByteArray context = "pieces of " + QByteArray::number(piece) + " in " +
+                                       AppSharedLocalizations::inEffect().localeName().toLatin1();
+            HttpResponseReader reader(method, limit);
+            QString error;
+            bool complete = false;
+            try {
+                for (qsizetype at = 0; at < bytes.size(); at += piece)
+                    reader.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+                complete = reader.isComplete() || (closed && reader.finishAtClose());
+            } catch (const DecodingError &e) {
+                error = e.toString();
+            }
+            QVERIFY2(error == expectedError, QByteArray(context + ": " + error.toUtf8()).constData());
+            if (!expectedError.isEmpty())
+                continue;
+            QVERIFY2(complete, context.constData());
+            const HttpResponse response = reader.takeResponse();
+            QCOMPARE(response.statusCode, bytes.mid(9, 3).toInt());
+            QCOMPARE(response.body, body);
+            if (!headers.isNull())
+                QCOMPARE(headerText(response.headers), headers);
+        }
     }
 }
 

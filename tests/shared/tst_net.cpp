@@ -11,6 +11,7 @@
 #include "net/transport_error.h"
 #include "net/url_encoding.h"
 #include "test_server.h"
+#include "wire_bytes.h"
 
 #include "test_certificates.h"
 
@@ -897,8 +898,9 @@ void TestNet::requestArrivesAsBuilt() {
         {"Content-Type", "application/json"},
         {"Authorization", "Bearer k1"},
         {"Content-Length", QByteArray::number(body.size())},
+        {"Accept-Encoding", "gzip"},
         {"Connection", "close"},
-    }; // nothing else: no compression offered, no cache or keep-alive negotiation
+    }; // nothing else: gzip is the one coding offered, no cache or keep-alive negotiation
     QCOMPARE(sent.headers, expectedHeaders);
     QCOMPARE(sent.body, body);
 }
@@ -974,15 +976,6 @@ QByteArray noisyBytes(qsizetype size) {
     return bytes;
 }
 
-QByteArray chunked(const QByteArray &body, qsizetype chunkSize) {
-    QByteArray encoded;
-    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
-        const QByteArray chunk = body.mid(at, chunkSize);
-        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
-    }
-    return encoded + "0\r\n\r\n";
-}
-
 } // namespace
 
 void TestNet::largeAnswersArriveWhole_data() {
@@ -1002,7 +995,7 @@ void TestNet::largeAnswersArriveWhole() {
     const QByteArray body = noisyBytes(5 * 1024 * 1024 + 17);
     TestServer server;
     QVERIFY(server.listen());
-    const QByteArray encoded = framing == 1 ? chunked(body, 65536 - 5) : body;
+    const QByteArray encoded = framing == 1 ? chunkedBytes(body, 65536 - 5) : body;
     server.on(
         "GET", "/api/report",
         TestServer::Reply::raw(head.replace("%1", QByteArray::number(body.size())) + encoded, closeAfter));

@@ -48,6 +48,12 @@ Localization *Localization::instance() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
         instance->followLocale1(QDBusConnection::systemBus());
 #endif
+        // The shared package's texts made away from any screen (the HTTP client's decoding
+        // errors) follow the language of the process-wide catalogues.
+        Localization *localization = instance;
+        AppSharedLocalizations::setInEffect(localization->shared());
+        connect(localization, &Localization::changed, localization,
+                [localization] { AppSharedLocalizations::setInEffect(localization->shared()); });
     }
     return instance;
 }

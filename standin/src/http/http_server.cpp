@@ -1,5 +1,6 @@
 #include "http/http_server.h"
 
+#include "http/gzip_coding.h"
 #include "standin_log.h"
 #include "utils/log_text.h"
 
@@ -79,6 +80,16 @@ QByteArray methodText(QHttpServerRequest::Method method) {
     default:
         return "OTHER";
     }
+}
+
+// Every Accept-Encoding value of the request, each header's whole.
+QList<QByteArray> acceptEncodingOf(const QHttpServerRequest &request) {
+    QList<QByteArray> values;
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
+            values.append(value);
+    }
+    return values;
 }
 
 } // namespace
@@ -164,11 +175,21 @@ void HttpServer::write(const QHttpServerRequest &request, QTcpSocket *socket, co
         responder.writeBody(QByteArray());
         return;
     }
-    responder.writeHeader("Content-Type",
-                          response.contentType.isEmpty() ? "application/json" : response.contentType);
-    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+    const QByteArray contentType = response.contentType.isEmpty() ? "application/json" : response.contentType;
+    responder.writeHeader("Content-Type", contentType);
+    QByteArray body = response.body;
+    if (contentType.startsWith("application/json") && body.size() >= MinCompressedBytes) {
+        // The same request answers plain or compressed by what it accepts: a cache on the way
+        // must tell the two apart.
+        responder.writeHeader("Vary", "Accept-Encoding");
+        if (acceptsGzip(acceptEncodingOf(request))) {
+            body = gzipCompressed(body);
+            responder.writeHeader("Content-Encoding", "gzip");
+        }
+    }
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
     // An answer to HEAD announces its body but never sends it.
-    responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : response.body);
+    responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : body);
 }
 
 } // namespace zelk::standin

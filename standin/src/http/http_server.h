@@ -15,6 +15,8 @@ namespace zelk::standin {
 // the encoded path into segments, strips the configured prefix, decodes each
 // segment once, and hands the request to its dispatch function. Every failure
 // of a handler becomes a JSON error answer; nothing escapes to the event loop.
+// Every answer leaves through one place, which compresses the JSON ones with gzip
+// when the request accepts it.
 class HttpServer : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -25,6 +27,9 @@ public:
     static constexpr qint64 MaxBodyBytes = 4 * 1024 * 1024;
     // A connection that sends more than this without getting an answer is dropped.
     static constexpr qint64 MaxBufferedBytes = 32 * 1024 * 1024;
+    // JSON answers from this size on go gzip-compressed to a request that accepts gzip; a
+    // smaller one would gain a few hundred bytes at most.
+    static constexpr qsizetype MinCompressedBytes = 1024;
 
     HttpServer(QString name, QStringList pathPrefix, Dispatch dispatch, QObject *parent = nullptr);
 

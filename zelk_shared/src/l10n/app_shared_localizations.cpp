@@ -3,6 +3,17 @@
 #include "app_shared_localizations_en.h"
 #include "app_shared_localizations_fr.h"
 
+namespace {
+
+const AppSharedLocalizations *catalogueInEffect = nullptr;
+
+} // namespace
+
+AppSharedLocalizations::~AppSharedLocalizations() {
+    if (catalogueInEffect == this)
+        catalogueInEffect = nullptr;
+}
+
 QStringList AppSharedLocalizations::supportedLanguages() {
     return {QStringLiteral("en"), QStringLiteral("fr")};
 }
@@ -18,4 +29,15 @@ std::unique_ptr<AppSharedLocalizations> AppSharedLocalizations::load(const QLoca
     if (code == QLatin1String("fr"))
         return std::make_unique<AppSharedLocalizationsFr>();
     throw UnsupportedLocaleError(QStringLiteral("AppSharedLocalizations"), locale);
+}
+
+const AppSharedLocalizations &AppSharedLocalizations::inEffect() {
+    if (catalogueInEffect)
+        return *catalogueInEffect;
+    static const AppSharedLocalizationsEn english;
+    return english;
+}
+
+void AppSharedLocalizations::setInEffect(const AppSharedLocalizations *catalogue) {
+    catalogueInEffect = catalogue;
 }

@@ -14,6 +14,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,7 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
 namespace {
 
 std::chrono::milliseconds idleTimeSetting = defaultHttpIdleTime;
+qint64 inflatedBodyLimitSetting = defaultHttpInflatedBodyLimit;
 
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
@@ -58,6 +60,14 @@ void setHttpIdleTime(std::chrono::milliseconds idleTime) {
     idleTimeSetting = idleTime;
 }
 
+qint64 httpInflatedBodyLimit() {
+    return inflatedBodyLimitSetting;
+}
+
+void setHttpInflatedBodyLimit(qint64 bytes) {
+    inflatedBodyLimitSetting = std::max<qint64>(bytes, 0);
+}
+
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
     using Stage = TransportError::Stage;
     const QByteArray message = encodeHttpRequest(request);
@@ -84,7 +94,7 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
 
     // Written once: whatever happens next, the request is never sent again.
     socket->write(message);
-    HttpResponseReader reader(request.method);
+    HttpResponseReader reader(request.method, httpInflatedBodyLimit());
     for (;;) {
         const QByteArray received = watch.takeReceived();
         if (!received.isEmpty()) {

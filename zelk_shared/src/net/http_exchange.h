@@ -1,8 +1,10 @@
 #pragma once
 // One HTTP exchange on the UI thread's event loop: one connection, one request written once,
-// one answer. No retry, no cache, no compression and no redirect following, so the caller sees
-// exactly what the server said. The only time limit is the idle time: a server that stops
-// sending is given up, one that keeps sending, however slowly, never is.
+// one answer. No retry, no cache and no redirect following, so the caller sees exactly what the
+// server said; the one thing undone on the way is gzip, which every request offers (the export
+// of a 100,000-machine fleet travels as 2 MB instead of 32) and whose answers arrive inflated.
+// The only time limit is the idle time: a server that stops sending is given up, one that
+// keeps sending, however slowly, never is.
 //
 // Why not QNetworkAccessManager: in Qt 6.4 it sends a request again, once, when the connection
 // drops before the answer begins, POST, PUT and DELETE included, and no setting turns that
@@ -29,13 +31,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    // Room kept free after the body of an answer read from a connection, so that the JSON
-    // reader parses it where it stands rather than copy tens of megabytes first.
-    static constexpr qsizetype bodySpareRoom = 64;
-
     int statusCode = 0;
-    QByteArray body;
-    HttpHeaders headers;
+    QByteArray body;     // inflated when it came compressed
+    HttpHeaders headers; // as received
 
     QByteArray header(QByteArrayView name) const; // case-insensitive; empty when absent
 };
@@ -48,11 +46,21 @@ constexpr std::chrono::milliseconds defaultHttpIdleTime = std::chrono::seconds(3
 std::chrono::milliseconds httpIdleTime();
 void setHttpIdleTime(std::chrono::milliseconds idleTime);
 
+// The most bytes an answer's gzip body may inflate to; a body that would grow beyond it fails
+// with a DecodingError rather than take the machine's memory (gzip shrinks long runs of the
+// same bytes a thousandfold). The export of a 100,000-machine fleet is some 32 MB of JSON: 1 GiB
+// leaves room for fleets thirty times as large. One setting for the whole process, unless a
+// test lowers it.
+constexpr qint64 defaultHttpInflatedBodyLimit = qint64(1) << 30;
+qint64 httpInflatedBodyLimit();
+void setHttpInflatedBodyLimit(qint64 bytes);
+
 // Sends the request over a connection of its own ("Connection: close"; TLS with the system's
 // CA certificates for https) and waits for the whole answer. Throws TransportError when no
-// usable answer came back, or nothing came for the idle time; an answer with any status is
-// returned. The request is written exactly once: a connection that breaks or falls idle is
-// reported, never retried.
+// usable answer came back, or nothing came for the idle time, and DecodingError when its body
+// came compressed in a way that cannot be read (see HttpResponseReader); an answer with any
+// status is returned. The request is written exactly once: a connection that breaks or falls
+// idle is reported, never retried.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // The body as text: UTF-8 for "application/json" without a charset, the declared charset when

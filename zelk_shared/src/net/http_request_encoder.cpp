@@ -16,7 +16,8 @@ bool isFieldValue(QByteArrayView text) {
 }
 
 bool isClientOwned(QByteArrayView name) {
-    for (QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection"}) {
+    for (QByteArrayView own :
+         {"host", "content-length", "transfer-encoding", "accept-encoding", "connection"}) {
         if (name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -87,6 +88,8 @@ QByteArray encodeHttpRequest(const HttpRequest &request) {
     }
     if (!request.body.isEmpty() || expectsBody(request.method))
         head += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    // The answer's body may come gzip-compressed: the response reader inflates it.
+    head += "Accept-Encoding: gzip\r\n";
     head += "Connection: close\r\n\r\n";
     return head + request.body;
 }

@@ -1,8 +1,9 @@
 #include "net/http_response_reader.h"
 
+#include "l10n/app_shared_localizations.h"
+#include "net/errors.h"
 #include "net/http_token.h"
 #include "net/transport_error.h"
-#include "utils/large_pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,8 +54,9 @@ qint64 contentLength(const HttpHeaders &headers) {
 
 } // namespace
 
-HttpResponseReader::HttpResponseReader(QByteArrayView requestMethod)
-    : m_headRequest(requestMethod == "HEAD") {}
+HttpResponseReader::HttpResponseReader(QByteArrayView requestMethod, qint64 inflatedBodyLimit)
+    : m_headRequest(requestMethod == "HEAD")
+    , m_inflatedBodyLimit(inflatedBodyLimit) {}
 
 void HttpResponseReader::feed(QByteArrayView bytes) {
     if (m_state == State::Complete)
@@ -68,7 +70,7 @@ void HttpResponseReader::feed(QByteArrayView bytes) {
 
 bool HttpResponseReader::finishAtClose() {
     if (m_state == State::BodyToClose)
-        m_state = State::Complete;
+        finishBody();
     return m_state == State::Complete;
 }
 
@@ -78,9 +80,6 @@ bool HttpResponseReader::hasHead() const {
 
 HttpResponse HttpResponseReader::takeResponse() {
     Q_ASSERT(isComplete());
-    QByteArray &body = m_response.body;
-    if (!body.isEmpty() && body.capacity() - body.size() < HttpResponse::bodySpareRoom)
-        body.reserve(body.size() + HttpResponse::bodySpareRoom);
     return std::move(m_response);
 }
 
@@ -106,15 +105,19 @@ bool HttpResponseReader::step() {
         if (available == 0)
             return false;
         const qsizetype count = qsizetype(std::min<qint64>(m_remaining, available));
-        m_response.body.append(QByteArrayView(m_pending).sliced(m_position, count));
+        appendBody(QByteArrayView(m_pending).sliced(m_position, count));
         m_position += count;
         m_remaining -= count;
-        if (m_remaining == 0)
-            m_state = m_state == State::FixedBody ? State::Complete : State::ChunkDataEnd;
+        if (m_remaining == 0) {
+            if (m_state == State::FixedBody)
+                finishBody();
+            else
+                m_state = State::ChunkDataEnd;
+        }
         return true;
     }
     case State::BodyToClose:
-        m_response.body.append(QByteArrayView(m_pending).sliced(m_position));
+        appendBody(QByteArrayView(m_pending).sliced(m_position));
         m_position = m_pending.size();
         return false;
     case State::Complete:
@@ -144,7 +147,7 @@ void HttpResponseReader::readLine(const QByteArray &line) {
         break;
     case State::Trailers:
         if (line.isEmpty())
-            m_state = State::Complete; // the end of the trailers, which are not kept
+            finishBody(); // the end of the trailers, which are not kept
         break;
     default:
         break;
@@ -212,6 +215,7 @@ void HttpResponseReader::startBody() {
         m_state = State::Complete;
         return;
     }
+    startDecoding();
     const QList<QByteArray> codings = listValues(m_response.headers, "transfer-encoding");
     if (!codings.isEmpty()) {
         // Chunked as the last coding frames the body; any other coding runs to the end.
@@ -225,14 +229,55 @@ void HttpResponseReader::startBody() {
         return;
     }
     m_remaining = length;
-    m_state = length == 0 ? State::Complete : State::FixedBody;
-    // Room for the whole body at once, and the spare room after it; a length beyond what any
-    // answer here needs is not taken on trust (the body still grows as it arrives).
-    constexpr qint64 trustedLength = qint64(256) << 20;
-    if (length > 0) {
-        m_response.body.reserve(qsizetype(std::min(length, trustedLength)) + HttpResponse::bodySpareRoom);
-        adviseLargePages(m_response.body.constData(), size_t(m_response.body.capacity()));
+    if (length == 0) {
+        finishBody();
+        return;
     }
+    m_state = State::FixedBody;
+    // Room for the whole body at once; a length beyond what any answer here needs is not taken
+    // on trust (the body still grows as it arrives). A compressed body grows as it inflates.
+    constexpr qint64 trustedLength = qint64(256) << 20;
+    if (!m_inflater)
+        m_response.body.reserve(qsizetype(std::min(length, trustedLength)));
+}
+
+// The content codings the body was sent with, in the order they were applied (RFC 9110 8.4):
+// none, "identity" or one gzip ("x-gzip" is its old name) can be read; any other fails at once,
+// before the body is waited for.
+void HttpResponseReader::startDecoding() {
+    const QList<QByteArray> codings = listValues(m_response.headers, "content-encoding");
+    int gzip = 0;
+    bool other = false;
+    for (const QByteArray &coding : codings) {
+        if (coding.isEmpty() || coding.compare("identity", Qt::CaseInsensitive) == 0)
+            continue;
+        if (coding.compare("gzip", Qt::CaseInsensitive) == 0 ||
+            coding.compare("x-gzip", Qt::CaseInsensitive) == 0)
+            ++gzip;
+        else
+            other = true;
+    }
+    if (other || gzip > 1) {
+        const QString named = QString::fromLatin1(codings.join(", ")).replace(QChar(0), u"\\0"_s);
+        throw DecodingError(AppSharedLocalizations::inEffect().unsupportedAnswerCoding(named));
+    }
+    if (gzip == 1)
+        m_inflater = std::make_unique<HttpGzipInflater>(m_inflatedBodyLimit);
+}
+
+void HttpResponseReader::appendBody(QByteArrayView bytes) {
+    if (m_inflater)
+        m_inflater->inflate(bytes, m_response.body);
+    else
+        m_response.body.append(bytes);
+}
+
+void HttpResponseReader::finishBody() {
+    if (m_inflater) {
+        m_inflater->finish();
+        m_inflater.reset();
+    }
+    m_state = State::Complete;
 }
 
 void HttpResponseReader::readChunkSize(const QByteArray &line) {

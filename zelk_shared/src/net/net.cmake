@@ -8,6 +8,7 @@ target_sources(zelk_shared PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/http_token.h
   ${CMAKE_CURRENT_LIST_DIR}/http_request_encoder.h ${CMAKE_CURRENT_LIST_DIR}/http_request_encoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_response_reader.h ${CMAKE_CURRENT_LIST_DIR}/http_response_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/http_gzip_inflater.h ${CMAKE_CURRENT_LIST_DIR}/http_gzip_inflater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket_watch.h ${CMAKE_CURRENT_LIST_DIR}/socket_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/url_encoding.h ${CMAKE_CURRENT_LIST_DIR}/url_encoding.cpp
 )

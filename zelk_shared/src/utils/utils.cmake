@@ -3,6 +3,4 @@ target_sources(zelk_shared PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/preferences.h ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display_text.h ${CMAKE_CURRENT_LIST_DIR}/display_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/id_generator.h ${CMAKE_CURRENT_LIST_DIR}/id_generator.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/large_pages.h ${CMAKE_CURRENT_LIST_DIR}/large_pages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/prefetch.h
 )
