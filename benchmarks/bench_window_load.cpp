@@ -7,7 +7,7 @@
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_BUILD_BENCHMARKS=ON
 //   cmake --build build --parallel 4 --target bench_window_load zelk-standin
 //   dbus-run-session -- bash scripts/test-session.sh build/benchmarks/bench_window_load [--data FOLDER]
-//       [--loads N] [--standin PATH]
+//       [--loads N] [--later SECONDS] [--standin PATH]
 //   dbus-run-session -- bash scripts/test-session.sh build/benchmarks/bench_window_load --bare
 //
 // The stand-in (the build's zelk-standin unless --standin names another) serves FOLDER, seeded
@@ -15,18 +15,21 @@
 // temporary folder is seeded for the run (a few seconds). The app starts as its main() starts
 // it, pairs (the stand-in's demo mode approves the code by itself) and opens the dashboard;
 // then the benchmark goes N times (default 5) from the dashboard to the machines list and back
-// through the sidebar, and once more to the machines list.
+// through the sidebar, and once more to the machines list; each screen, once opened, is loaded
+// a second time as its Refresh button does (its lists replaced by new ones).
 //
 // Lateness: a 4 ms timer on the window's thread; how much later than 4 ms a tick comes is how
-// long the thread was kept from drawing a frame or taking an input event. For each screen change
-// the largest lateness is given over three stretches: opening (from the sidebar's choice until
-// the screen's load has started: the old screen torn down, the new one made), loading (until
-// the load has ended, its lists applied), showing (the 500 ms after it: the list's first
-// frames). The largest interval between two frames while the busy indicator turns (loading) is
-// given too. The goal: no frame delayed by more than 20 ms while a load runs (loading and
-// showing).
+// long the thread was kept from preparing a frame or taking an input event. (The intervals
+// between swapped frames would not show it: with the threaded render loop the busy indicator
+// turns on the render thread while the window's thread is held.) For each screen change or
+// refresh the largest lateness is given over three stretches: opening (from the sidebar's
+// choice until the screen's load has started: the old screen torn down, the new one made),
+// loading (until the load has ended, its lists applied), showing (the 500 ms after it: the
+// list's first frames). The goal: no frame delayed by more than 20 ms while a load runs
+// (loading and showing).
 //
-// Memory: VmRSS of /proc/self/status once the last machines list is shown and 3 s have passed;
+// Memory: VmRSS of /proc/self/status once the last machines list is shown and 3 s have passed,
+// and with --later that many seconds after it (the window left alone meanwhile);
 // --bare gives the same for a process that shows nothing but an empty Qt Quick window of the
 // app window's size.
 
@@ -58,7 +61,6 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include <sys/prctl.h>
@@ -113,34 +115,6 @@ private:
     std::vector<qint64> m_ticks;
 };
 
-// When the window's frames were swapped (on the render thread with the threaded render loop).
-class FrameLog {
-public:
-    explicit FrameLog(QQuickWindow *window) {
-        m_swaps.reserve(1 << 16);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                const std::lock_guard lock(m_mutex);
-                m_swaps.push_back(now());
-            },
-            Qt::DirectConnection);
-    }
-    // The largest interval between two swaps that ended within (from, to].
-    double worstMs(qint64 from, qint64 to) {
-        const std::lock_guard lock(m_mutex);
-        qint64 worst = 0;
-        for (size_t i = 1; i < m_swaps.size(); ++i)
-            if (m_swaps[i] > from && m_swaps[i] <= to)
-                worst = std::max(worst, m_swaps[i] - m_swaps[i - 1]);
-        return ms(worst);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<qint64> m_swaps;
-};
-
 bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
     const qint64 deadline = now() + qint64(timeoutMs) * 1'000'000;
     while (!done()) {
@@ -193,7 +167,6 @@ struct Change {
     double opening = 0;
     double loading = 0;
     double showing = 0;
-    double frames = 0; // the largest interval between frames while loading
     double loadMs = 0; // how long the load took
 };
 
@@ -201,8 +174,31 @@ struct Run {
     QQuickWindow *window = nullptr;
     DashboardController *shell = nullptr;
     Ticker *ticker = nullptr;
-    FrameLog *frames = nullptr;
 };
+
+// Waits for the load of the controller that started at started, and the 500 ms after it.
+bool measureLoad(const Run &run, QPointer<ScreenController> controller, qint64 started, Change &measured) {
+    qint64 loaded = 0;
+    const QMetaObject::Connection watching =
+        QObject::connect(controller, &ScreenController::loadingChanged, controller, [&loaded, controller] {
+            if (!controller->isLoading())
+                loaded = now();
+        });
+    if (!waitUntil([&] { return loaded != 0 || !controller; }, 120000) || !controller) {
+        std::fprintf(stderr, "the screen did not load\n");
+        return false;
+    }
+    QObject::disconnect(watching);
+    if (!controller->loadError().isNull()) {
+        std::fprintf(stderr, "the screen failed to load: %s\n", qPrintable(controller->loadError().text()));
+        return false;
+    }
+    waitFor(showingMs);
+    measured.loading = run.ticker->worstMs(started, loaded);
+    measured.showing = run.ticker->worstMs(loaded, now());
+    measured.loadMs = ms(loaded - started);
+    return true;
+}
 
 // Chooses the sidebar's entry of the screen whose controller is a Controller and measures the
 // screen's opening, its load and its first frames.
@@ -219,35 +215,19 @@ template <typename Controller> bool change(const Run &run, int index, Change &me
         return false;
     }
     const qint64 started = now();
-    qint64 loaded = 0;
-    QObject::connect(controller, &ScreenController::loadingChanged, controller, [&loaded, controller] {
-        if (!controller->isLoading())
-            loaded = now();
-    });
-    if (!waitUntil([&] { return loaded != 0 || !controller; }, 120000) || !controller) {
-        std::fprintf(stderr, "the screen %d did not load\n", index);
-        return false;
-    }
-    if (!controller->loadError().isNull()) {
-        std::fprintf(stderr, "the screen %d failed to load: %s\n", index,
-                     qPrintable(controller->loadError().text()));
-        return false;
-    }
-    waitFor(showingMs);
-    const qint64 shown = now();
-    QObject::disconnect(controller, &ScreenController::loadingChanged, controller, nullptr);
     measured.opening = run.ticker->worstMs(chosen, started);
-    measured.loading = run.ticker->worstMs(started, loaded);
-    measured.showing = run.ticker->worstMs(loaded, shown);
-    measured.frames = run.frames->worstMs(started, loaded);
-    measured.loadMs = ms(loaded - started);
-    return true;
+    return measureLoad(run, controller.data(), started, measured);
 }
 
-void print(const char *screen, int number, const Change &c) {
-    std::printf("%-10s #%d  opening %6.1f ms  loading %6.1f ms  showing %6.1f ms  | frames %6.1f ms | load "
-                "%6.0f ms\n",
-                screen, number, c.opening, c.loading, c.showing, c.frames, c.loadMs);
+// The screen shown loads again, as its Refresh button does: the lists it holds are replaced.
+template <typename Controller> bool refresh(const Run &run, Change &measured) {
+    QPointer<Controller> controller = run.window->findChild<Controller *>();
+    if (!controller)
+        return false;
+    const qint64 started = now();
+    controller->reload();
+    measured.opening = 0;
+    return measureLoad(run, controller.data(), started, measured);
 }
 
 double median(std::vector<double> values) {
@@ -256,20 +236,19 @@ double median(std::vector<double> values) {
 }
 
 void summarize(const char *screen, const std::vector<Change> &changes) {
-    std::vector<double> opening, loading, showing, frames;
+    std::vector<double> opening, loading, showing;
     for (const Change &c : changes) {
         opening.push_back(c.opening);
         loading.push_back(c.loading);
         showing.push_back(c.showing);
-        frames.push_back(c.frames);
     }
+    const auto worst = [](const std::vector<double> &values) {
+        return *std::max_element(values.begin(), values.end());
+    };
     std::printf(
-        "%-10s median / worst: opening %.1f / %.1f ms, loading %.1f / %.1f ms, showing %.1f / %.1f ms, "
-        "frames %.1f / %.1f ms\n",
-        screen, median(opening), *std::max_element(opening.begin(), opening.end()), median(loading),
-        *std::max_element(loading.begin(), loading.end()), median(showing),
-        *std::max_element(showing.begin(), showing.end()), median(frames),
-        *std::max_element(frames.begin(), frames.end()));
+        "%-21s median / worst: opening %.1f / %.1f ms, loading %.1f / %.1f ms, showing %.1f / %.1f ms\n",
+        screen, median(opening), worst(opening), median(loading), worst(loading), median(showing),
+        worst(showing));
 }
 
 int bare() {
@@ -282,7 +261,7 @@ int bare() {
     return 0;
 }
 
-int app(const QString &standin, QString folder, int loads) {
+int app(const QString &standin, QString folder, int loads, int laterSeconds) {
     QTemporaryDir scratch;
     if (folder.isEmpty())
         folder = scratch.path();
@@ -317,9 +296,7 @@ int app(const QString &standin, QString folder, int loads) {
     Run run;
     run.window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     Ticker ticker;
-    FrameLog frames(run.window);
     run.ticker = &ticker;
-    run.frames = &frames;
 
     // Pairing (approved by the stand-in), then the dashboard's first load.
     if (!waitUntil([&] { return (run.shell = run.window->findChild<DashboardController *>()) != nullptr; },
@@ -338,34 +315,55 @@ int app(const QString &standin, QString folder, int loads) {
     }
     waitFor(1000);
 
-    std::vector<Change> machines;
-    std::vector<Change> dashboard;
+    // Each screen opened from the sidebar, then loaded again with Refresh.
+    struct Series {
+        const char *name;
+        std::vector<Change> changes;
+    };
+    Series machines{"machines"}, machinesAgain{"machines, refreshed"}, dashboard{"dashboard"},
+        dashboardAgain{"dashboard, refreshed"};
+    const auto step = [](Series &series, bool measured, const Change &c) {
+        if (!measured)
+            return false;
+        series.changes.push_back(c);
+        std::printf(
+            "%-21s #%zu  opening %6.1f ms  loading %6.1f ms  showing %6.1f ms  (the load took %.0f ms)\n",
+            series.name, series.changes.size(), c.opening, c.loading, c.showing, c.loadMs);
+        return true;
+    };
     for (int i = 1; i <= loads + 1; ++i) {
         Change c;
-        if (!change<MachinesListController>(run, 2, c))
+        if (!step(machines, change<MachinesListController>(run, 2, c), c) ||
+            !step(machinesAgain, refresh<MachinesListController>(run, c), c))
             return 1;
-        print("machines", i, c);
-        machines.push_back(c);
         if (i > loads)
             break;
-        if (!change<DashboardHomeController>(run, 0, c))
+        if (!step(dashboard, change<DashboardHomeController>(run, 0, c), c) ||
+            !step(dashboardAgain, refresh<DashboardHomeController>(run, c), c))
             return 1;
-        print("dashboard", i, c);
-        dashboard.push_back(c);
     }
-    summarize("machines", machines);
-    summarize("dashboard", dashboard);
-    double worst = 0;
-    for (const auto *list : {&machines, &dashboard})
-        for (const Change &c : *list)
-            worst = std::max({worst, c.loading, c.showing});
-    std::printf("goal, no frame delayed by more than %.0f ms while loading and showing: %s (worst %.1f ms)\n",
-                goalMs, worst <= goalMs ? "met" : "not met", worst);
+    for (const Series *series : {&machines, &machinesAgain, &dashboard, &dashboardAgain})
+        summarize(series->name, series->changes);
+    // The first machines list of the process also makes its cards' QML for the first time.
+    const auto worstOf = [](const Change &c) { return std::max(c.loading, c.showing); };
+    const double first = worstOf(machines.changes.front());
+    double later = 0;
+    for (const Series *series : {&machines, &machinesAgain, &dashboard, &dashboardAgain})
+        for (size_t i = series == &machines ? 1 : 0; i < series->changes.size(); ++i)
+            later = std::max(later, worstOf(series->changes[i]));
+    std::printf(
+        "goal, no frame delayed by more than %.0f ms while loading and showing: %s (the first machines "
+        "list of the process %.1f ms, every other load %.1f ms)\n",
+        goalMs, std::max(first, later) <= goalMs ? "met" : "not met", first, later);
 
     waitFor(settleMs);
     auto *list = run.window->findChild<MachinesListController *>();
     std::printf("VmRSS, the app with %d machines listed: %.1f MB\n", list ? list->machineCount() : 0,
                 residentMb());
+    if (laterSeconds > 0) {
+        waitFor(laterSeconds * 1000);
+        std::printf("VmRSS, %d s later: %.1f MB\n", laterSeconds, residentMb());
+    }
 
     engine.clearComponentCache();
     ZelkFleetApp::shutdown();
@@ -395,5 +393,5 @@ int main(int argc, char *argv[]) {
     const QString standin =
         option(u"--standin"_s).isEmpty() ? QStringLiteral(ZELK_STANDIN_EXECUTABLE) : option(u"--standin"_s);
     const int loads = option(u"--loads"_s).isEmpty() ? 5 : option(u"--loads"_s).toInt();
-    return app(standin, option(u"--data"_s), std::max(1, loads));
+    return app(standin, option(u"--data"_s), std::max(1, loads), option(u"--later"_s).toInt());
 }
