@@ -18,8 +18,8 @@
 // shown, the load is still the newest) cover the wait for the worker as well.
 //
 // There is one worker thread: pieces of work run one after the other in the order given, the
-// JSON reader of that thread keeps its buffers for the next answer, and the thread, with them,
-// ends after a while without work.
+// JSON reader of that thread keeps its buffers for the next answer of a load, and the thread,
+// with them, ends 2 s after its last work.
 
 #include "core/state/outcome.h"
 
