@@ -179,7 +179,8 @@ void TestLostAnswerEndToEnd::machineCreatedOnceThoughItsAnswerWasLost() {
         return loads;
     };
     QTRY_COMPARE(loadsAfterTheCreate(), 1);
-    QVERIFY(Ui::find(window, u"machineForm"_s));
+    // Shown again once that load's answers are read (on the worker thread) and applied.
+    QTRY_VERIFY(Ui::find(window, u"machineForm"_s));
     QVERIFY(!Ui::find(window, u"serialNumberField"_s)->isEnabled());
     QVERIFY(!Ui::find(window, u"clientDropdown"_s)->property("displayText").toString().isEmpty());
     QVERIFY(Ui::saveScreenshot(window, QStringLiteral(ZELK_SCREENSHOT_DIR), u"machine-create-answer-lost"_s));

@@ -226,6 +226,8 @@ private Q_SLOTS:
     void deleteLeavesOrClosesThePanel();
     void deleteCancelledOrFailing();
     void newerLoadWinsOverAnOlderOneFinishingLast();
+    void filtersChangedDuringALoadApplyToItsLists_data();
+    void filtersChangedDuringALoadApplyToItsLists();
     void destroyedMidFlight_data();
     void destroyedMidFlight();
     void serviceGoneMidLoad();
@@ -1494,6 +1496,33 @@ void TestMachinesListController::newerLoadWinsOverAnOlderOneFinishingLast() {
     QCOMPARE(controller->machineCount(), 0);
     QVERIFY(shownSerials(*controller).isEmpty());
     QVERIFY(controller->loadError().isNull());
+}
+
+void TestMachinesListController::filtersChangedDuringALoadApplyToItsLists_data() {
+    QTest::addColumn<QStringList>("typed"); // the search texts typed, in turn, while the load runs
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("nothing typed") << QStringList() << allInOrder;
+    QTest::newRow("a search typed") << QStringList{u"brew"_s}
+                                    << QStringList{u"brew-777"_s, u"SN-100"_s, u"SN-400"_s};
+    QTest::newRow("typed, then cleared") << QStringList{u"brew"_s, QString()} << allInOrder;
+}
+
+void TestMachinesListController::filtersChangedDuringALoadApplyToItsLists() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, shown);
+    auto controller = loadedController();
+    QVERIFY(controller);
+    // The load prepares what the filters held as it started show of its lists; a search typed
+    // meanwhile is what the new lists are shown with.
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 300));
+    controller->loadData();
+    QVERIFY(controller->isLoading());
+    for (const QString &text : typed)
+        controller->setSearchText(text);
+    QTRY_VERIFY(!controller->isLoading());
+    QVERIFY(controller->loadError().isNull());
+    QCOMPARE(shownSerials(*controller), shown);
+    QCOMPARE(controller->machineCount(), 7);
 }
 
 void TestMachinesListController::destroyedMidFlight_data() {

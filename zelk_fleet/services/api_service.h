@@ -3,6 +3,7 @@
 // answers into values or errors. One instance lives for the whole process.
 
 #include "core/records/record_reader.h"
+#include "core/state/worker.h"
 #include "features/bin/models/bin_models.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
@@ -76,7 +77,8 @@ public:
     // The endpoint patterns every resource operation follows. Paths are already encoded.
 
     // GET through handleResponse; the member under key must be an array of objects (absent or
-    // null is an empty list); each element is read by Record::fromJson.
+    // null is an empty list); each element is read by Record::fromJson. The answer is read on
+    // the worker thread (onWorker).
     template <typename Record> QCoro::Task<std::vector<Record>> exportRead(QByteArray path, QString key);
     // GET through handleResponse: the whole object.
     QCoro::Task<JsonValue::Object> objectRead(QByteArray path);
@@ -137,7 +139,8 @@ public:
     // GET /machines/export through handleResponse: every machine of "machines" (absent or null:
     // none) in the server's order, soft-deleted ones included; one bad element fails the whole
     // call. Writes diagnostic lines to the "zelk.api" debug log: the first three raw elements,
-    // the first three machines read, and how many machines have a type name.
+    // the first three machines read, and how many machines have a type name. The answer is read
+    // on the worker thread.
     QCoro::Task<std::vector<Machine>> getMachines();
     // POST /admin/machines, exactly 201. The machine returned is the serial_number of the
     // answer (which must be a text: the server's choice when none was sent) with customer_id,
@@ -152,6 +155,7 @@ public:
     // The enumerations export and machine types (api_service_enums.cpp).
     // getEnums: any 2xx answer (an empty body is an empty export), read as EnumsData; after a
     // good read it logs the first three machine types and their total to the zelk.api category.
+    // The answer is read on the worker thread.
     QCoro::Task<EnumsData> getEnums();
     // A machine type is addressed by its name, sent as given (callers trim it) and encoded as
     // one path segment. Each call accepts exactly one status: 201, 200 and 204. The create is
@@ -254,8 +258,11 @@ std::vector<Record> ApiService::readExportList(const HttpResponse &response, QSt
 
 template <typename Record>
 QCoro::Task<std::vector<Record>> ApiService::exportRead(QByteArray path, QString key) {
-    const HttpResponse response = co_await send("GET", path);
-    co_return readExportList<Record>(response, key);
+    HttpResponse response = co_await send("GET", path);
+    QCoro::Task<std::vector<Record>> reading = onWorker(
+        [](HttpResponse answer, QString member) { return readExportList<Record>(answer, member); },
+        std::move(response), std::move(key));
+    co_return co_await std::move(reading);
 }
 
 template <typename Record> QCoro::Task<std::vector<Record>> ApiService::exactReadList(QByteArray path) {

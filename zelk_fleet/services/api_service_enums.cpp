@@ -42,8 +42,10 @@ void logMachineTypes(const EnumsData &enums) {
 } // namespace
 
 QCoro::Task<EnumsData> ApiService::getEnums() {
-    const HttpResponse response = co_await send("GET", "/enums/export");
-    EnumsData enums = readAnswer<EnumsData>(response);
+    HttpResponse response = co_await send("GET", "/enums/export");
+    // Read on the worker thread; logged here.
+    QCoro::Task<EnumsData> reading = onWorker(&ApiService::readAnswer<EnumsData>, std::move(response));
+    EnumsData enums = co_await std::move(reading);
     logMachineTypes(enums);
     co_return enums;
 }

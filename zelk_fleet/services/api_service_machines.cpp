@@ -27,12 +27,11 @@ QString orNull(const std::optional<QString> &text) {
 // How many leading elements and machines the export's diagnostic lines show.
 constexpr size_t loggedMachines = 3;
 
-} // namespace
-
-QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
-    const HttpResponse response = co_await send("GET", "/machines/export");
-    std::vector<Machine> machines =
-        readExportList<Machine>(response, u"machines", [](size_t index, const JsonElement &element) {
+// The machines of the export, read on the worker thread; the raw elements' lines are written
+// from there (the log takes lines from any thread).
+std::vector<Machine> readMachines(HttpResponse response) {
+    return ApiService::readExportList<Machine>(
+        response, u"machines", [](size_t index, const JsonElement &element) {
             if (index >= loggedMachines)
                 return;
             QString raw;
@@ -43,6 +42,14 @@ QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
             }
             qCDebug(lcApi).noquote().nospace() << "🔍 [API-DEBUG] Raw machine[" << index << "]: " << raw;
         });
+}
+
+} // namespace
+
+QCoro::Task<std::vector<Machine>> ApiService::getMachines() {
+    HttpResponse response = co_await send("GET", "/machines/export");
+    QCoro::Task<std::vector<Machine>> reading = onWorker(readMachines, std::move(response));
+    std::vector<Machine> machines = co_await std::move(reading);
 
     qsizetype withTypeName = 0;
     for (size_t i = 0; i < machines.size(); ++i) {

@@ -1,10 +1,12 @@
 // The state every screen controller shares, against a loopback main server: a load applies
 // only the newest answer, every error kind ends in the load-failure state, an operation marks
 // the screen busy and reports through the snackbar (and loads the screen again when it failed
-// on the connection), and nothing happens once the controller is gone.
+// on the connection), and nothing happens once the controller is gone, also when the screen is
+// closed or loaded anew while its answer is being read on the worker thread.
 
 #include "await_task.h"
 #include "core/state/screen_controller.h"
+#include "core/state/worker.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "net/errors.h"
@@ -15,12 +17,68 @@
 #include "widgets/snackbar_queue.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(TestServer::Reply)
+
+namespace {
+
+// A thing whose reading waits until the test lets it go, when it is read off the window's
+// thread: the test closes the screen, or loads it anew, while the answer is being read.
+struct HeldThing {
+    QString name;
+
+    static inline std::atomic<int> begun = 0; // elements whose reading has begun
+    static inline QSemaphore letGo{0};        // taken before each element is read
+    static inline std::atomic<bool> readOnWindowThread = false;
+
+    static HeldThing fromJson(const RecordReader &json) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            readOnWindowThread = true; // and not held: nothing would let it go
+        } else {
+            ++begun;
+            letGo.acquire();
+        }
+        return {json.text(u"name")};
+    }
+};
+
+// A screen loading held things; what it applies goes to a list of the test's, not to the
+// controller, so that an answer applied to a closed screen shows there.
+class HeldThingsController : public ScreenController {
+public:
+    HeldThingsController(ApiService *api, QStringList *applied)
+        : m_api(api)
+        , m_applied(applied) {}
+
+    void load(QByteArray path) {
+        runLoad(m_api->exportRead<HeldThing>(path, u"things"_s),
+                [applied = m_applied](std::vector<HeldThing> list) {
+                    for (const HeldThing &thing : list)
+                        applied->append(thing.name);
+                });
+    }
+
+private:
+    ApiService *m_api;
+    QStringList *m_applied;
+};
+
+// What happens while the older answer is read on the worker.
+enum class Meanwhile { ScreenClosed, NewerLoad };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Meanwhile)
 
 class TestScreenController : public QObject {
     Q_OBJECT
@@ -35,6 +93,8 @@ private Q_SLOTS:
     void everyErrorKindEndsTheLoad();
     void errorOfTheApplyStepEndsTheLoad();
     void aClosedScreenIsLeftAlone();
+    void answerReadOnTheWorker_data();
+    void answerReadOnTheWorker();
     void operationSuccessShowsItsMessageAndReloads();
     void operationFailureShowsTheFailureSnackbar_data();
     void operationFailureShowsTheFailureSnackbar();
@@ -208,6 +268,55 @@ void TestScreenController::aClosedScreenIsLeftAlone() {
     QTest::qWait(600);
     QVERIFY(!guard);
     QVERIFY(!SnackbarQueue::instance()->isActive()); // no failure shown for a closed screen
+}
+
+void TestScreenController::answerReadOnTheWorker_data() {
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<QStringList>("applied");
+    QTest::newRow("the screen closed") << Meanwhile::ScreenClosed << QStringList();
+    QTest::newRow("a newer load started") << Meanwhile::NewerLoad << QStringList{u"new"_s};
+}
+
+void TestScreenController::answerReadOnTheWorker() {
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(QStringList, applied);
+    HeldThing::begun = 0;
+    HeldThing::letGo.tryAcquire(HeldThing::letGo.available());
+    HeldThing::readOnWindowThread = false;
+    // A check that fails leaves no reading held, which would keep the worker, and the test, from
+    // ending.
+    const auto letAllGo = qScopeGuard([] { HeldThing::letGo.release(16); });
+    m_server.on("GET", "/older", TestServer::Reply::json(200, thingsBody("old")));
+    m_server.on("GET", "/newer", TestServer::Reply::json(200, thingsBody("new")));
+
+    QStringList appliedNow;
+    auto *controller = new HeldThingsController(m_api.get(), &appliedNow);
+    QPointer<ScreenController> guard(controller);
+    controller->load("/older");
+    // The answer is in and being read, off the window's thread, which stays free meanwhile.
+    QTRY_VERIFY(HeldThing::begun > 0 || HeldThing::readOnWindowThread);
+    QVERIFY(!HeldThing::readOnWindowThread);
+    QVERIFY(controller->isLoading());
+
+    if (meanwhile == Meanwhile::ScreenClosed) {
+        delete controller;
+        HeldThing::letGo.release();
+    } else {
+        controller->load("/newer");
+        QTRY_COMPARE(m_server.requestsTo("GET", "/newer").size(), 1);
+        HeldThing::letGo.release(2); // the older element, then the newer one
+        QTRY_VERIFY(!controller->isLoading());
+    }
+    QVERIFY(workerPool()->waitForDone(10000));
+    QTest::qWait(50); // the awaiting load resumes on the window's thread
+    QCOMPARE(appliedNow, applied);
+    if (meanwhile == Meanwhile::ScreenClosed) {
+        QVERIFY(!guard);
+    } else {
+        QVERIFY(controller->loadError().isNull());
+        delete controller;
+    }
+    QVERIFY(!SnackbarQueue::instance()->isActive());
 }
 
 void TestScreenController::operationSuccessShowsItsMessageAndReloads() {

@@ -5,6 +5,12 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screen_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/screen_controller.cpp
 )
+# Work that needs no screen state (decoding a large answer, preparing a large list) on the worker
+# thread, awaited from the window's thread.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/worker.h
+  ${CMAKE_CURRENT_LIST_DIR}/worker.cpp
+)
 # A list of named entries edited in place (site locations, signatories): the kit behind the
 # client panel's tabs and the generic site locations screen.
 target_sources(zelk_fleet PRIVATE

@@ -2,6 +2,7 @@
 
 #include "core/models/dependency_state.h"
 #include "core/service_registry.h"
+#include "core/state/worker.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/widgets/machine_completion_rules.h"
@@ -22,18 +23,40 @@ struct HomeData {
     EnumsData enums;
 };
 
-// The three lists, each fetch awaited before the next.
-QCoro::Task<HomeData> fetchHomeData(QPointer<ApiService> api) {
+template <typename Record> std::vector<Record> activeOnly(std::vector<Record> records) {
+    std::erase_if(records, [](const Record &record) { return record.isDeleted(); });
+    return records;
+}
+
+// What a load hands the screen: the active records, the two active sets and the seven counts,
+// made from the fetched lists alone (on the worker thread).
+struct HomeCounts {
+    std::vector<Client> clients;
+    std::vector<Machine> machines;
+    QSet<QString> activeTypeNames;
+    QSet<QString> activeLocationSlugs;
+    DashboardHomeController::BadgeCounts badgeCounts;
+};
+
+HomeCounts countHome(HomeData data) {
+    HomeCounts home;
+    home.clients = activeOnly(std::move(data.clients));
+    home.machines = activeOnly(std::move(data.machines));
+    home.activeTypeNames = MachineBadgeContext::activeTypeNamesOf(data.enums.machineTypes);
+    home.activeLocationSlugs = MachineBadgeContext::activeLocationSlugsOf(data.enums.siteLocations);
+    home.badgeCounts = DashboardHomeController::countBadges(home.clients, home.machines, home.activeTypeNames,
+                                                            home.activeLocationSlugs);
+    return home;
+}
+
+// The three lists, each fetch awaited before the next; then the counts, on the worker thread.
+QCoro::Task<HomeCounts> fetchHomeCounts(QPointer<ApiService> api) {
     HomeData data;
     data.clients = co_await ApiService::require(api).getClients();
     data.machines = co_await ApiService::require(api).getMachines();
     data.enums = co_await ApiService::require(api).getEnums();
-    co_return data;
-}
-
-template <typename Record> std::vector<Record> activeOnly(std::vector<Record> records) {
-    std::erase_if(records, [](const Record &record) { return record.isDeleted(); });
-    return records;
+    QCoro::Task<HomeCounts> counting = onWorker(countHome, std::move(data));
+    co_return co_await std::move(counting);
 }
 
 void addBadge(QVariantList &badges, int count, CompletionLevel level,
@@ -58,18 +81,21 @@ DashboardHomeController::DashboardHomeController(ApiService *api, QObject *paren
 DashboardHomeController::~DashboardHomeController() = default;
 
 void DashboardHomeController::loadData() {
-    runLoad(fetchHomeData(m_api), [this](HomeData data) {
-        m_clients = activeOnly(std::move(data.clients));
-        m_machines = activeOnly(std::move(data.machines));
-        m_activeTypeNames = MachineBadgeContext::activeTypeNamesOf(data.enums.machineTypes);
-        m_activeLocationSlugs = MachineBadgeContext::activeLocationSlugsOf(data.enums.siteLocations);
+    runLoad(fetchHomeCounts(m_api), [this](HomeCounts home) {
+        m_clients = std::move(home.clients);
+        m_machines = std::move(home.machines);
+        m_activeTypeNames = std::move(home.activeTypeNames);
+        m_activeLocationSlugs = std::move(home.activeLocationSlugs);
         Q_EMIT countsChanged();
-        calculateBadgeCounts();
+        setBadgeCounts(home.badgeCounts);
     });
 }
 
 void DashboardHomeController::calculateBadgeCounts() {
-    const BadgeCounts counts = countBadges(m_clients, m_machines, m_activeTypeNames, m_activeLocationSlugs);
+    setBadgeCounts(countBadges(m_clients, m_machines, m_activeTypeNames, m_activeLocationSlugs));
+}
+
+void DashboardHomeController::setBadgeCounts(const BadgeCounts &counts) {
     if (counts == m_badgeCounts)
         return;
     m_badgeCounts = counts;

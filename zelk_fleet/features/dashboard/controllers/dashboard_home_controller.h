@@ -5,7 +5,8 @@
 // loadData() (on opening, "Refresh" and "Retry"): getClients, getMachines and getEnums, one
 // after the other. On success, in one step: the clients and machines without deleted_at, the
 // names of the active machine types (a set: two types of one name count once), the slugs of
-// the active site locations; then calculateBadgeCounts(). A failure of any fetch fails the
+// the active site locations; then the counts of calculateBadgeCounts(). All of these are made
+// from the fetched lists on the worker thread and applied here together. A failure of any fetch fails the
 // whole load (loadError: the connection panel or the error view with Retry); the lists of an
 // earlier load stay but are not shown.
 //
@@ -87,6 +88,8 @@ Q_SIGNALS:
     void badgesChanged();
 
 private:
+    void setBadgeCounts(const BadgeCounts &counts);
+
     ApiService *m_api;
     std::vector<Client> m_clients;
     std::vector<Machine> m_machines;

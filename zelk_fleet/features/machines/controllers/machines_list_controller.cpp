@@ -1,6 +1,7 @@
 #include "features/machines/controllers/machines_list_controller.h"
 
 #include "core/service_registry.h"
+#include "core/state/worker.h"
 #include "core/widgets/messages.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
@@ -26,15 +27,24 @@ struct MachineLists {
     EnumsData enums;
 };
 
-// The three lists, one after the other: each request starts when the one before has answered.
-QCoro::Task<MachineLists> fetchMachineLists(QPointer<ApiService> api) {
+// The three lists, one after the other: each request starts when the one before has answered;
+// then what the list needs of them, prepared on the worker thread for the filters given.
+QCoro::Task<PreparedMachineLists> fetchMachineLists(QPointer<ApiService> api, MachineFilterState filter) {
     if (!api)
         throw std::logic_error("no ApiService registered");
     MachineLists lists;
     lists.machines = co_await api->getMachines();
     lists.clients = co_await ApiService::require(api).getClients();
     lists.enums = co_await ApiService::require(api).getEnums();
-    co_return lists;
+    QCoro::Task<PreparedMachineLists> preparing =
+        onWorker(prepareMachineLists, std::move(lists.machines), std::move(lists.clients),
+                 std::move(lists.enums), std::move(filter));
+    co_return co_await std::move(preparing);
+}
+
+bool sameFilters(const MachineFilterState &a, const MachineFilterState &b) {
+    return a.searchText == b.searchText && a.clientFacet == b.clientFacet && a.typeFacet == b.typeFacet &&
+           a.badgesOnly == b.badgesOnly;
 }
 
 ApiService *registeredApi() {
@@ -114,13 +124,12 @@ QString MachinesListController::deleteConfirmationText(const QString &serial) {
 // --- Loading and filtering -------------------------------------------------------------------
 
 void MachinesListController::loadData() {
-    runLoad(fetchMachineLists(m_api), [this](MachineLists lists) {
-        applyLists(std::move(lists.machines), std::move(lists.clients), std::move(lists.enums));
-    });
+    runLoad(fetchMachineLists(m_api, m_filter),
+            [this](PreparedMachineLists lists) { applyPrepared(std::move(lists)); });
 }
 
-void MachinesListController::applyLists(std::vector<Machine> machines, std::vector<Client> clients,
-                                        EnumsData enums) {
+PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vector<Client> clients,
+                                         EnumsData enums, MachineFilterState filter) {
     std::erase_if(machines, [](const Machine &machine) { return machine.isDeleted(); });
 
     // The reference sets and names of this load, built once; every row and filter reads them,
@@ -142,13 +151,35 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
             lookups.locationNames.insert(location.slug, location.name);
     lookups.badges = badges;
 
+    MachineFilterIndex index(machines, clients, hasBadges);
+    MachineFilterResult filtered = index.apply(filter);
+    return {.machines = std::move(machines),
+            .clients = std::move(clients),
+            .enums = std::move(enums),
+            .lookups = std::move(lookups),
+            .index = std::move(index),
+            .filteredFor = std::move(filter),
+            .filtered = std::move(filtered)};
+}
+
+void MachinesListController::applyLists(std::vector<Machine> machines, std::vector<Client> clients,
+                                        EnumsData enums) {
+    applyPrepared(prepareMachineLists(std::move(machines), std::move(clients), std::move(enums), m_filter));
+}
+
+void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     const int oldCount = machineCount();
-    m_index = MachineFilterIndex(machines, clients, hasBadges);
-    m_allClients = std::move(clients);
-    m_enums = std::move(enums);
+    m_index = std::move(lists.index);
+    m_allClients = std::move(lists.clients);
+    m_enums = std::move(lists.enums);
     // Nothing shown until the filters below have run over the new records.
-    m_model->setMachines(std::move(machines), {}, std::move(lookups));
-    applyFilters();
+    m_model->setMachines(std::move(lists.machines), {}, std::move(lists.lookups));
+    // The filters as the worker ran them over these lists, unless they changed meanwhile (a
+    // search typed while the load ran).
+    std::optional<MachineFilterResult> filtered;
+    if (sameFilters(lists.filteredFor, m_filter))
+        filtered = std::move(lists.filtered);
+    filterFrom(m_filter.clientFacet, m_filter.typeFacet, std::move(filtered));
     rebuildFormEntries();
     if (machineCount() != oldCount)
         Q_EMIT machineCountChanged();
@@ -159,8 +190,9 @@ void MachinesListController::applyFilters() {
 }
 
 void MachinesListController::filterFrom(const std::optional<QString> &clientBefore,
-                                        const std::optional<QString> &typeBefore) {
-    MachineFilterResult result = m_index.apply(m_filter);
+                                        const std::optional<QString> &typeBefore,
+                                        std::optional<MachineFilterResult> computed) {
+    MachineFilterResult result = computed ? std::move(*computed) : m_index.apply(m_filter);
     m_model->setShown(std::move(result.shown));
 
     // The facets as the self-clearing steps left them.

@@ -4,7 +4,8 @@
 // badges; and the form panel beside the list that creates a machine or edits the selected one.
 //
 // A load fetches the machines, then the clients, then the enumerations export, one after the
-// other, and fails when any of them fails. Of overlapping loads only the newest one's answer is
+// other, and fails when any of them fails; what the list needs of them is prepared on the worker
+// thread, then applied here. Of overlapping loads only the newest one's answer is
 // applied (the screen kit's rule): an older answer arriving last never replaces a newer list.
 // Lists loaded before a failed load keep their content.
 //
@@ -38,6 +39,23 @@
 #include <vector>
 
 class ApiService;
+
+// What a load of the machines list hands the screen, made from the fetched lists and the filters
+// held when the load started (so off the window's thread, prepareMachineLists) and applied in
+// one step on it (applyPrepared): the machines without deletion time in server order, the
+// clients, the enumerations, what the rows read, the filters' index, and what those filters
+// show of the new lists.
+struct PreparedMachineLists {
+    std::vector<Machine> machines;
+    std::vector<Client> clients;
+    EnumsData enums;
+    MachineListModel::Lookups lookups;
+    MachineFilterIndex index;
+    MachineFilterState filteredFor;
+    MachineFilterResult filtered;
+};
+PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vector<Client> clients,
+                                         EnumsData enums, MachineFilterState filter);
 
 class MachinesListController : public PanelScreenController {
     Q_OBJECT
@@ -142,8 +160,11 @@ public:
     void reload() override { loadData(); }
     Q_INVOKABLE void loadData();
     // What a load applies: the machines without deletion time, the clients, the enumerations;
-    // then the filters over them.
+    // then the filters over them. A load prepares them on the worker thread and applies them
+    // with applyPrepared (the filters' result of the worker kept unless the filters changed
+    // meanwhile); applyLists does both here.
     void applyLists(std::vector<Machine> machines, std::vector<Client> clients, EnumsData enums);
+    void applyPrepared(PreparedMachineLists lists);
     // The shown machines, the facets and their lists and the badge count again.
     Q_INVOKABLE void applyFilters();
     // A facet dropdown's choice: the row of its entry (0, "All", sets none).
@@ -201,8 +222,10 @@ private:
         friend bool operator==(const PanelValues &, const PanelValues &) = default;
     };
 
-    // The filters again; facetsChanged when the facets or their rows differ from these.
-    void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore);
+    // The filters again (or their result, when already computed); facetsChanged when the facets
+    // or their rows differ from these.
+    void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore,
+                    std::optional<MachineFilterResult> computed = std::nullopt);
     void setSelection(std::optional<Machine> selected, bool creating);
     void setPanelValues(const PanelValues &values);
     PanelValues panelValues() const;
