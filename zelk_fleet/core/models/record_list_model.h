@@ -28,6 +28,7 @@
 // RecordListModelBase* or QAbstractItemModel* property.
 
 #include "core/models/record_list_model_base.h"
+#include "core/state/worker.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -88,6 +89,7 @@ public:
     explicit RecordListModel(std::vector<Role> roles, QObject *parent = nullptr)
         : RecordListModelBase(parent)
         , m_roles(std::move(roles)) {}
+    ~RecordListModel() override { releaseOnWorker(std::move(m_records)); }
 
     // Role names are Qt::UserRole + the position in the role table.
     static constexpr int firstRole = Qt::UserRole;
@@ -127,7 +129,9 @@ public:
     // New records and the indices to show of them (a filter applied to a fresh load): one reset.
     void setRecords(std::vector<Record> records, std::vector<int> shown) {
         const size_t n = records.size();
-        resetRecords(n, std::move(shown), [&] { m_records = std::move(records); });
+        std::vector<Record> previous;
+        resetRecords(n, std::move(shown), [&] { previous = std::exchange(m_records, std::move(records)); });
+        releaseOnWorker(std::move(previous));
     }
     // No records at all.
     void clear() { setRecords(std::vector<Record>()); }

@@ -33,6 +33,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class QThreadPool;
 
@@ -58,4 +59,16 @@ QCoro::Task<std::invoke_result_t<Function, Args...>> onWorker(Function function,
     if (done->failed())
         std::rethrow_exception(done->exception());
     co_return done->takeValue();
+}
+
+// Lets go of a list on the worker thread: a hundred thousand records hold hundreds of thousands
+// of texts, and freeing them keeps the window's thread for tens of milliseconds. A short list is
+// let go at once.
+template <typename Record> void releaseOnWorker(std::vector<Record> records) {
+    constexpr size_t shortList = 1000;
+    if (records.size() <= shortList)
+        return;
+    (void)QtConcurrent::run(workerPool(), [records = std::move(records)]() mutable {
+        const std::vector<Record> released = std::move(records); // freed here, on the worker
+    });
 }

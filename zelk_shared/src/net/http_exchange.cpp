@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <simdjson.h>
 
@@ -28,6 +29,10 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
 }
 
 namespace {
+
+// How much of what arrived is read before the thread's other work gets a turn: 256 KiB of a
+// compressed answer inflate to a few megabytes, a few milliseconds of work.
+constexpr qsizetype receiveSlice = 256 * 1024;
 
 std::chrono::milliseconds idleTimeSetting = defaultHttpIdleTime;
 qint64 inflatedBodyLimitSetting = defaultHttpInflatedBodyLimit;
@@ -98,9 +103,17 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request) {
     for (;;) {
         const QByteArray received = watch.takeReceived();
         if (!received.isEmpty()) {
-            reader.feed(received);
-            if (reader.isComplete())
-                co_return reader.takeResponse();
+            // What arrived at once is read a slice at a time, the thread's other work (the
+            // window's frames) done between the slices: a compressed answer inflates to many
+            // times its size.
+            for (qsizetype at = 0; at < received.size(); at += receiveSlice) {
+                if (at > 0)
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                reader.feed(
+                    QByteArrayView(received).sliced(at, std::min(receiveSlice, received.size() - at)));
+                if (reader.isComplete())
+                    co_return reader.takeResponse();
+            }
         } else if (watch.isIdle()) {
             socket->abort();
             throw TransportError::idle(

@@ -78,12 +78,14 @@ DashboardHomeController::DashboardHomeController(ApiService *api, QObject *paren
     connect(Localization::instance(), &Localization::changed, this, &DashboardHomeController::badgesChanged);
 }
 
-DashboardHomeController::~DashboardHomeController() = default;
+DashboardHomeController::~DashboardHomeController() {
+    releaseOnWorker(std::move(m_machines));
+}
 
 void DashboardHomeController::loadData() {
     runLoad(fetchHomeCounts(m_api), [this](HomeCounts home) {
         m_clients = std::move(home.clients);
-        m_machines = std::move(home.machines);
+        releaseOnWorker(std::exchange(m_machines, std::move(home.machines)));
         m_activeTypeNames = std::move(home.activeTypeNames);
         m_activeLocationSlugs = std::move(home.activeLocationSlugs);
         Q_EMIT countsChanged();
