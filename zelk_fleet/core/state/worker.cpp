@@ -1,6 +1,15 @@
 #include "core/state/worker.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -16,8 +25,28 @@ public:
 
 Q_GLOBAL_STATIC(WorkerPool, pool)
 
+// How long after the worker's last work the memory it freed is given back.
+constexpr std::chrono::milliseconds freedMemoryDelay(1500);
+
 } // namespace
 
 QThreadPool *workerPool() {
     return pool();
+}
+
+void returnFreedMemorySoon() {
+    static QPointer<QTimer> quiet;
+    if (!quiet) {
+        quiet = new QTimer(QCoreApplication::instance());
+        quiet->setSingleShot(true);
+        quiet->setInterval(freedMemoryDelay);
+        QObject::connect(quiet, &QTimer::timeout, [] {
+            (void)QtConcurrent::run(workerPool(), [] {
+#ifdef __GLIBC__
+                malloc_trim(0);
+#endif
+            });
+        });
+    }
+    quiet->start(); // again: the time runs from the last work
 }

@@ -40,6 +40,13 @@ class QThreadPool;
 // The pool of the one worker thread.
 QThreadPool *workerPool();
 
+// Gives the system back the memory freed on the worker thread, once no work has come to it for a
+// moment. The allocator keeps what a thread freed for its next allocations: a load's temporaries
+// and a released list of a large fleet, over a hundred megabytes, would stay with the process.
+// Not at once: giving it back holds the allocator, and the window's thread would wait for it.
+// Called on the window's thread.
+void returnFreedMemorySoon();
+
 template <typename Function, typename... Args>
 QCoro::Task<std::invoke_result_t<Function, Args...>> onWorker(Function function, Args... args) {
     using Result = std::invoke_result_t<Function, Args...>;
@@ -48,14 +55,17 @@ QCoro::Task<std::invoke_result_t<Function, Args...>> onWorker(Function function,
     using Done = std::shared_ptr<Outcome<Result>>;
     QFuture<Done> running = QtConcurrent::run(
         workerPool(), [function = std::move(function), ... args = std::move(args)]() mutable -> Done {
+            Done done;
             try {
-                return std::make_shared<Outcome<Result>>(
+                done = std::make_shared<Outcome<Result>>(
                     Outcome<Result>::success(std::invoke(std::move(function), std::move(args)...)));
             } catch (...) {
-                return std::make_shared<Outcome<Result>>(Outcome<Result>::failure(std::current_exception()));
+                done = std::make_shared<Outcome<Result>>(Outcome<Result>::failure(std::current_exception()));
             }
+            return done;
         });
     const Done done = co_await running;
+    returnFreedMemorySoon();
     if (done->failed())
         std::rethrow_exception(done->exception());
     co_return done->takeValue();
@@ -69,6 +79,7 @@ template <typename Record> void releaseOnWorker(std::vector<Record> records) {
     if (records.size() <= shortList)
         return;
     (void)QtConcurrent::run(workerPool(), [records = std::move(records)]() mutable {
-        const std::vector<Record> released = std::move(records); // freed here, on the worker
+        std::vector<Record>().swap(records); // freed here, on the worker
     });
+    returnFreedMemorySoon();
 }
