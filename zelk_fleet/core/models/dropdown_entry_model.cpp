@@ -1,5 +1,7 @@
 #include "core/models/dropdown_entry_model.h"
 
+#include "core/state/worker.h"
+
 using namespace Qt::StringLiterals;
 
 DropdownEntryModel::DropdownEntryModel(QObject *parent)
@@ -53,13 +55,18 @@ QHash<int, QByteArray> DropdownEntryModel::roleNames() const {
             {CountRole, "count"}};
 }
 
+DropdownEntryModel::~DropdownEntryModel() {
+    releaseOnWorker(std::move(m_entries));
+}
+
 void DropdownEntryModel::setEntries(std::vector<DropdownEntry> entries) {
     if (entries == m_entries)
         return;
     const int oldCount = count();
     beginResetModel();
-    m_entries = std::move(entries);
+    std::vector<DropdownEntry> previous = std::exchange(m_entries, std::move(entries));
     endResetModel();
+    releaseOnWorker(std::move(previous));
     if (count() != oldCount)
         Q_EMIT countChanged();
 }

@@ -54,6 +54,7 @@ public:
     };
 
     explicit DropdownEntryModel(QObject *parent = nullptr);
+    ~DropdownEntryModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

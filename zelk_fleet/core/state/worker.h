@@ -71,15 +71,19 @@ QCoro::Task<std::invoke_result_t<Function, Args...>> onWorker(Function function,
     co_return done->takeValue();
 }
 
-// Lets go of a list on the worker thread: a hundred thousand records hold hundreds of thousands
-// of texts, and freeing them keeps the window's thread for tens of milliseconds. A short list is
-// let go at once.
+// Lets go of a large value on the worker thread: a hundred thousand records hold hundreds of
+// thousands of texts, and freeing them keeps the window's thread for tens of milliseconds.
+template <typename Value> void releaseOnWorker(Value value) {
+    (void)QtConcurrent::run(workerPool(), [value = std::move(value)]() mutable {
+        Value released = std::move(value); // freed here, on the worker
+    });
+    returnFreedMemorySoon();
+}
+
+// A list is let go on the worker thread when it is long, at once when it is short.
 template <typename Record> void releaseOnWorker(std::vector<Record> records) {
     constexpr size_t shortList = 1000;
     if (records.size() <= shortList)
         return;
-    (void)QtConcurrent::run(workerPool(), [records = std::move(records)]() mutable {
-        std::vector<Record>().swap(records); // freed here, on the worker
-    });
-    returnFreedMemorySoon();
+    releaseOnWorker<std::vector<Record>>(std::move(records));
 }

@@ -110,7 +110,13 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(closeGuard(), &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
 }
 
-MachinesListController::~MachinesListController() = default;
+MachinesListController::~MachinesListController() {
+    // The large lists go on the worker thread (the model and the entry models let go of theirs).
+    releaseOnWorker(std::move(m_index));
+    releaseOnWorker(std::move(m_allClients));
+    if (m_enums)
+        releaseOnWorker(std::move(m_enums->siteLocations));
+}
 
 void MachinesListController::updateCloseGuard() {
     closeGuard()->setSaving(m_saving);
@@ -169,16 +175,19 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
 
 void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     const int oldCount = machineCount();
-    m_index = std::move(lists.index);
-    m_allClients = std::move(lists.clients);
+    releaseOnWorker(std::exchange(m_index, std::move(lists.index)));
+    releaseOnWorker(std::exchange(m_allClients, std::move(lists.clients)));
+    if (m_enums)
+        releaseOnWorker(std::move(m_enums->siteLocations));
     m_enums = std::move(lists.enums);
-    // Nothing shown until the filters below have run over the new records.
-    m_model->setMachines(std::move(lists.machines), {}, std::move(lists.lookups));
     // The filters as the worker ran them over these lists, unless they changed meanwhile (a
-    // search typed while the load ran).
+    // search typed while the load ran): then nothing is shown until they have run again. The
+    // rows shown come with the records, in one reset of the list.
     std::optional<MachineFilterResult> filtered;
     if (sameFilters(lists.filteredFor, m_filter))
         filtered = std::move(lists.filtered);
+    m_model->setMachines(std::move(lists.machines), filtered ? filtered->shown : std::vector<int>(),
+                         std::move(lists.lookups));
     filterFrom(m_filter.clientFacet, m_filter.typeFacet, std::move(filtered));
     rebuildFormEntries();
     if (machineCount() != oldCount)
