@@ -140,8 +140,7 @@ public:
     bool atEnd() const { return iter.at_end(); }
 };
 
-// One reading of a text: the parse, forward, and the texts it shares. The parser's buffers are
-// the size of the text and go with the reading.
+// One reading of a text: the parse, forward, and the texts it shares.
 class JsonReading {
     // The parser of the thread keeps its buffers for the next reading: made anew for each, the
     // buffers of a large export cost more than its reading (a thread of a pool takes them
