@@ -89,6 +89,7 @@ private Q_SLOTS:
     void pagesSetTheOffset();
     void freeTexts_data();
     void freeTexts();
+    void typingPausesBeforeTheLoad();
     void choosingAClient();
     void aClientsTechniciansFailureLeavesOnlyAll();
     void interventionType();
@@ -338,7 +339,8 @@ void TestVisitsListController::olderAnswerNeverReplacesANewerOne() {
     controller->setMachineText(u"S"_s);
     QTRY_COMPARE(pageRequests(), 1);
     controller->setMachineText(u"SN"_s);
-    // Every keystroke asks at once; the newer answer is shown, the older one dropped.
+    // Typed after a pause, each text asks for its page; the newer answer is shown, the older
+    // one dropped.
     QTRY_COMPARE(pageRequests(), 2);
     QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(controller->visits().front().id, u"new"_s);
@@ -415,10 +417,35 @@ void TestVisitsListController::freeTexts() {
         controller->setMachineText(machine);
     if (!technician.isEmpty())
         controller->setTechnicianText(technician);
+    // Both texts in the one request sent once typing pauses.
+    QTRY_COMPARE(pageRequests(), 1);
     QTRY_VERIFY(!controller->isLoading());
-    const QList<TestServer::Request> requests = m_server.requestsTo("GET", visitsPath);
-    QVERIFY(!requests.isEmpty());
-    QCOMPARE(requests.last().query(), query);
+    QCOMPARE(m_server.requestsTo("GET", visitsPath).last().query(), query);
+}
+
+// Typing in a free-text filter sends one request once typing pauses, not one a keystroke; any
+// other filter loads at once, with what was typed, and no request follows it.
+void TestVisitsListController::typingPausesBeforeTheLoad() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    const QString serial = u"SN-100-Hall"_s;
+    for (qsizetype typed = 1; typed <= serial.size(); ++typed)
+        controller->setMachineText(serial.first(typed));
+    QCOMPARE(pageRequests(), 0);
+    QTRY_COMPARE(pageRequests(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(lastPageQuery().queryItemValue(u"machine_serial"_s), serial);
+    QTest::qWait(500);
+    QCOMPARE(pageRequests(), 1);
+
+    m_server.clearLog();
+    controller->setTechnicianText(u"Zo"_s);
+    controller->chooseInterventionType(u"Repair"_s);
+    QVERIFY(controller->isLoading()); // at once, not after the pause
+    QTRY_COMPARE(pageRequests(), 1);
+    QCOMPARE(lastPageQuery().queryItemValue(u"technician"_s), u"Zo"_s);
+    QTest::qWait(500);
+    QCOMPARE(pageRequests(), 1);
 }
 
 void TestVisitsListController::choosingAClient() {

@@ -255,14 +255,16 @@ void TestVisitsListUi::headerCardsAndTooltips() {
 
 void TestVisitsListUi::filterBar() {
     QVERIFY(show());
-    // Ctrl+F lands in the machine text; every keystroke asks for page 1 at once.
+    // Ctrl+F lands in the machine text; what is typed asks for page 1 once typing pauses.
     QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineTextFilter"_s)->hasActiveFocus());
     m_ui.server().clearLog();
     typeText(u"SN1"_s);
-    QTRY_COMPARE(m_ui.server().requestsTo("GET", visitsPath).size(), 3);
+    QTRY_COMPARE(m_ui.server().requestsTo("GET", visitsPath).size(), 1);
     QTRY_VERIFY(!controller()->isLoading());
     QCOMPARE(lastPageQuery().queryItemValue(u"machine_serial"_s), u"SN1"_s);
+    QTest::qWait(400);
+    QCOMPARE(m_ui.server().requestsTo("GET", visitsPath).size(), 1);
 
     // A client: the texts become choices, emptied.
     choose(u"clientFilter"_s, u"Café du Port"_s);

@@ -14,12 +14,16 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long typing in a free-text filter pauses before the page loads.
+constexpr std::chrono::milliseconds typingPause(300);
 
 ApiService *registeredApi() {
     ServiceRegistry &registry = ServiceRegistry::instance();
@@ -114,6 +118,9 @@ VisitsListController::VisitsListController(ApiService *api, QObject *parent)
     , m_technicianEntries(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
     , m_opener(systemFileOpener()) {
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(typingPause);
+    connect(&m_typingPause, &QTimer::timeout, this, &VisitsListController::applyFilters);
     // The screen shows the spinner from its creation until the first page is in.
     const auto updatePagination = [this] {
         const bool visible = paginationVisible();
@@ -247,6 +254,7 @@ void VisitsListController::applyLists(Lists lists) {
 }
 
 void VisitsListController::loadVisits() {
+    m_typingPause.stop(); // this load takes the typed texts along
     const VisitsFilter filter = currentFilter();
     QCoro::Task<VisitsListResponse> page = fetchVisits(m_api, filter);
     runLoad(std::move(page), [this](VisitsListResponse page) { applyPage(std::move(page)); });
@@ -402,7 +410,7 @@ void VisitsListController::setMachineText(const QString &text) {
         return;
     m_machineText = text;
     Q_EMIT filtersChanged();
-    applyFilters();
+    m_typingPause.start(); // again: the pause runs from the last keystroke
 }
 
 void VisitsListController::setTechnicianText(const QString &text) {
@@ -410,7 +418,7 @@ void VisitsListController::setTechnicianText(const QString &text) {
         return;
     m_technicianText = text;
     Q_EMIT filtersChanged();
-    applyFilters();
+    m_typingPause.start(); // again: the pause runs from the last keystroke
 }
 
 QString VisitsListController::fromDateText() const {

@@ -31,6 +31,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQmlIntegration>
@@ -266,6 +267,9 @@ private:
     std::optional<QString> m_selectedType;
     QString m_machineText;
     QString m_technicianText;
+    // A free-text filter loads once typing pauses: typing a name sends one request, not one a
+    // keystroke. Any load meanwhile (another filter, a page, Refresh) takes the text along.
+    QTimer m_typingPause;
     std::optional<QDateTime> m_fromDate;
     std::optional<QDateTime> m_toDate;
     Period m_period = Period::None;
