@@ -329,6 +329,7 @@ void TestClientsListController::search_data() {
     QTest::newRow("lower-case letters of a phone: no match") << u"abc"_s << QStringList();
     QTest::newRow("not trimmed") << u" zinc"_s << QStringList();
     QTest::newRow("accented name") << u"hôtel"_s << QStringList{u"hotel"_s};
+    QTest::newRow("an accent left out still finds the address") << u"marche"_s << QStringList{u"zinc"_s};
     QTest::newRow("the recycle bin is never searched") << u"old"_s << QStringList();
     QTest::newRow("missing members never match") << u"@"_s << QStringList{u"acme"_s, u"bistro"_s};
     QTest::newRow("nothing") << u"zzz"_s << QStringList();

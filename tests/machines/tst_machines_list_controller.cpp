@@ -199,6 +199,7 @@ private Q_SLOTS:
     void rowsShowTitleSubtitleAndBadges();
     void search_data();
     void search();
+    void searchIgnoresAccents();
     void orderByTypeThenClientName();
     void facetListsCountWhatTheOtherFiltersLeave();
     void facetsClearThemselves();
@@ -445,6 +446,25 @@ void TestMachinesListController::search() {
     QCOMPARE(shownSerials(*controller), shown);
     // The count pill counts all machines, whatever the search.
     QCOMPARE(controller->machineCount(), 7);
+}
+
+// Client and type names are searched without case and accents, both ways.
+void TestMachinesListController::searchIgnoresAccents() {
+    const MachineFilterIndex index(
+        {Machine{.serialNumber = u"SN-É1"_s, .customerId = u"h"_s, .machineTypeName = u"Crème"_s},
+         Machine{.serialNumber = u"SN-2"_s, .customerId = u"c"_s, .machineTypeName = u"Creme"_s}},
+        {Client{.customerId = u"h"_s, .name = u"Hôtel du Parc"_s},
+         Client{.customerId = u"c"_s, .name = u"Cafe"_s}},
+        {});
+    const auto shownFor = [&](const QString &typed) {
+        MachineFilterState state;
+        state.searchText = typed;
+        return index.apply(state).shown.size();
+    };
+    QCOMPARE(shownFor(u"hotel"_s), size_t(1));
+    QCOMPARE(shownFor(u"CRÈME"_s), size_t(2));
+    QCOMPARE(shownFor(u"café"_s), size_t(1));
+    QCOMPARE(shownFor(u"sn-e"_s), size_t(1));
 }
 
 void TestMachinesListController::orderByTypeThenClientName() {

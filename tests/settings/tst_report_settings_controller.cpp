@@ -223,6 +223,7 @@ void TestReportSettingsController::search_data() {
     QTest::addColumn<QStringList>("ids");
 
     QTest::newRow("part of a name, letter case ignored") << u"CURIE"_s << QStringList{u"t-1"_s};
+    QTest::newRow("an accent typed finds the name without it") << u"cùrie"_s << QStringList{u"t-1"_s};
     QTest::newRow("part of an id, letter case ignored") << u"t-"_s << QStringList{u"t-1"_s, u"T-2"_s};
     QTest::newRow("an id with a slash") << u"x/Y"_s << QStringList{u"uid:x/y"_s};
     QTest::newRow("not trimmed") << u" Dupont"_s << QStringList{u"T-2"_s};

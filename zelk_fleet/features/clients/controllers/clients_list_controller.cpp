@@ -6,6 +6,7 @@
 #include "l10n/localization.h"
 #include "services/api_service.h"
 #include "utils/display_text.h"
+#include "utils/search_text.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -47,7 +48,7 @@ bool contains(const std::optional<QString> &text, const QString &query) {
 }
 
 std::optional<QString> lowered(const std::optional<QString> &text) {
-    return text ? std::optional<QString>(text->toLower()) : std::nullopt;
+    return text ? std::optional<QString>(searchKey(*text)) : std::nullopt;
 }
 
 // Runs the form's save and keeps its answer for the caller, as an operation (a task without value).
@@ -60,7 +61,7 @@ QCoro::Task<> runSave(QPointer<ClientFormState> form, ApiService *api, std::opti
 
 } // namespace
 
-// A client's searched members, lower-cased once per load.
+// A client's searched members, folded for search (searchKey) once per load.
 struct ClientsListController::SearchEntry {
     QString name;
     std::optional<QString> email;
@@ -69,13 +70,13 @@ struct ClientsListController::SearchEntry {
     bool hasBadges = false;
 
     explicit SearchEntry(const Client &client)
-        : name(client.name.toLower())
+        : name(searchKey(client.name))
         , email(lowered(client.email))
         , address(lowered(client.address))
         , phoneNumber(client.phoneNumber)
         , hasBadges(clientHasBadges(client)) {}
 
-    // query: the search text, already lower-cased.
+    // query: the search text, already folded.
     bool matches(const QString &query) const {
         return query.isEmpty() || name.contains(query) || contains(email, query) ||
                contains(address, query) || contains(phoneNumber, query);
@@ -104,7 +105,7 @@ void ClientsListController::updateCloseGuard() {
 }
 
 bool ClientsListController::clientMatchesSearch(const Client &client, const QString &searchText) {
-    return SearchEntry(client).matches(searchText.toLower());
+    return SearchEntry(client).matches(searchKey(searchText));
 }
 
 QString ClientsListController::deleteConfirmationText(const QString &name) {
@@ -181,7 +182,7 @@ void ClientsListController::applyLists(std::vector<Client> clients, std::vector<
 }
 
 void ClientsListController::filterClients() {
-    const QString query = m_searchText.toLower();
+    const QString query = searchKey(m_searchText);
     std::vector<int> shown;
     shown.reserve(m_searchEntries.size());
     int withBadges = 0;

@@ -80,9 +80,9 @@ public:
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
     const std::vector<Signatory> &signatories() const { return m_signatories; }
 
-    // Whether a client matches the search text: the text lower-cased, not trimmed; empty
-    // matches every client; otherwise it must occur in the lower-cased name, e-mail or address,
-    // or in the phone number as stored. Missing members never match.
+    // Whether a client matches the search text: the text folded (searchKey: no case, no accents), not
+    // trimmed; empty matches every client; otherwise it must occur in the folded name, e-mail or address, or
+    // in the phone number as stored. Missing members never match.
     static bool clientMatchesSearch(const Client &client, const QString &searchText);
     // The text of the deletion question for the client of that name, in the catalogue in effect.
     Q_INVOKABLE static QString deleteConfirmationText(const QString &name);

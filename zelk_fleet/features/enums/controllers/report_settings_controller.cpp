@@ -2,6 +2,7 @@
 
 #include "core/service_registry.h"
 #include "services/api_service.h"
+#include "utils/search_text.h"
 
 #include <QPointer>
 
@@ -57,8 +58,9 @@ EmployeeReportSettingsController::EmployeeReportSettingsController(ApiService *a
 EmployeeReportSettingsController::~EmployeeReportSettingsController() = default;
 
 bool EmployeeReportSettingsController::matchesSearch(const Technician &technician, const QString &query) {
-    return query.isEmpty() || technician.name.contains(query, Qt::CaseInsensitive) ||
-           technician.technicianId.contains(query, Qt::CaseInsensitive);
+    const QString typed = searchKey(query);
+    return typed.isEmpty() || searchKey(technician.name).contains(typed) ||
+           searchKey(technician.technicianId).contains(typed);
 }
 
 void EmployeeReportSettingsController::setSearchText(const QString &text) {

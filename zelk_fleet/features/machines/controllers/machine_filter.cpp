@@ -1,5 +1,7 @@
 #include "features/machines/controllers/machine_filter.h"
 
+#include "utils/search_text.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -51,7 +53,7 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         auto at = numbers.constFind(value);
         if (at == numbers.cend()) {
             const QString shown = label(value);
-            keys.push_back(Key{value, shown, shown.toLower(), 0});
+            keys.push_back(Key{value, shown, searchKey(shown), 0});
             at = numbers.insert(value, int(keys.size()) - 1);
         }
         return *at;
@@ -72,7 +74,7 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         const Machine &machine = machines[i];
         Row row;
         m_serialStarts.push_back(m_serials.size());
-        m_serials += machine.serialNumber.toLower();
+        m_serials += searchKey(machine.serialNumber);
         m_serials += u'\n';
         row.hasCustomer = machine.customerId.has_value();
         row.customer = row.hasCustomer ? number(customers, m_customers, *machine.customerId, clientLabel) : 0;
@@ -107,7 +109,7 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
 
 MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) const {
     MachineFilterResult result;
-    const QString query = state.searchText.toLower();
+    const QString query = searchKey(state.searchText);
     const bool searching = !query.isEmpty();
 
     // The search over the distinct names, once each.

@@ -4,27 +4,27 @@
 // steps leave them, both facet lists with their counts, and the badge chip's count.
 //
 // Everything a keystroke compares is prepared once per load (MachineFilterIndex): the
-// lower-cased serial numbers, client names and type names; the customer IDs and type names
-// numbered, so that a facet test is an integer comparison; the display order of all machines
-// (so a keystroke never sorts); the facet order of the clients and of the type names; and
-// whether each machine has badges. A keystroke is then one search through all serial numbers
-// and a few linear passes over the machines.
+// folded (searchKey: no case, no accents) serial numbers, client names and type names; the customer IDs and
+// type names numbered, so that a facet test is an integer comparison; the display order of all machines (so a
+// keystroke never sorts); the facet order of the clients and of the type names; and whether each machine has
+// badges. A keystroke is then one search through all serial numbers and a few linear passes over the
+// machines.
 //
 // The rules, over the machines without deletion time:
-// - search: the text lower-cased, not trimmed; empty matches every machine; otherwise it must
-//   occur in the lower-cased serial number, in the lower-cased client name (clientName of the
-//   customer ID, of the empty text when there is none) or in the lower-cased type name (never
+// - search: the text folded, not trimmed; empty matches every machine; otherwise it must
+//   occur in the folded serial number, in the folded client name (clientName of the
+//   customer ID, of the empty text when there is none) or in the folded type name (never
 //   when there is none). Locations are not searched.
 // - facets: the client facet is a customer ID, the type facet a type name; a machine passes
 //   when its customer ID (type name) equals the facet; the badges-only filter keeps the
 //   machines with badges.
 // - a client facet that no machine passing the other tests has is cleared; then a type facet
 //   that no machine passing the other tests (with the client facet as now) has is cleared.
-// - order: by lower-cased type name (none counts as ""), then by lower-cased client name,
+// - order: by folded type name (none counts as ""), then by folded client name,
 //   comparing character codes.
 // - client facet list: the machines passing every test but the client facet, counted per
-//   customer ID (none not counted, "" counted), in the order of the lower-cased client names;
-//   type facet list likewise per type name (none and "" not counted), by lower-cased name.
+//   customer ID (none not counted, "" counted), in the order of the folded client names;
+//   type facet list likewise per type name (none and "" not counted), by folded name.
 // - badge count: the machines passing search and both facets that have badges, whatever the
 //   badges-only filter.
 
@@ -94,13 +94,13 @@ private:
         QString value; // the customer ID or type name
         QString label; // what a facet entry shows
         QString lower; // what the search and the order compare
-        int rank = 0;  // the position in the order of the lower-cased texts
+        int rank = 0;  // the position in the order of the folded texts
     };
 
     static void rank(std::vector<Key> &keys, std::vector<int> &order);
 
     std::vector<Row> m_rows;
-    // The lower-cased serial numbers one after the other, each followed by a line break (which
+    // The folded serial numbers one after the other, each followed by a line break (which
     // no search text that can match holds), and where each begins: one search over the whole
     // text finds every machine whose serial matches.
     QString m_serials;
