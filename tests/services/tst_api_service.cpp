@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/widgets/connection_error_widget.h"
+#include "http/gzip_coding.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
 #include "net/errors.h"
@@ -421,7 +422,7 @@ void TestApiService::compressedExportsReadAlike() {
     QFETCH(bool, compressed);
     const std::vector<Machine> machines = someMachines(3000);
     const QByteArray json = machinesExport(machines);
-    const QByteArray body = compressed ? gzipBytes(json) : json;
+    const QByteArray body = compressed ? zelk::standin::gzipCompressed(json) : json;
     m_server.on("GET", "/api/machines/export",
                 TestServer::Reply::raw(head.replace("%1", QByteArray::number(body.size())) + body));
     auto service = makeService(m_server.baseUrl() + u"/api"_s);
@@ -440,7 +441,7 @@ void TestApiService::unreadableCompressedAnswers_data() {
     QTest::addColumn<QString>("french");
 
     const QByteArray json = machinesExport(someMachines(300));
-    const QByteArray gzip = gzipBytes(json);
+    const QByteArray gzip = zelk::standin::gzipCompressed(json);
     QByteArray damaged = gzip;
     for (qsizetype at = damaged.size() / 2; at < damaged.size() / 2 + 16; ++at)
         damaged[at] = char(~damaged[at]);

@@ -1,6 +1,7 @@
 // The HTTP client's wire format without a socket: the bytes of a request, and the reading of
 // answers that arrive in pieces of any size, compressed with gzip or not.
 
+#include "http/gzip_coding.h"
 #include "l10n/app_shared_localizations.h"
 #include "net/errors.h"
 #include "net/http_exchange.h"
@@ -371,7 +372,7 @@ void TestHttpWire::compressedAnswers_data() {
         json += QByteArray(i ? "," : "") + R"({"serial_number":"SN-)" + QByteArray::number(i) +
                 R"(","customer_id":"café-)" + QByteArray::number(i % 37) + R"("})";
     json += "]}";
-    const QByteArray gzip = gzipBytes(json);
+    const QByteArray gzip = zelk::standin::gzipCompressed(json);
     const qint64 noLimit = defaultHttpInflatedBodyLimit;
     const auto withLength = [](const QByteArray &head, const QByteArray &body) -> QByteArray {
         return "HTTP/1.1 200 OK\r\n" + head + "Content-Length: " + QByteArray::number(body.size()) +
@@ -405,8 +406,9 @@ void TestHttpWire::compressedAnswers_data() {
     read("GZIP in capitals in a header of its own",
          withLength("Content-Encoding: identity\r\ncontent-encoding: GZIP\r\n", gzip), false, json, noLimit);
     read("one member after another",
-         withLength("Content-Encoding: gzip\r\n", gzipBytes("[1,") + gzipBytes("2]")), false, "[1,2]",
-         noLimit);
+         withLength("Content-Encoding: gzip\r\n",
+                    zelk::standin::gzipCompressed("[1,") + zelk::standin::gzipCompressed("2]")),
+         false, "[1,2]", noLimit);
     read("empty gzip body", withLength("Content-Encoding: gzip\r\n", {}), false, "", noLimit);
     read("identity: the body as sent", withLength("Content-Encoding: identity\r\n", json), false, json, 10);
     read("inflated to the limit exactly", withLength("Content-Encoding: gzip\r\n", gzip), false, json,
@@ -448,8 +450,8 @@ void TestHttpWire::compressedAnswers_data() {
     fails("one byte beyond the limit", withLength("Content-Encoding: gzip\r\n", gzip), false, json.size() - 1,
           tooLargeEn, tooLargeFr);
     fails("a few kilobytes that stand for 16 MiB",
-          withLength("Content-Encoding: gzip\r\n", gzipBytes(QByteArray(16 << 20, '\0'))), false, 1 << 20,
-          tooLargeEn, tooLargeFr);
+          withLength("Content-Encoding: gzip\r\n", zelk::standin::gzipCompressed(QByteArray(16 << 20, '\0'))),
+          false, 1 << 20, tooLargeEn, tooLargeFr);
 
     // Codings the client cannot read fail with the head, named as the server gave them.
     const QString unsupportedEn =
@@ -460,8 +462,8 @@ void TestHttpWire::compressedAnswers_data() {
           unsupportedEn + u"br"_s, unsupportedFr + u"br"_s);
     fails("deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: 5000\r\n\r\n", false,
           noLimit, unsupportedEn + u"deflate"_s, unsupportedFr + u"deflate"_s);
-    fails("gzip twice", withLength("Content-Encoding: gzip, gzip\r\n", gzipBytes(gzip)), false, noLimit,
-          unsupportedEn + u"gzip, gzip"_s, unsupportedFr + u"gzip, gzip"_s);
+    fails("gzip twice", withLength("Content-Encoding: gzip, gzip\r\n", zelk::standin::gzipCompressed(gzip)),
+          false, noLimit, unsupportedEn + u"gzip, gzip"_s, unsupportedFr + u"gzip, gzip"_s);
     fails("gzip under another coding",
           withLength("Content-Encoding: gzip\r\nContent-Encoding: zstd\r\n", gzip), false, noLimit,
           unsupportedEn + u"gzip, zstd"_s, unsupportedFr + u"gzip, zstd"_s);
