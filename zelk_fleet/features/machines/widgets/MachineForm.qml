@@ -1,7 +1,8 @@
 // The machine form's fields and buttons, bound to its controller: the pending-serial banner
 // (editing a machine with a pending serial), the serial-known switch, the serial field, the
 // client, type and location dropdowns each with its deleted-reference label, then Cancel and
-// the main button (Create, or Update while a machine is edited) at the right.
+// the main button (Create, or Update while a machine is edited) at the right. Under a field whose
+// value gives the machine a badge, that badge's mark (the controller decides it).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -87,6 +88,12 @@ ColumnLayout {
         onTextEdited: root.controller.serialText = text
         onAccepted: root.saveRequested()
     }
+    FieldMark {
+        objectName: "serialMark"
+        Layout.leftMargin: 16
+        level: 0
+        text: root.controller.serialMark
+    }
 
     AppDropdown {
         id: clientDropdown
@@ -106,6 +113,12 @@ ColumnLayout {
         dependencyState: 1
         text: root.controller.deletedClientName
     }
+    FieldMark {
+        objectName: "clientMark"
+        Layout.leftMargin: 16
+        level: 0
+        text: root.controller.clientMark
+    }
 
     AppDropdown {
         objectName: "machineTypeDropdown"
@@ -123,6 +136,12 @@ ColumnLayout {
         dependencyState: 1
         text: root.controller.deletedMachineTypeName
     }
+    FieldMark {
+        objectName: "machineTypeMark"
+        Layout.leftMargin: 16
+        level: 2
+        text: root.controller.machineTypeMark
+    }
 
     AppDropdown {
         objectName: "siteLocationDropdown"
@@ -139,6 +158,12 @@ ColumnLayout {
         Layout.leftMargin: 16
         dependencyState: 1
         text: root.controller.deletedSiteLocationName
+    }
+    FieldMark {
+        objectName: "siteLocationMark"
+        Layout.leftMargin: 16
+        level: 1
+        text: root.controller.siteLocationMark
     }
 
     RowLayout {
