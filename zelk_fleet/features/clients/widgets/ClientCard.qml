@@ -1,7 +1,7 @@
 // One client of the clients list: a blue business icon; the name; under it the contact line
 // (e-mail and phone, when the client has one of them); the counts of its own site locations
 // and signatories; at the end its completion badges (their short texts when these fit beside a
-// name of 160 pixels at least, else their counts) and the red delete button. The selected
+// name of 140 pixels at least, else their counts) and the red delete button. The selected
 // client's card is drawn in the primary container with a 2-pixel primary outline.
 //
 // Every text here comes from the server: plain text, bounded, on one elided line.
@@ -137,8 +137,8 @@ Card {
             comfortToolTip: card.comfortToolTip
             frictionLabel: card.frictionLabel
             comfortLabel: card.comfortLabel
-            // What the row leaves the badges beside a name of 160 pixels.
-            compact: labelledWidth > row.width - clientIcon.width - deleteButton.width - 3 * row.spacing - 160
+            // What the row leaves the badges beside a name of 140 pixels.
+            compact: labelledWidth > row.width - clientIcon.width - deleteButton.width - 3 * row.spacing - 140
         }
 
         IconButton {

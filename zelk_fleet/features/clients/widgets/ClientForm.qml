@@ -52,6 +52,8 @@ ColumnLayout {
     FieldMark {
         objectName: "emailMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 2
         text: root.form.emailMark
     }
@@ -67,6 +69,8 @@ ColumnLayout {
     FieldMark {
         objectName: "phoneMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 2
         text: root.form.phoneMark
     }
@@ -106,6 +110,8 @@ ColumnLayout {
     FieldMark {
         objectName: "gpsMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 1
         text: root.form.gpsMark
     }

@@ -1,7 +1,7 @@
 // One machine of the machines list: a blue coffee-machine icon; the title (type name and
 // serial number) and under it the client and location in grey; at the end its completion badges,
 // then the red delete button. The badges carry their short texts when these fit beside a title of
-// 160 pixels at least; else their counts, at most 200 wide. The selected machine's card is drawn in
+// 140 pixels at least; else their counts, at most 200 wide. The selected machine's card is drawn in
 // the primary container with a 2-pixel primary outline.
 //
 // Every text here comes from the server: plain text, bounded, on one elided line.
@@ -104,8 +104,8 @@ Card {
 
         Item {
             id: badgeBox
-            // What the row leaves the badges beside a title of 160 pixels.
-            readonly property real room: row.width - machineIcon.width - deleteButton.width - 3 * row.spacing - 160
+            // What the row leaves the badges beside a title of 140 pixels.
+            readonly property real room: row.width - machineIcon.width - deleteButton.width - 3 * row.spacing - 140
             Layout.alignment: Qt.AlignVCenter
             Layout.maximumWidth: badges.compact ? 200 : badges.implicitWidth
             Layout.preferredWidth: Math.min(Layout.maximumWidth, badges.implicitWidth)

@@ -91,6 +91,8 @@ ColumnLayout {
     FieldMark {
         objectName: "serialMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 0
         text: root.controller.serialMark
     }
@@ -116,6 +118,8 @@ ColumnLayout {
     FieldMark {
         objectName: "clientMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 0
         text: root.controller.clientMark
     }
@@ -139,6 +143,8 @@ ColumnLayout {
     FieldMark {
         objectName: "machineTypeMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 2
         text: root.controller.machineTypeMark
     }
@@ -162,6 +168,8 @@ ColumnLayout {
     FieldMark {
         objectName: "siteLocationMark"
         Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
         level: 1
         text: root.controller.siteLocationMark
     }

@@ -96,6 +96,8 @@ Card {
                 FieldMark {
                     objectName: "serialMark"
                     Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
                     level: 0
                     text: root.controller.serialMark
                 }
@@ -111,6 +113,8 @@ Card {
                 FieldMark {
                     objectName: "typeMark"
                     Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
                     level: 2
                     text: root.controller.typeMark
                 }
@@ -126,6 +130,8 @@ Card {
                 FieldMark {
                     objectName: "clientMark"
                     Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
                     level: 0
                     text: root.controller.clientMark
                 }
@@ -143,6 +149,8 @@ Card {
                 FieldMark {
                     objectName: "locationMark"
                     Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
                     level: 1
                     text: root.controller.locationMark
                 }
