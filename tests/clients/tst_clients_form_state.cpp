@@ -1,5 +1,6 @@
 // The client form's state: the duplicate check with its two values, the save permission, the
-// texts a client fills in, the coordinates as typed and as sent, and the save itself against a
+// texts a client fills in, the marks of the fields that give the client a badge, the coordinates
+// as typed and as sent, and the save itself against a
 // loopback main server (the exact bodies, failures that keep the texts, coordinates refused
 // before anything is sent, a form closed while its save runs).
 
@@ -80,6 +81,9 @@ private Q_SLOTS:
     void fillFromAClient_data();
     void fillFromAClient();
     void unsavedInputFollowsTheTexts();
+    void fieldMarks_data();
+    void fieldMarks();
+    void marksOfAClientOpenedAndOfANewOne();
     void readCoordinate_data();
     void readCoordinate();
 
@@ -310,6 +314,101 @@ void TestClientFormState::unsavedInputFollowsTheTexts() {
     form.setName(u"x"_s);
     form.startNew();
     QVERIFY(!form.hasUnsavedInput());
+}
+
+// A client without any badge.
+const Client completeClient{.customerId = u"acme-corporation"_s,
+                            .name = u"Acme Corporation"_s,
+                            .email = u"contact@acme.test"_s,
+                            .phoneNumber = u"01 23 45 67 89"_s,
+                            .latitude = 48.0,
+                            .longitude = 2.3522};
+
+void TestClientFormState::fieldMarks_data() {
+    QTest::addColumn<QByteArray>("field"); // the text property typed into
+    QTest::addColumn<QString>("faulty");
+    QTest::addColumn<QByteArray>("mark"); // the mark property it sets
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("fixed");
+
+    QTest::newRow("phone emptied") << QByteArray("phone") << QString() << QByteArray("phoneMark")
+                                   << u"No phone"_s << u"Sans téléphone"_s << u"0102"_s;
+    QTest::newRow("phone of blanks: sent empty") << QByteArray("phone") << u"   "_s << QByteArray("phoneMark")
+                                                 << u"No phone"_s << u"Sans téléphone"_s << u" 0102 "_s;
+    QTest::newRow("e-mail emptied") << QByteArray("email") << QString() << QByteArray("emailMark")
+                                    << u"No email"_s << u"Sans e-mail"_s << u"a@b.test"_s;
+    QTest::newRow("latitude emptied") << QByteArray("latitude") << QString() << QByteArray("gpsMark")
+                                      << u"No GPS"_s << u"Sans GPS"_s << u"0"_s;
+    QTest::newRow("longitude emptied") << QByteArray("longitude") << u" "_s << QByteArray("gpsMark")
+                                       << u"No GPS"_s << u"Sans GPS"_s << u"-1.5"_s;
+    QTest::newRow("latitude that is no number")
+        << QByteArray("latitude") << u"48,5"_s << QByteArray("gpsMark") << u"No GPS"_s << u"Sans GPS"_s
+        << u"48.5"_s;
+}
+
+void TestClientFormState::fieldMarks() {
+    QFETCH(QByteArray, field);
+    QFETCH(QString, faulty);
+    QFETCH(QByteArray, mark);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    QFETCH(QString, fixed);
+    const QByteArray marks[] = {"gpsMark", "phoneMark", "emailMark"};
+    const auto otherMarksEmpty = [&](const ClientFormState &form) {
+        for (const QByteArray &other : marks) {
+            if (other != mark && !form.property(other.constData()).toString().isEmpty())
+                return false;
+        }
+        return true;
+    };
+
+    ClientFormState form;
+    form.fillFrom(completeClient);
+    for (const QByteArray &each : marks)
+        QCOMPARE(form.property(each.constData()).toString(), QString());
+    QSignalSpy changed(&form, &ClientFormState::marksChanged);
+
+    // Typed, the fault is marked at once; in the language in effect.
+    QVERIFY(form.setProperty(field.constData(), faulty));
+    QCOMPARE(form.property(mark.constData()).toString(), english);
+    QVERIFY(otherMarksEmpty(form));
+    QCOMPARE(changed.size(), 1);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(form.property(mark.constData()).toString(), french);
+    QCOMPARE(changed.size(), 2);
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+
+    // Fixed, the mark goes before anything is saved; unfixed, it comes back.
+    QVERIFY(form.setProperty(field.constData(), fixed));
+    QCOMPARE(form.property(mark.constData()).toString(), QString());
+    QVERIFY(form.setProperty(field.constData(), faulty));
+    QCOMPARE(form.property(mark.constData()).toString(), english);
+    QVERIFY(otherMarksEmpty(form));
+}
+
+void TestClientFormState::marksOfAClientOpenedAndOfANewOne() {
+    ClientFormState form;
+    // Opened with its faults, a client's fields are marked from the start.
+    form.fillFrom(Client{.customerId = u"bare"_s, .name = u"Bare"_s, .latitude = 1.0});
+    QCOMPARE(form.gpsMark(), u"No GPS"_s);
+    QCOMPARE(form.phoneMark(), u"No phone"_s);
+    QCOMPARE(form.emailMark(), u"No email"_s);
+    form.setLongitude(u"2"_s);
+    QCOMPARE(form.gpsMark(), QString());
+
+    // A new client's form, and a cleared one, mark nothing however empty.
+    form.startNew();
+    QCOMPARE(form.gpsMark(), QString());
+    QCOMPARE(form.phoneMark(), QString());
+    QCOMPARE(form.emailMark(), QString());
+    form.setPhone(u" "_s);
+    QCOMPARE(form.phoneMark(), QString());
+    form.fillFrom(completeClient);
+    form.setEmail(QString());
+    QCOMPARE(form.emailMark(), u"No email"_s);
+    form.clear();
+    QCOMPARE(form.emailMark(), QString());
 }
 
 void TestClientFormState::readCoordinate_data() {

@@ -294,6 +294,11 @@ void TestClientsListController::rowsShowCountsAndBadges() {
         QCOMPARE(role(*controller, i, ClientListModel::ComfortToolTipRole).toString(), row.comfortTip);
         QCOMPARE(role(*controller, i, ClientListModel::SelectedRole).toBool(), false);
     }
+    // The badges' short texts, empty for a badge not shown.
+    QCOMPARE(role(*controller, 0, ClientListModel::FrictionLabelRole).toString(), QString());
+    QCOMPARE(role(*controller, 2, ClientListModel::FrictionLabelRole).toString(), u"No GPS"_s);
+    QCOMPARE(role(*controller, 2, ClientListModel::ComfortLabelRole).toString(), u"No phone +1"_s);
+    QCOMPARE(role(*controller, 3, ClientListModel::ComfortLabelRole).toString(), u"No email"_s);
 
     // A contact line of the present, non-empty members only, e-mail first.
     QCOMPARE(ClientListModel::contactLine(Client{.email = u"a@b.c"_s}), u"a@b.c"_s);
@@ -309,6 +314,8 @@ void TestClientsListController::badgeTooltipsFollowTheLanguage() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(role(*controller, 2, ClientListModel::ComfortToolTipRole).toString(), u"Téléphone, Email"_s);
     QCOMPARE(role(*controller, 2, ClientListModel::FrictionToolTipRole).toString(), u"GPS"_s);
+    QCOMPARE(role(*controller, 2, ClientListModel::FrictionLabelRole).toString(), u"Sans GPS"_s);
+    QCOMPARE(role(*controller, 2, ClientListModel::ComfortLabelRole).toString(), u"Sans téléphone +1"_s);
 }
 
 void TestClientsListController::search_data() {

@@ -1,6 +1,7 @@
 // The clients list's real QML in a window on the display, against a loopback main server, driven
-// like a user: the header with its count and tooltips, search, the badge filter chip, selecting
-// a card, the delete dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
+// like a user: the header with its count and tooltips, search, the badge filter chip, the
+// badges' short texts, selecting a card, the marks of the panel form's faulty fields, the delete
+// dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
 // failed states, the "/clients" page; and pictures of it in both themes and both languages.
 
 #include "core/theme/app_theme.h"
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void emptyAndFailedStates();
     void menuButtonAndTheRoutedPage();
     void looksInBothThemesAndLanguages();
+    void badgesSayWhatIsWrongAndTheFormMarksIt();
 
 private:
     QQuickWindow *show(const char *qml = windowQml);
@@ -721,6 +723,94 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
             Ui::emptyStateProblem(m_ui.window(), u"clientsEmptyState"_s, u"clientsEmptyText"_s);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         shoot(u"clients-no-results"_s);
+    }));
+}
+
+namespace {
+
+// What a badge or a field mark shows on its pill.
+QString pillText(const QQuickItem *badge) {
+    const QQuickItem *label = badge ? badge->findChild<QQuickItem *>(u"levelBadgeCount"_s) : nullptr;
+    return label && badge->isVisible() ? label->property("text").toString() : QString();
+}
+
+// The pill's text reads whole and at 4.5:1 on its pill.
+bool pillReads(const QQuickItem *badge) {
+    const QQuickItem *label = badge ? badge->findChild<QQuickItem *>(u"levelBadgeCount"_s) : nullptr;
+    const QQuickItem *pill = badge ? badge->findChild<QQuickItem *>(u"levelBadgePill"_s) : nullptr;
+    return label && pill && label->width() >= label->property("implicitWidth").toReal() - 0.5 &&
+           pill->width() >= label->width() &&
+           contrast(label->property("color").value<QColor>(), pill->property("color").value<QColor>()) >= 4.5;
+}
+
+} // namespace
+
+void TestClientsListUi::badgesSayWhatIsWrongAndTheFormMarksIt() {
+    QVERIFY(show());
+    const auto badge = [&](const QString &customerId, const QString &name) {
+        QQuickItem *item = card(customerId);
+        return item ? item->findChild<QQuickItem *>(name) : nullptr;
+    };
+    // Each badge names its problem; several of one badge: the first and "+1".
+    QCOMPARE(pillText(badge(u"zinc"_s, u"frictionBadge"_s)), u"No GPS"_s);
+    QCOMPARE(pillText(badge(u"zinc"_s, u"comfortBadge"_s)), u"No phone +1"_s);
+    QCOMPARE(badge(u"zinc"_s, u"comfortBadge"_s)->property("toolTip").toString(), u"Phone, Email"_s);
+    QCOMPARE(pillText(badge(u"cafe-du-port"_s, u"comfortBadge"_s)), u"No email"_s);
+    QVERIFY(pillReads(badge(u"zinc"_s, u"comfortBadge"_s)));
+
+    // The faulty client's form marks its position, phone and e-mail.
+    clickItem(card(u"zinc"_s));
+    QTRY_COMPARE(text(u"clientNameField"_s), u"Le Zinc <b>bold</b>"_s);
+    QTRY_COMPARE(pillText(m_ui.find(u"gpsMark"_s, false)), u"No GPS"_s);
+    QCOMPARE(pillText(m_ui.find(u"phoneMark"_s, false)), u"No phone"_s);
+    QCOMPARE(pillText(m_ui.find(u"emailMark"_s, false)), u"No email"_s);
+    QCOMPARE(find(u"gpsMark"_s)->property("level").toInt(), 1);
+    QCOMPARE(find(u"phoneMark"_s)->property("level").toInt(), 2);
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+    // Under their fields.
+    const auto below = [&](const QString &mark, const QString &field) {
+        QQuickItem *over = find(field);
+        return find(mark)->mapToScene({0, 0}).y() >= over->mapToScene({0, over->height()}).y() - 8;
+    };
+    QVERIFY(below(u"phoneMark"_s, u"clientPhoneField"_s));
+    QVERIFY(below(u"emailMark"_s, u"clientEmailField"_s));
+    QVERIFY(below(u"gpsMark"_s, u"clientLatitudeField"_s));
+
+    // Each mark goes as the text typed fixes it, before anything is saved; one coordinate is
+    // not a position.
+    clickItem(find(u"clientPhoneField"_s));
+    typeText(u"0102"_s);
+    QTRY_VERIFY(!m_ui.find(u"phoneMark"_s, false)->isVisible());
+    clickItem(find(u"clientLatitudeField"_s));
+    typeText(u"48.1"_s);
+    QCOMPARE(pillText(m_ui.find(u"gpsMark"_s, false)), u"No GPS"_s);
+    clickItem(find(u"clientLongitudeField"_s));
+    typeText(u"-4.4"_s);
+    QTRY_VERIFY(!m_ui.find(u"gpsMark"_s, false)->isVisible());
+    // Unfixed, it comes back.
+    clickItem(find(u"clientPhoneField"_s));
+    QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+    QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
+    QTRY_COMPARE(pillText(m_ui.find(u"phoneMark"_s, false)), u"No phone"_s);
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/clients/zinc").isEmpty());
+
+    // In French.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QTRY_COMPARE(pillText(m_ui.find(u"phoneMark"_s, false)), u"Sans téléphone"_s);
+    QTRY_COMPARE(badge(u"zinc"_s, u"frictionBadge"_s)->property("label").toString(), u"Sans GPS"_s);
+
+    // How it looks: the faulty client open with its marks, the row not overflowing.
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(show());
+        clickItem(card(u"zinc"_s));
+        QTRY_VERIFY(m_ui.find(u"gpsMark"_s, false) && m_ui.find(u"gpsMark"_s, false)->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+        for (const QString &mark : {u"gpsMark"_s, u"phoneMark"_s, u"emailMark"_s})
+            QVERIFY2(pillReads(find(mark)), qPrintable(mark));
+        QQuickItem *row = badge(u"zinc"_s, u"frictionBadge"_s)->parentItem();
+        QQuickItem *remove = card(u"zinc"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s);
+        QVERIFY(row->mapToItem(remove->parentItem(), {row->width(), 0}).x() <= remove->x());
+        QVERIFY(m_ui.shoot(u"clients-form-marks"_s));
     }));
 }
 

@@ -1,5 +1,6 @@
 // The pure rules of the clients feature: a client's completion issues in both languages and
-// whether it has badges, and the customer ID derived from a name.
+// whether it has badges, the badges' short texts and the form's field marks read from the same
+// problems, and the customer ID derived from a name.
 
 #include "client_test_text.h"
 #include "features/clients/models/customer_id.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void completionIssues_data();
     void completionIssues();
     void levelsInIndexOrder();
+    void shortTextsAndMarks_data();
+    void shortTextsAndMarks();
     void customerId_data();
     void customerId();
 
@@ -125,6 +128,54 @@ void TestClientsRules::completionIssues() {
     QCOMPARE(clientHasBadges(client), !friction.isEmpty() || !comfortEnglish.isEmpty());
     QCOMPARE(hasClientFrictionIssues(client), !friction.isEmpty());
     QCOMPARE(hasClientComfortIssues(client), !comfortEnglish.isEmpty());
+}
+
+void TestClientsRules::shortTextsAndMarks_data() {
+    QTest::addColumn<Client>("client");
+    // The friction and comfort labels, then the marks of GPS, phone and e-mail.
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("french");
+
+    QTest::newRow("complete: nothing")
+        << complete() << QStringList{{}, {}, {}, {}, {}} << QStringList{{}, {}, {}, {}, {}};
+    QTest::newRow("no position") << completeBut([](Client &c) { c.longitude.reset(); })
+                                 << QStringList{u"No GPS"_s, {}, u"No GPS"_s, {}, {}}
+                                 << QStringList{u"Sans GPS"_s, {}, u"Sans GPS"_s, {}, {}};
+    QTest::newRow("no phone") << completeBut([](Client &c) { c.phoneNumber = u""_s; })
+                              << QStringList{{}, u"No phone"_s, {}, u"No phone"_s, {}}
+                              << QStringList{{}, u"Sans téléphone"_s, {}, u"Sans téléphone"_s, {}};
+    QTest::newRow("no e-mail") << completeBut([](Client &c) { c.email.reset(); })
+                               << QStringList{{}, u"No email"_s, {}, {}, u"No email"_s}
+                               << QStringList{{}, u"Sans e-mail"_s, {}, {}, u"Sans e-mail"_s};
+    QTest::newRow("neither phone nor e-mail: the first and +1")
+        << completeBut([](Client &c) {
+               c.phoneNumber.reset();
+               c.email = u""_s;
+           })
+        << QStringList{{}, u"No phone +1"_s, {}, u"No phone"_s, u"No email"_s}
+        << QStringList{{}, u"Sans téléphone +1"_s, {}, u"Sans téléphone"_s, u"Sans e-mail"_s};
+    QTest::newRow("nothing but the name")
+        << Client{.customerId = u"a"_s, .name = u"A"_s}
+        << QStringList{u"No GPS"_s, u"No phone +1"_s, u"No GPS"_s, u"No phone"_s, u"No email"_s}
+        << QStringList{u"Sans GPS"_s, u"Sans téléphone +1"_s, u"Sans GPS"_s, u"Sans téléphone"_s,
+                       u"Sans e-mail"_s};
+}
+
+void TestClientsRules::shortTextsAndMarks() {
+    QFETCH(Client, client);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, french);
+
+    const auto texts = [&client](const AppLocalizations &catalogue) {
+        const ClientBadgeLabels labels = clientBadgeLabels(client, catalogue);
+        const ClientFieldMarks marks = clientFieldMarks(client, catalogue);
+        return QStringList{labels.friction, labels.comfort, marks.gps, marks.phone, marks.email};
+    };
+    QCOMPARE(texts(*m_en), english);
+    QCOMPARE(texts(*m_fr), french);
+    // A badge has a short text exactly when it is shown.
+    QCOMPARE(english.at(0).isEmpty(), getClientFrictionIssues(client).isEmpty());
+    QCOMPARE(english.at(1).isEmpty(), getClientComfortIssues(client, *m_en).isEmpty());
 }
 
 void TestClientsRules::levelsInIndexOrder() {

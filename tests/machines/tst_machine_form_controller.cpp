@@ -3,7 +3,8 @@
 // failure reported once, the form left empty), the dropdowns' entries with their struck-through
 // deleted items and the deleted-reference labels, the client change that clears a location,
 // the validation, the deleted-references question, the create and update bodies, the pending
-// serial applied, and the save's messages, for a screen still shown and for one closed.
+// serial applied, the save's messages, for a screen still shown and for one closed, and the
+// marks of the fields whose values give the machine a badge.
 
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -90,6 +91,10 @@ private Q_SLOTS:
     void unsavedInput();
     void screenClosedWhileSaving();
     void serviceGoneWhileLoading();
+    void fieldMarks_data();
+    void fieldMarks();
+    void serialMarkFollowsTheSwitch();
+    void newMachineMarksNothing();
 
 private:
     // A controller for the machine (none: a new machine) with its lists loaded.
@@ -714,6 +719,121 @@ void TestMachineFormController::serviceGoneWhileLoading() {
     QTRY_VERIFY(!controller.isLoading());
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);
+}
+
+namespace {
+
+// The four marks of the form, in the order serial, client, type, location.
+QStringList marksOf(const MachineFormController &controller) {
+    return {controller.serialMark(), controller.clientMark(), controller.machineTypeMark(),
+            controller.siteLocationMark()};
+}
+
+// Puts value into one field as the user would: a serial typed with the switch on (an empty one:
+// the switch off), a client, type or location chosen.
+void enter(MachineFormController &controller, const QString &field, const QString &value) {
+    if (field == u"serial"_s) {
+        controller.setSerialKnown(!value.isEmpty());
+        if (!value.isEmpty())
+            controller.setSerialText(value);
+    } else if (field == u"client"_s) {
+        controller.chooseClient(value);
+    } else if (field == u"type"_s) {
+        controller.chooseMachineType(value);
+    } else {
+        controller.chooseSiteLocation(value);
+    }
+}
+
+} // namespace
+
+void TestMachineFormController::fieldMarks_data() {
+    QTest::addColumn<Machine>("opened");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("mark"); // index in marksOf
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("fix");
+    QTest::addColumn<QString>("unfix");
+
+    const QString serial = u"SN-1"_s;
+    const QString type = u"mt-espresso"_s;
+    const QString kitchen = u"site:kitchen"_s;
+    QTest::newRow("temporary serial")
+        << machine(temporary, u"acme"_s, type, kitchen) << u"serial"_s << 0 << u"Temporary serial"_s
+        << u"Serial temporaire"_s << u"SN-9"_s << QString();
+    QTest::newRow("duplicate serial")
+        << machine(u"SN-1:2"_s, u"acme"_s, type, kitchen) << u"serial"_s << 0 << u"Duplicate serial"_s
+        << u"Serial en doublon"_s << u" SN-1 "_s << u"SN-1:3"_s;
+    QTest::newRow("deleted client") << machine(serial, u"gone"_s, type, kitchen) << u"client"_s << 1
+                                    << u"Client deleted"_s << u"Client supprimé"_s << u"beta"_s << u"gone"_s;
+    QTest::newRow("no type") << machine(serial, u"acme"_s, std::nullopt, kitchen) << u"type"_s << 2
+                             << u"No type"_s << u"Sans type"_s << u"mt-grinder"_s << QString();
+    QTest::newRow("deleted type") << machine(serial, u"acme"_s, u"mt-old"_s, kitchen) << u"type"_s << 2
+                                  << u"Type deleted"_s << u"Type supprimé"_s << type << u"mt-old"_s;
+    QTest::newRow("no location") << machine(serial, u"acme"_s, type, std::nullopt) << u"location"_s << 3
+                                 << u"No location"_s << u"Sans emplacement"_s << u"site:acme:hall"_s
+                                 << QString();
+    QTest::newRow("placeholder location")
+        << machine(serial, u"acme"_s, type, u"site:default"_s) << u"location"_s << 3 << u"No location"_s
+        << u"Sans emplacement"_s << kitchen << u"site:default"_s;
+    QTest::newRow("deleted location")
+        << machine(serial, u"acme"_s, type, u"site:attic"_s) << u"location"_s << 3 << u"Location deleted"_s
+        << u"Emplacement supprimé"_s << kitchen << u"site:acme:cellar"_s;
+}
+
+void TestMachineFormController::fieldMarks() {
+    QFETCH(Machine, opened);
+    QFETCH(QString, field);
+    QFETCH(int, mark);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    QFETCH(QString, fix);
+    QFETCH(QString, unfix);
+
+    const auto controller = loaded(opened);
+    QVERIFY(controller);
+    // Only the one field is marked: the machine's other values are all fine.
+    QStringList expected(4);
+    expected[mark] = english;
+    QCOMPARE(marksOf(*controller), expected);
+    QSignalSpy changed(controller.get(), &MachineFormController::marksChanged);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(marksOf(*controller).at(mark), french);
+    Localization::instance()->setPreferredLanguages({u"en-GB"_s});
+    QCOMPARE(changed.size(), 2);
+
+    // Fixed, the mark goes at once, before anything is saved; unfixed, it comes back.
+    enter(*controller, field, fix);
+    QCOMPARE(marksOf(*controller), QStringList(4));
+    enter(*controller, field, unfix);
+    QCOMPARE(marksOf(*controller), expected);
+    QCOMPARE(m_server.requests().size(), 2); // the two loads; nothing was sent
+}
+
+void TestMachineFormController::serialMarkFollowsTheSwitch() {
+    const auto controller = loaded(machine(u"SN-1"_s, u"acme"_s, u"mt-espresso"_s, u"site:kitchen"_s));
+    QVERIFY(controller);
+    QCOMPARE(controller->serialMark(), QString());
+    // A temporary serial typed is marked like one delivered.
+    controller->setSerialText(u"uid:typed"_s);
+    QCOMPARE(controller->serialMark(), u"Temporary serial"_s);
+    // Switched off, the machine keeps its own serial: a real one.
+    controller->setSerialKnown(false);
+    QCOMPARE(controller->serialMark(), QString());
+    // Switched on with nothing typed, its own serial too (saving refuses the empty text).
+    controller->setSerialKnown(true);
+    controller->setSerialText(u"  "_s);
+    QCOMPARE(controller->serialMark(), QString());
+}
+
+void TestMachineFormController::newMachineMarksNothing() {
+    // However much a new machine lacks, its form marks nothing.
+    const auto controller = loaded(std::nullopt);
+    QVERIFY(controller);
+    controller->setSerialKnown(false);
+    controller->chooseClient(u"acme"_s);
+    QCOMPARE(marksOf(*controller), QStringList(4));
 }
 
 QTEST_GUILESS_MAIN(TestMachineFormController)

@@ -229,6 +229,17 @@ void TestMachineFormUi::deletedReferencesAskBeforeSaving() {
                  ->property("text")
                  .toString(),
              u"Attic"_s);
+    // Each of them marks its field with its badge's text; the real serial is not marked.
+    const auto mark = [&](const QString &name) {
+        QQuickItem *item = m_ui.find(name, false);
+        return item && item->isVisible()
+                   ? Ui::descendant(item, u"levelBadgeCount"_s)->property("text").toString()
+                   : QString();
+    };
+    QCOMPARE(mark(u"clientMark"_s), u"Client deleted"_s);
+    QCOMPARE(mark(u"machineTypeMark"_s), u"Type deleted"_s);
+    QCOMPARE(mark(u"siteLocationMark"_s), u"Location deleted"_s);
+    QCOMPARE(mark(u"serialMark"_s), QString());
     QVERIFY(m_ui.find(u"serialNumberField"_s)->isEnabled());
     QCOMPARE(m_ui.find(u"machineFormSaveButton"_s)->property("text").toString(), u"Update"_s);
 
@@ -253,6 +264,8 @@ void TestMachineFormUi::deletedReferencesAskBeforeSaving() {
     // Another client: its label goes; "Save anyway" saves.
     choose(u"clientDropdown"_s, 0);
     QTRY_VERIFY(!m_ui.find(u"deletedClientLabel"_s));
+    QCOMPARE(mark(u"clientMark"_s), QString());
+    QCOMPARE(mark(u"machineTypeMark"_s), u"Type deleted"_s);
     // The deleted location was generic: it stays chosen.
     QCOMPARE(shownEntry(u"siteLocationDropdown"_s), u"Attic"_s);
     SnackbarLog log;

@@ -1,8 +1,8 @@
 // The machines list's controller against a loopback server playing the main server: the three
 // fetches one after the other and each of them failing, the search, the facets with their
 // self-clearing steps and counts, the badge chip's count, the order, the rows, the panel's
-// states and dropdown entries, save and delete with their exact bodies and texts, stale loads,
-// and a controller closed while its requests are still out.
+// states and dropdown entries, the marks of the panel's fields, save and delete with their exact
+// bodies and texts, stale loads, and a controller closed while its requests are still out.
 
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -216,6 +216,8 @@ private Q_SLOTS:
     void clientChangeKeepsOnlyOfferedLocations();
     void separatorsCannotBeChosen();
     void generatedUidFollowsTheChoices();
+    void panelFieldMarks_data();
+    void panelFieldMarks();
     void createWithTheSwitchOffSendsTheTemporarySerial();
     void createRefusedWithoutClientOrSerial();
     void update_data();
@@ -409,12 +411,24 @@ void TestMachinesListController::rowsShowTitleSubtitleAndBadges() {
     QCOMPARE(model->subtitleOf(Machine{.serialNumber = u"X"_s, .customerId = u""_s, .siteLocation = u"-"_s}),
              QString());
 
+    // The badges' short texts: one per badge shown, empty for the others.
+    const auto labels = [&](int row) {
+        return QStringList{role(*controller, row, MachineListModel::CriticalLabelRole).toString(),
+                           role(*controller, row, MachineListModel::FrictionLabelRole).toString(),
+                           role(*controller, row, MachineListModel::ComfortLabelRole).toString()};
+    };
+    QCOMPARE(labels(0), (QStringList{u"Temporary serial"_s, u"No location"_s, u"No type"_s}));
+    QCOMPARE(labels(1), QStringList(3));
+    QCOMPARE(labels(2), (QStringList{u"Client deleted"_s, QString(), QString()}));
+
     // The badge texts follow the language.
     QSignalSpy changed(controller->machines(), &QAbstractItemModel::dataChanged);
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QVERIFY(changed.count() >= 1);
+    QVERIFY(changed.last().at(2).value<QList<int>>().contains(MachineListModel::CriticalLabelRole));
     QCOMPARE(role(*controller, 0, MachineListModel::CriticalEntriesRole).toStringList(),
              QStringList{u"Appliquer le vrai n° de série"_s});
+    QCOMPARE(labels(0), (QStringList{u"Serial temporaire"_s, u"Sans emplacement"_s, u"Sans type"_s}));
 }
 
 void TestMachinesListController::search_data() {
@@ -1157,6 +1171,115 @@ void TestMachinesListController::separatorsCannotBeChosen() {
     QCOMPARE(form.count(), 0);
     for (const DropdownEntry &entry : controller->locationEntries()->entries())
         QCOMPARE(entry.enabled, !entry.value.toString().startsWith(u"__separator_"_s));
+}
+
+namespace {
+
+// One faulty machine per problem; the rest of each is fine.
+const QByteArray faultyMachinesJson = R"({"machines":[
+  {"serial_number":"SN-1:2","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:hall"},
+  {"serial_number":"uid:mt-1:site-lobby","customer_id":"C2","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site-lobby"},
+  {"serial_number":"SN-OLD","customer_id":"OLD","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site-lobby"},
+  {"serial_number":"SN-NOTYPE","customer_id":"C1","site_location":"site:C1:hall"},
+  {"serial_number":"SN-OLDTYPE","customer_id":"C1","machine_type_id":"MT-9","machine_type_name":"Old Type","site_location":"site:C1:hall"},
+  {"serial_number":"SN-NOLOC","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso"},
+  {"serial_number":"SN-GONE","customer_id":"C1","machine_type_id":"MT-1","machine_type_name":"Espresso","site_location":"site:C1:gone"}
+]})";
+
+// The panel's four marks, in the order serial, type, client, location.
+QStringList panelMarks(const MachinesListController &controller) {
+    return {controller.serialMark(), controller.typeMark(), controller.clientMark(),
+            controller.locationMark()};
+}
+
+// Puts value into one of the panel's fields as the user would: a serial typed with the switch on
+// (an empty one: the switch off), a type, client or location chosen.
+void enterInPanel(MachinesListController &controller, const QString &field, const QString &value) {
+    if (field == u"serial"_s) {
+        controller.setSerialKnown(!value.isEmpty());
+        if (!value.isEmpty())
+            controller.setSerialText(value);
+    } else if (field == u"type"_s) {
+        controller.chooseFormType(value);
+    } else if (field == u"client"_s) {
+        controller.chooseFormClient(value);
+    } else {
+        controller.chooseFormLocation(value);
+    }
+}
+
+} // namespace
+
+void TestMachinesListController::panelFieldMarks_data() {
+    QTest::addColumn<QString>("serial"); // the machine opened in the panel
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("mark"); // index in panelMarks
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("fix");
+    QTest::addColumn<QString>("unfix");
+
+    QTest::newRow("duplicate serial") << u"SN-1:2"_s << u"serial"_s << 0 << u"Duplicate serial"_s
+                                      << u"Serial en doublon"_s << u"SN-1"_s << u"SN-1:7"_s;
+    QTest::newRow("temporary serial") << u"uid:mt-1:site-lobby"_s << u"serial"_s << 0 << u"Temporary serial"_s
+                                      << u"Serial temporaire"_s << u"SN-77"_s << QString();
+    QTest::newRow("no type") << u"SN-NOTYPE"_s << u"type"_s << 1 << u"No type"_s << u"Sans type"_s
+                             << u"MT-2"_s << QString();
+    QTest::newRow("deleted type") << u"SN-OLDTYPE"_s << u"type"_s << 1 << u"Type deleted"_s
+                                  << u"Type supprimé"_s << u"MT-1"_s << u"MT-9"_s;
+    QTest::newRow("deleted client") << u"SN-OLD"_s << u"client"_s << 2 << u"Client deleted"_s
+                                    << u"Client supprimé"_s << u"C2"_s << u"OLD"_s;
+    QTest::newRow("no location") << u"SN-NOLOC"_s << u"location"_s << 3 << u"No location"_s
+                                 << u"Sans emplacement"_s << u"site-terrace"_s << QString();
+    QTest::newRow("deleted location") << u"SN-GONE"_s << u"location"_s << 3 << u"Location deleted"_s
+                                      << u"Emplacement supprimé"_s << u"site:C1:bar"_s << u"site:C1:gone"_s;
+}
+
+void TestMachinesListController::panelFieldMarks() {
+    QFETCH(QString, serial);
+    QFETCH(QString, field);
+    QFETCH(int, mark);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    QFETCH(QString, fix);
+    QFETCH(QString, unfix);
+
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, faultyMachinesJson));
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", enumsPath, TestServer::Reply::json(200, enumsJson));
+    MachinesListController controller(m_api.get());
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(panelMarks(controller), QStringList(4)); // no panel, no mark
+
+    controller.selectMachine(rowOf(controller, serial));
+    QVERIFY(controller.isEditing());
+    // Only the one field is marked: the machine's other values are all fine.
+    QStringList expected(4);
+    expected[mark] = english;
+    QCOMPARE(panelMarks(controller), expected);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(panelMarks(controller).at(mark), french);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+
+    // Fixed, the mark goes at once, before anything is saved; unfixed, it comes back; a reload
+    // keeps it.
+    QSignalSpy changed(&controller, &MachinesListController::marksChanged);
+    enterInPanel(controller, field, fix);
+    QCOMPARE(panelMarks(controller), QStringList(4));
+    QCOMPARE(changed.size(), 1);
+    enterInPanel(controller, field, unfix);
+    QCOMPARE(panelMarks(controller), expected);
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(panelMarks(controller), expected);
+
+    // Closed, and for a new machine however much it lacks, the panel marks nothing.
+    controller.clearSelection();
+    QCOMPARE(panelMarks(controller), QStringList(4));
+    controller.showNewMachineForm();
+    QVERIFY(controller.isCreating());
+    QCOMPARE(panelMarks(controller), QStringList(4));
 }
 
 void TestMachinesListController::generatedUidFollowsTheChoices() {

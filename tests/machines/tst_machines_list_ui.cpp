@@ -1,6 +1,7 @@
 // The machines list's real QML in a window on the display, against a loopback main server, driven
 // like a user: the header with its count and tooltips, the cards, search, the facet dropdowns,
-// the badge chip, the form panel (new and edit, the switch, the dropdowns, save), the delete
+// the badge chip, the badges' short texts (and their counts in a narrow row), the form panel
+// (new and edit, the switch, the dropdowns, the marks of faulty fields, save), the delete
 // dialog answered both ways, the keys (Ctrl+F, Ctrl+N, F5, Escape with the discard question),
 // the "/machines" page; and pictures of it in both themes and both languages.
 
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void newMachineWaitsForTheLists_data();
     void newMachineWaitsForTheLists();
     void theRoutedPage();
+    void badgesSayWhatIsWrongAndThePanelMarksIt();
     void looksInBothThemesAndLanguages();
 
 private:
@@ -242,8 +244,9 @@ void TestMachinesListUi::headerCardsAndTooltips() {
     QCOMPARE(duplicate->property("toolTip").toString(),
              u"Duplicates:\nEspresso – Nordic Brew, Client deleted"_s);
     QVERIFY(!inCard(u"SN-100"_s, u"machineBadges"_s)->isVisible());
-    // The badges stay within 200 pixels.
-    QVERIFY(badges->parentItem()->width() <= 200);
+    // With room, the badges carry their short texts and the title keeps 140 pixels at least.
+    QVERIFY(!badges->property("compact").toBool());
+    QVERIFY(inCard(u"uid:mt-default:generic:default"_s, u"machineTitle"_s)->width() >= 140);
     QCOMPARE(inCard(u"SN-100"_s, u"deleteMachineButton"_s)->property("toolTip").toString(), u"Delete"_s);
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
@@ -685,6 +688,123 @@ void TestMachinesListUi::theRoutedPage() {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
+namespace {
+
+// What a badge or a field mark shows on its pill.
+QString pillText(const QQuickItem *badge) {
+    const QQuickItem *label = badge ? badge->findChild<QQuickItem *>(u"levelBadgeCount"_s) : nullptr;
+    return label ? label->property("text").toString() : QString();
+}
+
+// The pill's text reads whole and at 4.5:1 on its pill.
+bool pillReads(const QQuickItem *badge) {
+    const QQuickItem *label = badge ? badge->findChild<QQuickItem *>(u"levelBadgeCount"_s) : nullptr;
+    const QQuickItem *pill = badge ? badge->findChild<QQuickItem *>(u"levelBadgePill"_s) : nullptr;
+    return label && pill && label->width() >= label->property("implicitWidth").toReal() - 0.5 &&
+           pill->width() >= label->width() && contrast(colorOf(label), colorOf(pill)) >= 4.5;
+}
+
+} // namespace
+
+void TestMachinesListUi::badgesSayWhatIsWrongAndThePanelMarksIt() {
+    QVERIFY(show());
+    const QString temporary = u"uid:mt-default:generic:default"_s;
+    const auto badge = [&](const QString &serial, const QString &name) {
+        return inCard(serial, u"machineBadges"_s)->findChild<QQuickItem *>(name);
+    };
+    // Each badge names its problem; several of one badge: the first and "+1".
+    QCOMPARE(pillText(badge(temporary, u"criticalBadge"_s)), u"Temporary serial"_s);
+    QCOMPARE(pillText(badge(temporary, u"frictionBadge"_s)), u"No location"_s);
+    QCOMPARE(pillText(badge(temporary, u"comfortBadge"_s)), u"No type"_s);
+    QCOMPARE(pillText(badge(u"SN-300:2"_s, u"criticalBadge"_s)), u"Duplicate serial +1"_s);
+    QVERIFY(pillReads(badge(temporary, u"criticalBadge"_s)));
+    // The tooltip still tells the whole.
+    QCOMPARE(badge(u"SN-300:2"_s, u"criticalBadge"_s)->property("toolTip").toString(),
+             u"Duplicates:\nEspresso – Nordic Brew, Client deleted"_s);
+
+    // The faulty machine's panel marks the serial, the type and the location, not the client.
+    clickItem(card(temporary));
+    QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QCOMPARE(pillText(find(u"serialMark"_s)), u"Temporary serial"_s);
+    QCOMPARE(pillText(find(u"typeMark"_s)), u"No type"_s);
+    QCOMPARE(pillText(find(u"locationMark"_s)), u"No location"_s);
+    QVERIFY(!find(u"clientMark"_s, false)->isVisible());
+    for (const QString &mark : {u"serialMark"_s, u"typeMark"_s, u"locationMark"_s}) {
+        QVERIFY2(pillReads(find(mark)), qPrintable(mark));
+        // Under its field, in the field's column.
+        QVERIFY(find(mark)->x() >= 0);
+    }
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+    QVERIFY(find(u"typeMark"_s)->mapToScene({0, 0}).y() >
+            find(u"machineTypeDropdown"_s)->mapToScene({0, find(u"machineTypeDropdown"_s)->height()}).y());
+    // The level's colours: the serial's like a critical badge, the location's like a friction one.
+    QCOMPARE(find(u"serialMark"_s)->property("level").toInt(), 0);
+    QCOMPARE(find(u"locationMark"_s)->property("level").toInt(), 1);
+    QCOMPARE(find(u"typeMark"_s)->property("level").toInt(), 2);
+
+    // Each mark goes as the value picked or typed fixes it, before anything is saved.
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    QTRY_VERIFY(!find(u"typeMark"_s, false)->isVisible());
+    choose(u"machineLocationDropdown"_s, u"Lobby"_s);
+    QTRY_VERIFY(!find(u"locationMark"_s, false)->isVisible());
+    QVERIFY(click(u"serialKnownSwitch"_s));
+    QTRY_VERIFY(controller()->serialKnown());
+    clickItem(find(u"serialField"_s));
+    QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+    typeText(u"SN-REAL"_s);
+    QTRY_VERIFY(!find(u"serialMark"_s, false)->isVisible());
+    // Unfixed, it comes back.
+    choose(u"machineTypeDropdown"_s, u"None"_s);
+    QTRY_COMPARE(pillText(find(u"typeMark"_s)), u"No type"_s);
+    QVERIFY(m_ui.server().requestsTo("PUT", "/api/admin/machines/" + temporary.toUtf8()).isEmpty());
+
+    // In French.
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QTRY_COMPARE(pillText(find(u"typeMark"_s)), u"Sans type"_s);
+    QTRY_COMPARE(badge(temporary, u"criticalBadge"_s)->property("label").toString(), u"Serial temporaire"_s);
+
+    // A narrow row: the counts, within 200 pixels, the tooltip unchanged.
+    m_ui.window()->resize(760, 760);
+    QTRY_COMPARE(m_ui.window()->contentItem()->width(), 760.0);
+    QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+    QQuickItem *row = inCard(temporary, u"machineBadges"_s);
+    QTRY_VERIFY(row->property("compact").toBool());
+    QCOMPARE(pillText(badge(temporary, u"criticalBadge"_s)), u"1"_s);
+    QCOMPARE(pillText(badge(u"SN-300:2"_s, u"criticalBadge"_s)), u"2"_s);
+    QVERIFY(row->parentItem()->width() <= 200);
+    QCOMPARE(badge(temporary, u"criticalBadge"_s)->property("toolTip").toString(),
+             u"Appliquer le vrai n° de série"_s);
+    QVERIFY(inCard(temporary, u"machineTitle"_s)->width() > 0);
+
+    // How it looks: the faulty machine open with its marks, and the narrow list's counts.
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(show());
+        clickItem(card(temporary));
+        QTRY_VERIFY(find(u"serialMark"_s));
+        for (const QString &mark : {u"serialMark"_s, u"typeMark"_s, u"locationMark"_s})
+            QVERIFY2(pillReads(find(mark)), qPrintable(mark));
+        for (const QString &name : {u"criticalBadge"_s, u"frictionBadge"_s, u"comfortBadge"_s})
+            QVERIFY2(pillReads(badge(temporary, name)), qPrintable(name));
+        // The row does not overflow: the badges end before the delete button, the title keeps
+        // its room (with short texts, 140 pixels).
+        const auto rowFits = [&] {
+            QQuickItem *row = inCard(temporary, u"machineBadges"_s);
+            QQuickItem *remove = inCard(temporary, u"deleteMachineButton"_s);
+            const qreal badgesEnd = row->mapToItem(remove->parentItem(), {row->width(), 0}).x();
+            const qreal title = inCard(temporary, u"machineTitle"_s)->width();
+            return badgesEnd <= remove->x() && title >= (row->property("compact").toBool() ? 40 : 140);
+        };
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+        QVERIFY(rowFits());
+        QVERIFY(m_ui.shoot(u"machines-panel-marks"_s));
+        m_ui.window()->resize(760, 760);
+        QTRY_VERIFY(inCard(temporary, u"machineBadges"_s)->property("compact").toBool());
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+        QVERIFY(rowFits());
+        QVERIFY(m_ui.shoot(u"machines-narrow-badges"_s));
+    }));
+}
+
 void TestMachinesListUi::looksInBothThemesAndLanguages() {
     const auto shoot = [&](const QString &scene) { QVERIFY(m_ui.shoot(scene)); };
     QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
@@ -775,6 +895,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);
+        // Once the reload after the save has shown the list again.
+        QTRY_VERIFY(find(u"badgeFilterChip"_s));
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);

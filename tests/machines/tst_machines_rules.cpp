@@ -1,7 +1,8 @@
 // The data-quality rules of a machine and the entries of its badge row: serial forms, the
 // orphan rules against the reference sets, missing and placeholder values, the has-badges
 // test, the counts and texts of the three levels in English and French, and the duplicates
-// entry found through the context built once per load.
+// entry found through the context built once per load; the badges' short texts and the marks
+// of a form's fields, read from the same problems.
 
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/app_localizations.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void contextOfAnEmptyFleet();
+    void shortTextsAndMarks_data();
+    void shortTextsAndMarks();
     void referenceSetsFromRecords();
     void enumerationIndices();
 
@@ -420,6 +423,75 @@ void TestMachinesRules::contextOfAnEmptyFleet() {
     const Machine bare{.serialNumber = u"SN-1"_s};
     QCOMPARE(machineBadgeEntries(bare, *m_en, context),
              (MachineBadgeEntries{{}, {u"Location missing"_s}, {u"Type missing"_s}}));
+}
+
+void TestMachinesRules::shortTextsAndMarks_data() {
+    QTest::addColumn<Machine>("machine");
+    // The critical, friction and comfort labels, then the marks of serial, client, type and
+    // location.
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("french");
+
+    const QString e;
+    QTest::newRow("complete: nothing")
+        << complete() << QStringList{e, e, e, e, e, e, e} << QStringList{e, e, e, e, e, e, e};
+    QTest::newRow("temporary serial, no location, deleted type")
+        << completeWith([](Machine &m) {
+               m.serialNumber = u"uid:mt-default:generic:default"_s;
+               m.siteLocation.reset();
+               m.machineTypeName = u"Gone"_s;
+           })
+        << QStringList{u"Temporary serial"_s, u"No location"_s, u"Type deleted"_s, u"Temporary serial"_s, e,
+                       u"Type deleted"_s,     u"No location"_s}
+        << QStringList{
+               u"Serial temporaire"_s, u"Sans emplacement"_s, u"Type supprimé"_s, u"Serial temporaire"_s, e,
+               u"Type supprimé"_s,     u"Sans emplacement"_s};
+    QTest::newRow("temporary serial and deleted client: the first and +1")
+        << completeWith([](Machine &m) {
+               m.serialNumber = u"uid:x"_s;
+               m.customerId = u"C9"_s;
+           })
+        << QStringList{u"Temporary serial +1"_s, e, e, u"Temporary serial"_s, u"Client deleted"_s, e, e}
+        << QStringList{u"Serial temporaire +1"_s, e, e, u"Serial temporaire"_s, u"Client supprimé"_s, e, e};
+    QTest::newRow("duplicate serial, deleted location, placeholder type")
+        << completeWith([](Machine &m) {
+               m.serialNumber = u"SN-1:2"_s;
+               m.siteLocation = u"site:C1:attic"_s;
+               m.machineTypeName = u"type:default"_s;
+           })
+        << QStringList{u"Duplicate serial"_s, u"Location deleted"_s, u"No type"_s, u"Duplicate serial"_s, e,
+                       u"No type"_s,          u"Location deleted"_s}
+        << QStringList{
+               u"Serial en doublon"_s, u"Emplacement supprimé"_s, u"Sans type"_s, u"Serial en doublon"_s, e,
+               u"Sans type"_s,         u"Emplacement supprimé"_s};
+    QTest::newRow("deleted client alone")
+        << completeWith([](Machine &m) { m.customerId = u"C9"_s; })
+        << QStringList{u"Client deleted"_s, e, e, e, u"Client deleted"_s, e, e}
+        << QStringList{u"Client supprimé"_s, e, e, e, u"Client supprimé"_s, e, e};
+    QTest::newRow("no client: no mark")
+        << completeWith([](Machine &m) { m.customerId.reset(); }) << QStringList{e, e, e, e, e, e, e}
+        << QStringList{e, e, e, e, e, e, e};
+}
+
+void TestMachinesRules::shortTextsAndMarks() {
+    QFETCH(Machine, machine);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, french);
+    const MachineBadgeContext context = contextFor({machine});
+
+    const auto texts = [&](const AppLocalizations &catalogue) {
+        const MachineBadgeLabels labels = machineBadgeLabels(machine, catalogue, context);
+        const MachineFieldMarks marks = machineFieldMarks(machine, catalogue, context);
+        return QStringList{labels.critical, labels.friction, labels.comfort, marks.serial,
+                           marks.client,    marks.type,      marks.location};
+    };
+    QCOMPARE(texts(*m_en), english);
+    QCOMPARE(texts(*m_fr), french);
+    // A badge has a short text exactly when it is shown.
+    const MachineBadgeEntries entries = machineBadgeEntries(machine, *m_en, context);
+    QCOMPARE(english.at(0).isEmpty(), entries.critical.isEmpty());
+    QCOMPARE(english.at(1).isEmpty(), entries.friction.isEmpty());
+    QCOMPARE(english.at(2).isEmpty(), entries.comfort.isEmpty());
 }
 
 void TestMachinesRules::referenceSetsFromRecords() {

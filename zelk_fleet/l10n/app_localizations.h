@@ -214,7 +214,15 @@
     X(itemPurged)                                                                                            \
     X(machinesDeletedWithItem)                                                                               \
     /* Panels and forms */                                                                                   \
-    X(saveInProgress)
+    X(saveInProgress)                                                                                        \
+    /* Short texts of the completion badges and of the form fields they mark */                              \
+    X(badgeDuplicateSerial)                                                                                  \
+    X(badgeTemporarySerial)                                                                                  \
+    X(badgeNoLocation)                                                                                       \
+    X(badgeNoType)                                                                                           \
+    X(badgeNoGps)                                                                                            \
+    X(badgeNoPhone)                                                                                          \
+    X(badgeNoEmail)
 
 // One language's texts.
 struct AppTexts {

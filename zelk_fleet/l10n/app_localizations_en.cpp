@@ -205,6 +205,14 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              // Short texts of the completion badges and form marks
+              .badgeDuplicateSerial = u"Duplicate serial"_s,
+              .badgeTemporarySerial = u"Temporary serial"_s,
+              .badgeNoLocation = u"No location"_s,
+              .badgeNoType = u"No type"_s,
+              .badgeNoGps = u"No GPS"_s,
+              .badgeNoPhone = u"No phone"_s,
+              .badgeNoEmail = u"No email"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

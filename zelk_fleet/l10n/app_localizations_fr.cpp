@@ -210,6 +210,14 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              // Short texts of the completion badges and form marks
+              .badgeDuplicateSerial = u"Serial en doublon"_s,
+              .badgeTemporarySerial = u"Serial temporaire"_s,
+              .badgeNoLocation = u"Sans emplacement"_s,
+              .badgeNoType = u"Sans type"_s,
+              .badgeNoGps = u"Sans GPS"_s,
+              .badgeNoPhone = u"Sans téléphone"_s,
+              .badgeNoEmail = u"Sans e-mail"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -1,9 +1,11 @@
 # The base of every list a screen shows: records held once, a vector of shown indices for
-# filtering and sorting, roles read from the record. The enumerations of the data-quality rules.
+# filtering and sorting, roles read from the record. The enumerations of the data-quality rules
+# and the short text of a badge.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.h ${CMAKE_CURRENT_LIST_DIR}/record_list_model_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/dependency_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/badge_label.h
 )
 
 # The entries of a dropdown, for lists a controller builds (AppDropdown reads them with get()).

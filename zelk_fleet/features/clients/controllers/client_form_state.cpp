@@ -34,7 +34,39 @@ CoordinateError::CoordinateError(Coordinate coordinate, QString text)
 }
 
 ClientFormState::ClientFormState(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    // The marks' texts follow the language.
+    connect(Localization::instance(), &Localization::changed, this, &ClientFormState::updateMarks);
+}
+
+Client ClientFormState::typedClient() const {
+    const auto coordinate = [](const QString &text,
+                               CoordinateError::Coordinate which) -> std::optional<double> {
+        try {
+            return readCoordinate(text, which);
+        } catch (const CoordinateError &) {
+            return std::nullopt;
+        }
+    };
+    return Client{
+        .customerId = m_editedCustomerId.value_or(QString()),
+        .name = m_texts[Name].trimmed(),
+        .email = unlessEmpty(m_texts[Email].trimmed()),
+        .address = unlessEmpty(m_texts[Address].trimmed()),
+        .phoneNumber = unlessEmpty(m_texts[Phone].trimmed()),
+        .latitude = coordinate(m_texts[Latitude], CoordinateError::Latitude),
+        .longitude = coordinate(m_texts[Longitude], CoordinateError::Longitude),
+    };
+}
+
+void ClientFormState::updateMarks() {
+    const ClientFieldMarks marks =
+        isEditing() ? clientFieldMarks(typedClient(), *Localization::instance()->app()) : ClientFieldMarks();
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    Q_EMIT marksChanged();
+}
 
 bool ClientFormState::canSave() const {
     return !m_blockingDuplicate && !m_texts[Name].trimmed().isEmpty();
@@ -82,6 +114,7 @@ void ClientFormState::setText(Field field, const QString &text) {
     if (field == Name)
         checkForDuplicates();
     signalDerived(hadUnsavedInput, couldSave);
+    updateMarks();
 }
 
 void ClientFormState::setTexts(const Texts &texts, std::optional<QString> edited) {
@@ -103,6 +136,7 @@ void ClientFormState::setTexts(const Texts &texts, std::optional<QString> edited
         Q_EMIT editingChanged();
     checkForDuplicates();
     signalDerived(hadUnsavedInput, couldSave);
+    updateMarks();
 }
 
 void ClientFormState::setReference(const Texts &texts) {

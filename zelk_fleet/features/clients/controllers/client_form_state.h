@@ -28,8 +28,15 @@
 // What the texts were at the last fill, startNew or clear, or as the last successful save sent
 // them, is the reference of hasUnsavedInput: the host asks before discarding what was typed
 // since.
+//
+// While a client is edited, the fields whose text would give the saved client a badge are marked
+// with that badge's short text (clientFieldMarks over the client the texts describe,
+// typedClient): the latitude and longitude pair ("No GPS"), the phone ("No phone"), the e-mail
+// ("No email"). A mark goes as soon as the text typed fixes it and comes back when it is unfixed.
+// A new client's form marks nothing.
 
 #include "features/clients/models/client.h"
+#include "features/clients/widgets/client_completion_rules.h"
 #include "net/errors.h"
 #include "services/idempotency_key.h"
 
@@ -87,6 +94,10 @@ class ClientFormState : public QObject {
     Q_PROPERTY(bool hasUnsavedInput READ hasUnsavedInput NOTIFY hasUnsavedInputChanged)
     // A client is being edited (fillFrom), rather than created.
     Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
+    // The fields' marks (see above); empty for a field without one.
+    Q_PROPERTY(QString gpsMark READ gpsMark NOTIFY marksChanged)
+    Q_PROPERTY(QString phoneMark READ phoneMark NOTIFY marksChanged)
+    Q_PROPERTY(QString emailMark READ emailMark NOTIFY marksChanged)
 
 public:
     explicit ClientFormState(QObject *parent = nullptr);
@@ -117,6 +128,12 @@ public:
     bool isEditing() const { return m_editedCustomerId.has_value(); }
     // The customer ID of the client being edited; none while creating.
     const std::optional<QString> &editedCustomerId() const { return m_editedCustomerId; }
+    QString gpsMark() const { return m_marks.gps; }
+    QString phoneMark() const { return m_marks.phone; }
+    QString emailMark() const { return m_marks.email; }
+    // The client the texts describe as a save would send them: every text trimmed, an empty one
+    // absent, a coordinate that reads as no number absent (it has no position).
+    Client typedClient() const;
 
     // The clients a name is compared with; the check runs again at once.
     void setExistingClients(std::vector<Client> clients);
@@ -166,6 +183,7 @@ Q_SIGNALS:
     void nameRequiredChanged();
     void hasUnsavedInputChanged();
     void editingChanged();
+    void marksChanged();
 
 private:
     enum Field { Name, Email, Phone, Address, Latitude, Longitude, FieldCount };
@@ -181,6 +199,7 @@ private:
     void setReference(const Texts &texts);
     void signalText(Field field);
     void signalDerived(bool hadUnsavedInput, bool couldSave);
+    void updateMarks();
 
     Texts m_texts;
     Texts m_reference;
@@ -191,4 +210,5 @@ private:
     IdempotencyKey m_createKey;
     bool m_saving = false;
     bool m_nameRequired = false;
+    ClientFieldMarks m_marks;
 };

@@ -40,11 +40,15 @@ ClientListModel::ClientListModel(QObject *parent)
               Role::of(
                   "selected",
                   [this](const Client &client) { return m_selected && *m_selected == client.customerId; }),
+              Role::of("frictionLabel",
+                       [](const Client &client) { return clientBadgeLabels(client, catalogue()).friction; }),
+              Role::of("comfortLabel",
+                       [](const Client &client) { return clientBadgeLabels(client, catalogue()).comfort; }),
           },
           parent) {
     // The issue texts follow the language.
     connect(Localization::instance(), &Localization::changed, this, [this] {
-        signalAllRows({FrictionToolTipRole, ComfortToolTipRole});
+        signalAllRows({FrictionToolTipRole, ComfortToolTipRole, FrictionLabelRole, ComfortLabelRole});
     });
 }
 

@@ -4,7 +4,9 @@
 // Roles: customerId, name, contactLine (e-mail and phone number, the non-empty ones, joined by
 // " • "; empty when neither), locationCount and signatoryCount (from the counts given with the
 // records), frictionCount / frictionToolTip and comfortCount / comfortToolTip (the client's
-// completion issues, counted and joined by ", ", in the catalogue in effect), selected.
+// completion issues, counted and joined by ", ", in the catalogue in effect), selected, and the
+// badges' short texts frictionLabel / comfortLabel (clientBadgeLabels; empty for a badge not
+// shown).
 //
 // The counts per customer ID are handed over with the records, once per load; a row never
 // searches the locations or signatories itself.
@@ -37,6 +39,8 @@ public:
         ComfortCountRole,
         ComfortToolTipRole,
         SelectedRole,
+        FrictionLabelRole,
+        ComfortLabelRole,
     };
 
     explicit ClientListModel(QObject *parent = nullptr);

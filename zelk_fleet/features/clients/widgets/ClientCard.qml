@@ -1,6 +1,7 @@
 // One client of the clients list: a blue business icon; the name; under it the contact line
 // (e-mail and phone, when the client has one of them); the counts of its own site locations
-// and signatories; at the end its completion badges and the red delete button. The selected
+// and signatories; at the end its completion badges (their short texts when these fit beside a
+// name of 140 pixels at least, else their counts) and the red delete button. The selected
 // client's card is drawn in the primary container with a 2-pixel primary outline.
 //
 // Every text here comes from the server: plain text, bounded, on one elided line.
@@ -24,6 +25,8 @@ Card {
     required property string frictionToolTip
     required property int comfortCount
     required property string comfortToolTip
+    required property string frictionLabel
+    required property string comfortLabel
     required property bool selected
 
     readonly property var colors: AppTheme.current.colors
@@ -61,6 +64,7 @@ Card {
         spacing: 12
 
         IconImage {
+            id: clientIcon
             Layout.alignment: Qt.AlignVCenter
             source: "qrc:/ZelkFleet/assets/icons/nav/building.svg"
             sourceSize: Qt.size(28, 28)
@@ -131,9 +135,14 @@ Card {
             frictionToolTip: card.frictionToolTip
             comfortCount: card.comfortCount
             comfortToolTip: card.comfortToolTip
+            frictionLabel: card.frictionLabel
+            comfortLabel: card.comfortLabel
+            // What the row leaves the badges beside a name of 140 pixels.
+            compact: labelledWidth > row.width - clientIcon.width - deleteButton.width - 3 * row.spacing - 140
         }
 
         IconButton {
+            id: deleteButton
             objectName: "deleteClientButton"
             Layout.alignment: Qt.AlignVCenter
             icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"

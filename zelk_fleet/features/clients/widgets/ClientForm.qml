@@ -2,7 +2,8 @@
 // at the right Cancel and the main button (Create, or Update while a client is edited). The
 // texts live in form (ClientFormState), so they outlive this view; the view only binds them.
 // The duplicate message is the name field's error text; the main button is enabled only when
-// not saving and saving is allowed, and shows its progress while saving.
+// not saving and saving is allowed, and shows its progress while saving. Under the e-mail, the
+// phone and the coordinates, the mark of the badge their texts give the client (form decides it).
 import QtQuick
 import QtQuick.Layouts
 import ZelkFleet
@@ -48,6 +49,14 @@ ColumnLayout {
         text: root.form.email
         onTextEdited: root.form.email = text
     }
+    FieldMark {
+        objectName: "emailMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 2
+        text: root.form.emailMark
+    }
     AppTextField {
         objectName: "clientPhoneField"
         Layout.fillWidth: true
@@ -56,6 +65,14 @@ ColumnLayout {
         inputMethodHints: Qt.ImhNoPredictiveText
         text: root.form.phone
         onTextEdited: root.form.phone = text
+    }
+    FieldMark {
+        objectName: "phoneMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 2
+        text: root.form.phoneMark
     }
     AppTextArea {
         objectName: "clientAddressField"
@@ -89,6 +106,14 @@ ColumnLayout {
             text: root.form.longitude
             onTextEdited: root.form.longitude = text
         }
+    }
+    FieldMark {
+        objectName: "gpsMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 1
+        text: root.form.gpsMark
     }
     RowLayout {
         Layout.fillWidth: true

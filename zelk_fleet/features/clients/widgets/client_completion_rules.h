@@ -27,3 +27,36 @@ bool clientHasBadges(const Client &client);
 // thousands of clients).
 bool hasClientFrictionIssues(const Client &client);
 bool hasClientComfortIssues(const Client &client);
+
+// One problem of a client's badge row: friction gpsMissing; comfort phoneMissing, then
+// emailMissing. The issue lists above, the badges' short texts and the marks of the client form
+// are all read from these.
+enum class ClientProblem { gpsMissing, phoneMissing, emailMissing };
+struct ClientProblems {
+    QList<ClientProblem> friction;
+    QList<ClientProblem> comfort;
+};
+ClientProblems clientProblems(const Client &client);
+
+// The short text of a problem: "No GPS", "No phone", "No email" (the catalogue's).
+QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue);
+
+// What each badge shows where the row has room (badgeLabel of its problems' short texts);
+// empty for a badge not shown.
+struct ClientBadgeLabels {
+    QString friction;
+    QString comfort;
+    friend bool operator==(const ClientBadgeLabels &, const ClientBadgeLabels &) = default;
+};
+ClientBadgeLabels clientBadgeLabels(const Client &client, const AppLocalizations &catalogue);
+
+// The marks of the client form's fields, for the client as the form would save it: the short
+// text of the problem a field's value causes, empty when it causes none. gps: the latitude and
+// longitude pair; phone; email.
+struct ClientFieldMarks {
+    QString gps;
+    QString phone;
+    QString email;
+    friend bool operator==(const ClientFieldMarks &, const ClientFieldMarks &) = default;
+};
+ClientFieldMarks clientFieldMarks(const Client &client, const AppLocalizations &catalogue);

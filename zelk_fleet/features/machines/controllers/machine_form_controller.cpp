@@ -2,6 +2,7 @@
 
 #include "core/service_registry.h"
 #include "core/widgets/messages.h"
+#include "features/machines/controllers/machine_form_marks.h"
 #include "features/machines/models/machine_value.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
@@ -64,6 +65,7 @@ MachineFormController::MachineFormController(ApiService *api, QObject *parent)
     connect(Localization::instance(), &Localization::changed, this, [this] {
         rebuildMachineTypeItems();
         rebuildSiteLocationItems();
+        updateMarks();
     });
     // Nothing to choose from until the first load ends.
     rebuildClientItems();
@@ -190,6 +192,22 @@ void MachineFormController::setValues(const Values &values) {
         Q_EMIT validationChanged();
     if (hasUnsavedInput() != hadUnsavedInput)
         Q_EMIT unsavedInputChanged();
+    updateMarks();
+}
+
+void MachineFormController::updateMarks() {
+    MachineFieldMarks marks;
+    if (m_machine) {
+        const QString typed = m_serialText.trimmed();
+        const QString serial = m_serialKnown && !typed.isEmpty() ? typed : m_machine->serialNumber;
+        const Machine edited = machineFromForm(m_machine, serial, m_clientId, m_machineTypeId, m_siteLocation,
+                                               m_enums ? m_enums->machineTypes : std::vector<MachineType>());
+        marks = machineFieldMarks(edited, catalogue(), m_badgeContext);
+    }
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    Q_EMIT marksChanged();
 }
 
 bool MachineFormController::serialMissing() const {
@@ -216,9 +234,15 @@ void MachineFormController::loadData() {
     }(this, runLoad(fetchFormData(m_api), [this](FormData data) {
           m_clients = std::move(data.clients);
           m_enums = std::move(data.enums);
+          // The sets the marks are tested against; a form has no duplicates list to search.
+          m_badgeContext =
+              MachineBadgeContext(MachineBadgeContext::activeClientIdsOf(m_clients),
+                                  MachineBadgeContext::activeTypeNamesOf(m_enums->machineTypes),
+                                  MachineBadgeContext::activeLocationSlugsOf(m_enums->siteLocations), {}, {});
           rebuildClientItems();
           rebuildMachineTypeItems();
           rebuildSiteLocationItems();
+          updateMarks();
       }));
 }
 

@@ -45,6 +45,13 @@
 // failure, a new one once it was created, the form was filled anew (setMachine) or what is sent
 // has changed. Nothing is shown once the controller
 // is gone (the screen was closed).
+//
+// While a machine is edited, each field whose value would give the saved machine a badge is
+// marked with that badge's short text (machineFieldMarks over the machine the values describe,
+// machineFromForm, with the reference sets of what loadData fetched): the serial (temporary or
+// duplicate; the typed serial with the switch on, else the machine's own), the client (deleted),
+// the type (none or deleted) and the location (none or deleted). A mark goes as soon as the value
+// changed fixes it and comes back when it is unfixed. A new machine's form marks nothing.
 
 #include "core/state/close_guard.h"
 #include "core/state/screen_controller.h"
@@ -52,6 +59,7 @@
 #include "features/clients/models/site_location.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/models/machine.h"
+#include "features/machines/widgets/machine_completion_rules.h"
 #include "services/idempotency_key.h"
 
 #include <QString>
@@ -101,6 +109,11 @@ class MachineFormController : public ScreenController {
     // while its save runs, and, with changes, only after "Discard changes?". After a successful
     // save it lets the screen close without asking.
     Q_PROPERTY(CloseGuard *closeGuard READ closeGuard CONSTANT)
+    // The fields' marks (see above); empty for a field without one.
+    Q_PROPERTY(QString serialMark READ serialMark NOTIFY marksChanged)
+    Q_PROPERTY(QString clientMark READ clientMark NOTIFY marksChanged)
+    Q_PROPERTY(QString machineTypeMark READ machineTypeMark NOTIFY marksChanged)
+    Q_PROPERTY(QString siteLocationMark READ siteLocationMark NOTIFY marksChanged)
 
 public:
     // Takes ApiService from the service registry.
@@ -138,6 +151,10 @@ public:
     bool isSaving() const { return m_saving; }
     bool hasUnsavedInput() const;
     CloseGuard *closeGuard() const { return m_closeGuard; }
+    QString serialMark() const { return m_marks.serial; }
+    QString clientMark() const { return m_marks.client; }
+    QString machineTypeMark() const { return m_marks.type; }
+    QString siteLocationMark() const { return m_marks.location; }
 
     const std::vector<Client> &clients() const { return m_clients; }
     const std::optional<EnumsData> &enums() const { return m_enums; }
@@ -185,6 +202,7 @@ Q_SIGNALS:
     void deletedReferencesFound(const QStringList &lines);
     // The machine was created or updated; closeGuard then lets the screen close.
     void saved();
+    void marksChanged();
 
 private:
     struct Values {
@@ -204,6 +222,7 @@ private:
     void rebuildClientItems();
     void rebuildMachineTypeItems();
     void rebuildSiteLocationItems();
+    void updateMarks();
 
     ApiService *m_api;
     CloseGuard *m_closeGuard;
@@ -226,4 +245,6 @@ private:
     bool m_validationShown = false;
     bool m_awaitingConfirmation = false;
     bool m_saving = false;
+    MachineBadgeContext m_badgeContext;
+    MachineFieldMarks m_marks;
 };

@@ -20,11 +20,17 @@ MachineListModel::MachineListModel(QObject *parent)
                        [this](const Machine &machine) {
                            return m_selected && *m_selected == machine.serialNumber;
                        }),
+              Role::of("criticalLabel",
+                       [this](const Machine &machine) { return labelsOf(machine).critical; }),
+              Role::of("frictionLabel",
+                       [this](const Machine &machine) { return labelsOf(machine).friction; }),
+              Role::of("comfortLabel", [this](const Machine &machine) { return labelsOf(machine).comfort; }),
           },
           parent) {
     // The badge texts follow the language.
     connect(Localization::instance(), &Localization::changed, this, [this] {
-        signalAllRows({CriticalEntriesRole, FrictionEntriesRole, ComfortEntriesRole});
+        signalAllRows({CriticalEntriesRole, FrictionEntriesRole, ComfortEntriesRole, CriticalLabelRole,
+                       FrictionLabelRole, ComfortLabelRole});
     });
 }
 
@@ -77,6 +83,12 @@ MachineBadgeEntries MachineListModel::entriesOf(const Machine &machine) const {
     if (!m_lookups.badges)
         return {};
     return machineBadgeEntries(machine, *Localization::instance()->app(), *m_lookups.badges);
+}
+
+MachineBadgeLabels MachineListModel::labelsOf(const Machine &machine) const {
+    if (!m_lookups.badges)
+        return {};
+    return machineBadgeLabels(machine, *Localization::instance()->app(), *m_lookups.badges);
 }
 
 void MachineListModel::signalRows(const QString &serial, const QList<int> &roles) {

@@ -5,7 +5,8 @@
 // empty, then the serial number); subtitle (the client name when the machine has a customer
 // ID, and the location name, leaving out empty texts and "-", joined by " • "); the badge
 // entries criticalEntries, frictionEntries, comfortEntries (lists of texts in the catalogue in
-// effect, as MachineCompletionBadges takes them); selected.
+// effect, as MachineCompletionBadges takes them); selected; the badges' short texts
+// criticalLabel, frictionLabel, comfortLabel (machineBadgeLabels; empty for a badge not shown).
 //
 // What a row reads beyond its machine (client names, location names, the badge context) is
 // handed over with the records, once per load; a row never searches the lists itself, and its
@@ -37,6 +38,9 @@ public:
         FrictionEntriesRole,
         ComfortEntriesRole,
         SelectedRole,
+        CriticalLabelRole,
+        FrictionLabelRole,
+        ComfortLabelRole,
     };
 
     // What the rows of one load read besides their machine.
@@ -67,6 +71,7 @@ public:
 
 private:
     MachineBadgeEntries entriesOf(const Machine &machine) const;
+    MachineBadgeLabels labelsOf(const Machine &machine) const;
     void signalRows(const QString &serial, const QList<int> &roles);
     void signalAllRows(const QList<int> &roles);
 

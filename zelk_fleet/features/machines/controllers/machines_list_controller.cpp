@@ -3,6 +3,7 @@
 #include "core/service_registry.h"
 #include "core/state/worker.h"
 #include "core/widgets/messages.h"
+#include "features/machines/controllers/machine_form_marks.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -100,6 +101,7 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
         rebuildFormEntries();
+        updateMarks();
     });
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
@@ -108,6 +110,8 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateCloseGuard);
     connect(this, &MachinesListController::savingChanged, this, &MachinesListController::updateCloseGuard);
     connect(closeGuard(), &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
+    connect(this, &MachinesListController::formChanged, this, &MachinesListController::updateMarks);
+    connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateMarks);
 }
 
 MachinesListController::~MachinesListController() {
@@ -180,6 +184,7 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     if (m_enums)
         releaseOnWorker(std::move(m_enums->siteLocations));
     m_enums = std::move(lists.enums);
+    m_badges = lists.lookups.badges;
     // The filters as the worker ran them over these lists, unless they changed meanwhile (a
     // search typed while the load ran): then nothing is shown until they have run again. The
     // rows shown come with the records, in one reset of the list.
@@ -190,6 +195,7 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
                          std::move(lists.lookups));
     filterFrom(m_filter.clientFacet, m_filter.typeFacet, std::move(filtered));
     rebuildFormEntries();
+    updateMarks();
     if (machineCount() != oldCount)
         Q_EMIT machineCountChanged();
 }
@@ -423,6 +429,21 @@ QString MachinesListController::serialError() const {
 
 QString MachinesListController::clientError() const {
     return m_validated && m_formClient.isEmpty() ? catalogue().clientRequired() : QString();
+}
+
+void MachinesListController::updateMarks() {
+    MachineFieldMarks marks;
+    if (m_selected && m_badges) {
+        const QString typed = m_serialText.trimmed();
+        const QString serial = m_serialKnown && !typed.isEmpty() ? typed : m_selected->serialNumber;
+        const Machine edited = machineFromForm(m_selected, serial, m_formClient, m_formType, m_formLocation,
+                                               m_enums ? m_enums->machineTypes : std::vector<MachineType>());
+        marks = machineFieldMarks(edited, catalogue(), *m_badges);
+    }
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    Q_EMIT marksChanged();
 }
 
 void MachinesListController::rebuildFormEntries() {

@@ -20,6 +20,13 @@
 // on another one, "New machine", and the workspace leaving the screen). A new machine's panel
 // opens only while the lists it needs are loaded (canCreate): during a load or after a failed
 // one the list and the panel are not shown; nor while a save runs.
+//
+// While the panel edits a machine, each field whose value would give the saved machine a badge
+// is marked with that badge's short text (machineFieldMarks over the machine the panel's values
+// describe, with the reference sets of the last load): the serial (temporary or duplicate; the
+// typed serial with the switch on, else the machine's own), the type (none or deleted), the client
+// (deleted) and the location (none or deleted). A mark goes as soon as the value changed fixes it
+// and comes back when it is unfixed. A new machine's panel marks nothing.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
@@ -35,6 +42,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -105,6 +113,11 @@ class MachinesListController : public PanelScreenController {
     Q_PROPERTY(DropdownEntryModel *typeEntries READ typeEntries CONSTANT)
     Q_PROPERTY(DropdownEntryModel *clientEntries READ clientEntries CONSTANT)
     Q_PROPERTY(DropdownEntryModel *locationEntries READ locationEntries CONSTANT)
+    // The panel's field marks (see above); empty for a field without one.
+    Q_PROPERTY(QString serialMark READ serialMark NOTIFY marksChanged)
+    Q_PROPERTY(QString typeMark READ typeMark NOTIFY marksChanged)
+    Q_PROPERTY(QString clientMark READ clientMark NOTIFY marksChanged)
+    Q_PROPERTY(QString locationMark READ locationMark NOTIFY marksChanged)
 
 public:
     static constexpr auto dedicatedSeparator = "__separator_dedicated__";
@@ -151,6 +164,10 @@ public:
     DropdownEntryModel *typeEntries() const { return m_typeEntries; }
     DropdownEntryModel *clientEntries() const { return m_clientEntries; }
     DropdownEntryModel *locationEntries() const { return m_locationEntries; }
+    QString serialMark() const { return m_marks.serial; }
+    QString typeMark() const { return m_marks.type; }
+    QString clientMark() const { return m_marks.client; }
+    QString locationMark() const { return m_marks.location; }
 
     // What the last load kept.
     const std::vector<Machine> &allMachines() const { return m_model->records(); }
@@ -211,6 +228,7 @@ Q_SIGNALS:
     void formChanged();
     void savingChanged();
     void deleteConfirmationRequested(const QString &text);
+    void marksChanged();
 
 private:
     struct PanelValues {
@@ -232,6 +250,7 @@ private:
     void setSaving(bool saving);
     void updateCloseGuard();
     void rebuildFormEntries();
+    void updateMarks();
     QCoro::Task<> saveMachineTask();
     QCoro::Task<> deleteMachineTask(QString serial);
 
@@ -266,4 +285,6 @@ private:
     bool m_validated = false;
     bool m_saving = false;
     std::optional<Machine> m_pendingDeletion;
+    std::shared_ptr<const MachineBadgeContext> m_badges;
+    MachineFieldMarks m_marks;
 };

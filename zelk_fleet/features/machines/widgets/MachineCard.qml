@@ -1,6 +1,7 @@
 // One machine of the machines list: a blue coffee-machine icon; the title (type name and
-// serial number) and under it the client and location in grey; at the end, at most 200 wide,
-// its completion badges, then the red delete button. The selected machine's card is drawn in
+// serial number) and under it the client and location in grey; at the end its completion badges,
+// then the red delete button. The badges carry their short texts when these fit beside a title of
+// 140 pixels at least; else their counts, at most 200 wide. The selected machine's card is drawn in
 // the primary container with a 2-pixel primary outline.
 //
 // Every text here comes from the server: plain text, bounded, on one elided line.
@@ -21,6 +22,9 @@ Card {
     required property var criticalEntries
     required property var frictionEntries
     required property var comfortEntries
+    required property string criticalLabel
+    required property string frictionLabel
+    required property string comfortLabel
     required property bool selected
 
     readonly property var colors: AppTheme.current.colors
@@ -59,6 +63,7 @@ Card {
         spacing: 12
 
         IconImage {
+            id: machineIcon
             Layout.alignment: Qt.AlignVCenter
             source: "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
             sourceSize: Qt.size(28, 28)
@@ -98,9 +103,12 @@ Card {
         }
 
         Item {
+            id: badgeBox
+            // What the row leaves the badges beside a title of 140 pixels.
+            readonly property real room: row.width - machineIcon.width - deleteButton.width - 3 * row.spacing - 140
             Layout.alignment: Qt.AlignVCenter
-            Layout.maximumWidth: 200
-            Layout.preferredWidth: Math.min(200, badges.implicitWidth)
+            Layout.maximumWidth: badges.compact ? 200 : badges.implicitWidth
+            Layout.preferredWidth: Math.min(Layout.maximumWidth, badges.implicitWidth)
             implicitHeight: badges.implicitHeight
             // Not badges.visible: a child is never visible in an invisible parent.
             visible: badges.criticalCount + badges.frictionCount + badges.comfortCount > 0
@@ -113,10 +121,15 @@ Card {
                 criticalEntries: card.criticalEntries
                 frictionEntries: card.frictionEntries
                 comfortEntries: card.comfortEntries
+                criticalLabel: card.criticalLabel
+                frictionLabel: card.frictionLabel
+                comfortLabel: card.comfortLabel
+                compact: labelledWidth > badgeBox.room
             }
         }
 
         IconButton {
+            id: deleteButton
             objectName: "deleteMachineButton"
             Layout.alignment: Qt.AlignVCenter
             icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"

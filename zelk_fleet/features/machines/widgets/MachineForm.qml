@@ -1,7 +1,8 @@
 // The machine form's fields and buttons, bound to its controller: the pending-serial banner
 // (editing a machine with a pending serial), the serial-known switch, the serial field, the
 // client, type and location dropdowns each with its deleted-reference label, then Cancel and
-// the main button (Create, or Update while a machine is edited) at the right.
+// the main button (Create, or Update while a machine is edited) at the right. Under a field whose
+// value gives the machine a badge, that badge's mark (the controller decides it).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -87,6 +88,14 @@ ColumnLayout {
         onTextEdited: root.controller.serialText = text
         onAccepted: root.saveRequested()
     }
+    FieldMark {
+        objectName: "serialMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 0
+        text: root.controller.serialMark
+    }
 
     AppDropdown {
         id: clientDropdown
@@ -106,6 +115,14 @@ ColumnLayout {
         dependencyState: 1
         text: root.controller.deletedClientName
     }
+    FieldMark {
+        objectName: "clientMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 0
+        text: root.controller.clientMark
+    }
 
     AppDropdown {
         objectName: "machineTypeDropdown"
@@ -123,6 +140,14 @@ ColumnLayout {
         dependencyState: 1
         text: root.controller.deletedMachineTypeName
     }
+    FieldMark {
+        objectName: "machineTypeMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 2
+        text: root.controller.machineTypeMark
+    }
 
     AppDropdown {
         objectName: "siteLocationDropdown"
@@ -139,6 +164,14 @@ ColumnLayout {
         Layout.leftMargin: 16
         dependencyState: 1
         text: root.controller.deletedSiteLocationName
+    }
+    FieldMark {
+        objectName: "siteLocationMark"
+        Layout.leftMargin: 16
+        // Close under its field, whose box keeps room for a supporting line.
+        Layout.topMargin: -6
+        level: 1
+        text: root.controller.siteLocationMark
     }
 
     RowLayout {

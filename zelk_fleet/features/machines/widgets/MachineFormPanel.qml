@@ -1,7 +1,8 @@
 // The form panel beside the machines list: its title ("New machine" or "Edit machine") with a
 // close button; the serial-known switch; the serial field (editable, or showing the temporary
 // serial of the current type and location with a note below); the type, client and location
-// dropdowns, in this order; then Cancel and Create or Update, both disabled while saving, the
+// dropdowns, in this order, each with the mark of the badge its value gives the machine (the
+// controller decides it); then Cancel and Create or Update, both disabled while saving, the
 // second showing its progress. The close button and Cancel close through the controller's close
 // guard (disabled while saving; asking first when something was changed).
 //
@@ -92,6 +93,14 @@ Card {
                     text: root.controller.serialKnown ? root.controller.serialText : root.controller.generatedUid
                     onTextEdited: if (root.controller.serialKnown) root.controller.serialText = text
                 }
+                FieldMark {
+                    objectName: "serialMark"
+                    Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
+                    level: 0
+                    text: root.controller.serialMark
+                }
 
                 AppDropdown {
                     objectName: "machineTypeDropdown"
@@ -101,6 +110,14 @@ Card {
                     value: root.controller.formType
                     onChosen: value => root.controller.chooseFormType(value)
                 }
+                FieldMark {
+                    objectName: "typeMark"
+                    Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
+                    level: 2
+                    text: root.controller.typeMark
+                }
                 AppDropdown {
                     objectName: "machineClientDropdown"
                     Layout.fillWidth: true
@@ -109,6 +126,14 @@ Card {
                     value: root.controller.formClient
                     errorText: root.controller.clientError
                     onChosen: value => root.controller.chooseFormClient(value)
+                }
+                FieldMark {
+                    objectName: "clientMark"
+                    Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
+                    level: 0
+                    text: root.controller.clientMark
                 }
                 AppDropdown {
                     objectName: "machineLocationDropdown"
@@ -120,6 +145,14 @@ Card {
                     // client's, or one the enumerations no longer hold): its name, else its slug.
                     unmatchedText: root.controller.formLocationName
                     onChosen: value => root.controller.chooseFormLocation(value)
+                }
+                FieldMark {
+                    objectName: "locationMark"
+                    Layout.leftMargin: 16
+                    // Close under its field, whose box keeps room for a supporting line.
+                    Layout.topMargin: -6
+                    level: 1
+                    text: root.controller.locationMark
                 }
 
                 RowLayout {

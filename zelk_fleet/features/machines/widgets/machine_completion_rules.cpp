@@ -1,5 +1,6 @@
 #include "features/machines/widgets/machine_completion_rules.h"
 
+#include "core/models/badge_label.h"
 #include "l10n/app_localizations.h"
 #include "utils/id_generator.h"
 
@@ -175,28 +176,124 @@ QString duplicatesEntry(const Machine &machine, const AppLocalizations &catalogu
     return descriptions.join(u'\n');
 }
 
-MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocalizations &catalogue,
-                                        const MachineBadgeContext &context) {
-    MachineBadgeEntries entries;
+MachineProblems machineProblems(const Machine &machine, const MachineBadgeContext &context) {
+    MachineProblems problems;
     switch (getSerialIssue(machine.serialNumber)) {
     case SerialIssue::duplicate:
-        entries.critical.append(duplicatesEntry(machine, catalogue, context));
+        problems.critical.append(MachineProblem::duplicateSerial);
         break;
     case SerialIssue::temporary:
-        entries.critical.append(catalogue.applyActualSerial());
+        problems.critical.append(MachineProblem::temporarySerial);
         break;
     case SerialIssue::none:
         break;
     }
     if (hasMachineOrphanedClient(machine, context.activeClientIds()))
-        entries.critical.append(catalogue.badgeClientDeleted());
+        problems.critical.append(MachineProblem::clientDeleted);
 
-    entries.friction = getMachineFrictionIssues(machine, catalogue);
-    if (hasMachineOrphanedLocation(machine, context.activeLocationSlugs()))
-        entries.friction.append(catalogue.badgeLocationDeleted());
+    if (hasMachineFrictionIssues(machine))
+        problems.friction.append(MachineProblem::locationMissing);
+    else if (hasMachineOrphanedLocation(machine, context.activeLocationSlugs()))
+        problems.friction.append(MachineProblem::locationDeleted);
 
-    entries.comfort = getMachineComfortIssues(machine, catalogue);
-    if (hasMachineOrphanedType(machine, context.activeTypeNames()))
-        entries.comfort.append(catalogue.badgeTypeDeleted());
+    if (hasMachineComfortIssues(machine))
+        problems.comfort.append(MachineProblem::typeMissing);
+    else if (hasMachineOrphanedType(machine, context.activeTypeNames()))
+        problems.comfort.append(MachineProblem::typeDeleted);
+    return problems;
+}
+
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return catalogue.badgeDuplicateSerial();
+    case MachineProblem::temporarySerial:
+        return catalogue.badgeTemporarySerial();
+    case MachineProblem::clientDeleted:
+        return catalogue.badgeClientDeleted();
+    case MachineProblem::locationMissing:
+        return catalogue.badgeNoLocation();
+    case MachineProblem::locationDeleted:
+        return catalogue.badgeLocationDeleted();
+    case MachineProblem::typeMissing:
+        return catalogue.badgeNoType();
+    case MachineProblem::typeDeleted:
+        return catalogue.badgeTypeDeleted();
+    }
+    return QString();
+}
+
+namespace {
+
+// The entry of a problem in its badge's tooltip.
+QString entryOf(MachineProblem problem, const Machine &machine, const AppLocalizations &catalogue,
+                const MachineBadgeContext &context) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return duplicatesEntry(machine, catalogue, context);
+    case MachineProblem::temporarySerial:
+        return catalogue.applyActualSerial();
+    case MachineProblem::locationMissing:
+        return catalogue.locationMissing();
+    case MachineProblem::typeMissing:
+        return catalogue.typeMissing();
+    case MachineProblem::clientDeleted:
+    case MachineProblem::locationDeleted:
+    case MachineProblem::typeDeleted:
+        return machineProblemText(problem, catalogue);
+    }
+    return QString();
+}
+
+QString labelOf(const QList<MachineProblem> &problems, const AppLocalizations &catalogue) {
+    QStringList texts;
+    for (MachineProblem problem : problems)
+        texts.append(machineProblemText(problem, catalogue));
+    return badgeLabel(texts);
+}
+
+// The short text of the first of the problems that is one of those given; empty when none is.
+QString markOf(const QList<MachineProblem> &problems, std::initializer_list<MachineProblem> field,
+               const AppLocalizations &catalogue) {
+    for (MachineProblem problem : problems) {
+        if (std::find(field.begin(), field.end(), problem) != field.end())
+            return machineProblemText(problem, catalogue);
+    }
+    return QString();
+}
+
+} // namespace
+
+MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocalizations &catalogue,
+                                        const MachineBadgeContext &context) {
+    const MachineProblems problems = machineProblems(machine, context);
+    MachineBadgeEntries entries;
+    for (MachineProblem problem : problems.critical)
+        entries.critical.append(entryOf(problem, machine, catalogue, context));
+    for (MachineProblem problem : problems.friction)
+        entries.friction.append(entryOf(problem, machine, catalogue, context));
+    for (MachineProblem problem : problems.comfort)
+        entries.comfort.append(entryOf(problem, machine, catalogue, context));
     return entries;
+}
+
+MachineBadgeLabels machineBadgeLabels(const Machine &machine, const AppLocalizations &catalogue,
+                                      const MachineBadgeContext &context) {
+    const MachineProblems problems = machineProblems(machine, context);
+    return {labelOf(problems.critical, catalogue), labelOf(problems.friction, catalogue),
+            labelOf(problems.comfort, catalogue)};
+}
+
+MachineFieldMarks machineFieldMarks(const Machine &machine, const AppLocalizations &catalogue,
+                                    const MachineBadgeContext &context) {
+    const MachineProblems problems = machineProblems(machine, context);
+    return {
+        .serial = markOf(problems.critical,
+                         {MachineProblem::duplicateSerial, MachineProblem::temporarySerial}, catalogue),
+        .client = markOf(problems.critical, {MachineProblem::clientDeleted}, catalogue),
+        .type =
+            markOf(problems.comfort, {MachineProblem::typeMissing, MachineProblem::typeDeleted}, catalogue),
+        .location = markOf(problems.friction,
+                           {MachineProblem::locationMissing, MachineProblem::locationDeleted}, catalogue),
+    };
 }

@@ -144,3 +144,52 @@ MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocaliz
 // The duplicates entry alone (see above), for a machine with a duplicate serial.
 QString duplicatesEntry(const Machine &machine, const AppLocalizations &catalogue,
                         const MachineBadgeContext &context);
+
+// One problem of a machine's badge row, by level: critical duplicateSerial or temporarySerial
+// (never both), then clientDeleted; friction locationMissing or locationDeleted (never both);
+// comfort typeMissing or typeDeleted (never both). The entries above, the badges' short texts
+// and the marks of the machine forms are all read from these.
+enum class MachineProblem {
+    duplicateSerial,
+    temporarySerial,
+    clientDeleted,
+    locationMissing,
+    locationDeleted,
+    typeMissing,
+    typeDeleted,
+};
+struct MachineProblems {
+    QList<MachineProblem> critical;
+    QList<MachineProblem> friction;
+    QList<MachineProblem> comfort;
+};
+MachineProblems machineProblems(const Machine &machine, const MachineBadgeContext &context);
+
+// The short text of a problem: "Duplicate serial", "Temporary serial", "Client deleted", "No
+// location", "Location deleted", "No type", "Type deleted" (the catalogue's).
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue);
+
+// What each badge shows where the row has room (badgeLabel of its problems' short texts);
+// empty for a badge not shown.
+struct MachineBadgeLabels {
+    QString critical;
+    QString friction;
+    QString comfort;
+    friend bool operator==(const MachineBadgeLabels &, const MachineBadgeLabels &) = default;
+};
+MachineBadgeLabels machineBadgeLabels(const Machine &machine, const AppLocalizations &catalogue,
+                                      const MachineBadgeContext &context);
+
+// The marks of a machine form's fields, for the machine as the form would save it: the short
+// text of the problem each field's value causes, empty when it causes none. serial: duplicate
+// or temporary serial; client: client deleted; type: no type or type deleted; location: no
+// location or location deleted.
+struct MachineFieldMarks {
+    QString serial;
+    QString client;
+    QString type;
+    QString location;
+    friend bool operator==(const MachineFieldMarks &, const MachineFieldMarks &) = default;
+};
+MachineFieldMarks machineFieldMarks(const Machine &machine, const AppLocalizations &catalogue,
+                                    const MachineBadgeContext &context);
