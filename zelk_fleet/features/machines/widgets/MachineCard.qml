@@ -27,6 +27,9 @@ Card {
     readonly property bool dark: AppTheme.dark
 
     signal tapped()
+    // Ctrl+click and Shift+click: picking several machines.
+    signal toggleTapped()
+    signal rangeTapped()
     signal deleteRequested()
 
     objectName: "machineCard_" + serialNumber
@@ -50,7 +53,14 @@ Card {
         anchors.margins: -card.padding
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: card.tapped()
+        onClicked: mouse => {
+            if (mouse.modifiers & Qt.ControlModifier)
+                card.toggleTapped()
+            else if (mouse.modifiers & Qt.ShiftModifier)
+                card.rangeTapped()
+            else
+                card.tapped()
+        }
     }
 
     RowLayout {
