@@ -200,6 +200,9 @@ void TestMachinesBulkUi::setTypeOfThreeMachines() {
     QTRY_VERIFY(find(u"bulkProgressBar"_s));
     QVERIFY(find(u"bulkCancelButton"_s));
     QVERIFY(!find(u"bulkTypeButton"_s));
+    // Meanwhile no row can be deleted on its own, nor a new machine started.
+    QVERIFY(!card(u"SN-3"_s)->findChild<QQuickItem *>(u"deleteMachineButton"_s)->isEnabled());
+    QVERIFY(!find(u"newMachineButton"_s)->isEnabled());
     QTRY_COMPARE(text(u"selectionCountText"_s), u"1 of 3"_s);
     QCOMPARE(find(u"bulkProgressBar"_s)->property("position").toDouble(), 1.0 / 3);
     QTRY_COMPARE(text(u"selectionCountText"_s), u"2 of 3"_s);
@@ -207,6 +210,7 @@ void TestMachinesBulkUi::setTypeOfThreeMachines() {
     // The result: how many, and the failure with its serial and reason; SN-2 still picked.
     QTRY_VERIFY(find(u"bulkResult"_s));
     QVERIFY(!find(u"bulkProgressBar"_s));
+    QVERIFY(card(u"SN-3"_s)->findChild<QQuickItem *>(u"deleteMachineButton"_s)->isEnabled());
     QCOMPARE(text(u"bulkResultText"_s), u"2 of 3 machines updated"_s);
     QTRY_VERIFY(find(u"bulkFailureLine"_s));
     QCOMPARE(text(u"bulkFailureLine"_s), u"SN-2: Error: ApiException: 500 - {\"error\":\"boom\"}"_s);

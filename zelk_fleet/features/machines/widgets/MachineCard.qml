@@ -22,6 +22,8 @@ Card {
     required property var frictionEntries
     required property var comfortEntries
     required property bool selected
+    // The delete button takes clicks (not while a change of several machines runs).
+    property bool deleteEnabled: true
 
     readonly property var colors: AppTheme.current.colors
     readonly property bool dark: AppTheme.dark
@@ -131,8 +133,9 @@ Card {
             Layout.alignment: Qt.AlignVCenter
             icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"
             // The dark scheme's error colour is its primary's pink: a red of its own there.
-            icon.color: card.dark ? "#FF8A80" : card.colors.error
+            icon.color: !enabled ? Qt.alpha(card.colors.onSurface, 0.38) : card.dark ? "#FF8A80" : card.colors.error
             toolTip: L10n.app.deleteAction
+            enabled: card.deleteEnabled
             onClicked: card.deleteRequested()
         }
     }

@@ -115,6 +115,7 @@ Item {
 
             delegate: MachineCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                deleteEnabled: !root.controller.bulkRun.running
                 onTapped: {
                     list.focusRow(index)
                     root.controller.selectMachine(index)
