@@ -503,7 +503,7 @@ void MachinesListController::rebuildFormEntries() {
     m_clientEntries->setEntries(std::move(clients));
 
     m_locationEntries->setEntries(locationEntriesFor(m_formClient, m_formLocation));
-    m_bulkLocationEntries->setEntries(locationEntriesFor(bulkClient(pickedMachines()), QString()));
+    m_bulkLocationEntries->setEntries(locationEntriesFor(m_pickedClient, QString()));
 }
 
 // Locations: "None", the client's own active locations under their heading, the common active
@@ -667,18 +667,16 @@ std::vector<Machine> MachinesListController::pickedMachines() const {
     return picked;
 }
 
-bool MachinesListController::commonLocationsOnly() const {
+void MachinesListController::pickChanged() {
+    m_model->setPickedSerials(m_selection.serials());
     // Two picked machines of different clients (or one without client) can only share the
     // generic locations.
     const std::vector<Machine> picked = pickedMachines();
-    return std::any_of(picked.begin(), picked.end(), [&](const Machine &machine) {
+    m_pickedClient = bulkClient(picked);
+    m_commonLocationsOnly = std::any_of(picked.begin(), picked.end(), [&](const Machine &machine) {
         return machine.customerId != picked.front().customerId;
     });
-}
-
-void MachinesListController::pickChanged() {
-    m_model->setPickedSerials(m_selection.serials());
-    m_bulkLocationEntries->setEntries(locationEntriesFor(bulkClient(pickedMachines()), QString()));
+    m_bulkLocationEntries->setEntries(locationEntriesFor(m_pickedClient, QString()));
     Q_EMIT selectionChanged();
 }
 
@@ -767,7 +765,7 @@ void MachinesListController::requestBulkLocation(const QString &slug) {
     const std::vector<Machine> picked = pickedMachines();
     // Only a location every picked machine may take: a generic one, or their shared client's.
     if (!slug.isEmpty()) {
-        const std::vector<SiteLocation> offered = filteredSiteLocations(bulkClient(picked));
+        const std::vector<SiteLocation> offered = filteredSiteLocations(m_pickedClient);
         if (std::none_of(offered.begin(), offered.end(), [&](const SiteLocation &location) {
                 return location.slug == slug && !location.isDeleted();
             }))

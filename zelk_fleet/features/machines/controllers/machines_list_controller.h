@@ -224,7 +224,7 @@ public:
     const QSet<QString> &selectedSerials() const { return m_selection.serials(); }
     MachineBulkRun *bulkRun() const { return m_bulkRun; }
     DropdownEntryModel *bulkLocationEntries() const { return m_bulkLocationEntries; }
-    bool commonLocationsOnly() const;
+    bool commonLocationsOnly() const { return m_commonLocationsOnly; }
     QString bulkResultText() const;
     QStringList bulkFailures() const;
     // The picking rules of MachineSelection, on the shown rows; none while a run goes.
@@ -332,4 +332,8 @@ private:
     };
     std::optional<PendingBulk> m_pendingBulk;
     bool m_resultShown = false;
+    // Of the picked machines, as pickChanged left them: the client they share ("" for none),
+    // and whether their clients differ.
+    QString m_pickedClient;
+    bool m_commonLocationsOnly = false;
 };
