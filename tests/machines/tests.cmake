@@ -20,6 +20,12 @@ zelk_add_test(tst_machines_list_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_controller.cpp
   LIBS zelk_fleet zelk_test_support)
 zelk_add_ui_test(tst_machines_list_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_ui.cpp)
+# Several machines changed at once: the picking rules and the run of one request per machine
+# against the loopback server, and the same clicked through on a display.
+zelk_add_test(tst_machines_bulk
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_bulk.cpp
+  LIBS zelk_fleet zelk_test_support)
+zelk_add_ui_test(tst_machines_bulk_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_bulk_ui.cpp)
 
 # The machine form screens: the controller against the loopback server, and the real QML
 # clicked through on a display.

@@ -892,6 +892,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QVERIFY(!find(u"machineFormCancelButton"_s)->isEnabled());
         shoot(u"machines-panel-saving"_s);
         QTRY_VERIFY(!find(u"machineFormPanel"_s));
+        // The load after the save hides the list until it ends.
+        QTRY_VERIFY(!controller()->isLoading());
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);

@@ -222,7 +222,17 @@
     X(badgeNoType)                                                                                           \
     X(badgeNoGps)                                                                                            \
     X(badgeNoPhone)                                                                                          \
-    X(badgeNoEmail)
+    X(badgeNoEmail)                                                                                          \
+    /* Machines list: one change for several machines */                                                     \
+    X(selectAllShown)                                                                                        \
+    X(clearSelection)                                                                                        \
+    X(setMachineType)                                                                                        \
+    X(setMachineLocation)                                                                                    \
+    X(setMachineClient)                                                                                      \
+    X(changeMachinesTitle)                                                                                   \
+    X(commonLocationsOnly)                                                                                   \
+    X(bulkCancelling)                                                                                        \
+    X(closeResult)
 
 // One language's texts.
 struct AppTexts {
@@ -280,6 +290,20 @@ struct AppTexts {
     // Company settings: why an image of that width and height in pixels cannot be the logo,
     // with the limit in megapixels.
     CatalogueFunction<QString(int, int, int)> logoTooManyPixels;
+    // Machines list, one change for several machines: how many are picked and how many of them
+    // the filters hide; the questions before a change (the count, then the chosen name); how many
+    // lose a location of another client; the progress; the result; one failure's line.
+    CatalogueFunction<QString(int, int)> machinesSelected;
+    CatalogueFunction<QString(int, const QString &)> bulkTypeConfirmation;
+    CatalogueFunction<QString(int, const QString &)> bulkLocationConfirmation;
+    CatalogueFunction<QString(int, const QString &)> bulkClientConfirmation;
+    CatalogueFunction<QString(int)> bulkDeleteConfirmation;
+    CatalogueFunction<QString(int)> bulkLocationsCleared;
+    CatalogueFunction<QString(int, int)> bulkProgress;
+    CatalogueFunction<QString(int, int)> bulkUpdatedResult;
+    CatalogueFunction<QString(int, int)> bulkDeletedResult;
+    CatalogueFunction<QString(int)> bulkNotSent;
+    CatalogueFunction<QString(const QString &, const QString &)> bulkFailure;
 };
 
 class AppLocalizations : public QObject {
@@ -362,6 +386,34 @@ public:
     // Company settings
     Q_INVOKABLE QString logoTooManyPixels(int width, int height, int maxMegapixels) const {
         return m_texts.logoTooManyPixels(width, height, maxMegapixels);
+    }
+    // Machines list: one change for several machines
+    Q_INVOKABLE QString machinesSelected(int count, int hidden) const {
+        return m_texts.machinesSelected(count, hidden);
+    }
+    Q_INVOKABLE QString bulkTypeConfirmation(int count, const QString &name) const {
+        return m_texts.bulkTypeConfirmation(count, name);
+    }
+    Q_INVOKABLE QString bulkLocationConfirmation(int count, const QString &name) const {
+        return m_texts.bulkLocationConfirmation(count, name);
+    }
+    Q_INVOKABLE QString bulkClientConfirmation(int count, const QString &name) const {
+        return m_texts.bulkClientConfirmation(count, name);
+    }
+    Q_INVOKABLE QString bulkDeleteConfirmation(int count) const {
+        return m_texts.bulkDeleteConfirmation(count);
+    }
+    Q_INVOKABLE QString bulkLocationsCleared(int count) const { return m_texts.bulkLocationsCleared(count); }
+    Q_INVOKABLE QString bulkProgress(int done, int total) const { return m_texts.bulkProgress(done, total); }
+    Q_INVOKABLE QString bulkUpdatedResult(int succeeded, int total) const {
+        return m_texts.bulkUpdatedResult(succeeded, total);
+    }
+    Q_INVOKABLE QString bulkDeletedResult(int succeeded, int total) const {
+        return m_texts.bulkDeletedResult(succeeded, total);
+    }
+    Q_INVOKABLE QString bulkNotSent(int count) const { return m_texts.bulkNotSent(count); }
+    Q_INVOKABLE QString bulkFailure(const QString &serial, const QString &reason) const {
+        return m_texts.bulkFailure(serial, reason);
     }
 
     // Supported languages, in order of preference when nothing else decides.

@@ -5,6 +5,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// "1 machine", "12 machines".
+QString machines(int count) {
+    return selectPlural(u"en"_s, count, u"1 machine"_s, QString::number(count) + u" machines"_s);
+}
+
+} // namespace
+
 AppLocalizationsEn::AppLocalizationsEn()
     : AppLocalizations(
           u"en"_s,
@@ -147,7 +156,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .locationNameLabel = u"Name *"_s,
               .existingLocations = u"Existing locations"_s,
               // Employee report settings
-              .technicianRosterNote = u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+              .technicianRosterNote =
+                  u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
               .noTechnicians = u"No technicians available"_s,
               .noTechniciansMatch = u"No technicians match your search"_s,
               // Company settings
@@ -192,9 +202,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               .downloadPdfReport = u"Download PDF report"_s,
               .downloading = u"Downloading..."_s,
               // Recycle bin
-              .binInfo = u"An item can only be permanently deleted once all technicians have updated their app "
-                         u"since the item was deleted. If a technician no longer uses the app, delete their "
-                         u"profile in Zelk Roster."_s,
+              .binInfo =
+                  u"An item can only be permanently deleted once all technicians have updated their app "
+                  u"since the item was deleted. If a technician no longer uses the app, delete their "
+                  u"profile in Zelk Roster."_s,
               .binEmpty = u"The bin is empty"_s,
               .restore = u"Restore"_s,
               .deletePermanently = u"Delete permanently"_s,
@@ -213,6 +224,17 @@ AppLocalizationsEn::AppLocalizationsEn()
               .badgeNoGps = u"No GPS"_s,
               .badgeNoPhone = u"No phone"_s,
               .badgeNoEmail = u"No email"_s,
+              // Machines list: one change for several machines
+              .selectAllShown = u"Select all shown"_s,
+              .clearSelection = u"Clear selection"_s,
+              .setMachineType = u"Set type"_s,
+              .setMachineLocation = u"Set location"_s,
+              .setMachineClient = u"Set client"_s,
+              .changeMachinesTitle = u"Change machines"_s,
+              .commonLocationsOnly =
+                  u"These machines belong to different clients: only common locations are offered."_s,
+              .bulkCancelling = u"Stopping after the request on its way..."_s,
+              .closeResult = u"Close"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -315,5 +337,43 @@ AppLocalizationsEn::AppLocalizationsEn()
                   return u"The image is too large: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" megapixels at most)"_s;
+              },
+              // Machines list: one change for several machines
+              .machinesSelected = [](int count, int hidden) -> QString {
+                  const QString picked = QString::number(count) + u" selected"_s;
+                  return hidden > 0 ? picked + u" ("_s + QString::number(hidden) + u" hidden)"_s : picked;
+              },
+              .bulkTypeConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Set the type of "_s + machines(count) + u" to \""_s + name + u"\"?"_s;
+              },
+              .bulkLocationConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Set the location of "_s + machines(count) + u" to \""_s + name + u"\"?"_s;
+              },
+              .bulkClientConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Set the client of "_s + machines(count) + u" to \""_s + name + u"\"?"_s;
+              },
+              .bulkDeleteConfirmation = [](int count) -> QString {
+                  return u"Delete "_s + machines(count) + u"?"_s;
+              },
+              .bulkLocationsCleared = [](int count) -> QString {
+                  return selectPlural(
+                      u"en"_s, count, u"1 machine loses its location, which belongs to another client."_s,
+                      QString::number(count) +
+                          u" machines lose their location, which belongs to another client."_s);
+              },
+              .bulkProgress = [](int done, int total) -> QString {
+                  return QString::number(done) + u" of "_s + QString::number(total);
+              },
+              .bulkUpdatedResult = [](int succeeded, int total) -> QString {
+                  return QString::number(succeeded) + u" of "_s + machines(total) + u" updated"_s;
+              },
+              .bulkDeletedResult = [](int succeeded, int total) -> QString {
+                  return QString::number(succeeded) + u" of "_s + machines(total) + u" deleted"_s;
+              },
+              .bulkNotSent = [](int count) -> QString {
+                  return u"Cancelled: "_s + machines(count) + u" not sent"_s;
+              },
+              .bulkFailure = [](const QString &serial, const QString &reason) -> QString {
+                  return serial + u": "_s + reason;
               },
           }) {}

@@ -7,6 +7,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// "1 machine", "12 machines".
+QString machines(int count) {
+    return selectPlural(u"fr"_s, count, u"1 machine"_s, QString::number(count) + u" machines"_s);
+}
+
+} // namespace
+
 AppLocalizationsFr::AppLocalizationsFr()
     : AppLocalizations(
           u"fr"_s,
@@ -152,7 +161,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .locationNameLabel = u"Nom *"_s,
               .existingLocations = u"Emplacements existants"_s,
               // Employee report settings
-              .technicianRosterNote = u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
+              .technicianRosterNote =
+                  u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
               .noTechnicians = u"Aucun technicien disponible"_s,
               .noTechniciansMatch = u"Aucun technicien ne correspond à votre recherche"_s,
               // Company settings
@@ -197,9 +207,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               .downloadPdfReport = u"Télécharger le rapport PDF"_s,
               .downloading = u"Téléchargement..."_s,
               // Recycle bin
-              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
-                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
-                         u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binInfo =
+                  u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                  u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                  u"l'application, supprimez son profil dans Zelk Roster."_s,
               .binEmpty = u"La corbeille est vide"_s,
               .restore = u"Restaurer"_s,
               .deletePermanently = u"Supprimer définitivement"_s,
@@ -218,6 +229,18 @@ AppLocalizationsFr::AppLocalizationsFr()
               .badgeNoGps = u"Sans GPS"_s,
               .badgeNoPhone = u"Sans téléphone"_s,
               .badgeNoEmail = u"Sans e-mail"_s,
+              // Machines list: one change for several machines
+              .selectAllShown = u"Sélectionner les machines affichées"_s,
+              .clearSelection = u"Effacer la sélection"_s,
+              .setMachineType = u"Définir le type"_s,
+              .setMachineLocation = u"Définir l'emplacement"_s,
+              .setMachineClient = u"Définir le client"_s,
+              .changeMachinesTitle = u"Modifier des machines"_s,
+              .commonLocationsOnly =
+                  u"Ces machines appartiennent à différents clients\u00A0: seuls les emplacements "
+                  u"communs sont proposés."_s,
+              .bulkCancelling = u"Arrêt après la requête en cours..."_s,
+              .closeResult = u"Fermer"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -301,7 +324,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               .pageOf = [](int page, int pages) -> QString {
                   return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
               },
-              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré\u00A0: "_s + path; },
+              .reportSaved = [](const QString &path) -> QString {
+                  return u"Rapport enregistré\u00A0: "_s + path;
+              },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
               // Recycle bin
               .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
@@ -320,5 +345,58 @@ AppLocalizationsFr::AppLocalizationsFr()
                   return u"L'image est trop grande\u00A0: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" mégapixels au maximum)"_s;
+              },
+              // Machines list: one change for several machines
+              .machinesSelected = [](int count, int hidden) -> QString {
+                  const QString picked =
+                      QString::number(count) +
+                      selectPlural(u"fr"_s, count, u" sélectionnée"_s, u" sélectionnées"_s);
+                  if (hidden <= 0)
+                      return picked;
+                  return picked + u" ("_s + QString::number(hidden) +
+                         selectPlural(u"fr"_s, hidden, u" masquée"_s, u" masquées"_s) + u")"_s;
+              },
+              .bulkTypeConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Donner le type \""_s + name + u"\" à "_s + machines(count) + u"\u00A0?"_s;
+              },
+              .bulkLocationConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Donner l'emplacement \""_s + name + u"\" à "_s + machines(count) + u"\u00A0?"_s;
+              },
+              .bulkClientConfirmation = [](int count, const QString &name) -> QString {
+                  return u"Attribuer "_s + machines(count) + u" au client \""_s + name + u"\"\u00A0?"_s;
+              },
+              .bulkDeleteConfirmation = [](int count) -> QString {
+                  return u"Supprimer "_s + machines(count) + u"\u00A0?"_s;
+              },
+              .bulkLocationsCleared = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count,
+                                      QString::number(count) +
+                                          u" machine perd son emplacement, propre à un autre client."_s,
+                                      QString::number(count) +
+                                          u" machines perdent leur emplacement, propre à un autre client."_s);
+              },
+              .bulkProgress = [](int done, int total) -> QString {
+                  return QString::number(done) + u" sur "_s + QString::number(total);
+              },
+              .bulkUpdatedResult = [](int succeeded, int total) -> QString {
+                  return selectPlural(u"fr"_s, succeeded,
+                                      QString::number(succeeded) + u" machine sur "_s +
+                                          QString::number(total) + u" mise à jour"_s,
+                                      QString::number(succeeded) + u" machines sur "_s +
+                                          QString::number(total) + u" mises à jour"_s);
+              },
+              .bulkDeletedResult = [](int succeeded, int total) -> QString {
+                  return selectPlural(u"fr"_s, succeeded,
+                                      QString::number(succeeded) + u" machine sur "_s +
+                                          QString::number(total) + u" supprimée"_s,
+                                      QString::number(succeeded) + u" machines sur "_s +
+                                          QString::number(total) + u" supprimées"_s);
+              },
+              .bulkNotSent = [](int count) -> QString {
+                  return u"Annulé\u00A0: "_s + machines(count) +
+                         selectPlural(u"fr"_s, count, u" non envoyée"_s, u" non envoyées"_s);
+              },
+              .bulkFailure = [](const QString &serial, const QString &reason) -> QString {
+                  return serial + u"\u00A0: "_s + reason;
               },
           }) {}

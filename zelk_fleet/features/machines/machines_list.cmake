@@ -8,6 +8,10 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machines_list_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machines_list_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_selection.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_selection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_bulk_run.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_bulk_run.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
@@ -16,6 +20,7 @@ qt_target_qml_sources(zelk_fleet
     features/machines/widgets/MachinesListPane.qml
     features/machines/widgets/MachineCard.qml
     features/machines/widgets/MachineFormPanel.qml
+    features/machines/widgets/MachineBulkBar.qml
   RESOURCES
     assets/icons/public.svg
 )

@@ -38,4 +38,5 @@ qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/AppDropdown.qml
   src/widgets/controls/AppSwitch.qml
   src/widgets/controls/SwitchTile.qml
+  src/widgets/controls/LinearProgress.qml
 )

@@ -18,7 +18,8 @@ MachineListModel::MachineListModel(QObject *parent)
                        [this](const Machine &machine) { return entriesOf(machine).comfort; }),
               Role::of("selected",
                        [this](const Machine &machine) {
-                           return m_selected && *m_selected == machine.serialNumber;
+                           return (m_selected && *m_selected == machine.serialNumber) ||
+                                  m_picked.contains(machine.serialNumber);
                        }),
               Role::of("criticalLabel",
                        [this](const Machine &machine) { return labelsOf(machine).critical; }),
@@ -49,6 +50,13 @@ void MachineListModel::setSelectedSerial(const std::optional<QString> &serial) {
         signalRows(*previous, {SelectedRole});
     if (m_selected)
         signalRows(*m_selected, {SelectedRole});
+}
+
+void MachineListModel::setPickedSerials(const QSet<QString> &serials) {
+    if (serials == m_picked)
+        return;
+    m_picked = serials;
+    signalAllRows({SelectedRole});
 }
 
 QString MachineListModel::titleOf(const Machine &machine) {

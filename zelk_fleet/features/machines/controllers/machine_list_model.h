@@ -5,8 +5,9 @@
 // empty, then the serial number); subtitle (the client name when the machine has a customer
 // ID, and the location name, leaving out empty texts and "-", joined by " • "); the badge
 // entries criticalEntries, frictionEntries, comfortEntries (lists of texts in the catalogue in
-// effect, as MachineCompletionBadges takes them); selected; the badges' short texts
-// criticalLabel, frictionLabel, comfortLabel (machineBadgeLabels; empty for a badge not shown).
+// effect, as MachineCompletionBadges takes them); selected (the panel's machine, or one of the
+// machines picked for a change of several); the badges' short texts criticalLabel,
+// frictionLabel, comfortLabel (machineBadgeLabels; empty for a badge not shown).
 //
 // What a row reads beyond its machine (client names, location names, the badge context) is
 // handed over with the records, once per load; a row never searches the lists itself, and its
@@ -17,6 +18,7 @@
 #include "features/machines/widgets/machine_completion_rules.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QtQmlIntegration>
 
@@ -58,6 +60,8 @@ public:
     // The serial number whose card is drawn selected; none for no selection. Only the rows
     // that change are signalled.
     void setSelectedSerial(const std::optional<QString> &serial);
+    // The serial numbers picked for a change of several machines, drawn selected too.
+    void setPickedSerials(const QSet<QString> &serials);
 
     // "Type – serial", or the serial alone without type name.
     static QString titleOf(const Machine &machine);
@@ -77,4 +81,5 @@ private:
 
     Lookups m_lookups;
     std::optional<QString> m_selected;
+    QSet<QString> m_picked;
 };

@@ -83,6 +83,18 @@ bool byLowerName(const SiteLocation &a, const SiteLocation &b) {
     return a.name.toLower() < b.name.toLower();
 }
 
+// The client all these machines share; "" when they have none or not the same one.
+QString bulkClient(const std::vector<Machine> &machines) {
+    if (machines.empty() || !machines.front().customerId)
+        return QString();
+    const QString first = *machines.front().customerId;
+    for (const Machine &machine : machines) {
+        if (machine.customerId != first)
+            return QString();
+    }
+    return first;
+}
+
 } // namespace
 
 MachinesListController::MachinesListController(QObject *parent)
@@ -96,7 +108,9 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_typeFacets(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
     , m_clientEntries(new DropdownEntryModel(this))
-    , m_locationEntries(new DropdownEntryModel(this)) {
+    , m_locationEntries(new DropdownEntryModel(this))
+    , m_bulkRun(new MachineBulkRun(api, this))
+    , m_bulkLocationEntries(new DropdownEntryModel(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -112,6 +126,11 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(closeGuard(), &CloseGuard::closeAllowed, this, &MachinesListController::clearSelection);
     connect(this, &MachinesListController::formChanged, this, &MachinesListController::updateMarks);
     connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateMarks);
+    connect(m_bulkRun, &MachineBulkRun::finished, this, &MachinesListController::bulkFinished);
+    connect(Localization::instance(), &Localization::changed, this, [this] {
+        Q_EMIT selectionChanged();
+        Q_EMIT bulkResultChanged();
+    });
 }
 
 MachinesListController::~MachinesListController() {
@@ -194,6 +213,9 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     m_model->setMachines(std::move(lists.machines), filtered ? filtered->shown : std::vector<int>(),
                          std::move(lists.lookups));
     filterFrom(m_filter.clientFacet, m_filter.typeFacet, std::move(filtered));
+    // A picked machine that is gone (deleted, renamed) is no longer picked.
+    m_selection.keepExisting(*m_model);
+    pickChanged();
     rebuildFormEntries();
     updateMarks();
     if (machineCount() != oldCount)
@@ -209,6 +231,8 @@ void MachinesListController::filterFrom(const std::optional<QString> &clientBefo
                                         std::optional<MachineFilterResult> computed) {
     MachineFilterResult result = computed ? std::move(*computed) : m_index.apply(m_filter);
     m_model->setShown(std::move(result.shown));
+    if (!m_selection.isEmpty())
+        Q_EMIT selectionChanged(); // the hidden ones
 
     // The facets as the self-clearing steps left them.
     m_filter.clientFacet = result.clientFacet;
@@ -315,14 +339,21 @@ void MachinesListController::setSelection(std::optional<Machine> selected, bool 
 }
 
 void MachinesListController::selectMachine(int row) {
-    if (m_model->recordIndex(row) < 0)
+    if (m_model->recordIndex(row) < 0 || m_bulkRun->isRunning())
         return;
     const Machine tapped = m_model->recordAt(row);
     if (m_selected && m_selected->serialNumber == tapped.serialNumber) {
-        changePanel([this] { clearSelection(); });
+        changePanel([this] {
+            clearSelection();
+            clearMachineSelection();
+        });
         return;
     }
-    changePanel([this, tapped] {
+    changePanel([this, tapped, row] {
+        // A plain click drops the pick of several machines; its row anchors a Shift+click.
+        m_selection.clear();
+        m_selection.setAnchor(*m_model, row);
+        pickChanged();
         setSelection(tapped, false);
         setPanelValues({tapped.serialNumber, !isTemporarySerial(tapped.serialNumber),
                         tapped.customerId.value_or(QString()), tapped.machineTypeId.value_or(QString()),
@@ -333,9 +364,10 @@ void MachinesListController::selectMachine(int row) {
 void MachinesListController::showNewMachineForm() {
     // The panel would open unseen behind the busy indicator or the error view, without the
     // clients, types and locations its dropdowns offer.
-    if (!canCreate())
+    if (!canCreate() || m_bulkRun->isRunning())
         return;
     changePanel([this] {
+        clearMachineSelection();
         setSelection(std::nullopt, true);
         setPanelValues({});
         m_createKey.renew();
@@ -491,11 +523,17 @@ void MachinesListController::rebuildFormEntries() {
     }
     m_clientEntries->setEntries(std::move(clients));
 
-    // Locations: "None", the client's own active locations under their heading, the common
-    // active ones under theirs, then the chosen location when it is not among the active
-    // filtered ones.
+    m_locationEntries->setEntries(locationEntriesFor(m_formClient, m_formLocation));
+    m_bulkLocationEntries->setEntries(locationEntriesFor(m_pickedClient, QString()));
+}
+
+// Locations: "None", the client's own active locations under their heading, the common active
+// ones under theirs, then the chosen location when it is not among the active filtered ones.
+std::vector<DropdownEntry> MachinesListController::locationEntriesFor(const QString &customerId,
+                                                                      const QString &chosen) const {
+    const AppLocalizations &texts = catalogue();
     std::vector<DropdownEntry> locations{{.text = texts.noneEntry(), .value = QString()}};
-    const std::vector<SiteLocation> filtered = filteredSiteLocations(m_formClient);
+    const std::vector<SiteLocation> filtered = filteredSiteLocations(customerId);
     if (!filtered.empty()) {
         std::vector<SiteLocation> dedicated;
         std::vector<SiteLocation> common;
@@ -524,17 +562,17 @@ void MachinesListController::rebuildFormEntries() {
         };
         section(texts.clientLocationsHeading(), dedicatedSeparator, dedicatedColor(), dedicated, pinIcon);
         section(texts.commonLocationsHeading(), commonSeparator, commonColor(), common, globeIcon);
-        if (!m_formLocation.isEmpty() &&
-            std::none_of(filtered.begin(), filtered.end(),
-                         [&](const SiteLocation &l) { return l.slug == m_formLocation && !l.isDeleted(); })) {
+        if (!chosen.isEmpty() && std::none_of(filtered.begin(), filtered.end(), [&](const SiteLocation &l) {
+                return l.slug == chosen && !l.isDeleted();
+            })) {
             for (const SiteLocation &location : filtered) {
-                if (location.slug == m_formLocation)
+                if (location.slug == chosen)
                     locations.push_back(
                         {.text = boundedDisplayText(location.name), .value = location.slug, .struck = true});
             }
         }
     }
-    m_locationEntries->setEntries(std::move(locations));
+    return locations;
 }
 
 // --- Saving and deleting ---------------------------------------------------------------------
@@ -600,7 +638,7 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
 }
 
 void MachinesListController::deleteMachine(int row) {
-    if (m_model->recordIndex(row) < 0)
+    if (m_model->recordIndex(row) < 0 || m_bulkRun->isRunning())
         return;
     m_pendingDeletion = m_model->recordAt(row);
     // The serial comes from the server: only its beginning, however long it is.
@@ -629,4 +667,232 @@ QCoro::Task<> MachinesListController::deleteMachineTask(QString serial) {
         clearSelection();
     loadData();
     Messages::instance()->show(catalogue().machineDeleted());
+}
+
+// --- Several machines at once ----------------------------------------------------------------
+
+QString MachinesListController::selectionText() const {
+    return m_selection.isEmpty()
+               ? QString()
+               : catalogue().machinesSelected(m_selection.count(), m_selection.hiddenCount(*m_model));
+}
+
+std::vector<Machine> MachinesListController::pickedMachines() const {
+    std::vector<Machine> picked;
+    if (m_selection.isEmpty())
+        return picked;
+    for (const Machine &machine : m_model->records()) {
+        if (m_selection.contains(machine.serialNumber))
+            picked.push_back(machine);
+    }
+    return picked;
+}
+
+void MachinesListController::pickChanged() {
+    m_model->setPickedSerials(m_selection.serials());
+    // Two picked machines of different clients (or one without client) can only share the
+    // generic locations.
+    const std::vector<Machine> picked = pickedMachines();
+    m_pickedClient = bulkClient(picked);
+    m_commonLocationsOnly = std::any_of(picked.begin(), picked.end(), [&](const Machine &machine) {
+        return machine.customerId != picked.front().customerId;
+    });
+    m_bulkLocationEntries->setEntries(locationEntriesFor(m_pickedClient, QString()));
+    Q_EMIT selectionChanged();
+}
+
+void MachinesListController::changePick(std::function<void(MachineSelection &)> step) {
+    if (m_bulkRun->isRunning())
+        return;
+    // The panel edits one machine: it gives way to a pick of several, as its guard allows. The
+    // panel's machine is the first one picked when the pick starts from it.
+    changePanel([this, step = std::move(step)] {
+        if (m_selection.isEmpty() && m_selected) {
+            const int row = [&] {
+                for (int r = 0; r < m_model->count(); ++r) {
+                    if (m_model->recordAt(r).serialNumber == m_selected->serialNumber)
+                        return r;
+                }
+                return -1;
+            }();
+            if (row >= 0) {
+                m_selection.toggle(*m_model, row);
+            }
+        }
+        if (isPanelOpen())
+            clearSelection();
+        step(m_selection);
+        pickChanged();
+    });
+}
+
+void MachinesListController::toggleMachine(int row) {
+    changePick([this, row](MachineSelection &selection) { selection.toggle(*m_model, row); });
+}
+
+void MachinesListController::selectMachineRange(int row) {
+    changePick([this, row](MachineSelection &selection) { selection.selectRange(*m_model, row); });
+}
+
+void MachinesListController::extendMachineSelection(int fromRow, int toRow) {
+    changePick(
+        [this, fromRow, toRow](MachineSelection &selection) { selection.extend(*m_model, fromRow, toRow); });
+}
+
+void MachinesListController::selectAllShown() {
+    changePick([this](MachineSelection &selection) { selection.selectAllShown(*m_model); });
+}
+
+void MachinesListController::clearMachineSelection() {
+    if (m_selection.isEmpty() || m_bulkRun->isRunning())
+        return;
+    m_selection.clear();
+    pickChanged();
+}
+
+void MachinesListController::askBulk(std::vector<MachineBulkRun::Step> steps, bool deletion,
+                                     const QString &text) {
+    if (steps.empty() || m_bulkRun->isRunning())
+        return;
+    m_pendingBulk = PendingBulk{std::move(steps), deletion};
+    Q_EMIT bulkConfirmationRequested(
+        deletion ? catalogue().confirmDeletion() : catalogue().changeMachinesTitle(), text, deletion);
+}
+
+void MachinesListController::requestBulkType(const QString &typeId) {
+    std::vector<MachineBulkRun::Step> steps;
+    for (const Machine &machine : pickedMachines()) {
+        MachineUpdate update;
+        update.machineTypeId = typeId; // "" clears it
+        steps.push_back({machine.serialNumber, update});
+    }
+    QString name = catalogue().noneEntry();
+    if (!typeId.isEmpty() && m_enums) {
+        name = typeId;
+        for (const MachineType &type : m_enums->machineTypes) {
+            if (type.machineTypeId == typeId) {
+                name = type.name;
+                break;
+            }
+        }
+    }
+    const int count = int(steps.size());
+    askBulk(std::move(steps), false, catalogue().bulkTypeConfirmation(count, boundedDisplayText(name)));
+}
+
+void MachinesListController::requestBulkLocation(const QString &slug) {
+    if (slug == QLatin1String(dedicatedSeparator) || slug == QLatin1String(commonSeparator))
+        return;
+    const std::vector<Machine> picked = pickedMachines();
+    // Only a location every picked machine may take: a generic one, or their shared client's.
+    if (!slug.isEmpty()) {
+        const std::vector<SiteLocation> offered = filteredSiteLocations(m_pickedClient);
+        if (std::none_of(offered.begin(), offered.end(), [&](const SiteLocation &location) {
+                return location.slug == slug && !location.isDeleted();
+            }))
+            return;
+    }
+    std::vector<MachineBulkRun::Step> steps;
+    for (const Machine &machine : picked) {
+        MachineUpdate update;
+        update.siteLocation = slug; // "" clears it
+        steps.push_back({machine.serialNumber, update});
+    }
+    const QString name = slug.isEmpty() ? catalogue().noneEntry() : m_model->siteLocationName(slug);
+    const int count = int(steps.size());
+    askBulk(std::move(steps), false, catalogue().bulkLocationConfirmation(count, boundedDisplayText(name)));
+}
+
+void MachinesListController::requestBulkClient(const QString &customerId) {
+    if (customerId.isEmpty())
+        return;
+    // As in the panel: a location the new client is not offered (another client's own) goes; a
+    // generic one stays.
+    const std::vector<SiteLocation> offered = filteredSiteLocations(customerId);
+    std::vector<MachineBulkRun::Step> steps;
+    int cleared = 0;
+    for (const Machine &machine : pickedMachines()) {
+        MachineUpdate update;
+        update.customerId = customerId;
+        const QString location = machine.siteLocation.value_or(QString());
+        if (!location.isEmpty() &&
+            std::none_of(offered.begin(), offered.end(),
+                         [&](const SiteLocation &candidate) { return candidate.slug == location; })) {
+            update.siteLocation = QString();
+            ++cleared;
+        }
+        steps.push_back({machine.serialNumber, update});
+    }
+    const int count = int(steps.size());
+    QString text =
+        catalogue().bulkClientConfirmation(count, boundedDisplayText(m_model->clientName(customerId)));
+    if (cleared > 0)
+        text += u"\n\n"_s + catalogue().bulkLocationsCleared(cleared);
+    askBulk(std::move(steps), false, text);
+}
+
+void MachinesListController::requestBulkDelete() {
+    std::vector<MachineBulkRun::Step> steps;
+    for (const Machine &machine : pickedMachines())
+        steps.push_back({machine.serialNumber, std::nullopt});
+    const int count = int(steps.size());
+    askBulk(std::move(steps), true, catalogue().bulkDeleteConfirmation(count));
+}
+
+void MachinesListController::cancelBulkChange() {
+    m_pendingBulk.reset();
+}
+
+void MachinesListController::confirmBulkChange() {
+    if (!m_pendingBulk || m_bulkRun->isRunning())
+        return;
+    PendingBulk pending = std::move(*m_pendingBulk);
+    m_pendingBulk.reset();
+    if (m_resultShown) {
+        m_resultShown = false;
+        Q_EMIT bulkResultChanged();
+    }
+    m_bulkRun->start(std::move(pending.steps), pending.deletion);
+}
+
+void MachinesListController::bulkFinished() {
+    // The machines that failed, and those a cancel left unsent, stay picked for another try;
+    // then the one load that shows what the server now holds.
+    const MachineBulkRun::Result &result = m_bulkRun->result();
+    QSet<QString> left(result.notSent.begin(), result.notSent.end());
+    for (const MachineBulkRun::Failure &failure : result.failures)
+        left.insert(failure.serial);
+    m_selection.keepOnly(left);
+    pickChanged();
+    m_resultShown = true;
+    Q_EMIT bulkResultChanged();
+    loadData();
+}
+
+QString MachinesListController::bulkResultText() const {
+    if (!m_resultShown)
+        return QString();
+    const MachineBulkRun::Result &result = m_bulkRun->result();
+    QString text = result.deleting ? catalogue().bulkDeletedResult(result.succeeded, result.total)
+                                   : catalogue().bulkUpdatedResult(result.succeeded, result.total);
+    if (!result.notSent.empty())
+        text += u"\n"_s + catalogue().bulkNotSent(int(result.notSent.size()));
+    return text;
+}
+
+QStringList MachinesListController::bulkFailures() const {
+    QStringList lines;
+    if (!m_resultShown)
+        return lines;
+    for (const MachineBulkRun::Failure &failure : m_bulkRun->result().failures)
+        lines << catalogue().bulkFailure(failure.serial,
+                                         FailureMessages::snackbarText(failure.error, catalogue()));
+    return lines;
+}
+
+void MachinesListController::dismissBulkResult() {
+    if (!m_resultShown)
+        return;
+    m_resultShown = false;
+    Q_EMIT bulkResultChanged();
 }

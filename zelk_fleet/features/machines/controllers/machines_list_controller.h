@@ -32,16 +32,21 @@
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/enums/models/enums.h"
+#include "features/machines/controllers/machine_bulk_run.h"
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/controllers/machine_list_model.h"
+#include "features/machines/controllers/machine_selection.h"
 #include "features/machines/models/machine.h"
 #include "services/idempotency_key.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,6 +123,18 @@ class MachinesListController : public PanelScreenController {
     Q_PROPERTY(QString typeMark READ typeMark NOTIFY marksChanged)
     Q_PROPERTY(QString clientMark READ clientMark NOTIFY marksChanged)
     Q_PROPERTY(QString locationMark READ locationMark NOTIFY marksChanged)
+
+    // The picked machines: how many, "12 selected (3 hidden)", the run of their change, the
+    // locations they can all take (generic ones, and their client's own when they share one),
+    // whether only the generic ones are offered because their clients differ, and the last run's
+    // result (empty once dismissed) with one line per failure.
+    Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
+    Q_PROPERTY(MachineBulkRun *bulkRun READ bulkRun CONSTANT)
+    Q_PROPERTY(DropdownEntryModel *bulkLocationEntries READ bulkLocationEntries CONSTANT)
+    Q_PROPERTY(bool commonLocationsOnly READ commonLocationsOnly NOTIFY selectionChanged)
+    Q_PROPERTY(QString bulkResultText READ bulkResultText NOTIFY bulkResultChanged)
+    Q_PROPERTY(QStringList bulkFailures READ bulkFailures NOTIFY bulkResultChanged)
 
 public:
     static constexpr auto dedicatedSeparator = "__separator_dedicated__";
@@ -218,6 +235,32 @@ public:
     // included; generic ones only without client).
     std::vector<SiteLocation> filteredSiteLocations(const QString &customerId) const;
 
+    // --- Several machines at once ---
+    int selectionCount() const { return m_selection.count(); }
+    QString selectionText() const;
+    const QSet<QString> &selectedSerials() const { return m_selection.serials(); }
+    MachineBulkRun *bulkRun() const { return m_bulkRun; }
+    DropdownEntryModel *bulkLocationEntries() const { return m_bulkLocationEntries; }
+    bool commonLocationsOnly() const { return m_commonLocationsOnly; }
+    QString bulkResultText() const;
+    QStringList bulkFailures() const;
+    // The picking rules of MachineSelection, on the shown rows; none while a run goes.
+    Q_INVOKABLE void toggleMachine(int row);
+    Q_INVOKABLE void selectMachineRange(int row);
+    Q_INVOKABLE void extendMachineSelection(int fromRow, int toRow);
+    Q_INVOKABLE void selectAllShown();
+    Q_INVOKABLE void clearMachineSelection();
+    // The change for every picked machine: bulkConfirmationRequested, then confirmBulkChange()
+    // or cancelBulkChange(). A type identifier, a slug or "" for none; a customer ID (a location
+    // of another client is then cleared).
+    Q_INVOKABLE void requestBulkType(const QString &typeId);
+    Q_INVOKABLE void requestBulkLocation(const QString &slug);
+    Q_INVOKABLE void requestBulkClient(const QString &customerId);
+    Q_INVOKABLE void requestBulkDelete();
+    Q_INVOKABLE void confirmBulkChange();
+    Q_INVOKABLE void cancelBulkChange();
+    Q_INVOKABLE void dismissBulkResult();
+
 Q_SIGNALS:
     void machineCountChanged();
     void searchTextChanged();
@@ -229,6 +272,11 @@ Q_SIGNALS:
     void savingChanged();
     void deleteConfirmationRequested(const QString &text);
     void marksChanged();
+    void selectionChanged();
+    // The question before a change of several machines: its title, its text, and whether it
+    // destroys (a deletion).
+    void bulkConfirmationRequested(const QString &title, const QString &text, bool deletion);
+    void bulkResultChanged();
 
 private:
     struct PanelValues {
@@ -253,6 +301,14 @@ private:
     void updateMarks();
     QCoro::Task<> saveMachineTask();
     QCoro::Task<> deleteMachineTask(QString serial);
+    std::vector<DropdownEntry> locationEntriesFor(const QString &customerId, const QString &chosen) const;
+    // A pick changed by step, the panel closed first as closeGuard allows.
+    void changePick(std::function<void(MachineSelection &)> step);
+    void pickChanged();
+    // The picked machines, in server order.
+    std::vector<Machine> pickedMachines() const;
+    void askBulk(std::vector<MachineBulkRun::Step> steps, bool deletion, const QString &text);
+    void bulkFinished();
 
     ApiService *m_api;
     MachineListModel *m_model;
@@ -287,4 +343,18 @@ private:
     std::optional<Machine> m_pendingDeletion;
     std::shared_ptr<const MachineBadgeContext> m_badges;
     MachineFieldMarks m_marks;
+
+    MachineSelection m_selection;
+    MachineBulkRun *m_bulkRun;
+    DropdownEntryModel *m_bulkLocationEntries;
+    struct PendingBulk {
+        std::vector<MachineBulkRun::Step> steps;
+        bool deletion = false;
+    };
+    std::optional<PendingBulk> m_pendingBulk;
+    bool m_resultShown = false;
+    // Of the picked machines, as pickChanged left them: the client they share ("" for none),
+    // and whether their clients differ.
+    QString m_pickedClient;
+    bool m_commonLocationsOnly = false;
 };

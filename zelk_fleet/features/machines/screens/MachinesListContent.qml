@@ -2,7 +2,8 @@
 // on the left, and, while a machine is edited or a new one is being created, the form panel on
 // the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel.
+// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel
+// (or, with several machines picked, drops the pick).
 // The panel closes, or gives way to another card's or to a new machine's, by the controller's
 // close guard: not while it saves, and after asking when something was changed in it; the
 // workspace asks the same guard before it leaves the screen. "New machine" (button and Ctrl+N)
@@ -27,6 +28,13 @@ ContentScreen {
             deleteDialog.text = text
             deleteDialog.open()
         }
+        onBulkConfirmationRequested: (title, text, deletion) => {
+            bulkDialog.title = title
+            bulkDialog.text = text
+            bulkDialog.confirmLabel = deletion ? L10n.app.deleteAction : L10n.app.apply
+            bulkDialog.confirmDanger = deletion
+            bulkDialog.open()
+        }
     }
 
     titleAccessories: [
@@ -41,7 +49,7 @@ ContentScreen {
             objectName: "newMachineButton"
             icon.source: "qrc:/ZelkFleet/assets/icons/add.svg"
             toolTip: L10n.app.newMachine + " (" + newMachineKey.nativeText + ")"
-            enabled: machinesController.canCreate
+            enabled: machinesController.canCreate && !machinesController.bulkRun.running
             onClicked: machinesController.showNewMachineForm()
         },
         RefreshButton {
@@ -54,7 +62,7 @@ ContentScreen {
         id: newMachineKey
         sequence: "Ctrl+N"
         context: Qt.WindowShortcut
-        enabled: machinesController.canCreate
+        enabled: machinesController.canCreate && !machinesController.bulkRun.running
         onActivated: machinesController.showNewMachineForm()
     }
     Shortcut {
@@ -120,6 +128,22 @@ ContentScreen {
         confirmLabel: L10n.app.deleteAction
         onAccepted: machinesController.confirmDeletion()
         onRejected: machinesController.cancelDeletion()
+    }
+
+    // The question before a change of several machines, naming their count.
+    ConfirmDialog {
+        id: bulkDialog
+        objectName: "bulkConfirmDialog"
+        onAccepted: machinesController.confirmBulkChange()
+        onRejected: machinesController.cancelBulkChange()
+    }
+    // Escape drops the pick of several machines (with the panel open it closes the panel).
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: machinesController.selectionCount > 0 && !machinesController.panelOpen && !bulkDialog.visible
+                 && !deleteDialog.visible
+        onActivated: machinesController.clearMachineSelection()
     }
 
     DiscardChangesGuard {

@@ -26,11 +26,16 @@ Card {
     required property string frictionLabel
     required property string comfortLabel
     required property bool selected
+    // The delete button takes clicks (not while a change of several machines runs).
+    property bool deleteEnabled: true
 
     readonly property var colors: AppTheme.current.colors
     readonly property bool dark: AppTheme.dark
 
     signal tapped()
+    // Ctrl+click and Shift+click: picking several machines.
+    signal toggleTapped()
+    signal rangeTapped()
     signal deleteRequested()
 
     objectName: "machineCard_" + serialNumber
@@ -54,7 +59,14 @@ Card {
         anchors.margins: -card.padding
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: card.tapped()
+        onClicked: mouse => {
+            if (mouse.modifiers & Qt.ControlModifier)
+                card.toggleTapped()
+            else if (mouse.modifiers & Qt.ShiftModifier)
+                card.rangeTapped()
+            else
+                card.tapped()
+        }
     }
 
     RowLayout {
@@ -134,8 +146,9 @@ Card {
             Layout.alignment: Qt.AlignVCenter
             icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"
             // The dark scheme's error colour is its primary's pink: a red of its own there.
-            icon.color: card.dark ? "#FF8A80" : card.colors.error
+            icon.color: !enabled ? Qt.alpha(card.colors.onSurface, 0.38) : card.dark ? "#FF8A80" : card.colors.error
             toolTip: L10n.app.deleteAction
+            enabled: card.deleteEnabled
             onClicked: card.deleteRequested()
         }
     }

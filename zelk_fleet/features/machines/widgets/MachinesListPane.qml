@@ -89,13 +89,11 @@ Item {
             }
         }
 
-        Label {
-            objectName: "machinesHeading"
-            visible: list.count > 0
-            text: "Machines"
-            font.pixelSize: 16
-            font.weight: Font.Medium
-            color: root.colors.onSurface
+        // The heading, and the actions on the picked machines.
+        MachineBulkBar {
+            Layout.fillWidth: true
+            controller: root.controller
+            hasRows: list.count > 0
         }
 
         ListView {
@@ -117,8 +115,36 @@ Item {
 
             delegate: MachineCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                onTapped: root.controller.selectMachine(index)
+                deleteEnabled: !root.controller.bulkRun.running
+                onTapped: {
+                    list.focusRow(index)
+                    root.controller.selectMachine(index)
+                }
+                onToggleTapped: {
+                    list.focusRow(index)
+                    root.controller.toggleMachine(index)
+                }
+                onRangeTapped: {
+                    list.focusRow(index)
+                    root.controller.selectMachineRange(index)
+                }
                 onDeleteRequested: root.controller.deleteMachine(index)
+            }
+
+            function focusRow(row) {
+                currentIndex = row
+                forceActiveFocus()
+            }
+            // Shift+Up/Down extends the pick from the focused row to the next one.
+            Keys.onPressed: event => {
+                if (!(event.modifiers & Qt.ShiftModifier) || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+                    return
+                event.accepted = true
+                const from = Math.max(0, currentIndex)
+                const to = Math.min(count - 1, Math.max(0, from + (event.key === Qt.Key_Down ? 1 : -1)))
+                root.controller.extendMachineSelection(from, to)
+                currentIndex = to
+                positionViewAtIndex(to, ListView.Contain)
             }
         }
 
