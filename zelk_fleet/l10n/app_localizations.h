@@ -214,7 +214,16 @@
     X(itemPurged)                                                                                            \
     X(machinesDeletedWithItem)                                                                               \
     /* Panels and forms */                                                                                   \
-    X(saveInProgress)
+    X(saveInProgress)                                                                                        \
+    /* Problem filters of the lists: the chip of each problem, its remove button */                          \
+    X(problemDuplicateSerial)                                                                                \
+    X(problemTemporarySerial)                                                                                \
+    X(problemUnassigned)                                                                                     \
+    X(problemNoLocation)                                                                                     \
+    X(problemNoType)                                                                                         \
+    X(problemGpsMissing)                                                                                     \
+    X(problemIncompleteContact)                                                                              \
+    X(removeFilter)
 
 // One language's texts.
 struct AppTexts {

@@ -147,7 +147,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .locationNameLabel = u"Name *"_s,
               .existingLocations = u"Existing locations"_s,
               // Employee report settings
-              .technicianRosterNote = u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+              .technicianRosterNote =
+                  u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
               .noTechnicians = u"No technicians available"_s,
               .noTechniciansMatch = u"No technicians match your search"_s,
               // Company settings
@@ -192,9 +193,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               .downloadPdfReport = u"Download PDF report"_s,
               .downloading = u"Downloading..."_s,
               // Recycle bin
-              .binInfo = u"An item can only be permanently deleted once all technicians have updated their app "
-                         u"since the item was deleted. If a technician no longer uses the app, delete their "
-                         u"profile in Zelk Roster."_s,
+              .binInfo =
+                  u"An item can only be permanently deleted once all technicians have updated their app "
+                  u"since the item was deleted. If a technician no longer uses the app, delete their "
+                  u"profile in Zelk Roster."_s,
               .binEmpty = u"The bin is empty"_s,
               .restore = u"Restore"_s,
               .deletePermanently = u"Delete permanently"_s,
@@ -205,6 +207,15 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              // Problem filters of the lists
+              .problemDuplicateSerial = u"Duplicate serial"_s,
+              .problemTemporarySerial = u"Temporary serial"_s,
+              .problemUnassigned = u"Unassigned"_s,
+              .problemNoLocation = u"Without location"_s,
+              .problemNoType = u"Without type"_s,
+              .problemGpsMissing = u"GPS missing"_s,
+              .problemIncompleteContact = u"Incomplete contact info"_s,
+              .removeFilter = u"Remove filter"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

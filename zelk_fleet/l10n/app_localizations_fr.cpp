@@ -152,7 +152,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .locationNameLabel = u"Nom *"_s,
               .existingLocations = u"Emplacements existants"_s,
               // Employee report settings
-              .technicianRosterNote = u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
+              .technicianRosterNote =
+                  u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
               .noTechnicians = u"Aucun technicien disponible"_s,
               .noTechniciansMatch = u"Aucun technicien ne correspond à votre recherche"_s,
               // Company settings
@@ -197,9 +198,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               .downloadPdfReport = u"Télécharger le rapport PDF"_s,
               .downloading = u"Téléchargement..."_s,
               // Recycle bin
-              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
-                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
-                         u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binInfo =
+                  u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                  u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                  u"l'application, supprimez son profil dans Zelk Roster."_s,
               .binEmpty = u"La corbeille est vide"_s,
               .restore = u"Restaurer"_s,
               .deletePermanently = u"Supprimer définitivement"_s,
@@ -210,6 +212,15 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              // Problem filters of the lists
+              .problemDuplicateSerial = u"Serial en doublon"_s,
+              .problemTemporarySerial = u"Serial temporaire"_s,
+              .problemUnassigned = u"Non attribuée"_s,
+              .problemNoLocation = u"Sans emplacement"_s,
+              .problemNoType = u"Sans type"_s,
+              .problemGpsMissing = u"GPS manquant"_s,
+              .problemIncompleteContact = u"Coordonnées incomplètes"_s,
+              .removeFilter = u"Retirer le filtre"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -293,7 +304,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               .pageOf = [](int page, int pages) -> QString {
                   return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
               },
-              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré\u00A0: "_s + path; },
+              .reportSaved = [](const QString &path) -> QString {
+                  return u"Rapport enregistré\u00A0: "_s + path;
+              },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
               // Recycle bin
               .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },

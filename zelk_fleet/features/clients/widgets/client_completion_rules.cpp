@@ -54,3 +54,39 @@ QStringList getClientIssues(const Client &client, CompletionLevel level, const A
 bool clientHasBadges(const Client &client) {
     return hasClientFrictionIssues(client) || hasClientComfortIssues(client);
 }
+
+ClientProblems clientProblems(const Client &client) {
+    ClientProblems problems;
+    if (hasClientFrictionIssues(client))
+        problems |= ClientProblem::gpsMissing;
+    if (hasClientComfortIssues(client))
+        problems |= ClientProblem::incompleteContact;
+    return problems;
+}
+
+QString clientProblemId(ClientProblem problem) {
+    switch (problem) {
+    case ClientProblem::gpsMissing:
+        return u"gpsMissing"_s;
+    case ClientProblem::incompleteContact:
+        return u"incompleteContact"_s;
+    }
+    return {};
+}
+
+std::optional<ClientProblem> clientProblemFromId(const QString &id) {
+    for (const ClientProblem problem : {ClientProblem::gpsMissing, ClientProblem::incompleteContact})
+        if (clientProblemId(problem) == id)
+            return problem;
+    return std::nullopt;
+}
+
+QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue) {
+    switch (problem) {
+    case ClientProblem::gpsMissing:
+        return catalogue.problemGpsMissing();
+    case ClientProblem::incompleteContact:
+        return catalogue.problemIncompleteContact();
+    }
+    return {};
+}

@@ -11,7 +11,10 @@
 #include "core/models/dependency_state.h"
 #include "features/clients/models/client.h"
 
+#include <QFlags>
 #include <QStringList>
+
+#include <optional>
 
 class AppLocalizations;
 
@@ -27,3 +30,22 @@ bool clientHasBadges(const Client &client);
 // thousands of clients).
 bool hasClientFrictionIssues(const Client &client);
 bool hasClientComfortIssues(const Client &client);
+
+// The problems of a client that the dashboard counts, one badge each, and that the clients list
+// filters on: the dashboard's count of a problem and the rows the list shows for it come from
+// clientProblems alone, so they always agree. gpsMissing: the friction list not empty;
+// incompleteContact: the comfort list not empty.
+enum class ClientProblem : quint8 {
+    gpsMissing = 0x01,
+    incompleteContact = 0x02,
+};
+Q_DECLARE_FLAGS(ClientProblems, ClientProblem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ClientProblems)
+
+ClientProblems clientProblems(const Client &client);
+// A problem's identifier between screens ("gpsMissing", "incompleteContact"), and back; none for
+// any other text.
+QString clientProblemId(ClientProblem problem);
+std::optional<ClientProblem> clientProblemFromId(const QString &id);
+// What a problem filter's chip says of it ("GPS missing").
+QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue);

@@ -44,7 +44,7 @@ QCoro::Task<PreparedMachineLists> fetchMachineLists(QPointer<ApiService> api, Ma
 
 bool sameFilters(const MachineFilterState &a, const MachineFilterState &b) {
     return a.searchText == b.searchText && a.clientFacet == b.clientFacet && a.typeFacet == b.typeFacet &&
-           a.badgesOnly == b.badgesOnly;
+           a.badgesOnly == b.badgesOnly && a.problem == b.problem;
 }
 
 ApiService *registeredApi() {
@@ -100,6 +100,7 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
         rebuildFormEntries();
+        Q_EMIT problemChanged();
     });
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
@@ -146,9 +147,14 @@ PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vec
         MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations),
         MachineBadgeContext::clientNamesOf(clients), machines);
     std::vector<bool> hasBadges;
+    std::vector<MachineProblems> problems;
     hasBadges.reserve(machines.size());
-    for (const Machine &machine : machines)
+    problems.reserve(machines.size());
+    for (const Machine &machine : machines) {
         hasBadges.push_back(machineHasBadges(machine, *badges));
+        problems.push_back(machineProblems(machine, badges->activeClientIds(), badges->activeTypeNames(),
+                                           badges->activeLocationSlugs()));
+    }
 
     MachineListModel::Lookups lookups;
     lookups.clientNames = badges->clientNames();
@@ -157,7 +163,7 @@ PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vec
             lookups.locationNames.insert(location.slug, location.name);
     lookups.badges = badges;
 
-    MachineFilterIndex index(machines, clients, hasBadges);
+    MachineFilterIndex index(machines, clients, hasBadges, problems);
     MachineFilterResult filtered = index.apply(filter);
     return {.machines = std::move(machines),
             .clients = std::move(clients),
@@ -192,6 +198,7 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     rebuildFormEntries();
     if (machineCount() != oldCount)
         Q_EMIT machineCountChanged();
+    selectAfterFix();
 }
 
 void MachinesListController::applyFilters() {
@@ -259,6 +266,24 @@ void MachinesListController::setBadgesOnly(bool on) {
     applyFilters();
 }
 
+QString MachinesListController::problem() const {
+    return m_filter.problem ? machineProblemId(*m_filter.problem) : QString();
+}
+
+void MachinesListController::setProblem(const QString &id) {
+    const std::optional<MachineProblem> problem = machineProblemFromId(id);
+    if (problem == m_filter.problem)
+        return;
+    m_filter.problem = problem;
+    m_fixNext.reset();
+    Q_EMIT problemChanged();
+    applyFilters();
+}
+
+QString MachinesListController::problemLabel() const {
+    return m_filter.problem ? machineProblemText(*m_filter.problem, catalogue()) : QString();
+}
+
 void MachinesListController::chooseClientFacet(int row) {
     if (row < 0 || size_t(row) >= m_clientFacetValues.size())
         return;
@@ -317,11 +342,53 @@ void MachinesListController::selectMachine(int row) {
         return;
     }
     changePanel([this, tapped] {
-        setSelection(tapped, false);
-        setPanelValues({tapped.serialNumber, !isTemporarySerial(tapped.serialNumber),
-                        tapped.customerId.value_or(QString()), tapped.machineTypeId.value_or(QString()),
-                        tapped.siteLocation.value_or(QString())});
+        m_fixNext.reset();
+        openMachine(tapped);
     });
+}
+
+void MachinesListController::openMachine(const Machine &machine) {
+    setSelection(machine, false);
+    setPanelValues({machine.serialNumber, !isTemporarySerial(machine.serialNumber),
+                    machine.customerId.value_or(QString()), machine.machineTypeId.value_or(QString()),
+                    machine.siteLocation.value_or(QString())});
+}
+
+int MachinesListController::selectedRow() const {
+    if (!m_selected)
+        return -1;
+    for (int row = 0; row < m_model->count(); ++row) {
+        if (m_model->recordAt(row).serialNumber == m_selected->serialNumber)
+            return row;
+    }
+    return -1;
+}
+
+MachinesListController::FixNext MachinesListController::fixNextFrom(const QString &savedSerial) const {
+    FixNext fix{savedSerial, {}};
+    for (int row = selectedRow() + 1; row < m_model->count(); ++row)
+        fix.following.append(m_model->recordAt(row).serialNumber);
+    return fix;
+}
+
+void MachinesListController::selectAfterFix() {
+    if (!m_fixNext)
+        return;
+    const FixNext fix = *std::exchange(m_fixNext, std::nullopt);
+    if (isPanelOpen())
+        return;
+    QHash<QString, int> rows;
+    rows.reserve(m_model->count());
+    for (int row = 0; row < m_model->count(); ++row)
+        rows.insert(m_model->recordAt(row).serialNumber, row);
+    // Still with the problem: it stays selected. Else the next row still shown, else the first.
+    int row = rows.value(fix.saved, -1);
+    for (qsizetype i = 0; row < 0 && i < fix.following.size(); ++i)
+        row = rows.value(fix.following[i], -1);
+    if (row < 0 && m_model->count() > 0)
+        row = 0;
+    if (row >= 0)
+        openMachine(m_model->recordAt(row));
 }
 
 void MachinesListController::showNewMachineForm() {
@@ -330,6 +397,7 @@ void MachinesListController::showNewMachineForm() {
     if (!canCreate())
         return;
     changePanel([this] {
+        m_fixNext.reset();
         setSelection(std::nullopt, true);
         setPanelValues({});
         m_createKey.renew();
@@ -540,6 +608,14 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
     QPointer<MachinesListController> self(this);
     setSaving(true);
     const QString serial = m_serialKnown ? m_serialText.trimmed() : generatedUid();
+    // With a problem filter on, the rows as the user sees them now lead the selection after the
+    // reload (fix next). The saved machine keeps its serial unless a new one is sent below.
+    std::optional<FixNext> fixNext;
+    if (m_selected && m_filter.problem) {
+        const QString typed = m_serialText.trimmed();
+        const bool renamed = m_serialKnown && !typed.isEmpty() && typed != m_selected->serialNumber;
+        fixNext = fixNextFrom(renamed ? typed : m_selected->serialNumber);
+    }
     QCoro::Task<> operation = [&]() -> QCoro::Task<> {
         if (!m_selected) {
             // A new machine: a type or location left at "None" is not sent.
@@ -575,6 +651,7 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
     if (!saved)
         co_return;
     clearSelection();
+    m_fixNext = std::move(fixNext);
     loadData();
 }
 

@@ -200,3 +200,68 @@ MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocaliz
         entries.comfort.append(catalogue.badgeTypeDeleted());
     return entries;
 }
+
+MachineProblems machineProblems(const Machine &machine, const QSet<QString> &activeClientIds,
+                                const QSet<QString> &activeTypeNames,
+                                const QSet<QString> &activeLocationSlugs) {
+    MachineProblems problems;
+    switch (getSerialIssue(machine.serialNumber)) {
+    case SerialIssue::duplicate:
+        problems |= MachineProblem::duplicateSerial;
+        break;
+    case SerialIssue::temporary:
+        problems |= MachineProblem::temporarySerial;
+        break;
+    case SerialIssue::none:
+        break;
+    }
+    if (hasMachineOrphanedClient(machine, activeClientIds))
+        problems |= MachineProblem::unassigned;
+    // A missing location and an orphaned one exclude each other: one problem; so for types.
+    if (hasMachineFrictionIssues(machine) || hasMachineOrphanedLocation(machine, activeLocationSlugs))
+        problems |= MachineProblem::noLocation;
+    if (hasMachineComfortIssues(machine) || hasMachineOrphanedType(machine, activeTypeNames))
+        problems |= MachineProblem::noType;
+    return problems;
+}
+
+QString machineProblemId(MachineProblem problem) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return u"duplicateSerial"_s;
+    case MachineProblem::temporarySerial:
+        return u"temporarySerial"_s;
+    case MachineProblem::unassigned:
+        return u"unassigned"_s;
+    case MachineProblem::noLocation:
+        return u"noLocation"_s;
+    case MachineProblem::noType:
+        return u"noType"_s;
+    }
+    return {};
+}
+
+std::optional<MachineProblem> machineProblemFromId(const QString &id) {
+    for (const MachineProblem problem :
+         {MachineProblem::duplicateSerial, MachineProblem::temporarySerial, MachineProblem::unassigned,
+          MachineProblem::noLocation, MachineProblem::noType})
+        if (machineProblemId(problem) == id)
+            return problem;
+    return std::nullopt;
+}
+
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return catalogue.problemDuplicateSerial();
+    case MachineProblem::temporarySerial:
+        return catalogue.problemTemporarySerial();
+    case MachineProblem::unassigned:
+        return catalogue.problemUnassigned();
+    case MachineProblem::noLocation:
+        return catalogue.problemNoLocation();
+    case MachineProblem::noType:
+        return catalogue.problemNoType();
+    }
+    return {};
+}

@@ -31,6 +31,7 @@
 #include "features/enums/models/enums.h"
 #include "features/machines/models/machine.h"
 
+#include <QFlags>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -144,3 +145,29 @@ MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocaliz
 // The duplicates entry alone (see above), for a machine with a duplicate serial.
 QString duplicatesEntry(const Machine &machine, const AppLocalizations &catalogue,
                         const MachineBadgeContext &context);
+
+// The problems of a machine that the dashboard counts, one badge each, and that the machines
+// list filters on: the dashboard's count of a problem and the rows the list shows for it come
+// from machineProblems alone, so they always agree.
+// duplicateSerial, temporarySerial: getSerialIssue; unassigned: hasMachineOrphanedClient;
+// noLocation: location absent, empty, placeholder or orphaned (one problem);
+// noType: type name absent, empty, placeholder or orphaned (one problem).
+enum class MachineProblem : quint8 {
+    duplicateSerial = 0x01,
+    temporarySerial = 0x02,
+    unassigned = 0x04,
+    noLocation = 0x08,
+    noType = 0x10,
+};
+Q_DECLARE_FLAGS(MachineProblems, MachineProblem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MachineProblems)
+
+MachineProblems machineProblems(const Machine &machine, const QSet<QString> &activeClientIds,
+                                const QSet<QString> &activeTypeNames,
+                                const QSet<QString> &activeLocationSlugs);
+// A problem's identifier between screens ("duplicateSerial", "temporarySerial", "unassigned",
+// "noLocation", "noType"), and back; none for any other text.
+QString machineProblemId(MachineProblem problem);
+std::optional<MachineProblem> machineProblemFromId(const QString &id);
+// What a problem filter's chip says of it ("Without type").
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue);
