@@ -171,6 +171,16 @@ void TestProblemFiltersUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(m_ui.find(u"problemFilterChip"_s));
         QTRY_COMPARE(Ui::shownItems(m_ui.find(u"machinesListView"_s), u"machineCard_"_s).size(), 2);
         QVERIFY(m_ui.shoot(u"problem-filter-machines"_s));
+        // The clients list with its chip, the close button focused by keyboard.
+        m_ui.stopApp();
+        QVERIFY(startWorkspace());
+        QQuickItem *gps = nullptr;
+        QTRY_VERIFY((gps = badge(u"clientsCard"_s, u"GPS"_s)));
+        m_ui.clickItem(gps);
+        QTRY_VERIFY(m_ui.find(u"problemFilterChip"_s));
+        QTRY_VERIFY(m_ui.find(u"clientsListView"_s));
+        m_ui.find(u"removableChipClose"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(m_ui.shoot(u"problem-filter-clients"_s));
         m_ui.stopApp();
     }));
 }

@@ -118,6 +118,7 @@ Card {
         anchors.fill: parent
         radius: root.radius
         color: root.colors.onSurface
-        opacity: area.pressed ? 0.10 : root.activeFocus ? 0.10 : hover.hovered ? 0.08 : 0
+        // Focused itself, not through one of its badges (each shows its own ring).
+        opacity: area.pressed ? 0.10 : root.Window.activeFocusItem === root ? 0.10 : hover.hovered ? 0.08 : 0
     }
 }

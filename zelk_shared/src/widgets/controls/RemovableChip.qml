@@ -21,7 +21,7 @@ Rectangle {
     readonly property var colors: Theme.current.colors
     readonly property alias removeButton: closeButton
 
-    implicitWidth: row.implicitWidth + (iconSource.toString().length > 0 ? 8 : 12) + 4
+    implicitWidth: row.implicitWidth + (iconSource.toString().length > 0 ? 8 : 12) + 6
     implicitHeight: 32
     radius: 8
     color: colors.secondaryContainer
@@ -33,7 +33,7 @@ Rectangle {
         id: row
         x: root.iconSource.toString().length > 0 ? 8 : 12
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: 10
 
         IconImage {
             anchors.verticalCenter: parent.verticalCenter
