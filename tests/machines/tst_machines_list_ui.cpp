@@ -772,6 +772,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QVERIFY(!find(u"machineFormCancelButton"_s)->isEnabled());
         shoot(u"machines-panel-saving"_s);
         QTRY_VERIFY(!find(u"machineFormPanel"_s));
+        // The save's reload: the list and its chip are back once it is in.
+        QTRY_VERIFY(find(u"badgeFilterChip"_s));
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);
