@@ -2,7 +2,8 @@
 // loopback main server: a machine badge and a client badge, each clicked or pressed with the
 // keyboard, open their list filtered to that problem with its chip in the list's header; the
 // chip's close button removes the filter and the whole list comes back; the card itself still
-// opens the whole list. Photographed in both themes and both languages.
+// opens the whole list; with the filter on, saving a machine with its type picked opens the next
+// machine without type. Photographed in both themes and both languages.
 
 #include "await_task.h"
 #include "features/clients/controllers/clients_list_controller.h"
@@ -31,10 +32,13 @@ private Q_SLOTS:
     void machineBadgeOpensItsRows();
     void clientBadgeByKeyboard();
     void cardStillOpensTheWholeList();
+    void savingAFixOpensTheNextOne();
     void looksInBothThemesAndLanguages();
 
 private:
     QQuickWindow *startWorkspace();
+    // Picks the entry showing entryText in the dropdown of that name.
+    void choose(const QString &dropdown, const QString &entryText);
     // The badge of that card whose tooltip holds text; null when there is none.
     QQuickItem *badge(const QString &card, const QString &text) const;
     template <typename Controller> Controller *controller() const {
@@ -60,10 +64,20 @@ void TestProblemFiltersUi::init() {
         {"customer_id":"acme","name":"Acme","email":"a@acme.test","phone_number":"0102"},
         {"customer_id":"bistro","name":"Bistro","email":"b@bistro.test","phone_number":"0103",
          "latitude":45.0,"longitude":4.8}]})");
-    json("/machines/export", R"({"machines":[
-        {"serial_number":"SN-1","customer_id":"acme","site_location":"site:hall"},
+    // SN-1 gets its type once a save has sent one.
+    const auto machines = [](bool typed) {
+        return TestServer::Reply::json(
+            200, QByteArray(R"({"machines":[{"serial_number":"SN-1","customer_id":"acme",)") +
+                     (typed ? R"("machine_type_id":"mt-1","machine_type_name":"Espresso",)" : "") +
+                     R"("site_location":"site:hall"},
         {"serial_number":"SN-2","customer_id":"bistro","machine_type_id":"mt-1","machine_type_name":"Espresso","site_location":"site:hall"},
         {"serial_number":"SN-3","customer_id":"bistro","site_location":"site:hall"}]})");
+    };
+    m_ui.server().on("GET", "/api/machines/export", machines(false));
+    m_ui.server().on("PUT", "/api/admin/machines/SN-1", [this, machines](const TestServer::Request &) {
+        m_ui.server().on("GET", "/api/machines/export", machines(true));
+        return TestServer::Reply::json(200, "{}");
+    });
     json("/enums/export", R"({"machine_types":[{"machine_type_id":"mt-1","name":"Espresso"}],
         "site_locations":[{"slug":"site:hall","name":"Hall"}]})");
     json("/signatories/export", R"({"signatories":[]})");
@@ -156,6 +170,52 @@ void TestProblemFiltersUi::cardStillOpensTheWholeList() {
     QTRY_COMPARE(machines->machines()->count(), 3);
     QCOMPARE(machines->problem(), QString());
     QVERIFY(!m_ui.find(u"problemFilterChip"_s));
+}
+
+void TestProblemFiltersUi::choose(const QString &dropdown, const QString &entryText) {
+    QQuickItem *field = m_ui.find(dropdown);
+    QVERIFY2(field, qPrintable(dropdown));
+    m_ui.clickItem(field);
+    QObject *popup = field->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickTest::qWaitForPolish(m_ui.window());
+    QQuickItem *entry = nullptr;
+    for (int row = 0; row < 20 && !entry; ++row) {
+        QQuickItem *item = m_ui.find(u"dropdownItem_"_s + QString::number(row));
+        if (item && item->property("text").toString() == entryText &&
+            popup->property("contentItem").value<QQuickItem *>()->isAncestorOf(item))
+            entry = item;
+    }
+    QVERIFY2(entry, qPrintable(entryText));
+    m_ui.clickItem(entry);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+void TestProblemFiltersUi::savingAFixOpensTheNextOne() {
+    QVERIFY(startWorkspace());
+    QQuickItem *noType = nullptr;
+    QTRY_VERIFY((noType = badge(u"machinesCard"_s, u"without type"_s)));
+    m_ui.clickItem(noType);
+    QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+
+    // Pick, save: the panel opens on the next machine without type, SN-1 gone from the list.
+    QVERIFY(m_ui.click(u"machineCard_SN-1"_s));
+    QTRY_VERIFY(m_ui.find(u"machineFormPanel"_s));
+    choose(u"machineTypeDropdown"_s, u"Espresso"_s);
+    QVERIFY(m_ui.click(u"machineFormSaveButton"_s));
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", "/api/admin/machines/SN-1").size(), 1);
+    QTRY_VERIFY(m_ui.find(u"machineFormPanel"_s));
+    auto *machines = controller<MachinesListController>();
+    QVERIFY(machines);
+    QCOMPARE(machines->selectedSerial(), u"SN-3"_s);
+    QTRY_COMPARE(Ui::shownItems(m_ui.find(u"machinesListView"_s), u"machineCard_"_s).size(), 1);
+    QQuickItem *card = m_ui.find(u"machineCard_SN-3"_s);
+    QVERIFY(card);
+    QVERIFY(card->property("selected").toBool());
+    QQuickItem *serial = m_ui.find(u"serialField"_s);
+    QVERIFY(serial);
+    QCOMPARE(serial->property("text").toString(), u"SN-3"_s);
+    QVERIFY(m_ui.shoot(u"problem-fix-next"_s));
 }
 
 void TestProblemFiltersUi::looksInBothThemesAndLanguages() {
