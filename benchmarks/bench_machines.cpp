@@ -37,8 +37,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -244,7 +244,8 @@ Records read(const Bodies &bodies) {
     return records;
 }
 
-// What the machines list prepares once per load (as MachinesListController::applyLists does).
+// What the machines list prepares once per load (as MachinesListController::applyLists does):
+// the badge context, each machine's badge test and problems, the filter index.
 struct Prepared {
     std::vector<Machine> machines;
     MachineBadgeContext badges;
@@ -262,10 +263,16 @@ Prepared prepare(std::vector<Machine> machines, const Records &records) {
                             MachineBadgeContext::activeLocationSlugsOf(records.enums.siteLocations),
                             MachineBadgeContext::clientNamesOf(records.clients), prepared.machines);
     std::vector<bool> hasBadges;
+    std::vector<MachineProblems> problems;
     hasBadges.reserve(prepared.machines.size());
-    for (const Machine &machine : prepared.machines)
+    problems.reserve(prepared.machines.size());
+    for (const Machine &machine : prepared.machines) {
         hasBadges.push_back(machineHasBadges(machine, prepared.badges));
-    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges);
+        problems.push_back(machineProblems(machine, prepared.badges.activeClientIds(),
+                                           prepared.badges.activeTypeNames(),
+                                           prepared.badges.activeLocationSlugs()));
+    }
+    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges, problems);
     return prepared;
 }
 
@@ -384,10 +391,12 @@ int main(int argc, char **argv) {
     // As above, the previous run's machines are freed outside the timed part.
     std::vector<Machine> machinesRead;
     std::vector<Machine> previousMachines;
-    const double machinesTime = timeIt(runs, [&] {
-        machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
-    }, [&] { previousMachines = std::move(machinesRead); });
-    std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime, checkMachines);
+    const double machinesTime = timeIt(
+        runs,
+        [&] { machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines"); },
+        [&] { previousMachines = std::move(machinesRead); });
+    std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime,
+                checkMachines);
 
     Prepared prepared;
     // Each run is handed machines read outside the timed part: the controller takes the records
@@ -396,8 +405,9 @@ int main(int argc, char **argv) {
     const double prepareTime = timeIt(
         runs, [&] { prepared = prepare(std::move(handedOver), records); },
         [&] { handedOver = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines"); });
-    std::printf("prepare a load for the list (badge context, badge test, filter index): %.2f ms\n",
-                prepareTime);
+    std::printf(
+        "prepare a load for the list (badge context, badge test and problems, filter index): %.2f ms\n",
+        prepareTime);
 
     MachineFilterState state;
     state.searchText = search;
@@ -418,6 +428,14 @@ int main(int argc, char **argv) {
         timeIt(std::max(runs, 50), [&] { narrowedResult = prepared.index.apply(narrowed); });
     std::printf("one keystroke with a client facet, a type facet and the badge filter on: %.3f ms\n",
                 narrowedKeystroke);
+    // The same search with a problem filter on (the machines without type).
+    MachineFilterState problemOnly = state;
+    problemOnly.problem = MachineProblem::noType;
+    MachineFilterResult problemResult;
+    const double problemKeystroke =
+        timeIt(std::max(runs, 50), [&] { problemResult = prepared.index.apply(problemOnly); });
+    std::printf("one keystroke with the problem filter \"no type\" on: %.3f ms (%zu shown)\n",
+                problemKeystroke, problemResult.shown.size());
     MachineFilterResult everything;
     const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);

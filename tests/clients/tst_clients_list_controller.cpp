@@ -1,12 +1,15 @@
 // The clients list's controller against a loopback server playing the main server: the load of
 // the three lists together, each of them failing, the search and the badge filter, the rows'
 // counts and badges, the selection that toggles, save and delete with their exact texts, stale
-// loads, and a controller closed while its requests are still out.
+// loads, a controller closed while its requests are still out, the problem filter beside the
+// search and the badge filter, and the selection after a save with it on (the next client to
+// fix).
 
 #include "client_test_text.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
+#include "net/json_value.h"
 #include "services/api_service.h"
 #include "test_environment.h"
 #include "test_server.h"
@@ -107,6 +110,10 @@ private Q_SLOTS:
     void search_data();
     void search();
     void badgeFilterAndChipCount();
+    void problemFilter_data();
+    void problemFilter();
+    void fixNext_data();
+    void fixNext();
     void selectionToggles();
     void newClientKeepsTheDisplayedDuplicate();
     void unsavedInput();
@@ -399,6 +406,139 @@ void TestClientsListController::badgeFilterAndChipCount() {
     QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(shownIds(*controller), (QStringList{u"hotel"_s}));
     QCOMPARE(controller->clientsWithBadgesCount(), 1);
+}
+
+void TestClientsListController::problemFilter_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("badgeFilter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("label");
+
+    const QStringList all{u"acme"_s, u"bistro"_s, u"zinc"_s, u"garage"_s, u"hotel"_s};
+    QTest::newRow("GPS missing") << u"gpsMissing"_s << QString() << false
+                                 << QStringList{u"zinc"_s, u"hotel"_s} << u"GPS missing"_s;
+    QTest::newRow("incomplete contact")
+        << u"incompleteContact"_s << QString() << false << QStringList{u"zinc"_s, u"garage"_s, u"hotel"_s}
+        << u"Incomplete contact info"_s;
+    QTest::newRow("with a search") << u"incompleteContact"_s << u"a"_s << false
+                                   << QStringList{u"zinc"_s, u"garage"_s} << u"Incomplete contact info"_s;
+    QTest::newRow("with the badge filter")
+        << u"gpsMissing"_s << QString() << true << QStringList{u"zinc"_s, u"hotel"_s} << u"GPS missing"_s;
+    QTest::newRow("unknown identifier: no filter") << u"noType"_s << QString() << false << all << QString();
+    QTest::newRow("none") << QString() << QString() << false << all << QString();
+}
+
+void TestClientsListController::problemFilter() {
+    QFETCH(QString, problem);
+    QFETCH(QString, search);
+    QFETCH(bool, badgeFilter);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, label);
+
+    auto controller = loadedController();
+    QVERIFY(controller);
+    controller->setProblem(problem);
+    controller->setSearchText(search);
+    controller->setBadgeFilter(badgeFilter);
+    QCOMPARE(shownIds(*controller), shown);
+    QCOMPARE(controller->problemLabel(), label);
+    QCOMPARE(controller->problem(), label.isEmpty() ? QString() : problem);
+    // The chip of the badges counts what the search leaves, whatever the problem filter.
+    QCOMPARE(controller->clientsWithBadgesCount(), search.isEmpty() ? 3 : 2);
+
+    // Removed: the list as without it.
+    controller->clearProblem();
+    controller->setBadgeFilter(false);
+    QCOMPARE(controller->problem(), QString());
+    QCOMPARE(shownIds(*controller).size(), search.isEmpty() ? 5 : 3);
+}
+
+void TestClientsListController::fixNext_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<std::function<void(ClientFormState &)>>("change");
+    QTest::addColumn<QString>("selectedAfter");
+
+    using Change = std::function<void(ClientFormState &)>;
+    const Change contact = [](ClientFormState &form) {
+        form.setPhone(u"0102"_s);
+        form.setEmail(u"hello@client.test"_s);
+    };
+    const Change position = [](ClientFormState &form) {
+        form.setLatitude(u"45.5"_s);
+        form.setLongitude(u"4.8"_s);
+    };
+    const Change phoneOnly = [](ClientFormState &form) { form.setPhone(u"0102"_s); };
+    // With incomplete contact info, in this order: zinc, garage, hotel.
+    QTest::newRow("fixed: the row that followed it")
+        << u"incompleteContact"_s << QString() << u"zinc"_s << contact << u"garage"_s;
+    QTest::newRow("not fixed: it stays selected")
+        << u"incompleteContact"_s << QString() << u"hotel"_s << phoneOnly << u"hotel"_s;
+    QTest::newRow("the last row fixed: the first one")
+        << u"incompleteContact"_s << QString() << u"hotel"_s << contact << u"zinc"_s;
+    QTest::newRow("the only one the search shows fixed: the panel closed")
+        << u"gpsMissing"_s << u"hôtel"_s << u"hotel"_s << position << QString();
+    QTest::newRow("without a problem filter: the panel closes")
+        << QString() << QString() << u"zinc"_s << contact << QString();
+}
+
+void TestClientsListController::fixNext() {
+    QFETCH(QString, problem);
+    QFETCH(QString, search);
+    QFETCH(QString, edited);
+    QFETCH(std::function<void(ClientFormState &)>, change);
+    QFETCH(QString, selectedAfter);
+
+    // The server holds the clients and stores each update as the main server would: the
+    // members sent, and no others (a latitude not sent is cleared).
+    auto held =
+        std::make_shared<JsonValue::Array>(JsonValue::parse(clientsJson).asObject().front().second.asArray());
+    m_server.on("GET", clientsPath, [held](const TestServer::Request &) {
+        return TestServer::Reply::json(
+            200, JsonValue(JsonValue::Object{{u"clients"_s, JsonValue(*held)}}).serialize());
+    });
+    m_server.on("GET", locationsPath, TestServer::Reply::json(200, locationsJson));
+    m_server.on("GET", signatoriesPath, TestServer::Reply::json(200, signatoriesJson));
+    const QByteArray adminClients = "/api/admin/clients/";
+    m_server.onPrefix("PUT", adminClients, [held, adminClients](const TestServer::Request &request) {
+        const QString id = QUrl::fromPercentEncoding(request.path().mid(adminClients.size()));
+        const JsonValue sent = JsonValue::parse(request.body);
+        for (JsonValue &client : *held) {
+            if (findMember(client.asObject(), u"customer_id")->asString() != id)
+                continue;
+            JsonValue::Object updated{{u"customer_id"_s, JsonValue(id)}};
+            for (const auto &member : sent.asObject())
+                updated.push_back(member);
+            client = JsonValue(std::move(updated));
+        }
+        return TestServer::Reply::json(200, "{}");
+    });
+
+    ClientsListController controller(m_api.get());
+    controller.setProblem(problem);
+    controller.setSearchText(search);
+    controller.loadClients();
+    QTRY_VERIFY(!controller.isLoading());
+
+    controller.selectClient(rowOf(controller, edited));
+    QCOMPARE(controller.selectedCustomerId(), edited);
+    change(*controller.form());
+    controller.saveClient();
+    QTRY_VERIFY(!controller.form()->isSaving());
+    QTRY_COMPARE(m_server.requestsTo("GET", clientsPath).size(), 2);
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+
+    QCOMPARE(controller.selectedCustomerId(), selectedAfter);
+    QCOMPARE(controller.isPanelOpen(), !selectedAfter.isEmpty());
+    if (selectedAfter.isEmpty())
+        return;
+    // The panel holds the selected client as the reload delivered it, nothing typed yet.
+    QCOMPARE(controller.selectedRow(), rowOf(controller, selectedAfter));
+    QCOMPARE(controller.form()->name(), controller.clients()->recordAt(controller.selectedRow()).name);
+    QVERIFY(!controller.hasUnsavedInput());
 }
 
 void TestClientsListController::selectionToggles() {

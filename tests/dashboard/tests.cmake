@@ -11,3 +11,9 @@ zelk_add_ui_test(tst_dashboard_home_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dashboard_home_ui.cpp
     ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h)
 target_include_directories(tst_dashboard_home_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)
+
+# Each badge's count against the rows its list shows with that problem filter, through the
+# controllers, on the stand-in's demo data and large seed served in this process.
+zelk_add_test(tst_problem_counts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_problem_counts.cpp
+  LIBS zelk_fleet zelk_test_support zelk_standin_test_support)

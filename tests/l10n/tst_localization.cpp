@@ -236,8 +236,7 @@ void TestLocalization::appCatalogueTexts_data() {
         u"Un numéro temporaire sera généré"_s);
     row("serialNumberLabel", u"Serial Number *"_s, u"Numéro de série *"_s);
     row("serialNumberHint", u"E.g.: SN-001234"_s, u"Ex\u00A0: SN-001234"_s);
-    row("serialGenerated", u"Will be generated automatically"_s,
-        u"Sera généré automatiquement"_s);
+    row("serialGenerated", u"Will be generated automatically"_s, u"Sera généré automatiquement"_s);
     row("serialNumberRequired", u"Serial number is required"_s, u"Le numéro de série est requis"_s);
     row("clientRequired", u"Client is required"_s, u"Le client est requis"_s);
     row("machineTypeLabel", u"Machine Type"_s, u"Type de machine"_s);
@@ -256,13 +255,17 @@ void TestLocalization::appCatalogueTexts_data() {
     row("quickActions", u"Quick Actions"_s, u"Actions rapides"_s);
     // Generic site locations
     row("genericLocationsTitle", u"Generic (all clients)"_s, u"Générique (tous clients)"_s);
-    row("genericLocationsInfo", u"Locations listed here are shared across all clients."_s, u"Les emplacements listés ici sont partagés entre tous les clients."_s);
+    row("genericLocationsInfo", u"Locations listed here are shared across all clients."_s,
+        u"Les emplacements listés ici sont partagés entre tous les clients."_s);
     row("locationNameLabel", u"Name *"_s, u"Nom *"_s);
     row("existingLocations", u"Existing locations"_s, u"Emplacements existants"_s);
     // Employee report settings
-    row("technicianRosterNote", u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s, u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s);
+    row("technicianRosterNote",
+        u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+        u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s);
     row("noTechnicians", u"No technicians available"_s, u"Aucun technicien disponible"_s);
-    row("noTechniciansMatch", u"No technicians match your search"_s, u"Aucun technicien ne correspond à votre recherche"_s);
+    row("noTechniciansMatch", u"No technicians match your search"_s,
+        u"Aucun technicien ne correspond à votre recherche"_s);
     // Company settings
     row("companySettings", u"Company Settings"_s, u"Paramètres société"_s);
     row("uploadLogo", u"Upload"_s, u"Charger"_s);
@@ -312,7 +315,8 @@ void TestLocalization::appCatalogueTexts_data() {
     row("binInfo",
         u"An item can only be permanently deleted once all technicians have updated their app since the item "
         u"was deleted. If a technician no longer uses the app, delete their profile in Zelk Roster."_s,
-        u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont mis à jour leur "
+        u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont mis à jour "
+        u"leur "
         u"application depuis sa suppression. Si un technicien n'utilise plus l'application, supprimez son "
         u"profil dans Zelk Roster."_s);
     row("binEmpty", u"The bin is empty"_s, u"La corbeille est vide"_s);
@@ -322,7 +326,17 @@ void TestLocalization::appCatalogueTexts_data() {
     row("permanentDeletionTitle", u"Permanent deletion"_s, u"Suppression définitive"_s);
     row("itemRestored", u"Item restored"_s, u"Élément restauré"_s);
     row("itemPurged", u"Item permanently deleted"_s, u"Élément supprimé définitivement"_s);
-    row("machinesDeletedWithItem", u"Machines deleted with this item"_s, u"Machines supprimées avec cet élément"_s);
+    row("machinesDeletedWithItem", u"Machines deleted with this item"_s,
+        u"Machines supprimées avec cet élément"_s);
+    // Problem filters of the lists
+    row("problemDuplicateSerial", u"Duplicate serial"_s, u"Serial en doublon"_s);
+    row("problemTemporarySerial", u"Temporary serial"_s, u"Serial temporaire"_s);
+    row("problemUnassigned", u"Unassigned"_s, u"Non attribuée"_s);
+    row("problemNoLocation", u"Without location"_s, u"Sans emplacement"_s);
+    row("problemNoType", u"Without type"_s, u"Sans type"_s);
+    row("problemGpsMissing", u"GPS missing"_s, u"GPS manquant"_s);
+    row("problemIncompleteContact", u"Incomplete contact info"_s, u"Coordonnées incomplètes"_s);
+    row("removeFilter", u"Remove filter"_s, u"Retirer le filtre"_s);
 }
 
 void TestLocalization::appCatalogueTexts() {
@@ -476,9 +490,10 @@ void TestLocalization::textsBuiltFromValues_data() {
         << u"Voulez-vous vraiment supprimer le client \"Café \"Le Zinc\"\"\u00A0?\n\n"
            u"Cette action supprimera également toutes les machines et signataires associés."_s;
     // Client form and tabs
-    QTest::newRow("clientDuplicate") << "clientDuplicate"_ba << u"Acme Corporation"_s
-                                     << uR"(A client "Acme Corporation" already exists with this identifier)"_s
-                                     << uR"(Un client "Acme Corporation" existe déjà avec cet identifiant)"_s;
+    QTest::newRow("clientDuplicate")
+        << "clientDuplicate"_ba << u"Acme Corporation"_s
+        << uR"(A client "Acme Corporation" already exists with this identifier)"_s
+        << uR"(Un client "Acme Corporation" existe déjà avec cet identifiant)"_s;
     QTest::newRow("invalidLatitude")
         << "invalidLatitude"_ba << u"48,85"_s
         << uR"(The latitude "48,85" is not a number (decimals are written with a point))"_s
@@ -510,8 +525,8 @@ void TestLocalization::textsBuiltFromValues_data() {
     QTest::newRow("visitOf") << "visitOf"_ba << u"14/03/2025"_s << u"Visit of 14/03/2025"_s
                              << u"Visite du 14/03/2025"_s;
     // Recycle bin
-    QTest::newRow("deletedOn") << "deletedOn"_ba << u"Jan 5, 2025 14:07"_s << u"Deleted on Jan 5, 2025 14:07"_s
-                               << u"Supprimé le Jan 5, 2025 14:07"_s;
+    QTest::newRow("deletedOn") << "deletedOn"_ba << u"Jan 5, 2025 14:07"_s
+                               << u"Deleted on Jan 5, 2025 14:07"_s << u"Supprimé le Jan 5, 2025 14:07"_s;
     QTest::newRow("restoreItemConfirmation: straight quotes, the French space before the mark")
         << "restoreItemConfirmation"_ba << u"Café \"Le Zinc\""_s << u"Restore \"Café \"Le Zinc\"\"?"_s
         << u"Restaurer \"Café \"Le Zinc\"\"\u00A0?"_s;

@@ -2,7 +2,9 @@
 // fetches one after the other and each of them failing, the search, the facets with their
 // self-clearing steps and counts, the badge chip's count, the order, the rows, the panel's
 // states and dropdown entries, the marks of the panel's fields, save and delete with their exact
-// bodies and texts, stale loads, and a controller closed while its requests are still out.
+// bodies and texts, stale loads, a controller closed while its requests are still out, the
+// problem filter beside search and facets, and the selection after a save with it on (the next
+// machine to fix).
 
 #include "await_task.h"
 #include "core/config/environment.h"
@@ -206,6 +208,9 @@ private Q_SLOTS:
     void badgeChipCountsWithTheFilterOn();
     void badgePathsAgree_data();
     void badgePathsAgree();
+    void problemFilterCombinesWithSearchAndFacets();
+    void fixNext_data();
+    void fixNext();
     void panelStates();
     void unsavedInput();
     void closingThePanelAsksAndWaitsForTheSave();
@@ -830,6 +835,183 @@ void TestMachinesListController::badgePathsAgree() {
     filtered.sort();
     withBadges.sort();
     QCOMPARE(filtered, withBadges);
+
+    // Each problem filter lists as many machines as the dashboard counts for that problem.
+    controller.setBadgesOnly(false);
+    const QList<std::pair<QString, int>> perProblem{{u"duplicateSerial"_s, dashboard.duplicate},
+                                                    {u"temporarySerial"_s, dashboard.temporary},
+                                                    {u"unassigned"_s, dashboard.unassigned},
+                                                    {u"noLocation"_s, dashboard.noLocation},
+                                                    {u"noType"_s, dashboard.noType}};
+    for (const auto &[problem, count] : perProblem) {
+        controller.setProblem(problem);
+        QCOMPARE(controller.problem(), problem);
+        QCOMPARE(controller.machines()->count(), count);
+    }
+}
+
+void TestMachinesListController::problemFilterCombinesWithSearchAndFacets() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy problemChanged(controller.get(), &MachinesListController::problemChanged);
+
+    controller->setProblem(u"unassigned"_s);
+    QCOMPARE(problemChanged.size(), 1);
+    QCOMPARE(controller->problemLabel(), u"Unassigned"_s);
+    QCOMPARE(shownSerials(*controller), QStringList{u"SN-300"_s});
+    // The chip of the badges still counts every machine with badges the search and facets leave.
+    QCOMPARE(controller->badgeCount(), 2);
+    // The facet lists count what the problem filter leaves.
+    QCOMPARE(describe(controller->clientFacets(), true), (QStringList{u"All=1"_s, u"C9=1"_s}));
+
+    // With the search: a text of the machine's client keeps it, another one leaves nothing.
+    controller->setProblem(u"noType"_s);
+    controller->setSearchText(u"zeta"_s);
+    QCOMPARE(shownSerials(*controller), QStringList{u"uid:mt-default:generic:default"_s});
+    controller->setSearchText(u"brew"_s);
+    QCOMPARE(shownSerials(*controller), QStringList());
+    controller->setSearchText(QString());
+
+    // With a client facet: a facet of a machine without the problem is cleared as no machine
+    // passing the other tests has it.
+    controller->setClientFacet(u"C1"_s);
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(shownSerials(*controller), QStringList{u"uid:mt-default:generic:default"_s});
+
+    // Removed: every machine again; an unknown identifier is no filter.
+    controller->clearProblem();
+    QCOMPARE(controller->problem(), QString());
+    QCOMPARE(controller->problemLabel(), QString());
+    QCOMPARE(shownSerials(*controller), allInOrder);
+    controller->setProblem(u"somethingElse"_s);
+    QCOMPARE(controller->problem(), QString());
+    QCOMPARE(shownSerials(*controller), allInOrder);
+
+    // The chip's text follows the language.
+    controller->setProblem(u"noLocation"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(controller->problemLabel(), u"Sans emplacement"_s);
+}
+
+void TestMachinesListController::fixNext_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("withoutType");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<std::function<void(MachinesListController &)>>("change");
+    QTest::addColumn<QString>("selectedAfter");
+
+    using Change = std::function<void(MachinesListController &)>;
+    const Change pickType = [](MachinesListController &c) { c.chooseFormType(u"MT-1"_s); };
+    const Change moveOnly = [](MachinesListController &c) { c.chooseFormLocation(u"site-terrace"_s); };
+    const Change realSerial = [](MachinesListController &c) {
+        c.setSerialKnown(true);
+        c.setSerialText(u"SN-REAL"_s);
+    };
+    // NT-A, NT-B and NT-C have no type and are listed in this order (by client name); NT-B
+    // and NT-C also have a temporary serial in the rows that rename them.
+    const QStringList three{u"NT-A"_s, u"NT-B"_s, u"NT-C"_s};
+    QTest::newRow("fixed: the row that followed it")
+        << u"noType"_s << three << u"NT-A"_s << pickType << u"NT-B"_s;
+    QTest::newRow("not fixed: it stays selected")
+        << u"noType"_s << three << u"NT-B"_s << moveOnly << u"NT-B"_s;
+    QTest::newRow("the last row fixed: the first one")
+        << u"noType"_s << three << u"NT-C"_s << pickType << u"NT-A"_s;
+    QTest::newRow("the only one fixed: the panel closed")
+        << u"noType"_s << QStringList{u"NT-B"_s} << u"NT-B"_s << pickType << QString();
+    QTest::newRow("a temporary serial replaced: the next temporary one")
+        << u"temporarySerial"_s << QStringList{u"uid:NT-A"_s, u"uid:NT-B"_s, u"uid:NT-C"_s} << u"uid:NT-A"_s
+        << realSerial << u"uid:NT-B"_s;
+    QTest::newRow("without a problem filter: the panel closes")
+        << QString() << three << u"NT-A"_s << pickType << QString();
+}
+
+void TestMachinesListController::fixNext() {
+    QFETCH(QString, problem);
+    QFETCH(QStringList, withoutType);
+    QFETCH(QString, edited);
+    QFETCH(std::function<void(MachinesListController &)>, change);
+    QFETCH(QString, selectedAfter);
+
+    // The server holds the machines and applies each update to them, as the main server would:
+    // the type chosen, the location chosen, the new serial.
+    struct Held {
+        QString serial;
+        QString customerId;
+        QString typeId;
+        QString location = u"site-lobby"_s;
+    };
+    auto held = std::make_shared<QList<Held>>();
+    const QStringList clientOf{u"C2"_s, u"C1"_s, u"C3"_s}; // Acme, Nordic, zeta: the order shown
+    const QStringList names{u"NT-A"_s, u"NT-B"_s, u"NT-C"_s};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto without = std::find_if(withoutType.begin(), withoutType.end(),
+                                          [&](const QString &serial) { return serial.endsWith(names[i]); });
+        if (without != withoutType.end())
+            held->append({*without, clientOf[i], QString()});
+        else
+            held->append({names[i], clientOf[i], u"MT-2"_s});
+    }
+    held->append({u"SN-OK"_s, u"C1"_s, u"MT-1"_s});
+    const auto machines = [held](const TestServer::Request &) {
+        JsonValue::Array list;
+        for (const Held &machine : *held) {
+            const QString typeName = machine.typeId.isEmpty()    ? QString()
+                                     : machine.typeId == u"MT-1" ? u"Espresso"_s
+                                                                 : u"Grinder"_s;
+            list.emplace_back(JsonValue::object(
+                {{u"serial_number"_s, JsonValue(machine.serial)},
+                 {u"customer_id"_s, JsonValue(machine.customerId)},
+                 {u"machine_type_id"_s, typeName.isEmpty() ? JsonValue() : JsonValue(machine.typeId)},
+                 {u"machine_type_name"_s, typeName.isEmpty() ? JsonValue() : JsonValue(typeName)},
+                 {u"site_location"_s, JsonValue(machine.location)}}));
+        }
+        return TestServer::Reply::json(
+            200, JsonValue(JsonValue::Object{{u"machines"_s, JsonValue(std::move(list))}}).serialize());
+    };
+    m_server.on("GET", machinesPath, machines);
+    m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
+    m_server.on("GET", enumsPath, TestServer::Reply::json(200, enumsJson));
+    m_server.onPrefix("PUT", adminMachines + '/', [held](const TestServer::Request &request) {
+        const QString serial = QUrl::fromPercentEncoding(request.path().mid(adminMachines.size() + 1));
+        const JsonValue::Object body = bodyOf(request);
+        for (Held &machine : *held) {
+            if (machine.serial != serial)
+                continue;
+            machine.typeId = textOf(body, u"machine_type_id"_s);
+            machine.location = textOf(body, u"site_location"_s);
+            if (const JsonValue *renamed = findMember(body, u"serial_number"))
+                machine.serial = renamed->asString();
+        }
+        return TestServer::Reply::json(200, "{}");
+    });
+
+    MachinesListController controller(m_api.get());
+    controller.setProblem(problem);
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(shownSerials(controller).mid(0, withoutType.size()), withoutType);
+
+    controller.selectMachine(rowOf(controller, edited));
+    QCOMPARE(controller.selectedSerial(), edited);
+    change(controller);
+    controller.saveMachine();
+    QTRY_VERIFY(!controller.isSaving());
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    QCOMPARE(m_server.requestsTo("GET", machinesPath).size(), 2);
+
+    QCOMPARE(controller.selectedSerial(), selectedAfter);
+    QCOMPARE(controller.isPanelOpen(), !selectedAfter.isEmpty());
+    if (selectedAfter.isEmpty())
+        return;
+    // The panel holds the selected machine as the reload delivered it, nothing typed yet.
+    QCOMPARE(controller.selectedRow(), rowOf(controller, selectedAfter));
+    QCOMPARE(controller.serialText(), selectedAfter);
+    const auto after = std::find_if(held->begin(), held->end(),
+                                    [&](const Held &machine) { return machine.serial == selectedAfter; });
+    QVERIFY(after != held->end());
+    QCOMPARE(controller.formLocation(), after->location);
+    QVERIFY(!controller.hasUnsavedInput());
 }
 
 void TestMachinesListController::panelStates() {

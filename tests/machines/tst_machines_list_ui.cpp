@@ -894,6 +894,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(!find(u"machineFormPanel"_s));
         // The load after the save hides the list until it ends.
         QTRY_VERIFY(!controller()->isLoading());
+        // The save's reload: the list and its chip are back once it is in.
+        QTRY_VERIFY(find(u"badgeFilterChip"_s));
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);

@@ -6,3 +6,6 @@ zelk_add_ui_test(tst_app_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_app_ui.cpp)
 zelk_add_ui_test(tst_workspace_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_workspace_ui.cpp
     ${PROJECT_SOURCE_DIR}/tests/clients/form_test_support.h)
 target_include_directories(tst_workspace_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/clients)
+
+# The dashboard's badges opening their lists filtered to their problem, in the real workspace.
+zelk_add_ui_test(tst_problem_filters_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_problem_filters_ui.cpp)

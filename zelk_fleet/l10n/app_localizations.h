@@ -232,7 +232,16 @@
     X(changeMachinesTitle)                                                                                   \
     X(commonLocationsOnly)                                                                                   \
     X(bulkCancelling)                                                                                        \
-    X(closeResult)
+    X(closeResult)                                                                                           \
+    /* Problem filters of the lists: the chip of each problem, its remove button */                          \
+    X(problemDuplicateSerial)                                                                                \
+    X(problemTemporarySerial)                                                                                \
+    X(problemUnassigned)                                                                                     \
+    X(problemNoLocation)                                                                                     \
+    X(problemNoType)                                                                                         \
+    X(problemGpsMissing)                                                                                     \
+    X(problemIncompleteContact)                                                                              \
+    X(removeFilter)
 
 // One language's texts.
 struct AppTexts {

@@ -235,6 +235,15 @@ AppLocalizationsEn::AppLocalizationsEn()
                   u"These machines belong to different clients: only common locations are offered."_s,
               .bulkCancelling = u"Stopping after the request on its way..."_s,
               .closeResult = u"Close"_s,
+              // Problem filters of the lists
+              .problemDuplicateSerial = u"Duplicate serial"_s,
+              .problemTemporarySerial = u"Temporary serial"_s,
+              .problemUnassigned = u"Unassigned"_s,
+              .problemNoLocation = u"Without location"_s,
+              .problemNoType = u"Without type"_s,
+              .problemGpsMissing = u"GPS missing"_s,
+              .problemIncompleteContact = u"Incomplete contact info"_s,
+              .removeFilter = u"Remove filter"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -241,6 +241,15 @@ AppLocalizationsFr::AppLocalizationsFr()
                   u"communs sont proposés."_s,
               .bulkCancelling = u"Arrêt après la requête en cours..."_s,
               .closeResult = u"Fermer"_s,
+              // Problem filters of the lists
+              .problemDuplicateSerial = u"Serial en doublon"_s,
+              .problemTemporarySerial = u"Serial temporaire"_s,
+              .problemUnassigned = u"Non attribuée"_s,
+              .problemNoLocation = u"Sans emplacement"_s,
+              .problemNoType = u"Sans type"_s,
+              .problemGpsMissing = u"GPS manquant"_s,
+              .problemIncompleteContact = u"Coordonnées incomplètes"_s,
+              .removeFilter = u"Retirer le filtre"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

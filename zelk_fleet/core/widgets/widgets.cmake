@@ -2,8 +2,9 @@
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
 # the snackbar, the mark of a form field that causes a completion badge, the field that edits a
-# name in place, the button that shows its progress, the date picker and the empty state of a
-# list; and the file dialogs for saving a file and opening an image.
+# name in place, the button that shows its progress, the date picker, the empty state of a list
+# and the badge that opens what it counts; and the file dialogs for saving a file and opening an
+# image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -30,6 +31,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/DependencyLabel.qml
     core/widgets/LevelBadge.qml
     core/widgets/FieldMark.qml
+    core/widgets/LevelBadgeButton.qml
     core/widgets/SearchField.qml
     core/widgets/InlineEditField.qml
     core/widgets/NamedEntryCard.qml

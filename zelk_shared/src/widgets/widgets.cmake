@@ -6,11 +6,11 @@ target_sources(zelk_shared PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/snackbar_queue.cpp
 )
 
-# The pieces the controls are drawn with, not types for pages.
+# The pieces the controls are drawn with, not types for pages (FocusRing is also the focus ring
+# of the application's own controls).
 set_source_files_properties(
   src/widgets/controls/ButtonBase.qml
   src/widgets/controls/StateLayer.qml
-  src/widgets/controls/FocusRing.qml
   src/widgets/controls/ElevationShadow.qml
   src/widgets/controls/FieldOutline.qml
   src/widgets/controls/DropdownEntryContent.qml
@@ -39,4 +39,5 @@ qt_target_qml_sources(zelk_shared QML_FILES
   src/widgets/controls/AppSwitch.qml
   src/widgets/controls/SwitchTile.qml
   src/widgets/controls/LinearProgress.qml
+  src/widgets/controls/RemovableChip.qml
 )

@@ -68,13 +68,15 @@ struct ClientsListController::SearchEntry {
     std::optional<QString> address;
     std::optional<QString> phoneNumber; // as stored
     bool hasBadges = false;
+    ClientProblems problems;
 
     explicit SearchEntry(const Client &client)
         : name(searchKey(client.name))
         , email(lowered(client.email))
         , address(lowered(client.address))
         , phoneNumber(client.phoneNumber)
-        , hasBadges(clientHasBadges(client)) {}
+        , hasBadges(clientHasBadges(client))
+        , problems(clientProblems(client)) {}
 
     // query: the search text, already folded.
     bool matches(const QString &query) const {
@@ -91,6 +93,8 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
     , m_form(new ClientFormState(this)) {
+    // The chip's text follows the language.
+    connect(Localization::instance(), &Localization::changed, this, &ClientsListController::problemChanged);
     connect(m_form, &ClientFormState::savingChanged, this, &ClientsListController::updateCloseGuard);
     connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
     connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
@@ -143,6 +147,24 @@ void ClientsListController::setBadgeFilter(bool on) {
     filterClients();
 }
 
+QString ClientsListController::problem() const {
+    return m_problem ? clientProblemId(*m_problem) : QString();
+}
+
+void ClientsListController::setProblem(const QString &id) {
+    const std::optional<ClientProblem> problem = clientProblemFromId(id);
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    m_fixNext.reset();
+    Q_EMIT problemChanged();
+    filterClients();
+}
+
+QString ClientsListController::problemLabel() const {
+    return m_problem ? clientProblemText(*m_problem, *Localization::instance()->app()) : QString();
+}
+
 void ClientsListController::loadClients() {
     runLoad(fetchClientLists(m_api), [this](ClientLists lists) {
         applyLists(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
@@ -179,6 +201,7 @@ void ClientsListController::applyLists(std::vector<Client> clients, std::vector<
     filterClients();
     if (clientCount() != oldCount)
         Q_EMIT clientCountChanged();
+    selectAfterFix();
 }
 
 void ClientsListController::filterClients() {
@@ -192,7 +215,7 @@ void ClientsListController::filterClients() {
             continue;
         if (entry.hasBadges)
             ++withBadges;
-        if (!m_badgeFilter || entry.hasBadges)
+        if ((!m_badgeFilter || entry.hasBadges) && (!m_problem || entry.problems.testFlag(*m_problem)))
             shown.push_back(int(i));
     }
     m_model->setShown(std::move(shown));
@@ -230,10 +253,52 @@ void ClientsListController::selectClient(int row) {
         return;
     }
     changePanel([this, tapped] {
-        setSelection(tapped, false);
-        m_form->setExistingClients(allClients());
-        m_form->fillFrom(tapped);
+        m_fixNext.reset();
+        openClient(tapped);
     });
+}
+
+void ClientsListController::openClient(const Client &client) {
+    setSelection(client, false);
+    m_form->setExistingClients(allClients());
+    m_form->fillFrom(client);
+}
+
+int ClientsListController::selectedRow() const {
+    if (!m_selected)
+        return -1;
+    for (int row = 0; row < m_model->count(); ++row) {
+        if (m_model->recordAt(row).customerId == m_selected->customerId)
+            return row;
+    }
+    return -1;
+}
+
+ClientsListController::FixNext ClientsListController::fixNextFrom(const QString &savedCustomerId) const {
+    FixNext fix{savedCustomerId, {}};
+    for (int row = selectedRow() + 1; row < m_model->count(); ++row)
+        fix.following.append(m_model->recordAt(row).customerId);
+    return fix;
+}
+
+void ClientsListController::selectAfterFix() {
+    if (!m_fixNext)
+        return;
+    const FixNext fix = *std::exchange(m_fixNext, std::nullopt);
+    if (isPanelOpen())
+        return;
+    QHash<QString, int> rows;
+    rows.reserve(m_model->count());
+    for (int row = 0; row < m_model->count(); ++row)
+        rows.insert(m_model->recordAt(row).customerId, row);
+    // Still with the problem: it stays selected. Else the next row still shown, else the first.
+    int row = rows.value(fix.saved, -1);
+    for (qsizetype i = 0; row < 0 && i < fix.following.size(); ++i)
+        row = rows.value(fix.following[i], -1);
+    if (row < 0 && m_model->count() > 0)
+        row = 0;
+    if (row >= 0)
+        openClient(m_model->recordAt(row));
 }
 
 void ClientsListController::clearSelection() {
@@ -245,6 +310,7 @@ void ClientsListController::newClient() {
     if (!canCreate())
         return;
     changePanel([this] {
+        m_fixNext.reset();
         setSelection(std::nullopt, true);
         // The six texts emptied and nothing edited; the emptied name leaves the displayed
         // duplicate as it was.
@@ -264,6 +330,11 @@ QCoro::Task<> ClientsListController::saveClientTask() {
     if (!m_form->canSave() || m_form->isSaving() || !m_api)
         co_return;
     QPointer<ClientsListController> self(this);
+    // With a problem filter on, the rows as the user sees them now lead the selection after the
+    // reload (fix next).
+    std::optional<FixNext> fixNext;
+    if (m_selected && m_problem)
+        fixNext = fixNextFrom(m_selected->customerId);
     auto answer = std::make_shared<std::optional<QString>>();
     const bool saved =
         co_await runOperation(runSave(m_form, m_api, m_selected, answer), QString(), AfterSuccess::Stay);
@@ -271,6 +342,7 @@ QCoro::Task<> ClientsListController::saveClientTask() {
         co_return;
     Messages::instance()->show(**answer);
     clearSelection();
+    m_fixNext = std::move(fixNext);
     loadClients();
 }
 

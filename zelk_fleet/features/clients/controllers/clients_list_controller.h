@@ -15,6 +15,13 @@
 // (its close button, Cancel, Escape, a tap on the selected card or on another one, "New client",
 // and the workspace leaving the screen). "New client" opens the empty panel only while the list is
 // shown and no save runs (canCreate).
+//
+// The problem filter (from the screen's "problem" argument, removed by its chip) lists only the
+// clients with one problem of the dashboard's badges (clientProblems), along with the search and
+// the badge filter. While it is on, a save of the selected client moves the selection once the
+// reload is in ("fix next"): to the same client when it still has the problem, else to the row
+// that followed it in the list before the save (the next of those still shown), else to the
+// first row; with no row left the panel stays closed.
 
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
@@ -22,8 +29,10 @@
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
+#include "features/clients/widgets/client_completion_rules.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQmlIntegration>
 
@@ -55,6 +64,10 @@ class ClientsListController : public PanelScreenController {
     Q_PROPERTY(QString selectedCustomerId READ selectedCustomerId NOTIFY selectionChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY selectionChanged)
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
+    // The problem filter: a problem's identifier (clientProblemId), "" for none; an unknown
+    // identifier sets none. problemLabel: the chip's text, "" for none.
+    Q_PROPERTY(QString problem READ problem WRITE setProblem NOTIFY problemChanged)
+    Q_PROPERTY(QString problemLabel READ problemLabel NOTIFY problemChanged)
 
 public:
     // Takes ApiService from the service registry.
@@ -68,6 +81,10 @@ public:
     void setSearchText(const QString &text);
     bool badgeFilter() const { return m_badgeFilter; }
     void setBadgeFilter(bool on);
+    QString problem() const;
+    void setProblem(const QString &id);
+    QString problemLabel() const;
+    Q_INVOKABLE void clearProblem() { setProblem(QString()); }
     int clientCount() const { return m_model->totalCount(); }
     int clientsWithBadgesCount() const { return m_clientsWithBadgesCount; }
     const std::optional<Client> &selectedClient() const { return m_selected; }
@@ -104,6 +121,8 @@ public:
     Q_INVOKABLE void selectClient(int row);
     // Closes the panel and empties its texts, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
+    // The row of the selected client among the shown ones; -1 when it is not shown.
+    Q_INVOKABLE int selectedRow() const;
     // The panel with an empty form for a new client, as closeGuard allows; nothing unless
     // canCreate.
     Q_INVOKABLE void newClient();
@@ -121,6 +140,7 @@ public:
 Q_SIGNALS:
     void searchTextChanged();
     void badgeFilterChanged();
+    void problemChanged();
     void clientCountChanged();
     void clientsWithBadgesCountChanged();
     void selectionChanged();
@@ -130,6 +150,17 @@ private:
     struct SearchEntry;
 
     void setSelection(std::optional<Client> selected, bool creating);
+    // Edits that client in the panel, without asking (a tap on its row asks closeGuard first).
+    void openClient(const Client &client);
+    // Fix next: the customer IDs of the saved client and of the shown rows after it (all of them
+    // when it is not shown), taken as the save starts; then, once the reload is applied, the
+    // selection they lead to.
+    struct FixNext {
+        QString saved;
+        QStringList following;
+    };
+    FixNext fixNextFrom(const QString &savedCustomerId) const;
+    void selectAfterFix();
     void updateCloseGuard();
     QCoro::Task<> saveClientTask();
 
@@ -138,6 +169,8 @@ private:
     ClientFormState *m_form;
     QString m_searchText;
     bool m_badgeFilter = false;
+    std::optional<ClientProblem> m_problem;
+    std::optional<FixNext> m_fixNext;
     int m_clientsWithBadgesCount = 0;
     std::vector<SiteLocation> m_locations;
     std::vector<Signatory> m_signatories;

@@ -167,5 +167,17 @@ ContentScreen {
                        && !(panelLoader.item && panelLoader.item.dialogOpen)
     }
 
-    Component.onCompleted: clientsController.loadClients()
+    // The argument the screen was opened with (navigation.argument), read once as it opens: one
+    // line per key, unknown keys ignored.
+    function readArgument(argument) {
+        if (!argument)
+            return
+        if (argument.problem !== undefined)
+            clientsController.problem = String(argument.problem)
+    }
+
+    Component.onCompleted: {
+        readArgument(root.navigation ? root.navigation.argument : null)
+        clientsController.loadClients()
+    }
 }

@@ -1,6 +1,7 @@
 // The list half of the clients screen: the search row (the search field with the number of
-// shown clients, and the badge filter chip while some matching client has badges), then one
-// card per shown client, or the empty state.
+// shown clients, the badge filter chip while some matching client has badges, and the problem
+// filter's chip with its remove button while one is on), then one card per shown client, or the
+// empty state.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -23,6 +24,24 @@ Item {
     function focusSearch() {
         searchField.forceActiveFocus()
         searchField.selectAll()
+    }
+
+    // The selected client's card in view: after a selection the controller made itself (the next
+    // one to fix after a save) and once a load has shown the list again.
+    function showSelected() {
+        const row = root.controller.selectedRow()
+        if (row >= 0)
+            list.positionViewAtIndex(row, ListView.Contain)
+    }
+    Connections {
+        target: root.controller
+        function onSelectionChanged() {
+            Qt.callLater(root.showSelected)
+        }
+        function onLoadingChanged() {
+            if (!root.controller.loading)
+                Qt.callLater(root.showSelected)
+        }
     }
 
     ColumnLayout {
@@ -58,6 +77,18 @@ Item {
                 onToggled: {
                     root.controller.badgeFilter = checked
                     checked = Qt.binding(() => root.controller.badgeFilter)
+                }
+            }
+
+            RemovableChip {
+                objectName: "problemFilterChip"
+                visible: root.controller.problem.length > 0
+                text: root.controller.problemLabel
+                removeToolTip: L10n.app.removeFilter
+                iconSource: "qrc:/ZelkFleet/assets/icons/warning_sign.svg"
+                onRemoved: {
+                    root.controller.clearProblem()
+                    searchField.forceActiveFocus()
                 }
             }
         }

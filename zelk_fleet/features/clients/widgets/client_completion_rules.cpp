@@ -25,42 +25,42 @@ bool hasClientComfortIssues(const Client &client) {
     return isMissing(client.phoneNumber) || isMissing(client.email);
 }
 
-ClientProblems clientProblems(const Client &client) {
-    ClientProblems problems;
+ClientIssues clientIssues(const Client &client) {
+    ClientIssues problems;
     if (hasNoPosition(client))
-        problems.friction.append(ClientProblem::gpsMissing);
+        problems.friction.append(ClientIssue::gpsMissing);
     if (isMissing(client.phoneNumber))
-        problems.comfort.append(ClientProblem::phoneMissing);
+        problems.comfort.append(ClientIssue::phoneMissing);
     if (isMissing(client.email))
-        problems.comfort.append(ClientProblem::emailMissing);
+        problems.comfort.append(ClientIssue::emailMissing);
     return problems;
 }
 
 namespace {
 
 // The entry of a problem in its badge's tooltip: "GPS", the catalogue's "Phone", "Email".
-QString issueOf(ClientProblem problem, const AppLocalizations *catalogue) {
+QString issueOf(ClientIssue problem, const AppLocalizations *catalogue) {
     switch (problem) {
-    case ClientProblem::gpsMissing:
+    case ClientIssue::gpsMissing:
         return u"GPS"_s;
-    case ClientProblem::phoneMissing:
+    case ClientIssue::phoneMissing:
         return catalogue->phone();
-    case ClientProblem::emailMissing:
+    case ClientIssue::emailMissing:
         return u"Email"_s;
     }
     return QString();
 }
 
-QString labelOf(const QList<ClientProblem> &problems, const AppLocalizations &catalogue) {
+QString labelOf(const QList<ClientIssue> &problems, const AppLocalizations &catalogue) {
     QStringList texts;
-    for (ClientProblem problem : problems)
-        texts.append(clientProblemText(problem, catalogue));
+    for (ClientIssue problem : problems)
+        texts.append(clientIssueText(problem, catalogue));
     return badgeLabel(texts);
 }
 
-QString markOf(const ClientProblems &problems, ClientProblem problem, const AppLocalizations &catalogue) {
+QString markOf(const ClientIssues &problems, ClientIssue problem, const AppLocalizations &catalogue) {
     return problems.friction.contains(problem) || problems.comfort.contains(problem)
-               ? clientProblemText(problem, catalogue)
+               ? clientIssueText(problem, catalogue)
                : QString();
 }
 
@@ -69,40 +69,40 @@ QString markOf(const ClientProblems &problems, ClientProblem problem, const AppL
 QStringList getClientFrictionIssues(const Client &client) {
     QStringList issues;
     // "GPS" needs no catalogue.
-    for (ClientProblem problem : clientProblems(client).friction)
+    for (ClientIssue problem : clientIssues(client).friction)
         issues.append(issueOf(problem, nullptr));
     return issues;
 }
 
 QStringList getClientComfortIssues(const Client &client, const AppLocalizations &catalogue) {
     QStringList issues;
-    for (ClientProblem problem : clientProblems(client).comfort)
+    for (ClientIssue problem : clientIssues(client).comfort)
         issues.append(issueOf(problem, &catalogue));
     return issues;
 }
 
-QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue) {
+QString clientIssueText(ClientIssue problem, const AppLocalizations &catalogue) {
     switch (problem) {
-    case ClientProblem::gpsMissing:
+    case ClientIssue::gpsMissing:
         return catalogue.badgeNoGps();
-    case ClientProblem::phoneMissing:
+    case ClientIssue::phoneMissing:
         return catalogue.badgeNoPhone();
-    case ClientProblem::emailMissing:
+    case ClientIssue::emailMissing:
         return catalogue.badgeNoEmail();
     }
     return QString();
 }
 
 ClientBadgeLabels clientBadgeLabels(const Client &client, const AppLocalizations &catalogue) {
-    const ClientProblems problems = clientProblems(client);
+    const ClientIssues problems = clientIssues(client);
     return {labelOf(problems.friction, catalogue), labelOf(problems.comfort, catalogue)};
 }
 
 ClientFieldMarks clientFieldMarks(const Client &client, const AppLocalizations &catalogue) {
-    const ClientProblems problems = clientProblems(client);
-    return {markOf(problems, ClientProblem::gpsMissing, catalogue),
-            markOf(problems, ClientProblem::phoneMissing, catalogue),
-            markOf(problems, ClientProblem::emailMissing, catalogue)};
+    const ClientIssues problems = clientIssues(client);
+    return {markOf(problems, ClientIssue::gpsMissing, catalogue),
+            markOf(problems, ClientIssue::phoneMissing, catalogue),
+            markOf(problems, ClientIssue::emailMissing, catalogue)};
 }
 
 QStringList getClientIssues(const Client &client, CompletionLevel level, const AppLocalizations &catalogue) {
@@ -119,4 +119,40 @@ QStringList getClientIssues(const Client &client, CompletionLevel level, const A
 
 bool clientHasBadges(const Client &client) {
     return hasClientFrictionIssues(client) || hasClientComfortIssues(client);
+}
+
+ClientProblems clientProblems(const Client &client) {
+    ClientProblems problems;
+    if (hasClientFrictionIssues(client))
+        problems |= ClientProblem::gpsMissing;
+    if (hasClientComfortIssues(client))
+        problems |= ClientProblem::incompleteContact;
+    return problems;
+}
+
+QString clientProblemId(ClientProblem problem) {
+    switch (problem) {
+    case ClientProblem::gpsMissing:
+        return u"gpsMissing"_s;
+    case ClientProblem::incompleteContact:
+        return u"incompleteContact"_s;
+    }
+    return {};
+}
+
+std::optional<ClientProblem> clientProblemFromId(const QString &id) {
+    for (const ClientProblem problem : {ClientProblem::gpsMissing, ClientProblem::incompleteContact})
+        if (clientProblemId(problem) == id)
+            return problem;
+    return std::nullopt;
+}
+
+QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue) {
+    switch (problem) {
+    case ClientProblem::gpsMissing:
+        return catalogue.problemGpsMissing();
+    case ClientProblem::incompleteContact:
+        return catalogue.problemIncompleteContact();
+    }
+    return {};
 }

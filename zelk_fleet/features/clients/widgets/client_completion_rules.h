@@ -11,7 +11,10 @@
 #include "core/models/dependency_state.h"
 #include "features/clients/models/client.h"
 
+#include <QFlags>
 #include <QStringList>
+
+#include <optional>
 
 class AppLocalizations;
 
@@ -28,18 +31,18 @@ bool clientHasBadges(const Client &client);
 bool hasClientFrictionIssues(const Client &client);
 bool hasClientComfortIssues(const Client &client);
 
-// One problem of a client's badge row: friction gpsMissing; comfort phoneMissing, then
+// One entry of a client's badge row (an issue): friction gpsMissing; comfort phoneMissing, then
 // emailMissing. The issue lists above, the badges' short texts and the marks of the client form
 // are all read from these.
-enum class ClientProblem { gpsMissing, phoneMissing, emailMissing };
-struct ClientProblems {
-    QList<ClientProblem> friction;
-    QList<ClientProblem> comfort;
+enum class ClientIssue { gpsMissing, phoneMissing, emailMissing };
+struct ClientIssues {
+    QList<ClientIssue> friction;
+    QList<ClientIssue> comfort;
 };
-ClientProblems clientProblems(const Client &client);
+ClientIssues clientIssues(const Client &client);
 
 // The short text of a problem: "No GPS", "No phone", "No email" (the catalogue's).
-QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue);
+QString clientIssueText(ClientIssue problem, const AppLocalizations &catalogue);
 
 // What each badge shows where the row has room (badgeLabel of its problems' short texts);
 // empty for a badge not shown.
@@ -60,3 +63,22 @@ struct ClientFieldMarks {
     friend bool operator==(const ClientFieldMarks &, const ClientFieldMarks &) = default;
 };
 ClientFieldMarks clientFieldMarks(const Client &client, const AppLocalizations &catalogue);
+
+// The problems of a client that the dashboard counts, one badge each, and that the clients list
+// filters on: the dashboard's count of a problem and the rows the list shows for it come from
+// clientProblems alone, so they always agree. gpsMissing: the friction list not empty;
+// incompleteContact: the comfort list not empty.
+enum class ClientProblem : quint8 {
+    gpsMissing = 0x01,
+    incompleteContact = 0x02,
+};
+Q_DECLARE_FLAGS(ClientProblems, ClientProblem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ClientProblems)
+
+ClientProblems clientProblems(const Client &client);
+// A problem's identifier between screens ("gpsMissing", "incompleteContact"), and back; none for
+// any other text.
+QString clientProblemId(ClientProblem problem);
+std::optional<ClientProblem> clientProblemFromId(const QString &id);
+// What a problem filter's chip says of it ("GPS missing").
+QString clientProblemText(ClientProblem problem, const AppLocalizations &catalogue);

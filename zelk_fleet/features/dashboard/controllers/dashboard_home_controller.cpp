@@ -59,11 +59,15 @@ QCoro::Task<HomeCounts> fetchHomeCounts(QPointer<ApiService> api) {
     co_return co_await std::move(counting);
 }
 
+// problem: the identifier the badge opens its list with (the "problem" argument).
 void addBadge(QVariantList &badges, int count, CompletionLevel level,
-              QString (AppLocalizations::*text)(int) const, const AppLocalizations &catalogue) {
+              QString (AppLocalizations::*text)(int) const, const AppLocalizations &catalogue,
+              const QString &problem) {
     if (count > 0)
-        badges.append(QVariantMap{
-            {u"count"_s, count}, {u"level"_s, int(level)}, {u"text"_s, (catalogue.*text)(count)}});
+        badges.append(QVariantMap{{u"count"_s, count},
+                                  {u"level"_s, int(level)},
+                                  {u"text"_s, (catalogue.*text)(count)},
+                                  {u"problem"_s, problem}});
 }
 
 } // namespace
@@ -109,27 +113,22 @@ DashboardHomeController::countBadges(const std::vector<Client> &clients, const s
                                      const QSet<QString> &activeTypeNames,
                                      const QSet<QString> &activeLocationSlugs) {
     BadgeCounts counts;
+    // Each problem asked of the one rule the lists filter with, so that a count and the rows its
+    // badge opens always agree.
     for (const Client &client : clients) {
-        counts.gps += hasClientFrictionIssues(client);
-        counts.contact += hasClientComfortIssues(client);
+        const ClientProblems problems = clientProblems(client);
+        counts.gps += problems.testFlag(ClientProblem::gpsMissing);
+        counts.contact += problems.testFlag(ClientProblem::incompleteContact);
     }
     const QSet<QString> activeClientIds = MachineBadgeContext::activeClientIdsOf(clients);
     for (const Machine &machine : machines) {
-        switch (getSerialIssue(machine.serialNumber)) {
-        case SerialIssue::duplicate:
-            ++counts.duplicate;
-            break;
-        case SerialIssue::temporary:
-            ++counts.temporary;
-            break;
-        case SerialIssue::none:
-            break;
-        }
-        counts.unassigned += hasMachineOrphanedClient(machine, activeClientIds);
-        // A missing location and an orphaned one exclude each other: one count at most.
-        counts.noLocation +=
-            hasMachineFrictionIssues(machine) || hasMachineOrphanedLocation(machine, activeLocationSlugs);
-        counts.noType += hasMachineComfortIssues(machine) || hasMachineOrphanedType(machine, activeTypeNames);
+        const MachineProblems problems =
+            machineProblems(machine, activeClientIds, activeTypeNames, activeLocationSlugs);
+        counts.duplicate += problems.testFlag(MachineProblem::duplicateSerial);
+        counts.temporary += problems.testFlag(MachineProblem::temporarySerial);
+        counts.unassigned += problems.testFlag(MachineProblem::unassigned);
+        counts.noLocation += problems.testFlag(MachineProblem::noLocation);
+        counts.noType += problems.testFlag(MachineProblem::noType);
     }
     return counts;
 }
@@ -138,9 +137,10 @@ QVariantList DashboardHomeController::clientBadges() const {
     const AppLocalizations &catalogue = *Localization::instance()->app();
     QVariantList badges;
     addBadge(badges, m_badgeCounts.gps, CompletionLevel::friction, &AppLocalizations::clientsGpsMissingBadge,
-             catalogue);
+             catalogue, clientProblemId(ClientProblem::gpsMissing));
     addBadge(badges, m_badgeCounts.contact, CompletionLevel::comfort,
-             &AppLocalizations::clientsIncompleteContactBadge, catalogue);
+             &AppLocalizations::clientsIncompleteContactBadge, catalogue,
+             clientProblemId(ClientProblem::incompleteContact));
     return badges;
 }
 
@@ -148,14 +148,19 @@ QVariantList DashboardHomeController::machineBadges() const {
     const AppLocalizations &catalogue = *Localization::instance()->app();
     QVariantList badges;
     addBadge(badges, m_badgeCounts.duplicate, CompletionLevel::critical,
-             &AppLocalizations::duplicateSerialsBadge, catalogue);
+             &AppLocalizations::duplicateSerialsBadge, catalogue,
+             machineProblemId(MachineProblem::duplicateSerial));
     addBadge(badges, m_badgeCounts.temporary, CompletionLevel::critical,
-             &AppLocalizations::temporarySerialsBadge, catalogue);
+             &AppLocalizations::temporarySerialsBadge, catalogue,
+             machineProblemId(MachineProblem::temporarySerial));
     addBadge(badges, m_badgeCounts.unassigned, CompletionLevel::critical,
-             &AppLocalizations::unassignedMachinesBadge, catalogue);
+             &AppLocalizations::unassignedMachinesBadge, catalogue,
+             machineProblemId(MachineProblem::unassigned));
     addBadge(badges, m_badgeCounts.noLocation, CompletionLevel::friction,
-             &AppLocalizations::machinesWithoutLocationBadge, catalogue);
+             &AppLocalizations::machinesWithoutLocationBadge, catalogue,
+             machineProblemId(MachineProblem::noLocation));
     addBadge(badges, m_badgeCounts.noType, CompletionLevel::comfort,
-             &AppLocalizations::machinesWithoutTypeBadge, catalogue);
+             &AppLocalizations::machinesWithoutTypeBadge, catalogue,
+             machineProblemId(MachineProblem::noType));
     return badges;
 }

@@ -12,12 +12,13 @@
 //
 // calculateBadgeCounts(): one pass over the active clients (the GPS and contact counts) and one
 // over the active machines (duplicate, temporary, unassigned, no-location and no-type counts),
-// each rule asked of the machine completion rules, the same functions the machines list's
-// badges and badge filter ask; the orphan rules look the machine's texts up in hash sets. A
+// each count asked of clientProblems / machineProblems, the same functions the lists' problem
+// filters ask; the orphan rules look the machine's texts up in hash sets. A
 // machine counts at most once in each count: a missing location and an orphaned one are one
 // problem, so are a missing type and an orphaned one.
 //
-// The badges, for QML: each non-zero count as {count, level (CompletionLevel's index), text},
+// The badges, for QML: each non-zero count as {count, level (CompletionLevel's index), text,
+// problem (the identifier its list is opened with, clientProblemId / machineProblemId)},
 // the text built with the plural rule of the catalogue in effect ("1 duplicate serial",
 // "3 duplicate serials"); the machine badges in the order duplicate, temporary, unassigned,
 // no location, no type; the client badges GPS, then contact.

@@ -1,6 +1,7 @@
 // The dashboard home (screen index 0): three counters (clients, machines, machine types) as
 // cards that open their screens, the data-quality badges of clients and machines on their
-// cards, and two quick actions that open an empty client form and an empty machine form.
+// cards (each opens its list filtered to its problem: the "problem" argument), and two quick
+// actions that open an empty client form and an empty machine form.
 // Every opening goes through the workspace's navigation; without one nothing opens.
 //
 // Keys: F5 loads again. (Ctrl+N is not given: there are two "new" actions here, a client and
@@ -16,9 +17,9 @@ ContentScreen {
 
     readonly property DashboardHomeController home: homeController
 
-    function open(index) {
+    function open(index, argument) {
         if (root.navigation)
-            root.navigation.navigateTo(index)
+            root.navigation.navigateTo(index, argument)
     }
 
     title: L10n.app.dashboard
@@ -69,6 +70,7 @@ ContentScreen {
                     label: "Clients"
                     badges: homeController.clientBadges
                     onClicked: root.open(1)
+                    onBadgeClicked: problem => root.open(1, {"problem": problem})
                 }
                 StatCard {
                     objectName: "machinesCard"
@@ -78,6 +80,7 @@ ContentScreen {
                     label: "Machines"
                     badges: homeController.machineBadges
                     onClicked: root.open(2)
+                    onBadgeClicked: problem => root.open(2, {"problem": problem})
                 }
                 StatCard {
                     objectName: "machineTypesCard"

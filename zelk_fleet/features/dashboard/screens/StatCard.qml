@@ -1,6 +1,7 @@
 // One counter of the dashboard home: its icon in a small tinted square with its badges at the
 // other end of the line, the number large and bold, the label in grey. The whole card answers
-// a click (and Enter or Space once focused) with clicked().
+// a click (and Enter or Space once focused) with clicked(); each badge is a button of its own
+// that answers with badgeClicked(its problem's identifier).
 import QtQuick
 import QtQuick.Controls.impl
 import QtQuick.Layouts
@@ -13,10 +14,11 @@ Card {
     property url iconSource
     property int count: 0
     property string label
-    // The card's badges: {count, level, text} for each non-zero count, in order.
+    // The card's badges: {count, level, text, problem} for each non-zero count, in order.
     property var badges: []
 
     signal clicked()
+    signal badgeClicked(string problem)
 
     readonly property var colors: AppTheme.current.colors
 
@@ -81,13 +83,14 @@ Card {
 
                 Repeater {
                     model: root.badges
-                    LevelBadge {
+                    LevelBadgeButton {
                         objectName: "statCardBadge_" + index
                         required property var modelData
                         required property int index
                         count: modelData.count
                         level: modelData.level
                         toolTip: modelData.text
+                        onClicked: root.badgeClicked(modelData.problem)
                     }
                 }
             }
@@ -115,6 +118,7 @@ Card {
         anchors.fill: parent
         radius: root.radius
         color: root.colors.onSurface
-        opacity: area.pressed ? 0.10 : root.activeFocus ? 0.10 : hover.hovered ? 0.08 : 0
+        // Focused itself, not through one of its badges (each shows its own ring).
+        opacity: area.pressed ? 0.10 : root.Window.activeFocusItem === root ? 0.10 : hover.hovered ? 0.08 : 0
     }
 }

@@ -36,7 +36,8 @@ void MachineFilterIndex::rank(std::vector<Key> &keys, std::vector<int> &order) {
 
 MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
                                        const std::vector<Client> &allClients,
-                                       const std::vector<bool> &hasBadges) {
+                                       const std::vector<bool> &hasBadges,
+                                       const std::vector<MachineProblems> &problems) {
     // The first client of each customer ID names it.
     QHash<QString, QString> names;
     names.reserve(qsizetype(allClients.size()));
@@ -80,6 +81,7 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
         row.customer = row.hasCustomer ? number(customers, m_customers, *machine.customerId, clientLabel) : 0;
         row.type = machine.machineTypeName ? number(types, m_types, *machine.machineTypeName, typeLabel) : -1;
         row.hasBadges = i < hasBadges.size() && hasBadges[i];
+        row.problems = i < problems.size() ? quint8(problems[i].toInt()) : 0;
         m_rows.push_back(row);
     }
     // For the facet values a keystroke looks up: one entry per distinct value.
@@ -165,7 +167,12 @@ MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) c
         return clientFacet == -1 || (row.hasCustomer && row.customer == clientFacet);
     };
     const auto typePasses = [&](const Row &row) { return typeFacet == -1 || row.type == typeFacet; };
-    const auto badgesPass = [&](const Row &row) { return !state.badgesOnly || row.hasBadges; };
+    // The problem filter narrows as the badges-only filter does: the shown machines and the facet
+    // lists, not the badge count.
+    const quint8 problem = state.problem ? quint8(*state.problem) : 0;
+    const auto badgesPass = [&](const Row &row) {
+        return (!state.badgesOnly || row.hasBadges) && (row.problems & problem) == problem;
+    };
 
     // 1. A client facet that no machine passing the other tests has is cleared.
     if (clientFacet != -1) {

@@ -17,7 +17,7 @@
 //   when there is none). Locations are not searched.
 // - facets: the client facet is a customer ID, the type facet a type name; a machine passes
 //   when its customer ID (type name) equals the facet; the badges-only filter keeps the
-//   machines with badges.
+//   machines with badges; the problem filter, like it, the machines with that problem.
 // - a client facet that no machine passing the other tests has is cleared; then a type facet
 //   that no machine passing the other tests (with the client facet as now) has is cleared.
 // - order: by folded type name (none counts as ""), then by folded client name,
@@ -26,10 +26,11 @@
 //   customer ID (none not counted, "" counted), in the order of the folded client names;
 //   type facet list likewise per type name (none and "" not counted), by folded name.
 // - badge count: the machines passing search and both facets that have badges, whatever the
-//   badges-only filter.
+//   badges-only and problem filters.
 
 #include "features/clients/models/client.h"
 #include "features/machines/models/machine.h"
+#include "features/machines/widgets/machine_completion_rules.h"
 
 #include <QHash>
 #include <QString>
@@ -42,6 +43,7 @@ struct MachineFilterState {
     std::optional<QString> clientFacet; // a customer ID
     std::optional<QString> typeFacet;   // a type name
     bool badgesOnly = false;
+    std::optional<MachineProblem> problem; // only the machines with this problem
 };
 
 // One entry of a facet list after "All": the customer ID or type name, what it shows, and how
@@ -73,9 +75,10 @@ class MachineFilterIndex {
 public:
     MachineFilterIndex() = default;
     // machines: the active machines, in server order; allClients: every client, deleted ones
-    // included (names); hasBadges: per machine, whether it has badges.
+    // included (names); hasBadges: per machine, whether it has badges; problems: per machine,
+    // its problems (machineProblems), none for a machine past its end.
     MachineFilterIndex(const std::vector<Machine> &machines, const std::vector<Client> &allClients,
-                       const std::vector<bool> &hasBadges);
+                       const std::vector<bool> &hasBadges, const std::vector<MachineProblems> &problems = {});
 
     MachineFilterResult apply(const MachineFilterState &state) const;
 
@@ -89,6 +92,7 @@ private:
         bool hasCustomer = false;
         int type = -1; // into m_types; -1 without type name
         bool hasBadges = false;
+        quint8 problems = 0; // the MachineProblems bits
     };
     struct Key {
         QString value; // the customer ID or type name

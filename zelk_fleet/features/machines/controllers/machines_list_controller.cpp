@@ -45,7 +45,7 @@ QCoro::Task<PreparedMachineLists> fetchMachineLists(QPointer<ApiService> api, Ma
 
 bool sameFilters(const MachineFilterState &a, const MachineFilterState &b) {
     return a.searchText == b.searchText && a.clientFacet == b.clientFacet && a.typeFacet == b.typeFacet &&
-           a.badgesOnly == b.badgesOnly;
+           a.badgesOnly == b.badgesOnly && a.problem == b.problem;
 }
 
 ApiService *registeredApi() {
@@ -116,6 +116,7 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
         applyFilters();
         rebuildFormEntries();
         updateMarks();
+        Q_EMIT problemChanged();
     });
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
@@ -169,9 +170,14 @@ PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vec
         MachineBadgeContext::activeLocationSlugsOf(enums.siteLocations),
         MachineBadgeContext::clientNamesOf(clients), machines);
     std::vector<bool> hasBadges;
+    std::vector<MachineProblems> problems;
     hasBadges.reserve(machines.size());
-    for (const Machine &machine : machines)
+    problems.reserve(machines.size());
+    for (const Machine &machine : machines) {
         hasBadges.push_back(machineHasBadges(machine, *badges));
+        problems.push_back(machineProblems(machine, badges->activeClientIds(), badges->activeTypeNames(),
+                                           badges->activeLocationSlugs()));
+    }
 
     MachineListModel::Lookups lookups;
     lookups.clientNames = badges->clientNames();
@@ -180,7 +186,7 @@ PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vec
             lookups.locationNames.insert(location.slug, location.name);
     lookups.badges = badges;
 
-    MachineFilterIndex index(machines, clients, hasBadges);
+    MachineFilterIndex index(machines, clients, hasBadges, problems);
     MachineFilterResult filtered = index.apply(filter);
     return {.machines = std::move(machines),
             .clients = std::move(clients),
@@ -220,6 +226,7 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     updateMarks();
     if (machineCount() != oldCount)
         Q_EMIT machineCountChanged();
+    selectAfterFix();
 }
 
 void MachinesListController::applyFilters() {
@@ -289,6 +296,24 @@ void MachinesListController::setBadgesOnly(bool on) {
     applyFilters();
 }
 
+QString MachinesListController::problem() const {
+    return m_filter.problem ? machineProblemId(*m_filter.problem) : QString();
+}
+
+void MachinesListController::setProblem(const QString &id) {
+    const std::optional<MachineProblem> problem = machineProblemFromId(id);
+    if (problem == m_filter.problem)
+        return;
+    m_filter.problem = problem;
+    m_fixNext.reset();
+    Q_EMIT problemChanged();
+    applyFilters();
+}
+
+QString MachinesListController::problemLabel() const {
+    return m_filter.problem ? machineProblemText(*m_filter.problem, catalogue()) : QString();
+}
+
 void MachinesListController::chooseClientFacet(int row) {
     if (row < 0 || size_t(row) >= m_clientFacetValues.size())
         return;
@@ -350,15 +375,57 @@ void MachinesListController::selectMachine(int row) {
         return;
     }
     changePanel([this, tapped, row] {
+        m_fixNext.reset();
         // A plain click drops the pick of several machines; its row anchors a Shift+click.
         m_selection.clear();
         m_selection.setAnchor(*m_model, row);
         pickChanged();
-        setSelection(tapped, false);
-        setPanelValues({tapped.serialNumber, !isTemporarySerial(tapped.serialNumber),
-                        tapped.customerId.value_or(QString()), tapped.machineTypeId.value_or(QString()),
-                        tapped.siteLocation.value_or(QString())});
+        openMachine(tapped);
     });
+}
+
+void MachinesListController::openMachine(const Machine &machine) {
+    setSelection(machine, false);
+    setPanelValues({machine.serialNumber, !isTemporarySerial(machine.serialNumber),
+                    machine.customerId.value_or(QString()), machine.machineTypeId.value_or(QString()),
+                    machine.siteLocation.value_or(QString())});
+}
+
+int MachinesListController::selectedRow() const {
+    if (!m_selected)
+        return -1;
+    for (int row = 0; row < m_model->count(); ++row) {
+        if (m_model->recordAt(row).serialNumber == m_selected->serialNumber)
+            return row;
+    }
+    return -1;
+}
+
+MachinesListController::FixNext MachinesListController::fixNextFrom(const QString &savedSerial) const {
+    FixNext fix{savedSerial, {}};
+    for (int row = selectedRow() + 1; row < m_model->count(); ++row)
+        fix.following.append(m_model->recordAt(row).serialNumber);
+    return fix;
+}
+
+void MachinesListController::selectAfterFix() {
+    if (!m_fixNext)
+        return;
+    const FixNext fix = *std::exchange(m_fixNext, std::nullopt);
+    if (isPanelOpen())
+        return;
+    QHash<QString, int> rows;
+    rows.reserve(m_model->count());
+    for (int row = 0; row < m_model->count(); ++row)
+        rows.insert(m_model->recordAt(row).serialNumber, row);
+    // Still with the problem: it stays selected. Else the next row still shown, else the first.
+    int row = rows.value(fix.saved, -1);
+    for (qsizetype i = 0; row < 0 && i < fix.following.size(); ++i)
+        row = rows.value(fix.following[i], -1);
+    if (row < 0 && m_model->count() > 0)
+        row = 0;
+    if (row >= 0)
+        openMachine(m_model->recordAt(row));
 }
 
 void MachinesListController::showNewMachineForm() {
@@ -368,6 +435,7 @@ void MachinesListController::showNewMachineForm() {
         return;
     changePanel([this] {
         clearMachineSelection();
+        m_fixNext.reset();
         setSelection(std::nullopt, true);
         setPanelValues({});
         m_createKey.renew();
@@ -599,6 +667,14 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
     QPointer<MachinesListController> self(this);
     setSaving(true);
     const QString serial = m_serialKnown ? m_serialText.trimmed() : generatedUid();
+    // With a problem filter on, the rows as the user sees them now lead the selection after the
+    // reload (fix next). The saved machine keeps its serial unless a new one is sent below.
+    std::optional<FixNext> fixNext;
+    if (m_selected && m_filter.problem) {
+        const QString typed = m_serialText.trimmed();
+        const bool renamed = m_serialKnown && !typed.isEmpty() && typed != m_selected->serialNumber;
+        fixNext = fixNextFrom(renamed ? typed : m_selected->serialNumber);
+    }
     QCoro::Task<> operation = [&]() -> QCoro::Task<> {
         if (!m_selected) {
             // A new machine: a type or location left at "None" is not sent.
@@ -634,6 +710,7 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
     if (!saved)
         co_return;
     clearSelection();
+    m_fixNext = std::move(fixNext);
     loadData();
 }
 

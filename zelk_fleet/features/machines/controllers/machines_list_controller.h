@@ -27,6 +27,12 @@
 // typed serial with the switch on, else the machine's own), the type (none or deleted), the client
 // (deleted) and the location (none or deleted). A mark goes as soon as the value changed fixes it
 // and comes back when it is unfixed. A new machine's panel marks nothing.
+// The problem filter (from the screen's "problem" argument, removed by its chip) lists only the
+// machines with one problem of the dashboard's badges (machineProblems), along with search and
+// facets. While it is on, a save of the selected machine moves the selection once the reload is
+// in ("fix next"): to the same machine when it still has the problem, else to the row that
+// followed it in the list before the save (the next of those still shown), else to the first
+// row; with no row left the panel stays closed.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
@@ -91,6 +97,10 @@ class MachinesListController : public PanelScreenController {
     Q_PROPERTY(int typeFacetRow READ typeFacetRow NOTIFY facetsChanged)
     Q_PROPERTY(QString clientFacet READ clientFacetValue NOTIFY facetsChanged)
     Q_PROPERTY(QString typeFacet READ typeFacetValue NOTIFY facetsChanged)
+    // The problem filter: a problem's identifier (machineProblemId), "" for none; an unknown
+    // identifier sets none. problemLabel: the chip's text, "" for none.
+    Q_PROPERTY(QString problem READ problem WRITE setProblem NOTIFY problemChanged)
+    Q_PROPERTY(QString problemLabel READ problemLabel NOTIFY problemChanged)
 
     // The panel.
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY panelChanged)
@@ -160,6 +170,10 @@ public:
     const std::optional<QString> &typeFacet() const { return m_filter.typeFacet; }
     QString clientFacetValue() const { return m_filter.clientFacet.value_or(QString()); }
     QString typeFacetValue() const { return m_filter.typeFacet.value_or(QString()); }
+    QString problem() const;
+    void setProblem(const QString &id);
+    QString problemLabel() const;
+    Q_INVOKABLE void clearProblem() { setProblem(QString()); }
 
     bool isPanelOpen() const { return m_selected || m_creating; }
     bool isCreating() const { return m_creating; }
@@ -214,6 +228,8 @@ public:
     Q_INVOKABLE void showNewMachineForm();
     // The panel closed, its values cleared, the switch off, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
+    // The row of the selected machine among the shown ones; -1 when it is not shown.
+    Q_INVOKABLE int selectedRow() const;
     // Whether the open panel's values differ from those it was opened with.
     Q_INVOKABLE bool hasUnsavedInput() const;
     // The panel's choices. A client that owns none of the filtered locations of the chosen
@@ -267,6 +283,7 @@ Q_SIGNALS:
     void badgesOnlyChanged();
     void badgeCountChanged();
     void facetsChanged();
+    void problemChanged();
     void panelChanged();
     void formChanged();
     void savingChanged();
@@ -293,6 +310,17 @@ private:
     void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore,
                     std::optional<MachineFilterResult> computed = std::nullopt);
     void setSelection(std::optional<Machine> selected, bool creating);
+    // Edits that machine in the panel, without asking (a tap on its row asks closeGuard first).
+    void openMachine(const Machine &machine);
+    // Fix next: the serial the selected machine has once saved, and the serials of the shown rows
+    // after it (all of them when it is not shown), taken as the save starts; then, once the
+    // reload is applied, the selection they lead to.
+    struct FixNext {
+        QString saved;
+        QStringList following;
+    };
+    FixNext fixNextFrom(const QString &savedSerial) const;
+    void selectAfterFix();
     void setPanelValues(const PanelValues &values);
     PanelValues panelValues() const;
     void setSaving(bool saving);
@@ -357,4 +385,5 @@ private:
     // and whether their clients differ.
     QString m_pickedClient;
     bool m_commonLocationsOnly = false;
+    std::optional<FixNext> m_fixNext;
 };

@@ -151,5 +151,17 @@ ContentScreen {
         escapeEnabled: machinesController.panelOpen && !deleteDialog.visible
     }
 
-    Component.onCompleted: machinesController.loadData()
+    // The argument the screen was opened with (navigation.argument), read once as it opens: one
+    // line per key, unknown keys ignored.
+    function readArgument(argument) {
+        if (!argument)
+            return
+        if (argument.problem !== undefined)
+            machinesController.problem = String(argument.problem)
+    }
+
+    Component.onCompleted: {
+        readArgument(root.navigation ? root.navigation.argument : null)
+        machinesController.loadData()
+    }
 }

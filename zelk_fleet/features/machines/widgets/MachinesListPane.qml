@@ -1,5 +1,6 @@
-// The list half of the machines screen: the search row (the search field, and the badge chip
-// while some machine matching the search and facets has badges), the facet row (client and
+// The list half of the machines screen: the search row (the search field, the badge chip while
+// some machine matching the search and facets has badges, and the problem filter's chip with
+// its remove button while one is on), the facet row (client and
 // type dropdowns with their counts), then the heading and one card per shown machine, or the
 // empty state.
 import QtQuick
@@ -25,6 +26,24 @@ Item {
     function focusSearch() {
         searchField.forceActiveFocus()
         searchField.selectAll()
+    }
+
+    // The selected machine's card in view: after a selection the controller made itself (the next
+    // one to fix after a save) and once a load has shown the list again.
+    function showSelected() {
+        const row = root.controller.selectedRow()
+        if (row >= 0)
+            list.positionViewAtIndex(row, ListView.Contain)
+    }
+    Connections {
+        target: root.controller
+        function onPanelChanged() {
+            Qt.callLater(root.showSelected)
+        }
+        function onLoadingChanged() {
+            if (!root.controller.loading)
+                Qt.callLater(root.showSelected)
+        }
     }
 
     ColumnLayout {
@@ -59,6 +78,18 @@ Item {
                 onToggled: {
                     root.controller.badgesOnly = checked
                     checked = Qt.binding(() => root.controller.badgesOnly)
+                }
+            }
+
+            RemovableChip {
+                objectName: "problemFilterChip"
+                visible: root.controller.problem.length > 0
+                text: root.controller.problemLabel
+                removeToolTip: L10n.app.removeFilter
+                iconSource: "qrc:/ZelkFleet/assets/icons/warning_sign.svg"
+                onRemoved: {
+                    root.controller.clearProblem()
+                    searchField.forceActiveFocus()
                 }
             }
         }

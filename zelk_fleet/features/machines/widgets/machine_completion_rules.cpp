@@ -176,48 +176,48 @@ QString duplicatesEntry(const Machine &machine, const AppLocalizations &catalogu
     return descriptions.join(u'\n');
 }
 
-MachineProblems machineProblems(const Machine &machine, const MachineBadgeContext &context) {
-    MachineProblems problems;
+MachineIssues machineIssues(const Machine &machine, const MachineBadgeContext &context) {
+    MachineIssues problems;
     switch (getSerialIssue(machine.serialNumber)) {
     case SerialIssue::duplicate:
-        problems.critical.append(MachineProblem::duplicateSerial);
+        problems.critical.append(MachineIssue::duplicateSerial);
         break;
     case SerialIssue::temporary:
-        problems.critical.append(MachineProblem::temporarySerial);
+        problems.critical.append(MachineIssue::temporarySerial);
         break;
     case SerialIssue::none:
         break;
     }
     if (hasMachineOrphanedClient(machine, context.activeClientIds()))
-        problems.critical.append(MachineProblem::clientDeleted);
+        problems.critical.append(MachineIssue::clientDeleted);
 
     if (hasMachineFrictionIssues(machine))
-        problems.friction.append(MachineProblem::locationMissing);
+        problems.friction.append(MachineIssue::locationMissing);
     else if (hasMachineOrphanedLocation(machine, context.activeLocationSlugs()))
-        problems.friction.append(MachineProblem::locationDeleted);
+        problems.friction.append(MachineIssue::locationDeleted);
 
     if (hasMachineComfortIssues(machine))
-        problems.comfort.append(MachineProblem::typeMissing);
+        problems.comfort.append(MachineIssue::typeMissing);
     else if (hasMachineOrphanedType(machine, context.activeTypeNames()))
-        problems.comfort.append(MachineProblem::typeDeleted);
+        problems.comfort.append(MachineIssue::typeDeleted);
     return problems;
 }
 
-QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue) {
+QString machineIssueText(MachineIssue problem, const AppLocalizations &catalogue) {
     switch (problem) {
-    case MachineProblem::duplicateSerial:
+    case MachineIssue::duplicateSerial:
         return catalogue.badgeDuplicateSerial();
-    case MachineProblem::temporarySerial:
+    case MachineIssue::temporarySerial:
         return catalogue.badgeTemporarySerial();
-    case MachineProblem::clientDeleted:
+    case MachineIssue::clientDeleted:
         return catalogue.badgeClientDeleted();
-    case MachineProblem::locationMissing:
+    case MachineIssue::locationMissing:
         return catalogue.badgeNoLocation();
-    case MachineProblem::locationDeleted:
+    case MachineIssue::locationDeleted:
         return catalogue.badgeLocationDeleted();
-    case MachineProblem::typeMissing:
+    case MachineIssue::typeMissing:
         return catalogue.badgeNoType();
-    case MachineProblem::typeDeleted:
+    case MachineIssue::typeDeleted:
         return catalogue.badgeTypeDeleted();
     }
     return QString();
@@ -226,38 +226,38 @@ QString machineProblemText(MachineProblem problem, const AppLocalizations &catal
 namespace {
 
 // The entry of a problem in its badge's tooltip.
-QString entryOf(MachineProblem problem, const Machine &machine, const AppLocalizations &catalogue,
+QString entryOf(MachineIssue problem, const Machine &machine, const AppLocalizations &catalogue,
                 const MachineBadgeContext &context) {
     switch (problem) {
-    case MachineProblem::duplicateSerial:
+    case MachineIssue::duplicateSerial:
         return duplicatesEntry(machine, catalogue, context);
-    case MachineProblem::temporarySerial:
+    case MachineIssue::temporarySerial:
         return catalogue.applyActualSerial();
-    case MachineProblem::locationMissing:
+    case MachineIssue::locationMissing:
         return catalogue.locationMissing();
-    case MachineProblem::typeMissing:
+    case MachineIssue::typeMissing:
         return catalogue.typeMissing();
-    case MachineProblem::clientDeleted:
-    case MachineProblem::locationDeleted:
-    case MachineProblem::typeDeleted:
-        return machineProblemText(problem, catalogue);
+    case MachineIssue::clientDeleted:
+    case MachineIssue::locationDeleted:
+    case MachineIssue::typeDeleted:
+        return machineIssueText(problem, catalogue);
     }
     return QString();
 }
 
-QString labelOf(const QList<MachineProblem> &problems, const AppLocalizations &catalogue) {
+QString labelOf(const QList<MachineIssue> &problems, const AppLocalizations &catalogue) {
     QStringList texts;
-    for (MachineProblem problem : problems)
-        texts.append(machineProblemText(problem, catalogue));
+    for (MachineIssue problem : problems)
+        texts.append(machineIssueText(problem, catalogue));
     return badgeLabel(texts);
 }
 
 // The short text of the first of the problems that is one of those given; empty when none is.
-QString markOf(const QList<MachineProblem> &problems, std::initializer_list<MachineProblem> field,
+QString markOf(const QList<MachineIssue> &problems, std::initializer_list<MachineIssue> field,
                const AppLocalizations &catalogue) {
-    for (MachineProblem problem : problems) {
+    for (MachineIssue problem : problems) {
         if (std::find(field.begin(), field.end(), problem) != field.end())
-            return machineProblemText(problem, catalogue);
+            return machineIssueText(problem, catalogue);
     }
     return QString();
 }
@@ -266,34 +266,99 @@ QString markOf(const QList<MachineProblem> &problems, std::initializer_list<Mach
 
 MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocalizations &catalogue,
                                         const MachineBadgeContext &context) {
-    const MachineProblems problems = machineProblems(machine, context);
+    const MachineIssues problems = machineIssues(machine, context);
     MachineBadgeEntries entries;
-    for (MachineProblem problem : problems.critical)
+    for (MachineIssue problem : problems.critical)
         entries.critical.append(entryOf(problem, machine, catalogue, context));
-    for (MachineProblem problem : problems.friction)
+    for (MachineIssue problem : problems.friction)
         entries.friction.append(entryOf(problem, machine, catalogue, context));
-    for (MachineProblem problem : problems.comfort)
+    for (MachineIssue problem : problems.comfort)
         entries.comfort.append(entryOf(problem, machine, catalogue, context));
     return entries;
 }
 
 MachineBadgeLabels machineBadgeLabels(const Machine &machine, const AppLocalizations &catalogue,
                                       const MachineBadgeContext &context) {
-    const MachineProblems problems = machineProblems(machine, context);
+    const MachineIssues problems = machineIssues(machine, context);
     return {labelOf(problems.critical, catalogue), labelOf(problems.friction, catalogue),
             labelOf(problems.comfort, catalogue)};
 }
 
 MachineFieldMarks machineFieldMarks(const Machine &machine, const AppLocalizations &catalogue,
                                     const MachineBadgeContext &context) {
-    const MachineProblems problems = machineProblems(machine, context);
+    const MachineIssues problems = machineIssues(machine, context);
     return {
         .serial = markOf(problems.critical,
-                         {MachineProblem::duplicateSerial, MachineProblem::temporarySerial}, catalogue),
-        .client = markOf(problems.critical, {MachineProblem::clientDeleted}, catalogue),
+                         {MachineIssue::duplicateSerial, MachineIssue::temporarySerial}, catalogue),
+        .client = markOf(problems.critical, {MachineIssue::clientDeleted}, catalogue),
         .type =
-            markOf(problems.comfort, {MachineProblem::typeMissing, MachineProblem::typeDeleted}, catalogue),
+            markOf(problems.comfort, {MachineIssue::typeMissing, MachineIssue::typeDeleted}, catalogue),
         .location = markOf(problems.friction,
-                           {MachineProblem::locationMissing, MachineProblem::locationDeleted}, catalogue),
+                           {MachineIssue::locationMissing, MachineIssue::locationDeleted}, catalogue),
     };
+}
+
+MachineProblems machineProblems(const Machine &machine, const QSet<QString> &activeClientIds,
+                                const QSet<QString> &activeTypeNames,
+                                const QSet<QString> &activeLocationSlugs) {
+    MachineProblems problems;
+    switch (getSerialIssue(machine.serialNumber)) {
+    case SerialIssue::duplicate:
+        problems |= MachineProblem::duplicateSerial;
+        break;
+    case SerialIssue::temporary:
+        problems |= MachineProblem::temporarySerial;
+        break;
+    case SerialIssue::none:
+        break;
+    }
+    if (hasMachineOrphanedClient(machine, activeClientIds))
+        problems |= MachineProblem::unassigned;
+    // A missing location and an orphaned one exclude each other: one problem; so for types.
+    if (hasMachineFrictionIssues(machine) || hasMachineOrphanedLocation(machine, activeLocationSlugs))
+        problems |= MachineProblem::noLocation;
+    if (hasMachineComfortIssues(machine) || hasMachineOrphanedType(machine, activeTypeNames))
+        problems |= MachineProblem::noType;
+    return problems;
+}
+
+QString machineProblemId(MachineProblem problem) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return u"duplicateSerial"_s;
+    case MachineProblem::temporarySerial:
+        return u"temporarySerial"_s;
+    case MachineProblem::unassigned:
+        return u"unassigned"_s;
+    case MachineProblem::noLocation:
+        return u"noLocation"_s;
+    case MachineProblem::noType:
+        return u"noType"_s;
+    }
+    return {};
+}
+
+std::optional<MachineProblem> machineProblemFromId(const QString &id) {
+    for (const MachineProblem problem :
+         {MachineProblem::duplicateSerial, MachineProblem::temporarySerial, MachineProblem::unassigned,
+          MachineProblem::noLocation, MachineProblem::noType})
+        if (machineProblemId(problem) == id)
+            return problem;
+    return std::nullopt;
+}
+
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue) {
+    switch (problem) {
+    case MachineProblem::duplicateSerial:
+        return catalogue.problemDuplicateSerial();
+    case MachineProblem::temporarySerial:
+        return catalogue.problemTemporarySerial();
+    case MachineProblem::unassigned:
+        return catalogue.problemUnassigned();
+    case MachineProblem::noLocation:
+        return catalogue.problemNoLocation();
+    case MachineProblem::noType:
+        return catalogue.problemNoType();
+    }
+    return {};
 }

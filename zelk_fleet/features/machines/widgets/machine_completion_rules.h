@@ -31,6 +31,7 @@
 #include "features/enums/models/enums.h"
 #include "features/machines/models/machine.h"
 
+#include <QFlags>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -145,11 +146,11 @@ MachineBadgeEntries machineBadgeEntries(const Machine &machine, const AppLocaliz
 QString duplicatesEntry(const Machine &machine, const AppLocalizations &catalogue,
                         const MachineBadgeContext &context);
 
-// One problem of a machine's badge row, by level: critical duplicateSerial or temporarySerial
+// One entry of a machine's badge row (an issue), by level: critical duplicateSerial or temporarySerial
 // (never both), then clientDeleted; friction locationMissing or locationDeleted (never both);
 // comfort typeMissing or typeDeleted (never both). The entries above, the badges' short texts
 // and the marks of the machine forms are all read from these.
-enum class MachineProblem {
+enum class MachineIssue {
     duplicateSerial,
     temporarySerial,
     clientDeleted,
@@ -158,16 +159,16 @@ enum class MachineProblem {
     typeMissing,
     typeDeleted,
 };
-struct MachineProblems {
-    QList<MachineProblem> critical;
-    QList<MachineProblem> friction;
-    QList<MachineProblem> comfort;
+struct MachineIssues {
+    QList<MachineIssue> critical;
+    QList<MachineIssue> friction;
+    QList<MachineIssue> comfort;
 };
-MachineProblems machineProblems(const Machine &machine, const MachineBadgeContext &context);
+MachineIssues machineIssues(const Machine &machine, const MachineBadgeContext &context);
 
 // The short text of a problem: "Duplicate serial", "Temporary serial", "Client deleted", "No
 // location", "Location deleted", "No type", "Type deleted" (the catalogue's).
-QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue);
+QString machineIssueText(MachineIssue problem, const AppLocalizations &catalogue);
 
 // What each badge shows where the row has room (badgeLabel of its problems' short texts);
 // empty for a badge not shown.
@@ -193,3 +194,29 @@ struct MachineFieldMarks {
 };
 MachineFieldMarks machineFieldMarks(const Machine &machine, const AppLocalizations &catalogue,
                                     const MachineBadgeContext &context);
+
+// The problems of a machine that the dashboard counts, one badge each, and that the machines
+// list filters on: the dashboard's count of a problem and the rows the list shows for it come
+// from machineProblems alone, so they always agree.
+// duplicateSerial, temporarySerial: getSerialIssue; unassigned: hasMachineOrphanedClient;
+// noLocation: location absent, empty, placeholder or orphaned (one problem);
+// noType: type name absent, empty, placeholder or orphaned (one problem).
+enum class MachineProblem : quint8 {
+    duplicateSerial = 0x01,
+    temporarySerial = 0x02,
+    unassigned = 0x04,
+    noLocation = 0x08,
+    noType = 0x10,
+};
+Q_DECLARE_FLAGS(MachineProblems, MachineProblem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MachineProblems)
+
+MachineProblems machineProblems(const Machine &machine, const QSet<QString> &activeClientIds,
+                                const QSet<QString> &activeTypeNames,
+                                const QSet<QString> &activeLocationSlugs);
+// A problem's identifier between screens ("duplicateSerial", "temporarySerial", "unassigned",
+// "noLocation", "noType"), and back; none for any other text.
+QString machineProblemId(MachineProblem problem);
+std::optional<MachineProblem> machineProblemFromId(const QString &id);
+// What a problem filter's chip says of it ("Without type").
+QString machineProblemText(MachineProblem problem, const AppLocalizations &catalogue);

@@ -44,7 +44,7 @@ qt_add_resources(zelk_shared "zelk_shared_qr_code"
 set_property(TARGET zelk_shared PROPERTY ZELK_QR_CODE_FILE "${zelk_qr_code_file}")
 
 # The package's icons, at qrc:/zelk_shared/assets/icons/ (the check mark is the selected
-# chip's, the arrow the dropdown's).
+# chip's, the arrow the dropdown's, the cross the removable chip's).
 qt_add_resources(zelk_shared "zelk_shared_icons"
   PREFIX "/zelk_shared"
   BASE "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -55,5 +55,6 @@ qt_add_resources(zelk_shared "zelk_shared_icons"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/open_in_new.svg"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/check.svg"
     "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/arrow_drop_down.svg"
+    "${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/close.svg"
 )
 
