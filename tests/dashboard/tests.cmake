@@ -11,3 +11,10 @@ zelk_add_ui_test(tst_dashboard_home_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dashboard_home_ui.cpp
     ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h)
 target_include_directories(tst_dashboard_home_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)
+
+# The "go to anything" box (Ctrl+K): its controller against the loopback server, and the real
+# workspace driven on a display from the box to the list with the row selected.
+zelk_add_test(tst_quick_find SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_quick_find.cpp LIBS zelk_fleet zelk_test_support)
+zelk_add_ui_test(tst_quick_find_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_quick_find_ui.cpp ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h)
+target_include_directories(tst_quick_find_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)

@@ -214,7 +214,14 @@
     X(itemPurged)                                                                                            \
     X(machinesDeletedWithItem)                                                                               \
     /* Panels and forms */                                                                                   \
-    X(saveInProgress)
+    X(saveInProgress)                                                                                        \
+    /* Go to anything (Ctrl+K) */                                                                            \
+    X(quickFindHint)                                                                                         \
+    X(quickFindLoading)                                                                                      \
+    X(quickFindFailed)                                                                                       \
+    X(quickFindNothing)                                                                                      \
+    X(quickFindNoClient)                                                                                     \
+    X(quickFindKeys)
 
 // One language's texts.
 struct AppTexts {
@@ -272,6 +279,9 @@ struct AppTexts {
     // Company settings: why an image of that width and height in pixels cannot be the logo,
     // with the limit in megapixels.
     CatalogueFunction<QString(int, int, int)> logoTooManyPixels;
+    // Go to anything: the row after a kind's shown results, by how many more were found.
+    CatalogueFunction<QString(int)> quickFindMoreClients;
+    CatalogueFunction<QString(int)> quickFindMoreMachines;
 };
 
 class AppLocalizations : public QObject {
@@ -354,6 +364,11 @@ public:
     // Company settings
     Q_INVOKABLE QString logoTooManyPixels(int width, int height, int maxMegapixels) const {
         return m_texts.logoTooManyPixels(width, height, maxMegapixels);
+    }
+    // Go to anything
+    Q_INVOKABLE QString quickFindMoreClients(int count) const { return m_texts.quickFindMoreClients(count); }
+    Q_INVOKABLE QString quickFindMoreMachines(int count) const {
+        return m_texts.quickFindMoreMachines(count);
     }
 
     // Supported languages, in order of preference when nothing else decides.

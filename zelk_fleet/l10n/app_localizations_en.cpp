@@ -205,6 +205,13 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              // Go to anything (Ctrl+K)
+              .quickFindHint = u"Find a client or a machine"_s,
+              .quickFindLoading = u"Loading the clients and machines…"_s,
+              .quickFindFailed = u"The clients and machines could not be loaded"_s,
+              .quickFindNothing = u"Nothing found"_s,
+              .quickFindNoClient = u"No client"_s,
+              .quickFindKeys = u"Up and Down to choose, Enter to open, Escape to close"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -307,5 +314,14 @@ AppLocalizationsEn::AppLocalizationsEn()
                   return u"The image is too large: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" megapixels at most)"_s;
+              },
+              // Go to anything
+              .quickFindMoreClients = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 more client"_s,
+                                      QString::number(count) + u" more clients"_s);
+              },
+              .quickFindMoreMachines = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 more machine"_s,
+                                      QString::number(count) + u" more machines"_s);
               },
           }) {}

@@ -210,6 +210,13 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              // Go to anything (Ctrl+K)
+              .quickFindHint = u"Trouver un client ou une machine"_s,
+              .quickFindLoading = u"Chargement des clients et des machines\u2026"_s,
+              .quickFindFailed = u"Les clients et les machines n'ont pas pu être chargés"_s,
+              .quickFindNothing = u"Aucun résultat"_s,
+              .quickFindNoClient = u"Sans client"_s,
+              .quickFindKeys = u"Haut et Bas pour choisir, Entrée pour ouvrir, Échap pour fermer"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -312,5 +319,14 @@ AppLocalizationsFr::AppLocalizationsFr()
                   return u"L'image est trop grande\u00A0: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" mégapixels au maximum)"_s;
+              },
+              // Go to anything
+              .quickFindMoreClients = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 autre client"_s,
+                                      QString::number(count) + u" autres clients"_s);
+              },
+              .quickFindMoreMachines = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 autre machine"_s,
+                                      QString::number(count) + u" autres machines"_s);
               },
           }) {}

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -146,7 +147,34 @@ void ClientsListController::setBadgeFilter(bool on) {
 void ClientsListController::loadClients() {
     runLoad(fetchClientLists(m_api), [this](ClientLists lists) {
         applyLists(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
+        // With the lists, before the view shows them: the list is laid out once, beside the panel.
+        m_loaded = true;
+        selectRequested();
     });
+}
+
+void ClientsListController::openWithArgument(const QVariant &argument) {
+    const QVariantMap keys = argument.toMap();
+    if (keys.contains(u"select"_s))
+        m_selectRequest = keys.value(u"select"_s).toString();
+    if (m_loaded && !isLoading())
+        selectRequested();
+}
+
+void ClientsListController::selectRequested() {
+    if (!m_selectRequest)
+        return;
+    const QString customerId = *std::exchange(m_selectRequest, std::nullopt);
+    const std::vector<Client> &records = allClients();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Client &client) { return client.customerId == customerId; });
+    if (found == records.end())
+        return;
+    if (!m_selected || m_selected->customerId != customerId)
+        openPanelFor(*found);
+    const int row = m_model->rowOfRecord(int(found - records.begin()));
+    if (row >= 0)
+        Q_EMIT revealRequested(row);
 }
 
 void ClientsListController::applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
@@ -229,10 +257,14 @@ void ClientsListController::selectClient(int row) {
         changePanel([this] { setSelection(std::nullopt, m_creating); });
         return;
     }
-    changePanel([this, tapped] {
-        setSelection(tapped, false);
+    openPanelFor(tapped);
+}
+
+void ClientsListController::openPanelFor(const Client &client) {
+    changePanel([this, client] {
+        setSelection(client, false);
         m_form->setExistingClients(allClients());
-        m_form->fillFrom(tapped);
+        m_form->fillFrom(client);
     });
 }
 

@@ -102,6 +102,11 @@ public:
     // A tap on the card in row: selects its client, or closes the panel when it is the selected
     // one (the texts then stay as they are); either as closeGuard allows.
     Q_INVOKABLE void selectClient(int row);
+    // The argument the screen was opened with (a map; anything else holds nothing). Its "select"
+    // key, a customer ID, is selected as a tap would once a load has succeeded (at once when one
+    // has and none runs), and revealRequested gives its row; nothing when the key is absent or no
+    // active client has that ID.
+    Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // Closes the panel and empties its texts, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
     // The panel with an empty form for a new client, as closeGuard allows; nothing unless
@@ -125,11 +130,15 @@ Q_SIGNALS:
     void clientsWithBadgesCountChanged();
     void selectionChanged();
     void deleteConfirmationRequested(const QString &text);
+    // The view scrolls the list to show row (a client selected by the "select" argument).
+    void revealRequested(int row);
 
 private:
     struct SearchEntry;
 
     void setSelection(std::optional<Client> selected, bool creating);
+    void openPanelFor(const Client &client);
+    void selectRequested();
     void updateCloseGuard();
     QCoro::Task<> saveClientTask();
 
@@ -146,4 +155,7 @@ private:
     std::optional<Client> m_selected;
     bool m_creating = false;
     std::optional<Client> m_pendingDeletion;
+    // The customer ID of the "select" argument, until a load has succeeded.
+    std::optional<QString> m_selectRequest;
+    bool m_loaded = false;
 };

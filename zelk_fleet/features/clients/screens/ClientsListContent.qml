@@ -167,5 +167,22 @@ ContentScreen {
                        && !(panelLoader.item && panelLoader.item.dialogOpen)
     }
 
-    Component.onCompleted: clientsController.loadClients()
+    // The argument the screen was opened with, and any new one while it stays shown.
+    Connections {
+        target: root.navigation
+        function onArgumentChanged() {
+            clientsController.openWithArgument(root.navigation.argument)
+        }
+    }
+    Connections {
+        target: clientsController
+        function onRevealRequested(row) {
+            listPane.revealRow(row)
+        }
+    }
+
+    Component.onCompleted: {
+        clientsController.openWithArgument(root.navigation ? root.navigation.argument : undefined)
+        clientsController.loadClients()
+    }
 }

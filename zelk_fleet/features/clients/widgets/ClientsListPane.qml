@@ -25,6 +25,11 @@ Item {
         searchField.selectAll()
     }
 
+    // Scrolls the list until row shows, once the panel that opens beside it has narrowed it.
+    function revealRow(row) {
+        Qt.callLater(list.positionViewAtIndex, row, ListView.Contain)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16

@@ -11,6 +11,7 @@
 #include "utils/id_generator.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -130,8 +131,36 @@ QString MachinesListController::deleteConfirmationText(const QString &serial) {
 // --- Loading and filtering -------------------------------------------------------------------
 
 void MachinesListController::loadData() {
-    runLoad(fetchMachineLists(m_api, m_filter),
-            [this](PreparedMachineLists lists) { applyPrepared(std::move(lists)); });
+    runLoad(fetchMachineLists(m_api, m_filter), [this](PreparedMachineLists lists) {
+        applyPrepared(std::move(lists));
+        // With the lists, before the view shows them: the list is laid out once, beside the panel.
+        m_loaded = true;
+        selectRequested();
+    });
+}
+
+void MachinesListController::openWithArgument(const QVariant &argument) {
+    const QVariantMap keys = argument.toMap();
+    if (keys.contains(u"select"_s))
+        m_selectRequest = keys.value(u"select"_s).toString();
+    if (m_loaded && !isLoading())
+        selectRequested();
+}
+
+void MachinesListController::selectRequested() {
+    if (!m_selectRequest)
+        return;
+    const QString serial = *std::exchange(m_selectRequest, std::nullopt);
+    const std::vector<Machine> &records = allMachines();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Machine &machine) { return machine.serialNumber == serial; });
+    if (found == records.end())
+        return;
+    if (!m_selected || m_selected->serialNumber != serial)
+        openPanelFor(*found);
+    const int row = m_model->rowOfRecord(int(found - records.begin()));
+    if (row >= 0)
+        Q_EMIT revealRequested(row);
 }
 
 PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vector<Client> clients,
@@ -316,11 +345,15 @@ void MachinesListController::selectMachine(int row) {
         changePanel([this] { clearSelection(); });
         return;
     }
-    changePanel([this, tapped] {
-        setSelection(tapped, false);
-        setPanelValues({tapped.serialNumber, !isTemporarySerial(tapped.serialNumber),
-                        tapped.customerId.value_or(QString()), tapped.machineTypeId.value_or(QString()),
-                        tapped.siteLocation.value_or(QString())});
+    openPanelFor(tapped);
+}
+
+void MachinesListController::openPanelFor(const Machine &machine) {
+    changePanel([this, machine] {
+        setSelection(machine, false);
+        setPanelValues({machine.serialNumber, !isTemporarySerial(machine.serialNumber),
+                        machine.customerId.value_or(QString()), machine.machineTypeId.value_or(QString()),
+                        machine.siteLocation.value_or(QString())});
     });
 }
 

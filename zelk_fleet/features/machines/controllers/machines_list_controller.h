@@ -31,6 +31,7 @@
 #include "services/idempotency_key.h"
 
 #include <QString>
+#include <QVariant>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -176,6 +177,11 @@ public:
     // A tap on the card in row: edits its machine, or closes the panel when it is the selected
     // one; either as closeGuard allows.
     Q_INVOKABLE void selectMachine(int row);
+    // The argument the screen was opened with (a map; anything else holds nothing). Its "select"
+    // key, a serial number, is selected as a tap would once a load has succeeded (at once when
+    // one has and none runs), and revealRequested gives its row; nothing when the key is absent
+    // or no active machine has that serial.
+    Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // The panel, empty, for a new machine, as closeGuard allows; nothing unless canCreate.
     Q_INVOKABLE void showNewMachineForm();
     // The panel closed, its values cleared, the switch off, without asking (closeGuard asks).
@@ -211,6 +217,8 @@ Q_SIGNALS:
     void formChanged();
     void savingChanged();
     void deleteConfirmationRequested(const QString &text);
+    // The view scrolls the list to show row (a machine selected by the "select" argument).
+    void revealRequested(int row);
 
 private:
     struct PanelValues {
@@ -227,6 +235,8 @@ private:
     void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore,
                     std::optional<MachineFilterResult> computed = std::nullopt);
     void setSelection(std::optional<Machine> selected, bool creating);
+    void openPanelFor(const Machine &machine);
+    void selectRequested();
     void setPanelValues(const PanelValues &values);
     PanelValues panelValues() const;
     void setSaving(bool saving);
@@ -266,4 +276,7 @@ private:
     bool m_validated = false;
     bool m_saving = false;
     std::optional<Machine> m_pendingDeletion;
+    // The serial of the "select" argument, until a load has succeeded.
+    std::optional<QString> m_selectRequest;
+    bool m_loaded = false;
 };

@@ -127,5 +127,22 @@ ContentScreen {
         escapeEnabled: machinesController.panelOpen && !deleteDialog.visible
     }
 
-    Component.onCompleted: machinesController.loadData()
+    // The argument the screen was opened with, and any new one while it stays shown.
+    Connections {
+        target: root.navigation
+        function onArgumentChanged() {
+            machinesController.openWithArgument(root.navigation.argument)
+        }
+    }
+    Connections {
+        target: machinesController
+        function onRevealRequested(row) {
+            listPane.revealRow(row)
+        }
+    }
+
+    Component.onCompleted: {
+        machinesController.openWithArgument(root.navigation ? root.navigation.argument : undefined)
+        machinesController.loadData()
+    }
 }
