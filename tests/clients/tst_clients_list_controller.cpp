@@ -111,6 +111,7 @@ private Q_SLOTS:
     void selectArgument_data();
     void selectArgument();
     void selectArgumentWaitsForALoadThatSucceeds();
+    void selectArgumentShowsAClientTheFiltersHide();
     void newClientKeepsTheDisplayedDuplicate();
     void unsavedInput();
     void anotherPanelWaitsForTheCloseRule_data();
@@ -477,6 +478,30 @@ void TestClientsListController::selectArgumentWaitsForALoadThatSucceeds() {
     QVERIFY(controller.loadError().isNull());
     QCOMPARE(controller.selectedCustomerId(), u"bistro"_s);
     QVERIFY(controller.isPanelOpen());
+}
+
+void TestClientsListController::selectArgumentShowsAClientTheFiltersHide() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy reveal(controller.get(), &ClientsListController::revealRequested);
+    controller->setSearchText(u"acme"_s);
+    controller->setBadgeFilter(true);
+
+    // A client the search hides: the search and the badge filter go.
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"bistro"_s}});
+    QCOMPARE(controller->selectedCustomerId(), u"bistro"_s);
+    QCOMPARE(controller->searchText(), QString());
+    QVERIFY(!controller->badgeFilter());
+    QCOMPARE(reveal.count(), 1);
+    QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(*controller, u"bistro"_s));
+
+    // One they show: they stay.
+    controller->setSearchText(u"o"_s);
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"hotel"_s}});
+    QCOMPARE(controller->selectedCustomerId(), u"hotel"_s);
+    QCOMPARE(controller->searchText(), u"o"_s);
+    QCOMPARE(reveal.count(), 2);
+    QCOMPARE(reveal.at(1).at(0).toInt(), rowOf(*controller, u"hotel"_s));
 }
 
 void TestClientsListController::selectionToggles() {

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void opensTheRowSelectedInItsList_data();
     void opensTheRowSelectedInItsList();
     void escapeClosesTheBox();
+    void opensFromATextField();
     void looksInBothThemesAndLanguages();
 
 private:
@@ -221,6 +222,29 @@ void TestQuickFindUi::escapeClosesTheBox() {
     QVERIFY(openBox());
     QCOMPARE(m_ui.text(u"quickFindField"_s), QString());
     QTRY_COMPARE(m_ui.server().requests().size(), 2);
+}
+
+void TestQuickFindUi::opensFromATextField() {
+    // A screen's own search field has the keyboard: Ctrl+K still opens the box, and the field
+    // keeps what was typed in it until the box opens a client that search hides.
+    QQuickWindow *window = startWorkspace();
+    QVERIFY(window);
+    QVERIFY(m_ui.click(u"navItem_1"_s));
+    QTRY_VERIFY(m_ui.find(u"clientCard_C-01"_s));
+    QVERIFY(m_ui.typeInto(u"clientSearchField"_s, u"client 0"_s));
+    QTest::keyClick(window, Qt::Key_Home);
+    QVERIFY(openBox());
+    QCOMPARE(m_ui.text(u"clientSearchField"_s), u"client 0"_s);
+    m_ui.typeText(u"parc"_s);
+    QTRY_COMPARE(rowTitles(), QStringList{u"Hôtel du Parc"_s});
+    QCOMPARE(m_ui.text(u"clientSearchField"_s), u"client 0"_s);
+
+    // The screen stays; the client its search hid is shown again, selected.
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(m_ui.find(u"clientCard_C-HP"_s) &&
+                m_ui.find(u"clientCard_C-HP"_s)->property("selected").toBool());
+    QCOMPARE(m_ui.text(u"clientSearchField"_s), QString());
+    QTRY_VERIFY(m_ui.find(u"clientPanelSlot"_s));
 }
 
 void TestQuickFindUi::looksInBothThemesAndLanguages() {

@@ -210,6 +210,7 @@ private Q_SLOTS:
     void selectArgument_data();
     void selectArgument();
     void selectArgumentWaitsForALoadThatSucceeds();
+    void selectArgumentShowsAMachineTheFiltersHide();
     void unsavedInput();
     void closingThePanelAsksAndWaitsForTheSave();
     void anotherPanelWaitsForTheCloseRule_data();
@@ -900,6 +901,34 @@ void TestMachinesListController::selectArgumentWaitsForALoadThatSucceeds() {
     QVERIFY(controller.loadError().isNull());
     QCOMPARE(controller.selectedSerial(), u"brew-777"_s);
     QVERIFY(controller.isEditing());
+}
+
+void TestMachinesListController::selectArgumentShowsAMachineTheFiltersHide() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy reveal(controller.get(), &MachinesListController::revealRequested);
+    controller->setSearchText(u"sn"_s);
+    controller->setClientFacet(u"C1"_s);
+    controller->setTypeFacet(u"Espresso"_s);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"SN-100"_s, u"SN-400"_s}));
+
+    // A machine they hide: the search, the facets and the badge filter go.
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"SN-500"_s}});
+    QCOMPARE(controller->selectedSerial(), u"SN-500"_s);
+    QCOMPARE(controller->searchText(), QString());
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(controller->typeFacet(), std::nullopt);
+    QVERIFY(!controller->badgesOnly());
+    QCOMPARE(shownSerials(*controller), allInOrder);
+    QCOMPARE(reveal.count(), 1);
+    QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(*controller, u"SN-500"_s));
+
+    // One they show: they stay.
+    controller->setSearchText(u"sn"_s);
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"SN-300"_s}});
+    QCOMPARE(controller->selectedSerial(), u"SN-300"_s);
+    QCOMPARE(controller->searchText(), u"sn"_s);
+    QCOMPARE(reveal.count(), 2);
 }
 
 void TestMachinesListController::panelStates() {

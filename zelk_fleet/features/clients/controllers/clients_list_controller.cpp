@@ -172,7 +172,13 @@ void ClientsListController::selectRequested() {
         return;
     if (!m_selected || m_selected->customerId != customerId)
         openPanelFor(*found);
-    const int row = m_model->rowOfRecord(int(found - records.begin()));
+    const int index = int(found - records.begin());
+    // Hidden by what the user searched or filtered on this screen before: shown again.
+    if (m_model->rowOfRecord(index) < 0) {
+        setSearchText(QString());
+        setBadgeFilter(false);
+    }
+    const int row = m_model->rowOfRecord(index);
     if (row >= 0)
         Q_EMIT revealRequested(row);
 }

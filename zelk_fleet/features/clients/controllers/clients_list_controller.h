@@ -103,9 +103,10 @@ public:
     // one (the texts then stay as they are); either as closeGuard allows.
     Q_INVOKABLE void selectClient(int row);
     // The argument the screen was opened with (a map; anything else holds nothing). Its "select"
-    // key, a customer ID, is selected as a tap would once a load has succeeded (at once when one
-    // has and none runs), and revealRequested gives its row; nothing when the key is absent or no
-    // active client has that ID.
+    // key, a customer ID, is selected as a tap would once a load has succeeded (at once when
+    // one has and none runs); the list's search and badge filter are cleared when they hide
+    // it, and revealRequested gives its row. Nothing when the key is absent or no active
+    // client has that ID.
     Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // Closes the panel and empties its texts, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();

@@ -179,8 +179,9 @@ public:
     Q_INVOKABLE void selectMachine(int row);
     // The argument the screen was opened with (a map; anything else holds nothing). Its "select"
     // key, a serial number, is selected as a tap would once a load has succeeded (at once when
-    // one has and none runs), and revealRequested gives its row; nothing when the key is absent
-    // or no active machine has that serial.
+    // one has and none runs); the list's search, facets and badge filter are cleared when they hide
+    // it, and revealRequested gives its row. Nothing when the key is absent or no active
+    // machine has that serial.
     Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // The panel, empty, for a new machine, as closeGuard allows; nothing unless canCreate.
     Q_INVOKABLE void showNewMachineForm();
