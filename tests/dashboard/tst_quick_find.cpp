@@ -278,7 +278,9 @@ void TestQuickFind::aFailedFetchSaysSoAndKeepsTheLastLists() {
     controller.setText(u"hotel"_s);
     QVERIFY(controller.results().isEmpty());
     QVERIFY(!controller.nothingFound());
+    QSignalSpy state(&controller, &QuickFindController::stateChanged);
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(state.count(), 1);
     QCOMPARE(controller.failureText(), u"Les clients et les machines n'ont pas pu être chargés"_s);
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
 

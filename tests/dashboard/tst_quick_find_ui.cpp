@@ -69,7 +69,8 @@ void TestQuickFindUi::init() {
         m_data.clients << MachineServerData::client(u"C-%1"_s.arg(i, 2, 10, QChar(u'0')),
                                                     u"Client %1"_s.arg(i, 2, 10, QChar(u'0')));
     m_data.clients << MachineServerData::client(u"C-HV"_s, u"Hôtel de Ville"_s)
-                   << MachineServerData::client(u"C-HP"_s, u"Hôtel du Parc"_s);
+                   << MachineServerData::client(u"C-HP"_s, u"Hôtel du Parc"_s)
+                   << MachineServerData::client(u"C-ZB"_s, u"Zinc Bar"_s);
     m_data.machineTypes = {MachineServerData::machineType(u"mt-1"_s, u"Espresso"_s),
                            MachineServerData::machineType(u"mt-2"_s, u"Grinder"_s)};
     m_data.siteLocations = {MachineServerData::location(u"site:hall"_s, u"Hall"_s)};
@@ -264,13 +265,20 @@ void TestQuickFindUi::looksInBothThemesAndLanguages() {
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!Ui::dialogOpen(window, u"quickFindBox"_s));
 
-        // The rows, over the home: eight clients and the "more" row of the clients.
+        // The rows, over the home: both kinds, the current one first; then eight clients and the
+        // "more" row of the clients. The pointer away from the rows.
         m_data.serve(m_ui.server(), "/api");
         QVERIFY(openBox());
+        m_ui.typeText(u"z"_s);
+        QTRY_COMPARE(rowTitles(), (QStringList{u"Zinc Bar"_s, u"ZX-01"_s, u"ZX-02"_s}));
+        m_ui.hover(m_ui.find(u"quickFindKeys"_s));
+        QVERIFY(m_ui.shoot(u"quick-find"_s));
+        QTest::keyClick(window, Qt::Key_Backspace);
         m_ui.typeText(u"1"_s);
         QTRY_VERIFY(rowTitles().size() >= 9);
         QCOMPARE(rowTitles().at(8), Localization::instance()->app()->quickFindMoreClients(5));
-        QVERIFY(m_ui.shoot(u"quick-find"_s));
+        m_ui.hover(m_ui.find(u"quickFindKeys"_s));
+        QVERIFY(m_ui.shoot(u"quick-find-more"_s));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!Ui::dialogOpen(window, u"quickFindBox"_s));
 
@@ -282,6 +290,13 @@ void TestQuickFindUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(m_ui.find(u"clientPanelSlot"_s));
         QTest::qWait(300);
         QVERIFY(m_ui.shoot(u"quick-find-opened"_s));
+        QVERIFY(openBox());
+        m_ui.typeText(u"zx-02"_s);
+        QTRY_COMPARE(rowTitles(), QStringList{u"ZX-02"_s});
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(m_ui.find(u"machineFormPanel"_s));
+        QTest::qWait(300);
+        QVERIFY(m_ui.shoot(u"quick-find-opened-machine"_s));
         m_ui.stopApp();
     }));
 }

@@ -68,8 +68,11 @@ QuickFindController::QuickFindController(ApiService *api, QObject *parent)
     , m_api(api) {
     connect(this, &ScreenController::loadingChanged, this, &QuickFindController::stateChanged);
     connect(this, &ScreenController::loadErrorChanged, this, &QuickFindController::stateChanged);
-    // The "more" rows and "No client" follow the language.
-    connect(Localization::instance(), &Localization::changed, this, [this] { rebuildRows(); });
+    // The "more" rows, "No client" and the failure line follow the language.
+    connect(Localization::instance(), &Localization::changed, this, [this] {
+        rebuildRows();
+        Q_EMIT stateChanged();
+    });
 }
 
 QuickFindController::~QuickFindController() {

@@ -122,7 +122,7 @@ AppDialog {
                                 ? "qrc:/ZelkFleet/assets/icons/nav/building.svg"
                                 : "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
                         sourceSize: Qt.size(20, 20)
-                        color: row.current ? box.colors.primary : box.colors.onSurfaceVariant
+                        color: row.current ? box.colors.onSecondaryContainer : box.colors.onSurfaceVariant
                     }
 
                     ColumnLayout {
@@ -156,7 +156,7 @@ AppDialog {
 
                 background: Rectangle {
                     radius: 12
-                    color: row.current ? Qt.alpha(box.colors.primary, 0.12) : "transparent"
+                    color: row.current ? box.colors.secondaryContainer : "transparent"
 
                     Rectangle {
                         anchors.fill: parent
