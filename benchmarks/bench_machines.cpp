@@ -1,7 +1,7 @@
 // How the machines list and the dashboard fare at a large operator's size: reading the three
 // export answers into records, preparing a load for the list, one keystroke's full re-filter,
-// and the dashboard's seven badge counts. Each time is the median of several runs, in
-// milliseconds, after one warm-up run.
+// the dashboard's seven badge counts, and the "go to anything" box's index and keystroke. Each
+// time is the median of several runs, in milliseconds, after one warm-up run.
 //
 //   bench_machines [FOLDER] [SEARCH] [--runs N] [--write FOLDER] [--cpu]
 //
@@ -17,6 +17,7 @@
 #include "features/clients/models/client.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/dashboard/controllers/dashboard_home_controller.h"
+#include "features/dashboard/controllers/quick_find_index.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/models/machine.h"
@@ -439,6 +440,28 @@ int main(int argc, char **argv) {
     MachineFilterResult everything;
     const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
+
+    // The workspace's "go to anything" box over the same clients and machines: its index (made
+    // on the worker thread as the box opens), then one keystroke, for the search text and for a
+    // single character found in most serial numbers.
+    QuickFindIndex quickFind;
+    std::vector<Client> clientsToIndex;
+    std::vector<Machine> machinesToIndex;
+    const double quickFindIndexTime = timeIt(
+        runs, [&] { quickFind = QuickFindIndex(std::move(clientsToIndex), std::move(machinesToIndex)); },
+        [&] {
+            clientsToIndex = records.clients;
+            machinesToIndex = records.machines;
+        });
+    QuickFindResult found;
+    const double quickFindKeystroke = timeIt(std::max(runs, 50), [&] { found = quickFind.find(search); });
+    QuickFindResult foundOne;
+    const double quickFindOneCharacter =
+        timeIt(std::max(runs, 50), [&] { foundOne = quickFind.find(u"1"_s); });
+    std::printf("go to anything: index %.2f ms; one keystroke, \"%s\" %.3f ms (%d clients, %d machines), "
+                "\"1\" %.3f ms (%d clients, %d machines)\n",
+                quickFindIndexTime, qPrintable(search), quickFindKeystroke, found.clientTotal,
+                found.machineTotal, quickFindOneCharacter, foundOne.clientTotal, foundOne.machineTotal);
 
     // The records read first, taken over (nothing reads them after this).
     const ActiveRecords active = activeRecords(std::move(records.clients), std::move(records.machines));

@@ -115,6 +115,10 @@ private Q_SLOTS:
     void fixNext_data();
     void fixNext();
     void selectionToggles();
+    void selectArgument_data();
+    void selectArgument();
+    void selectArgumentWaitsForALoadThatSucceeds();
+    void selectArgumentShowsAClientTheFiltersHide();
     void newClientKeepsTheDisplayedDuplicate();
     void unsavedInput();
     void anotherPanelWaitsForTheCloseRule_data();
@@ -539,6 +543,112 @@ void TestClientsListController::fixNext() {
     QCOMPARE(controller.selectedRow(), rowOf(controller, selectedAfter));
     QCOMPARE(controller.form()->name(), controller.clients()->recordAt(controller.selectedRow()).name);
     QVERIFY(!controller.hasUnsavedInput());
+}
+
+void TestClientsListController::selectArgument_data() {
+    QTest::addColumn<QVariant>("argument");
+    // Given as the screen opens (before its load), or to the screen already loaded.
+    QTest::addColumn<bool>("beforeLoad");
+    // The client selected and its form's name; empty for none.
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("formName");
+
+    const auto select = [](const QString &id) { return QVariant(QVariantMap{{u"select"_s, id}}); };
+    QTest::newRow("as the screen opens") << select(u"zinc"_s) << true << u"zinc"_s << u"Zinc"_s;
+    QTest::newRow("to the screen already loaded")
+        << select(u"hotel"_s) << false << u"hotel"_s << u"Hôtel-Dupont"_s;
+    QTest::newRow("beside a key it does not know")
+        << QVariant(QVariantMap{{u"select"_s, u"garage"_s}, {u"unknown"_s, u"x"_s}}) << true << u"garage"_s
+        << u"GARAGE-24/7"_s;
+    QTest::newRow("no select key") << QVariant(QVariantMap{{u"unknown"_s, u"acme"_s}}) << true << QString()
+                                   << QString();
+    QTest::newRow("no argument") << QVariant() << true << QString() << QString();
+    QTest::newRow("not a map") << QVariant(u"acme"_s) << true << QString() << QString();
+    QTest::newRow("no such customer ID") << select(u"nobody"_s) << true << QString() << QString();
+    QTest::newRow("a client in the recycle bin") << select(u"old"_s) << true << QString() << QString();
+    QTest::newRow("no such customer ID, once loaded")
+        << select(u"nobody"_s) << false << QString() << QString();
+}
+
+void TestClientsListController::selectArgument() {
+    QFETCH(QVariant, argument);
+    QFETCH(bool, beforeLoad);
+    QFETCH(QString, selected);
+    QFETCH(QString, formName);
+
+    serveLists();
+    ClientsListController controller(m_api.get());
+    QSignalSpy reveal(&controller, &ClientsListController::revealRequested);
+    if (beforeLoad)
+        controller.openWithArgument(argument);
+    controller.loadClients();
+    QVERIFY(controller.isLoading());
+    QVERIFY(!controller.isPanelOpen());
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    if (!beforeLoad)
+        controller.openWithArgument(argument);
+
+    QCOMPARE(controller.selectedCustomerId(), selected);
+    QCOMPARE(controller.isPanelOpen(), !selected.isEmpty());
+    QCOMPARE(controller.form()->name(), formName);
+    if (selected.isEmpty()) {
+        QCOMPARE(reveal.count(), 0);
+    } else {
+        QCOMPARE(reveal.count(), 1);
+        QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(controller, selected));
+        QCOMPARE(role(controller, rowOf(controller, selected), ClientListModel::SelectedRole).toBool(), true);
+    }
+
+    // Only once: the next load keeps the selection as it is, and reveals nothing.
+    controller.loadClients();
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(controller.selectedCustomerId(), selected);
+    QCOMPARE(reveal.count(), selected.isEmpty() ? 0 : 1);
+}
+
+void TestClientsListController::selectArgumentWaitsForALoadThatSucceeds() {
+    m_server.on("GET", clientsPath, TestServer::Reply::json(500, R"({"detail":"down"})"));
+    m_server.on("GET", locationsPath, TestServer::Reply::json(200, locationsJson));
+    m_server.on("GET", signatoriesPath, TestServer::Reply::json(200, signatoriesJson));
+    ClientsListController controller(m_api.get());
+    controller.openWithArgument(QVariantMap{{u"select"_s, u"bistro"_s}});
+    controller.loadClients();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(!controller.loadError().isNull());
+    QVERIFY(!controller.isPanelOpen());
+
+    // Retry.
+    serveLists();
+    controller.reload();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    QCOMPARE(controller.selectedCustomerId(), u"bistro"_s);
+    QVERIFY(controller.isPanelOpen());
+}
+
+void TestClientsListController::selectArgumentShowsAClientTheFiltersHide() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy reveal(controller.get(), &ClientsListController::revealRequested);
+    controller->setSearchText(u"acme"_s);
+    controller->setBadgeFilter(true);
+
+    // A client the search hides: the search and the badge filter go.
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"bistro"_s}});
+    QCOMPARE(controller->selectedCustomerId(), u"bistro"_s);
+    QCOMPARE(controller->searchText(), QString());
+    QVERIFY(!controller->badgeFilter());
+    QCOMPARE(reveal.count(), 1);
+    QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(*controller, u"bistro"_s));
+
+    // One they show: they stay.
+    controller->setSearchText(u"o"_s);
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"hotel"_s}});
+    QCOMPARE(controller->selectedCustomerId(), u"hotel"_s);
+    QCOMPARE(controller->searchText(), u"o"_s);
+    QCOMPARE(reveal.count(), 2);
+    QCOMPARE(reveal.at(1).at(0).toInt(), rowOf(*controller, u"hotel"_s));
 }
 
 void TestClientsListController::selectionToggles() {

@@ -17,3 +17,9 @@ target_include_directories(tst_dashboard_home_ui PRIVATE ${PROJECT_SOURCE_DIR}/t
 zelk_add_test(tst_problem_counts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_problem_counts.cpp
   LIBS zelk_fleet zelk_test_support zelk_standin_test_support)
+# The "go to anything" box (Ctrl+K): its controller against the loopback server, and the real
+# workspace driven on a display from the box to the list with the row selected.
+zelk_add_test(tst_quick_find SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_quick_find.cpp LIBS zelk_fleet zelk_test_support)
+zelk_add_ui_test(tst_quick_find_ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_quick_find_ui.cpp ${PROJECT_SOURCE_DIR}/tests/machines/machine_server_data.h)
+target_include_directories(tst_quick_find_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/machines)

@@ -212,6 +212,10 @@ private Q_SLOTS:
     void fixNext_data();
     void fixNext();
     void panelStates();
+    void selectArgument_data();
+    void selectArgument();
+    void selectArgumentWaitsForALoadThatSucceeds();
+    void selectArgumentShowsAMachineTheFiltersHide();
     void unsavedInput();
     void closingThePanelAsksAndWaitsForTheSave();
     void anotherPanelWaitsForTheCloseRule_data();
@@ -1012,6 +1016,115 @@ void TestMachinesListController::fixNext() {
     QVERIFY(after != held->end());
     QCOMPARE(controller.formLocation(), after->location);
     QVERIFY(!controller.hasUnsavedInput());
+}
+
+void TestMachinesListController::selectArgument_data() {
+    QTest::addColumn<QVariant>("argument");
+    // Given as the screen opens (before its load), or to the screen already loaded.
+    QTest::addColumn<bool>("beforeLoad");
+    // The machine selected, and the client of its panel; empty for none.
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("formClient");
+
+    const auto select = [](const QString &serial) { return QVariant(QVariantMap{{u"select"_s, serial}}); };
+    QTest::newRow("as the screen opens") << select(u"SN-200"_s) << true << u"SN-200"_s << u"C2"_s;
+    QTest::newRow("to the screen already loaded") << select(u"SN-400"_s) << false << u"SN-400"_s << u"C1"_s;
+    QTest::newRow("a temporary serial") << select(u"uid:mt-default:generic:default"_s) << true
+                                        << u"uid:mt-default:generic:default"_s << u"C3"_s;
+    QTest::newRow("beside a key it does not know")
+        << QVariant(QVariantMap{{u"select"_s, u"SN-500"_s}, {u"unknown"_s, u"x"_s}}) << true << u"SN-500"_s
+        << QString();
+    QTest::newRow("no select key") << QVariant(QVariantMap{{u"unknown"_s, u"SN-100"_s}}) << true << QString()
+                                   << QString();
+    QTest::newRow("no argument") << QVariant() << true << QString() << QString();
+    QTest::newRow("no such serial") << select(u"SN-999"_s) << true << QString() << QString();
+    QTest::newRow("a machine in the recycle bin") << select(u"SN-DEL"_s) << true << QString() << QString();
+    QTest::newRow("no such serial, once loaded") << select(u"sn-100"_s) << false << QString() << QString();
+}
+
+void TestMachinesListController::selectArgument() {
+    QFETCH(QVariant, argument);
+    QFETCH(bool, beforeLoad);
+    QFETCH(QString, selected);
+    QFETCH(QString, formClient);
+
+    serveLists();
+    MachinesListController controller(m_api.get());
+    QSignalSpy reveal(&controller, &MachinesListController::revealRequested);
+    if (beforeLoad)
+        controller.openWithArgument(argument);
+    controller.loadData();
+    QVERIFY(controller.isLoading());
+    QVERIFY(!controller.isPanelOpen());
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    if (!beforeLoad)
+        controller.openWithArgument(argument);
+
+    QCOMPARE(controller.selectedSerial(), selected);
+    QCOMPARE(controller.isEditing(), !selected.isEmpty());
+    QCOMPARE(controller.formClient(), formClient);
+    if (selected.isEmpty()) {
+        QCOMPARE(reveal.count(), 0);
+    } else {
+        QCOMPARE(controller.serialText(), selected);
+        QCOMPARE(reveal.count(), 1);
+        QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(controller, selected));
+        QCOMPARE(role(controller, rowOf(controller, selected), MachineListModel::SelectedRole).toBool(),
+                 true);
+    }
+
+    // Only once: the next load keeps the selection as it is, and reveals nothing.
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QCOMPARE(controller.selectedSerial(), selected);
+    QCOMPARE(reveal.count(), selected.isEmpty() ? 0 : 1);
+}
+
+void TestMachinesListController::selectArgumentWaitsForALoadThatSucceeds() {
+    m_server.on("GET", machinesPath, TestServer::Reply::json(500, R"({"detail":"down"})"));
+    MachinesListController controller(m_api.get());
+    controller.openWithArgument(QVariantMap{{u"select"_s, u"brew-777"_s}});
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(!controller.loadError().isNull());
+    QVERIFY(!controller.isPanelOpen());
+
+    // Retry.
+    serveLists();
+    controller.reload();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    QCOMPARE(controller.selectedSerial(), u"brew-777"_s);
+    QVERIFY(controller.isEditing());
+}
+
+void TestMachinesListController::selectArgumentShowsAMachineTheFiltersHide() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy reveal(controller.get(), &MachinesListController::revealRequested);
+    controller->setSearchText(u"sn"_s);
+    controller->setClientFacet(u"C1"_s);
+    controller->setTypeFacet(u"Espresso"_s);
+    QCOMPARE(shownSerials(*controller), (QStringList{u"SN-100"_s, u"SN-400"_s}));
+
+    // A machine they hide: the search, the facets and the badge filter go.
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"SN-500"_s}});
+    QCOMPARE(controller->selectedSerial(), u"SN-500"_s);
+    QCOMPARE(controller->searchText(), QString());
+    QCOMPARE(controller->clientFacet(), std::nullopt);
+    QCOMPARE(controller->typeFacet(), std::nullopt);
+    QVERIFY(!controller->badgesOnly());
+    QCOMPARE(shownSerials(*controller), allInOrder);
+    QCOMPARE(reveal.count(), 1);
+    QCOMPARE(reveal.at(0).at(0).toInt(), rowOf(*controller, u"SN-500"_s));
+
+    // One they show: they stay.
+    controller->setSearchText(u"sn"_s);
+    controller->openWithArgument(QVariantMap{{u"select"_s, u"SN-300"_s}});
+    QCOMPARE(controller->selectedSerial(), u"SN-300"_s);
+    QCOMPARE(controller->searchText(), u"sn"_s);
+    QCOMPARE(reveal.count(), 2);
 }
 
 void TestMachinesListController::panelStates() {

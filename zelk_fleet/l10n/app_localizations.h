@@ -241,7 +241,14 @@
     X(problemNoType)                                                                                         \
     X(problemGpsMissing)                                                                                     \
     X(problemIncompleteContact)                                                                              \
-    X(removeFilter)
+    X(removeFilter)                                                                                          \
+    /* Go to anything (Ctrl+K) */                                                                            \
+    X(quickFindHint)                                                                                         \
+    X(quickFindLoading)                                                                                      \
+    X(quickFindFailed)                                                                                       \
+    X(quickFindNothing)                                                                                      \
+    X(quickFindNoClient)                                                                                     \
+    X(quickFindKeys)
 
 // One language's texts.
 struct AppTexts {
@@ -313,6 +320,9 @@ struct AppTexts {
     CatalogueFunction<QString(int, int)> bulkDeletedResult;
     CatalogueFunction<QString(int)> bulkNotSent;
     CatalogueFunction<QString(const QString &, const QString &)> bulkFailure;
+    // Go to anything: the row after a kind's shown results, by how many more were found.
+    CatalogueFunction<QString(int)> quickFindMoreClients;
+    CatalogueFunction<QString(int)> quickFindMoreMachines;
 };
 
 class AppLocalizations : public QObject {
@@ -423,6 +433,11 @@ public:
     Q_INVOKABLE QString bulkNotSent(int count) const { return m_texts.bulkNotSent(count); }
     Q_INVOKABLE QString bulkFailure(const QString &serial, const QString &reason) const {
         return m_texts.bulkFailure(serial, reason);
+    }
+    // Go to anything
+    Q_INVOKABLE QString quickFindMoreClients(int count) const { return m_texts.quickFindMoreClients(count); }
+    Q_INVOKABLE QString quickFindMoreMachines(int count) const {
+        return m_texts.quickFindMoreMachines(count);
     }
 
     // Supported languages, in order of preference when nothing else decides.

@@ -244,6 +244,13 @@ AppLocalizationsEn::AppLocalizationsEn()
               .problemGpsMissing = u"GPS missing"_s,
               .problemIncompleteContact = u"Incomplete contact info"_s,
               .removeFilter = u"Remove filter"_s,
+              // Go to anything (Ctrl+K)
+              .quickFindHint = u"Find a client or a machine"_s,
+              .quickFindLoading = u"Loading the clients and machines…"_s,
+              .quickFindFailed = u"The clients and machines could not be loaded"_s,
+              .quickFindNothing = u"Nothing found"_s,
+              .quickFindNoClient = u"No client"_s,
+              .quickFindKeys = u"Up and Down to choose, Enter to open, Escape to close"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -384,5 +391,14 @@ AppLocalizationsEn::AppLocalizationsEn()
               },
               .bulkFailure = [](const QString &serial, const QString &reason) -> QString {
                   return serial + u": "_s + reason;
+              },
+              // Go to anything
+              .quickFindMoreClients = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 more client"_s,
+                                      QString::number(count) + u" more clients"_s);
+              },
+              .quickFindMoreMachines = [](int count) -> QString {
+                  return selectPlural(u"en"_s, count, u"1 more machine"_s,
+                                      QString::number(count) + u" more machines"_s);
               },
           }) {}

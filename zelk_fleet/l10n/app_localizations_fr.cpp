@@ -250,6 +250,13 @@ AppLocalizationsFr::AppLocalizationsFr()
               .problemGpsMissing = u"GPS manquant"_s,
               .problemIncompleteContact = u"Coordonnées incomplètes"_s,
               .removeFilter = u"Retirer le filtre"_s,
+              // Go to anything (Ctrl+K)
+              .quickFindHint = u"Trouver un client ou une machine"_s,
+              .quickFindLoading = u"Chargement des clients et des machines\u2026"_s,
+              .quickFindFailed = u"Les clients et les machines n'ont pas pu être chargés"_s,
+              .quickFindNothing = u"Aucun résultat"_s,
+              .quickFindNoClient = u"Sans client"_s,
+              .quickFindKeys = u"Haut et Bas pour choisir, Entrée pour ouvrir, Échap pour fermer"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -407,5 +414,14 @@ AppLocalizationsFr::AppLocalizationsFr()
               },
               .bulkFailure = [](const QString &serial, const QString &reason) -> QString {
                   return serial + u"\u00A0: "_s + reason;
+              },
+              // Go to anything
+              .quickFindMoreClients = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 autre client"_s,
+                                      QString::number(count) + u" autres clients"_s);
+              },
+              .quickFindMoreMachines = [](int count) -> QString {
+                  return selectPlural(u"fr"_s, count, u"1 autre machine"_s,
+                                      QString::number(count) + u" autres machines"_s);
               },
           }) {}

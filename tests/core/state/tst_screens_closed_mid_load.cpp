@@ -11,6 +11,7 @@
 #include "features/clients/controllers/client_signatories_controller.h"
 #include "features/clients/controllers/clients_list_controller.h"
 #include "features/dashboard/controllers/dashboard_home_controller.h"
+#include "features/dashboard/controllers/quick_find_controller.h"
 #include "features/enums/controllers/company_settings_controller.h"
 #include "features/enums/controllers/machine_types_controller.h"
 #include "features/enums/controllers/report_settings_controller.h"
@@ -97,6 +98,7 @@ void TestScreensClosedMidLoad::closedWhileLoading_data() {
         {"company settings", make<CompanySettingsController>()},
         {"visits list", make<VisitsListController>()},
         {"bin", make<BinController>()},
+        {"go to anything box", make<QuickFindController>()},
     };
     for (const Screen &screen : screens) {
         // An empty object: a list without entries, or an answer the screen cannot read.

@@ -18,3 +18,13 @@ qt_target_qml_sources(zelk_fleet QML_FILES
   features/dashboard/screens/DashboardHomeContent.qml
   features/dashboard/screens/StatCard.qml
 )
+
+# The workspace's "go to anything" box (Ctrl+K): its index, its controller and its popup.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/quick_find_index.h ${CMAKE_CURRENT_LIST_DIR}/controllers/quick_find_index.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/quick_find_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/quick_find_controller.cpp
+)
+qt_target_qml_sources(zelk_fleet QML_FILES
+  features/dashboard/screens/QuickFindBox.qml
+)

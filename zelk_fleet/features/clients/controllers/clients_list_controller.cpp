@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -168,7 +169,43 @@ QString ClientsListController::problemLabel() const {
 void ClientsListController::loadClients() {
     runLoad(fetchClientLists(m_api), [this](ClientLists lists) {
         applyLists(std::move(lists.clients), std::move(lists.locations), std::move(lists.signatories));
+        // With the lists, before the view shows them: the list is laid out once, beside the panel.
+        m_loaded = true;
+        selectRequested();
     });
+}
+
+void ClientsListController::openWithArgument(const QVariant &argument) {
+    const QVariantMap keys = argument.toMap();
+    if (keys.contains(u"problem"_s))
+        setProblem(keys.value(u"problem"_s).toString());
+    if (keys.contains(u"select"_s))
+        m_selectRequest = keys.value(u"select"_s).toString();
+    if (m_loaded && !isLoading())
+        selectRequested();
+}
+
+void ClientsListController::selectRequested() {
+    if (!m_selectRequest)
+        return;
+    const QString customerId = *std::exchange(m_selectRequest, std::nullopt);
+    const std::vector<Client> &records = allClients();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Client &client) { return client.customerId == customerId; });
+    if (found == records.end())
+        return;
+    if (!m_selected || m_selected->customerId != customerId)
+        openPanelFor(*found);
+    const int index = int(found - records.begin());
+    // Hidden by what the user searched or filtered on this screen before: shown again.
+    if (m_model->rowOfRecord(index) < 0) {
+        setSearchText(QString());
+        setBadgeFilter(false);
+        clearProblem();
+    }
+    const int row = m_model->rowOfRecord(index);
+    if (row >= 0)
+        Q_EMIT revealRequested(row);
 }
 
 void ClientsListController::applyLists(std::vector<Client> clients, std::vector<SiteLocation> locations,
@@ -252,9 +289,13 @@ void ClientsListController::selectClient(int row) {
         changePanel([this] { setSelection(std::nullopt, m_creating); });
         return;
     }
-    changePanel([this, tapped] {
+    openPanelFor(tapped);
+}
+
+void ClientsListController::openPanelFor(const Client &client) {
+    changePanel([this, client] {
         m_fixNext.reset();
-        openClient(tapped);
+        openClient(client);
     });
 }
 

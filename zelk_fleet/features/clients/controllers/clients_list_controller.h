@@ -119,6 +119,12 @@ public:
     // A tap on the card in row: selects its client, or closes the panel when it is the selected
     // one (the texts then stay as they are); either as closeGuard allows.
     Q_INVOKABLE void selectClient(int row);
+    // The argument the screen was opened with (a map; anything else holds nothing). Its "problem"
+    // key sets the problem filter (setProblem). Its "select" key, a customer ID, is selected as a
+    // tap would once a load has succeeded (at once when one has and none runs); the list's
+    // search, badge filter and problem filter are cleared when they hide it, and revealRequested
+    // gives its row. Nothing when the key is absent or no active client has that ID.
+    Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // Closes the panel and empties its texts, without asking (closeGuard asks).
     Q_INVOKABLE void clearSelection();
     // The row of the selected client among the shown ones; -1 when it is not shown.
@@ -145,6 +151,8 @@ Q_SIGNALS:
     void clientsWithBadgesCountChanged();
     void selectionChanged();
     void deleteConfirmationRequested(const QString &text);
+    // The view scrolls the list to show row (a client selected by the "select" argument).
+    void revealRequested(int row);
 
 private:
     struct SearchEntry;
@@ -161,6 +169,8 @@ private:
     };
     FixNext fixNextFrom(const QString &savedCustomerId) const;
     void selectAfterFix();
+    void openPanelFor(const Client &client);
+    void selectRequested();
     void updateCloseGuard();
     QCoro::Task<> saveClientTask();
 
@@ -179,4 +189,7 @@ private:
     std::optional<Client> m_selected;
     bool m_creating = false;
     std::optional<Client> m_pendingDeletion;
+    // The customer ID of the "select" argument, until a load has succeeded.
+    std::optional<QString> m_selectRequest;
+    bool m_loaded = false;
 };

@@ -167,17 +167,22 @@ ContentScreen {
                        && !(panelLoader.item && panelLoader.item.dialogOpen)
     }
 
-    // The argument the screen was opened with (navigation.argument), read once as it opens: one
-    // line per key, unknown keys ignored.
-    function readArgument(argument) {
-        if (!argument)
-            return
-        if (argument.problem !== undefined)
-            clientsController.problem = String(argument.problem)
+    // The argument the screen was opened with, and any new one while it stays shown.
+    Connections {
+        target: root.navigation
+        function onArgumentChanged() {
+            clientsController.openWithArgument(root.navigation.argument)
+        }
+    }
+    Connections {
+        target: clientsController
+        function onRevealRequested(row) {
+            listPane.revealRow(row)
+        }
     }
 
     Component.onCompleted: {
-        readArgument(root.navigation ? root.navigation.argument : null)
+        clientsController.openWithArgument(root.navigation ? root.navigation.argument : undefined)
         clientsController.loadClients()
     }
 }

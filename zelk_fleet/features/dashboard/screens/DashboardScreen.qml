@@ -13,6 +13,22 @@ Page {
         id: shell
     }
 
+    // Ctrl+K anywhere in the workspace: the "go to anything" box, which finds clients and
+    // machines and opens one selected in its list.
+    QuickFindController {
+        id: quickFind
+        navigation: shell.navigation
+    }
+    QuickFindBox {
+        id: quickFindBox
+        controller: quickFind
+    }
+    Shortcut {
+        sequence: "Ctrl+K"
+        context: Qt.WindowShortcut
+        onActivated: quickFindBox.open()
+    }
+
     // Ctrl+B anywhere in the workspace; held keys repeat the toggle.
     Shortcut {
         sequence: "Ctrl+B"

@@ -12,6 +12,7 @@
 #include "utils/id_generator.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -154,8 +155,47 @@ QString MachinesListController::deleteConfirmationText(const QString &serial) {
 // --- Loading and filtering -------------------------------------------------------------------
 
 void MachinesListController::loadData() {
-    runLoad(fetchMachineLists(m_api, m_filter),
-            [this](PreparedMachineLists lists) { applyPrepared(std::move(lists)); });
+    runLoad(fetchMachineLists(m_api, m_filter), [this](PreparedMachineLists lists) {
+        applyPrepared(std::move(lists));
+        // With the lists, before the view shows them: the list is laid out once, beside the panel.
+        m_loaded = true;
+        selectRequested();
+    });
+}
+
+void MachinesListController::openWithArgument(const QVariant &argument) {
+    const QVariantMap keys = argument.toMap();
+    if (keys.contains(u"problem"_s))
+        setProblem(keys.value(u"problem"_s).toString());
+    if (keys.contains(u"select"_s))
+        m_selectRequest = keys.value(u"select"_s).toString();
+    if (m_loaded && !isLoading())
+        selectRequested();
+}
+
+void MachinesListController::selectRequested() {
+    if (!m_selectRequest)
+        return;
+    const QString serial = *std::exchange(m_selectRequest, std::nullopt);
+    const std::vector<Machine> &records = allMachines();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Machine &machine) { return machine.serialNumber == serial; });
+    if (found == records.end())
+        return;
+    if (!m_selected || m_selected->serialNumber != serial)
+        openPanelFor(*found);
+    const int index = int(found - records.begin());
+    // Hidden by what the user searched or filtered on this screen before: shown again.
+    if (m_model->rowOfRecord(index) < 0) {
+        setSearchText(QString());
+        setClientFacet(std::nullopt);
+        setTypeFacet(std::nullopt);
+        setBadgesOnly(false);
+        clearProblem();
+    }
+    const int row = m_model->rowOfRecord(index);
+    if (row >= 0)
+        Q_EMIT revealRequested(row);
 }
 
 PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vector<Client> clients,
@@ -381,6 +421,14 @@ void MachinesListController::selectMachine(int row) {
         m_selection.setAnchor(*m_model, row);
         pickChanged();
         openMachine(tapped);
+    });
+}
+
+void MachinesListController::openPanelFor(const Machine &machine) {
+    changePanel([this, machine] {
+        m_fixNext.reset();
+        clearMachineSelection();
+        openMachine(machine);
     });
 }
 

@@ -48,6 +48,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -224,6 +225,13 @@ public:
     // A tap on the card in row: edits its machine, or closes the panel when it is the selected
     // one; either as closeGuard allows.
     Q_INVOKABLE void selectMachine(int row);
+    // The argument the screen was opened with (a map; anything else holds nothing). Its "problem"
+    // key sets the problem filter (setProblem). Its "select" key, a serial number, is selected as
+    // a tap would once a load has succeeded (at once when one has and none runs); the list's
+    // search, facets, badge filter and problem filter are cleared when they hide it, and
+    // revealRequested gives its row. Nothing when the key is absent or no active machine has that
+    // serial.
+    Q_INVOKABLE void openWithArgument(const QVariant &argument);
     // The panel, empty, for a new machine, as closeGuard allows; nothing unless canCreate.
     Q_INVOKABLE void showNewMachineForm();
     // The panel closed, its values cleared, the switch off, without asking (closeGuard asks).
@@ -294,6 +302,8 @@ Q_SIGNALS:
     // destroys (a deletion).
     void bulkConfirmationRequested(const QString &title, const QString &text, bool deletion);
     void bulkResultChanged();
+    // The view scrolls the list to show row (a machine selected by the "select" argument).
+    void revealRequested(int row);
 
 private:
     struct PanelValues {
@@ -321,6 +331,8 @@ private:
     };
     FixNext fixNextFrom(const QString &savedSerial) const;
     void selectAfterFix();
+    void openPanelFor(const Machine &machine);
+    void selectRequested();
     void setPanelValues(const PanelValues &values);
     PanelValues panelValues() const;
     void setSaving(bool saving);
@@ -386,4 +398,7 @@ private:
     QString m_pickedClient;
     bool m_commonLocationsOnly = false;
     std::optional<FixNext> m_fixNext;
+    // The serial of the "select" argument, until a load has succeeded.
+    std::optional<QString> m_selectRequest;
+    bool m_loaded = false;
 };

@@ -151,17 +151,22 @@ ContentScreen {
         escapeEnabled: machinesController.panelOpen && !deleteDialog.visible
     }
 
-    // The argument the screen was opened with (navigation.argument), read once as it opens: one
-    // line per key, unknown keys ignored.
-    function readArgument(argument) {
-        if (!argument)
-            return
-        if (argument.problem !== undefined)
-            machinesController.problem = String(argument.problem)
+    // The argument the screen was opened with, and any new one while it stays shown.
+    Connections {
+        target: root.navigation
+        function onArgumentChanged() {
+            machinesController.openWithArgument(root.navigation.argument)
+        }
+    }
+    Connections {
+        target: machinesController
+        function onRevealRequested(row) {
+            listPane.revealRow(row)
+        }
     }
 
     Component.onCompleted: {
-        readArgument(root.navigation ? root.navigation.argument : null)
+        machinesController.openWithArgument(root.navigation ? root.navigation.argument : undefined)
         machinesController.loadData()
     }
 }

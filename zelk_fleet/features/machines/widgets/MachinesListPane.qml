@@ -45,6 +45,10 @@ Item {
                 Qt.callLater(root.showSelected)
         }
     }
+    // Scrolls the list until row shows, once the panel that opens beside it has narrowed it.
+    function revealRow(row) {
+        Qt.callLater(list.positionViewAtIndex, row, ListView.Contain)
+    }
 
     ColumnLayout {
         anchors.fill: parent
