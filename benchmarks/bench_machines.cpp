@@ -265,7 +265,12 @@ Prepared prepare(std::vector<Machine> machines, const Records &records) {
     hasBadges.reserve(prepared.machines.size());
     for (const Machine &machine : prepared.machines)
         hasBadges.push_back(machineHasBadges(machine, prepared.badges));
-    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges);
+    QHash<QString, QString> locationNames;
+    for (const SiteLocation &location : records.enums.siteLocations)
+        if (!locationNames.contains(location.slug))
+            locationNames.insert(location.slug, location.name);
+    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges,
+                                        machineSortFacts(prepared.machines, prepared.badges, locationNames));
     return prepared;
 }
 
@@ -421,6 +426,11 @@ int main(int argc, char **argv) {
     MachineFilterResult everything;
     const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
+    // The same search in an order chosen in the list's header.
+    MachineFilterState sorted = state;
+    sorted.sort = {MachineSortKey::client, true};
+    const double sortedKeystroke = timeIt(std::max(runs, 50), [&] { result = prepared.index.apply(sorted); });
+    std::printf("one keystroke sorted by client, descending: %.3f ms\n", sortedKeystroke);
 
     // The records read first, taken over (nothing reads them after this).
     const ActiveRecords active = activeRecords(std::move(records.clients), std::move(records.machines));

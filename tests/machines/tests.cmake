@@ -20,6 +20,10 @@ zelk_add_test(tst_machines_list_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_controller.cpp
   LIBS zelk_fleet zelk_test_support)
 zelk_add_ui_test(tst_machines_list_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_ui.cpp)
+# The orders chosen in the machines list's header, through its controller.
+zelk_add_test(tst_machines_list_sort
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_sort.cpp
+  LIBS zelk_fleet zelk_test_support)
 
 # The machine form screens: the controller against the loopback server, and the real QML
 # clicked through on a display.

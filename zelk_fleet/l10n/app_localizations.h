@@ -214,7 +214,14 @@
     X(itemPurged)                                                                                            \
     X(machinesDeletedWithItem)                                                                               \
     /* Panels and forms */                                                                                   \
-    X(saveInProgress)
+    X(saveInProgress)                                                                                        \
+    /* Sorting the lists */                                                                                  \
+    X(sortBy)                                                                                                \
+    X(sortDefault)                                                                                           \
+    X(sortCustomerId)                                                                                        \
+    X(sortProblems)                                                                                          \
+    X(sortAscending)                                                                                         \
+    X(sortDescending)
 
 // One language's texts.
 struct AppTexts {

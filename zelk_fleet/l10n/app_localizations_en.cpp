@@ -205,6 +205,13 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              // Sorting the lists
+              .sortBy = u"Sort by"_s,
+              .sortDefault = u"Default order"_s,
+              .sortCustomerId = u"Customer ID"_s,
+              .sortProblems = u"Problems"_s,
+              .sortAscending = u"Ascending"_s,
+              .sortDescending = u"Descending"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -210,6 +210,13 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              // Sorting the lists
+              .sortBy = u"Trier par"_s,
+              .sortDefault = u"Ordre par défaut"_s,
+              .sortCustomerId = u"Identifiant client"_s,
+              .sortProblems = u"Problèmes"_s,
+              .sortAscending = u"Croissant"_s,
+              .sortDescending = u"Décroissant"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

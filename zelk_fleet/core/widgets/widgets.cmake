@@ -2,7 +2,7 @@
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
 # the snackbar, the field that edits a name in place, the button that shows its progress, the
-# date picker and the empty state of a list; and the file dialogs for saving a file and opening
+# date picker, the empty state of a list and the sort control of a list's header; and the file dialogs for saving a file and opening
 # an image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
@@ -37,6 +37,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/ProgressFilledButton.qml
     core/widgets/DatePickerDialog.qml
     core/widgets/EmptyState.qml
+    core/widgets/SortControl.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg
@@ -46,4 +47,6 @@ qt_target_qml_sources(zelk_fleet
     assets/icons/search.svg
     assets/icons/warning.svg
     assets/icons/wifi_off.svg
+    assets/icons/arrow_upward.svg
+    assets/icons/arrow_downward.svg
 )

@@ -16,9 +16,11 @@
 // and the workspace leaving the screen). "New client" opens the empty panel only while the list is
 // shown and no save runs (canCreate).
 
+#include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
+#include "features/clients/controllers/client_list_order.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
@@ -55,6 +57,11 @@ class ClientsListController : public PanelScreenController {
     Q_PROPERTY(QString selectedCustomerId READ selectedCustomerId NOTIFY selectionChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY selectionChanged)
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
+    // The header's sort menu: one entry per order (value: its ClientSortKey as an int), the
+    // order chosen and its direction (always ascending for the default order).
+    Q_PROPERTY(DropdownEntryModel *sortEntries READ sortEntries CONSTANT)
+    Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)
+    Q_PROPERTY(bool sortDescending READ sortDescending NOTIFY sortChanged)
 
 public:
     // Takes ApiService from the service registry.
@@ -75,6 +82,17 @@ public:
     QString selectedCustomerId() const { return m_selected ? m_selected->customerId : QString(); }
     bool isCreating() const { return m_creating; }
     bool isPanelOpen() const { return m_selected || m_creating; }
+    DropdownEntryModel *sortEntries() const { return m_sortEntries; }
+    int sortKey() const { return int(m_sort.key); }
+    bool sortDescending() const { return m_sort.descending; }
+    // The one place the list's order is read and written (what a remembered view would keep).
+    // The default order is always ascending; another order shows the clients again at once.
+    ClientSort sort() const { return m_sort; }
+    void setSort(ClientSort sort);
+    // The sort menu's choice (a ClientSortKey as an int; others are ignored), keeping the
+    // direction; and the direction button.
+    Q_INVOKABLE void chooseSortKey(int key);
+    Q_INVOKABLE void toggleSortDirection();
     // The active clients, active client locations and active signatories of the last load.
     const std::vector<Client> &allClients() const { return m_model->records(); }
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
@@ -124,6 +142,7 @@ Q_SIGNALS:
     void clientCountChanged();
     void clientsWithBadgesCountChanged();
     void selectionChanged();
+    void sortChanged();
     void deleteConfirmationRequested(const QString &text);
 
 private:
@@ -131,6 +150,7 @@ private:
 
     void setSelection(std::optional<Client> selected, bool creating);
     void updateCloseGuard();
+    void rebuildSortEntries();
     QCoro::Task<> saveClientTask();
 
     ApiService *m_api;
@@ -143,6 +163,10 @@ private:
     std::vector<Signatory> m_signatories;
     // One per client of the model, in record order: what a keystroke's search compares.
     std::vector<SearchEntry> m_searchEntries;
+    // The orders of the header's menu over the model's records, and the one chosen.
+    ClientListOrder m_order;
+    ClientSort m_sort;
+    DropdownEntryModel *m_sortEntries;
     std::optional<Client> m_selected;
     bool m_creating = false;
     std::optional<Client> m_pendingDeletion;

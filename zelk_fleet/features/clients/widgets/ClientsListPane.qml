@@ -1,6 +1,6 @@
 // The list half of the clients screen: the search row (the search field with the number of
-// shown clients, and the badge filter chip while some matching client has badges), then one
-// card per shown client, or the empty state.
+// shown clients, and the badge filter chip while some matching client has badges), the sort
+// control, then one card per shown client, or the empty state.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -60,6 +60,18 @@ Item {
                     checked = Qt.binding(() => root.controller.badgeFilter)
                 }
             }
+        }
+
+        // The list's order, at the end of its own row: the search row keeps its width for the
+        // search text beside an open panel.
+        SortControl {
+            objectName: "clientSortControl"
+            Layout.alignment: Qt.AlignRight
+            entries: root.controller.sortEntries
+            key: root.controller.sortKey
+            descending: root.controller.sortDescending
+            onKeyChosen: key => root.controller.chooseSortKey(key)
+            onDirectionToggled: root.controller.toggleSortDirection()
         }
 
         ListView {

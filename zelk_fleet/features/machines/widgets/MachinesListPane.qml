@@ -1,7 +1,7 @@
 // The list half of the machines screen: the search row (the search field, and the badge chip
 // while some machine matching the search and facets has badges), the facet row (client and
-// type dropdowns with their counts), then the heading and one card per shown machine, or the
-// empty state.
+// type dropdowns with their counts), then the heading with the sort control and one card per
+// shown machine, or the empty state.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -89,13 +89,31 @@ Item {
             }
         }
 
-        Label {
-            objectName: "machinesHeading"
-            visible: list.count > 0
-            text: "Machines"
-            font.pixelSize: 16
-            font.weight: Font.Medium
-            color: root.colors.onSurface
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                objectName: "machinesHeading"
+                visible: list.count > 0
+                text: "Machines"
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                color: root.colors.onSurface
+            }
+            // The sort control keeps its place at the end, with or without the heading.
+            Item {
+                Layout.fillWidth: true
+            }
+
+            SortControl {
+                objectName: "machineSortControl"
+                entries: root.controller.sortEntries
+                key: root.controller.sortKey
+                descending: root.controller.sortDescending
+                onKeyChosen: key => root.controller.chooseSortKey(key)
+                onDirectionToggled: root.controller.toggleSortDirection()
+            }
         }
 
         ListView {
