@@ -40,7 +40,12 @@ const QByteArray clientsJson = R"({"clients":[
   {"customer_id":"B-6","name":"","email":"x@x.fr","phone_number":"4","latitude":1,"longitude":2}
 ]})";
 
-const QStringList serverOrder{u"A-1"_s, u"É-9"_s, u"Z-3"_s, u"z-3"_s, u"M-5"_s, u"B-6"_s};
+// Customer IDs, separated by spaces.
+QStringList ids(const char *list) {
+    return QString::fromUtf8(list).split(u' ');
+}
+
+const QStringList serverOrder = ids("A-1 É-9 Z-3 z-3 M-5 B-6");
 
 QStringList shownIds(const ClientsListController &controller) {
     QStringList ids;
@@ -113,20 +118,14 @@ void TestClientsListSort::everyKeyBothWays_data() {
     using K = ClientSortKey;
     QTest::newRow("default") << K::defaultOrder << false << serverOrder;
     // Acme and acme keep the server's order both ways; the empty name comes last, then first.
-    QTest::newRow("name up") << K::name << false
-                             << QStringList{u"Z-3"_s, u"z-3"_s, u"M-5"_s, u"É-9"_s, u"A-1"_s, u"B-6"_s};
-    QTest::newRow("name down") << K::name << true
-                               << QStringList{u"B-6"_s, u"A-1"_s, u"É-9"_s, u"M-5"_s, u"Z-3"_s, u"z-3"_s};
+    QTest::newRow("name up") << K::name << false << ids("Z-3 z-3 M-5 É-9 A-1 B-6");
+    QTest::newRow("name down") << K::name << true << ids("B-6 A-1 É-9 M-5 Z-3 z-3");
     // É-9 between B-6 and M-5, folded.
-    QTest::newRow("customer ID up") << K::customerId << false << QStringList{u"A-1"_s, u"B-6"_s, u"É-9"_s,
-                                                                             u"M-5"_s, u"Z-3"_s, u"z-3"_s};
-    QTest::newRow("customer ID down")
-        << K::customerId << true << QStringList{u"Z-3"_s, u"z-3"_s, u"M-5"_s, u"É-9"_s, u"B-6"_s, u"A-1"_s};
+    QTest::newRow("customer ID up") << K::customerId << false << ids("A-1 B-6 É-9 M-5 Z-3 z-3");
+    QTest::newRow("customer ID down") << K::customerId << true << ids("Z-3 z-3 M-5 É-9 B-6 A-1");
     // Friction first (with comfort before without), then comfort by count, then none.
-    QTest::newRow("problems up") << K::problems << false
-                                 << QStringList{u"M-5"_s, u"É-9"_s, u"Z-3"_s, u"z-3"_s, u"A-1"_s, u"B-6"_s};
-    QTest::newRow("problems down") << K::problems << true
-                                   << QStringList{u"A-1"_s, u"B-6"_s, u"z-3"_s, u"Z-3"_s, u"É-9"_s, u"M-5"_s};
+    QTest::newRow("problems up") << K::problems << false << ids("M-5 É-9 Z-3 z-3 A-1 B-6");
+    QTest::newRow("problems down") << K::problems << true << ids("A-1 B-6 z-3 Z-3 É-9 M-5");
 }
 
 void TestClientsListSort::everyKeyBothWays() {
@@ -180,18 +179,17 @@ void TestClientsListSort::orderKeptBySearchBadgeFilterAndReload() {
 
     // "acme" finds both, with or without case; the one with fewer problems first.
     controller->setSearchText(u"ACME"_s);
-    QCOMPARE(shownIds(*controller), (QStringList{u"z-3"_s, u"Z-3"_s}));
+    QCOMPARE(shownIds(*controller), ids("z-3 Z-3"));
     controller->setSearchText(QString());
     controller->setBadgeFilter(true);
-    QCOMPARE(shownIds(*controller), (QStringList{u"z-3"_s, u"Z-3"_s, u"É-9"_s, u"M-5"_s}));
+    QCOMPARE(shownIds(*controller), ids("z-3 Z-3 É-9 M-5"));
     controller->setBadgeFilter(false);
 
     // A reload (after a save, a delete, "Refresh") keeps the order while the screen lives.
     controller->loadClients();
     QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(controller->sort(), (ClientSort{ClientSortKey::problems, true}));
-    QCOMPARE(shownIds(*controller),
-             (QStringList{u"A-1"_s, u"B-6"_s, u"z-3"_s, u"Z-3"_s, u"É-9"_s, u"M-5"_s}));
+    QCOMPARE(shownIds(*controller), ids("A-1 B-6 z-3 Z-3 É-9 M-5"));
 }
 
 void TestClientsListSort::menuEntriesInBothLanguages() {

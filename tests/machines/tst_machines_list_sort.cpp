@@ -38,7 +38,7 @@ const QByteArray enumsJson = R"({"machine_types":[
   {"machine_type_id":"MT-9","name":"Old","deleted_at":"2025-02-01"}],
  "site_locations":[
   {"slug":"site-hall","name":"Hall"},
-  {"slug":"site-lobby","name":"lobby"}]})";
+  {"slug":"site-lobby","name":"Étage"}]})";
 
 // Badges (critical, friction, comfort): SN-3 (0,1,0) no location; uid:x (1,1,1) temporary, no
 // location, no type; ÉCO-9 (1,1,0) unknown client and location; sn-2 (0,0,1) deleted type;
@@ -52,8 +52,13 @@ const QByteArray machinesJson = R"({"machines":[
   {"serial_number":"sn-2","customer_id":"C2","machine_type_name":"Old","site_location":"site-lobby"}
 ]})";
 
+// Serial numbers, separated by spaces.
+QStringList serials(const char *list) {
+    return QString::fromUtf8(list).split(u' ');
+}
+
 // The default order: no type first, then by type name and client name.
-const QStringList defaultOrder{u"uid:x"_s, u"ÉCO-9"_s, u"SN-2"_s, u"SN-3"_s, u"sn-1"_s, u"sn-2"_s};
+const QStringList defaultOrder = serials("uid:x ÉCO-9 SN-2 SN-3 sn-1 sn-2");
 
 QStringList shownSerials(const MachinesListController &controller) {
     QStringList serials;
@@ -127,30 +132,21 @@ void TestMachinesListSort::everyKeyBothWays_data() {
     using K = MachineSortKey;
     QTest::newRow("default") << K::defaultOrder << false << defaultOrder;
     // SN-2 and sn-2 fold alike and keep the default order both ways.
-    QTest::newRow("serial up") << K::serial << false << QStringList{u"ÉCO-9"_s, u"sn-1"_s, u"SN-2"_s,
-                                                                    u"sn-2"_s,  u"SN-3"_s, u"uid:x"_s};
-    QTest::newRow("serial down") << K::serial << true << QStringList{u"uid:x"_s, u"SN-3"_s, u"SN-2"_s,
-                                                                     u"sn-2"_s,  u"sn-1"_s, u"ÉCO-9"_s};
+    QTest::newRow("serial up") << K::serial << false << serials("ÉCO-9 sn-1 SN-2 sn-2 SN-3 uid:x");
+    QTest::newRow("serial down") << K::serial << true << serials("uid:x SN-3 SN-2 sn-2 sn-1 ÉCO-9");
     // acme (two machines, default order), C9, Émile Bar, Zinc, then SN-2 without client.
-    QTest::newRow("client up") << K::client << false << QStringList{u"uid:x"_s, u"sn-2"_s, u"ÉCO-9"_s,
-                                                                    u"sn-1"_s,  u"SN-3"_s, u"SN-2"_s};
-    QTest::newRow("client down") << K::client << true << QStringList{u"SN-2"_s,  u"SN-3"_s,  u"sn-1"_s,
-                                                                     u"ÉCO-9"_s, u"uid:x"_s, u"sn-2"_s};
+    QTest::newRow("client up") << K::client << false << serials("uid:x sn-2 ÉCO-9 sn-1 SN-3 SN-2");
+    QTest::newRow("client down") << K::client << true << serials("SN-2 SN-3 sn-1 ÉCO-9 uid:x sn-2");
     // Éclair, Espresso (two), grinder, Old (deleted, still its name), then uid:x without type.
-    QTest::newRow("type up") << K::type << false << QStringList{u"ÉCO-9"_s, u"SN-2"_s, u"SN-3"_s,
-                                                                u"sn-1"_s,  u"sn-2"_s, u"uid:x"_s};
-    QTest::newRow("type down") << K::type << true << QStringList{u"uid:x"_s, u"sn-2"_s, u"sn-1"_s,
-                                                                 u"SN-2"_s,  u"SN-3"_s, u"ÉCO-9"_s};
-    // Hall, lobby (two), the unknown slug by itself, then uid:x and SN-3 without location.
-    QTest::newRow("location up") << K::location << false << QStringList{u"SN-2"_s,  u"sn-1"_s,  u"sn-2"_s,
-                                                                        u"ÉCO-9"_s, u"uid:x"_s, u"SN-3"_s};
-    QTest::newRow("location down") << K::location << true << QStringList{u"uid:x"_s, u"SN-3"_s, u"ÉCO-9"_s,
-                                                                         u"sn-1"_s,  u"sn-2"_s, u"SN-2"_s};
+    QTest::newRow("type up") << K::type << false << serials("ÉCO-9 SN-2 SN-3 sn-1 sn-2 uid:x");
+    QTest::newRow("type down") << K::type << true << serials("uid:x sn-2 sn-1 SN-2 SN-3 ÉCO-9");
+    // Étage (two) before Hall, folded; the unknown slug by itself; then uid:x and SN-3 without
+    // location.
+    QTest::newRow("location up") << K::location << false << serials("sn-1 sn-2 SN-2 ÉCO-9 uid:x SN-3");
+    QTest::newRow("location down") << K::location << true << serials("uid:x SN-3 ÉCO-9 SN-2 sn-1 sn-2");
     // Critical first (three entries before two), then friction, then comfort, then none.
-    QTest::newRow("problems up") << K::problems << false << QStringList{u"uid:x"_s, u"ÉCO-9"_s, u"SN-3"_s,
-                                                                        u"sn-2"_s,  u"SN-2"_s,  u"sn-1"_s};
-    QTest::newRow("problems down") << K::problems << true << QStringList{u"SN-2"_s, u"sn-1"_s,  u"sn-2"_s,
-                                                                         u"SN-3"_s, u"ÉCO-9"_s, u"uid:x"_s};
+    QTest::newRow("problems up") << K::problems << false << serials("uid:x ÉCO-9 SN-3 sn-2 SN-2 sn-1");
+    QTest::newRow("problems down") << K::problems << true << serials("SN-2 sn-1 sn-2 SN-3 ÉCO-9 uid:x");
 }
 
 void TestMachinesListSort::everyKeyBothWays() {
@@ -209,22 +205,21 @@ void TestMachinesListSort::orderKeptBySearchFacetsAndReload() {
 
     // A search shows what it finds in the order chosen ("sn" in each serial folded).
     controller->setSearchText(u"SN"_s);
-    QCOMPARE(shownSerials(*controller), (QStringList{u"SN-3"_s, u"SN-2"_s, u"sn-2"_s, u"sn-1"_s}));
+    QCOMPARE(shownSerials(*controller), serials("SN-3 SN-2 sn-2 sn-1"));
     // A facet too: the client acme's machines.
     controller->setSearchText(QString());
     controller->setClientFacet(u"C2"_s);
-    QCOMPARE(shownSerials(*controller), (QStringList{u"uid:x"_s, u"sn-2"_s}));
+    QCOMPARE(shownSerials(*controller), serials("uid:x sn-2"));
     controller->setClientFacet(std::nullopt);
     controller->setBadgesOnly(true);
-    QCOMPARE(shownSerials(*controller), (QStringList{u"uid:x"_s, u"SN-3"_s, u"sn-2"_s, u"ÉCO-9"_s}));
+    QCOMPARE(shownSerials(*controller), serials("uid:x SN-3 sn-2 ÉCO-9"));
     controller->setBadgesOnly(false);
 
     // A reload (after a save, a delete, "Refresh") keeps the order while the screen lives.
     controller->loadData();
     QTRY_VERIFY(!controller->isLoading());
     QCOMPARE(controller->sort(), (MachineSort{MachineSortKey::serial, true}));
-    QCOMPARE(shownSerials(*controller),
-             (QStringList{u"uid:x"_s, u"SN-3"_s, u"SN-2"_s, u"sn-2"_s, u"sn-1"_s, u"ÉCO-9"_s}));
+    QCOMPARE(shownSerials(*controller), serials("uid:x SN-3 SN-2 sn-2 sn-1 ÉCO-9"));
 }
 
 void TestMachinesListSort::orderChosenDuringALoadApplies() {
@@ -237,8 +232,7 @@ void TestMachinesListSort::orderChosenDuringALoadApplies() {
     // one the load started with.
     controller->setSort({MachineSortKey::client, false});
     QTRY_VERIFY(!controller->isLoading());
-    QCOMPARE(shownSerials(*controller),
-             (QStringList{u"uid:x"_s, u"sn-2"_s, u"ÉCO-9"_s, u"sn-1"_s, u"SN-3"_s, u"SN-2"_s}));
+    QCOMPARE(shownSerials(*controller), serials("uid:x sn-2 ÉCO-9 sn-1 SN-3 SN-2"));
 }
 
 void TestMachinesListSort::menuEntriesInBothLanguages() {
