@@ -1,15 +1,15 @@
 #pragma once
 // The orders a user chooses in a list's header, prepared once per load: each sort key gives
-// every record a rank, and the list's order for that key is its default order sorted stably
-// by rank, so records of equal rank keep the default order whichever the direction. A record
-// without a value for the key (no client, no type...) ranks after every value: last
-// ascending, first descending.
+// every record a rank, and the list's orders for that key are its default order sorted stably
+// by rank, ascending and descending, so records of equal rank keep the default order whichever
+// the direction. A record without a value for the key (no client, no type...) ranks after every
+// value: last ascending, first descending.
 //
 //     const std::vector<int> ranks = textRanks(foldedNames); // "" for a missing name
-//     const std::vector<int> byName = orderByRank(defaultOrder, ranks, false);
-//     const std::vector<int> byNameDown = orderByRank(defaultOrder, ranks, true);
+//     const RankedOrders byName = ordersByRank(defaultOrder, ranks);
+//     for (int record : byName.descending) ...
 
-#include <QString>
+#include <QStringView>
 
 #include <climits>
 #include <vector>
@@ -19,10 +19,13 @@ inline constexpr int missingRank = INT_MAX;
 
 // Per text, its place among the distinct texts in character-code order (equal texts share a
 // rank); an empty text is missing. The texts are compared as given: fold them first
-// (searchKey) for an order without case or accents.
-std::vector<int> textRanks(const std::vector<QString> &texts);
+// (searchKey) for an order without case or accents. Views into one buffer sort fastest.
+std::vector<int> textRanks(const std::vector<QStringView> &texts);
 
+struct RankedOrders {
+    std::vector<int> ascending;
+    std::vector<int> descending;
+};
 // The indices of defaultOrder (a permutation of the records) sorted stably by ranks[index],
-// ascending or descending.
-std::vector<int> orderByRank(const std::vector<int> &defaultOrder, const std::vector<int> &ranks,
-                             bool descending);
+// both ways.
+RankedOrders ordersByRank(const std::vector<int> &defaultOrder, const std::vector<int> &ranks);

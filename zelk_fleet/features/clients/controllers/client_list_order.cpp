@@ -21,8 +21,12 @@ ClientListOrder::ClientListOrder(const std::vector<Client> &clients, const AppLo
     std::iota(m_defaultOrder.begin(), m_defaultOrder.end(), 0);
     m_orders.assign(size_t(slotOf({ClientSortKey::problems, true})) + 1, {});
     const auto prepare = [&](ClientSortKey key, const std::vector<int> &ranks) {
-        m_orders[size_t(slotOf({key, false}))] = orderByRank(m_defaultOrder, ranks, false);
-        m_orders[size_t(slotOf({key, true}))] = orderByRank(m_defaultOrder, ranks, true);
+        RankedOrders orders = ordersByRank(m_defaultOrder, ranks);
+        m_orders[size_t(slotOf({key, false}))] = std::move(orders.ascending);
+        m_orders[size_t(slotOf({key, true}))] = std::move(orders.descending);
+    };
+    const auto views = [](const std::vector<QString> &texts) {
+        return std::vector<QStringView>(texts.begin(), texts.end());
     };
 
     std::vector<QString> names;
@@ -40,8 +44,8 @@ ClientListOrder::ClientListOrder(const std::vector<Client> &clients, const AppLo
         const int comfort = int(getClientComfortIssues(client, catalogue).size());
         problems.push_back(-(friction * 256 + comfort));
     }
-    prepare(ClientSortKey::name, textRanks(names));
-    prepare(ClientSortKey::customerId, textRanks(customerIds));
+    prepare(ClientSortKey::name, textRanks(views(names)));
+    prepare(ClientSortKey::customerId, textRanks(views(customerIds)));
     prepare(ClientSortKey::problems, problems);
 }
 

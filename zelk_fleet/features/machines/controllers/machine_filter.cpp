@@ -96,14 +96,11 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
     for (const Machine &machine : machines)
         serialsLength += machine.serialNumber.size() + 1;
     m_serials.reserve(serialsLength);
-    std::vector<QString> foldedSerials;
-    foldedSerials.reserve(machines.size());
     for (size_t i = 0; i < machines.size(); ++i) {
         const Machine &machine = machines[i];
         Row row;
         m_serialStarts.push_back(m_serials.size());
-        foldedSerials.push_back(searchKey(machine.serialNumber));
-        m_serials += foldedSerials.back();
+        m_serials += searchKey(machine.serialNumber);
         m_serials += u'\n';
         row.hasCustomer = machine.customerId.has_value();
         row.customer = row.hasCustomer ? number(customers, m_customers, *machine.customerId, clientLabel) : 0;
@@ -134,23 +131,30 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
             return ta < tb;
         return m_customers[size_t(ra.customer)].rank < m_customers[size_t(rb.customer)].rank;
     });
-    prepareSortOrders(foldedSerials, sortFacts);
+    prepareSortOrders(sortFacts);
 }
 
 // Each chosen order in both directions, from the default order: a keystroke then walks the
 // order chosen as it walks the default one, and never sorts.
-void MachineFilterIndex::prepareSortOrders(const std::vector<QString> &foldedSerials,
-                                           const MachineSortFacts &facts) {
+void MachineFilterIndex::prepareSortOrders(const MachineSortFacts &facts) {
     const size_t count = m_rows.size();
     const auto keyRank = [](const Key &key) { return key.lower.isEmpty() ? missingRank : key.rank; };
     std::vector<int> ranks(count);
     const auto prepare = [&](MachineSortKey key) {
-        m_sortOrders[size_t(sortSlot({key, false}))] = orderByRank(m_displayOrder, ranks, false);
-        m_sortOrders[size_t(sortSlot({key, true}))] = orderByRank(m_displayOrder, ranks, true);
+        RankedOrders orders = ordersByRank(m_displayOrder, ranks);
+        m_sortOrders[size_t(sortSlot({key, false}))] = std::move(orders.ascending);
+        m_sortOrders[size_t(sortSlot({key, true}))] = std::move(orders.descending);
     };
     m_sortOrders.assign(size_t(sortSlot({MachineSortKey::problems, true})) + 1, {});
 
-    ranks = textRanks(foldedSerials);
+    // The folded serial numbers where they stand in m_serials, each without its line break.
+    std::vector<QStringView> serials(count);
+    const QStringView allSerials(m_serials);
+    for (size_t i = 0; i < count; ++i) {
+        const qsizetype end = i + 1 < count ? m_serialStarts[i + 1] : allSerials.size();
+        serials[i] = allSerials.sliced(m_serialStarts[i], end - m_serialStarts[i] - 1);
+    }
+    ranks = textRanks(serials);
     prepare(MachineSortKey::serial);
 
     for (size_t i = 0; i < count; ++i) {
@@ -180,7 +184,7 @@ void MachineFilterIndex::prepareSortOrders(const std::vector<QString> &foldedSer
             }
             number[i] = *at;
         }
-        const std::vector<int> nameRanks = textRanks(folded);
+        const std::vector<int> nameRanks = textRanks(std::vector<QStringView>(folded.begin(), folded.end()));
         for (size_t i = 0; i < count; ++i)
             ranks[i] = nameRanks[size_t(number[i])];
     }

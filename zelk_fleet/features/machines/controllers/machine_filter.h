@@ -129,7 +129,7 @@ private:
     };
 
     static void rank(std::vector<Key> &keys, std::vector<int> &order);
-    void prepareSortOrders(const std::vector<QString> &foldedSerials, const MachineSortFacts &facts);
+    void prepareSortOrders(const MachineSortFacts &facts);
     // The machine indices in the order chosen.
     const std::vector<int> &orderFor(const MachineSort &sort) const;
 
