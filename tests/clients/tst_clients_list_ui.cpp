@@ -755,6 +755,14 @@ void TestClientsListUi::sortFromTheHeader() {
         QQuickItem *menu = find(u"sortDropdown"_s);
         QQuickItem *direction = find(u"sortDirectionButton"_s);
         QVERIFY(menu && direction);
+        // Each order's name reads whole in the closed menu.
+        for (const DropdownEntry &entry : controller()->sortEntries()->entries()) {
+            choose(u"sortDropdown"_s, entry.text);
+            QTRY_COMPARE(menu->property("displayText").toString(), entry.text);
+            const QStringList cut = Ui::cutTexts(find(u"clientSortControl"_s));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        choose(u"sortDropdown"_s, texts->sortDefault());
         QCOMPARE(menu->property("displayText").toString(), texts->sortDefault());
         QVERIFY(!direction->isEnabled());
         QCOMPARE(shownCards(),

@@ -777,6 +777,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);
+        // The save's reload shows the list again first.
+        QTRY_VERIFY(find(u"badgeFilterChip"_s));
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);
@@ -796,6 +798,14 @@ void TestMachinesListUi::sortFromTheHeader() {
         QQuickItem *menu = find(u"sortDropdown"_s);
         QQuickItem *direction = find(u"sortDirectionButton"_s);
         QVERIFY(menu && direction);
+        // Each order's name reads whole in the closed menu.
+        for (const DropdownEntry &entry : controller()->sortEntries()->entries()) {
+            choose(u"sortDropdown"_s, entry.text);
+            QTRY_COMPARE(menu->property("displayText").toString(), entry.text);
+            const QStringList cut = Ui::cutTexts(find(u"machineSortControl"_s));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        choose(u"sortDropdown"_s, texts->sortDefault());
         QCOMPARE(menu->property("label").toString(), texts->sortBy());
         QCOMPARE(menu->property("displayText").toString(), texts->sortDefault());
         // The default order has no other direction.

@@ -8,7 +8,7 @@ std::vector<int> textRanks(const std::vector<QStringView> &texts) {
     std::vector<int> byText(texts.size());
     std::iota(byText.begin(), byText.end(), 0);
     std::sort(byText.begin(), byText.end(), [&](int a, int b) {
-        return QtPrivate::compareStrings(texts[size_t(a)], texts[size_t(b)], Qt::CaseSensitive) < 0;
+        return texts[size_t(a)].compare(texts[size_t(b)], Qt::CaseSensitive) < 0;
     });
     std::vector<int> ranks(texts.size(), missingRank);
     int rank = 0;

@@ -24,8 +24,8 @@ RowLayout {
     property bool descending: false
     // The value of the default order's entry.
     property int defaultKey: 0
-    // How wide the menu is, room for the longest order's name in both languages.
-    property real menuWidth: 176
+    // How wide the menu is: room for the longest order's name in both languages.
+    property real menuWidth: 204
 
     signal keyChosen(int key)
     signal directionToggled()

@@ -95,15 +95,18 @@ Item {
 
             Label {
                 objectName: "machinesHeading"
+                Layout.fillWidth: true
                 visible: list.count > 0
+                elide: Text.ElideRight
                 text: "Machines"
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: root.colors.onSurface
             }
-            // The sort control keeps its place at the end, with or without the heading.
+            // The sort control keeps its place at the end without the heading.
             Item {
                 Layout.fillWidth: true
+                visible: list.count === 0
             }
 
             SortControl {
