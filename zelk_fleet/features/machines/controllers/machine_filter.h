@@ -85,7 +85,7 @@ struct MachineFacetEntry {
 };
 
 struct MachineFilterResult {
-    // Indices into the indexed machines, in display order.
+    // Indices into the indexed machines, in the order chosen (MachineSort).
     std::vector<int> shown;
     // The facets as the self-clearing steps left them.
     std::optional<QString> clientFacet;
