@@ -37,8 +37,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -389,10 +389,12 @@ int main(int argc, char **argv) {
     // As above, the previous run's machines are freed outside the timed part.
     std::vector<Machine> machinesRead;
     std::vector<Machine> previousMachines;
-    const double machinesTime = timeIt(runs, [&] {
-        machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines");
-    }, [&] { previousMachines = std::move(machinesRead); });
-    std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime, checkMachines);
+    const double machinesTime = timeIt(
+        runs,
+        [&] { machinesRead = ApiService::readExportList<Machine>(answer(bodies.machines), u"machines"); },
+        [&] { previousMachines = std::move(machinesRead); });
+    std::printf("  of which the machines: %.2f ms (checking the text %.2f ms)\n", machinesTime,
+                checkMachines);
 
     Prepared prepared;
     // Each run is handed machines read outside the timed part: the controller takes the records
