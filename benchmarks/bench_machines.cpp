@@ -273,7 +273,12 @@ Prepared prepare(std::vector<Machine> machines, const Records &records) {
                                            prepared.badges.activeTypeNames(),
                                            prepared.badges.activeLocationSlugs()));
     }
-    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges, problems);
+    QHash<QString, QString> locationNames;
+    for (const SiteLocation &location : records.enums.siteLocations)
+        if (!locationNames.contains(location.slug))
+            locationNames.insert(location.slug, location.name);
+    prepared.index = MachineFilterIndex(prepared.machines, records.clients, hasBadges, problems,
+                                        machineSortFacts(prepared.machines, prepared.badges, locationNames));
     return prepared;
 }
 
@@ -440,6 +445,11 @@ int main(int argc, char **argv) {
     MachineFilterResult everything;
     const double emptySearch = timeIt(std::max(runs, 50), [&] { everything = prepared.index.apply({}); });
     std::printf("one keystroke clearing the search (every machine shown): %.3f ms\n", emptySearch);
+    // The same search in an order chosen in the list's header.
+    MachineFilterState sorted = state;
+    sorted.sort = {MachineSortKey::client, true};
+    const double sortedKeystroke = timeIt(std::max(runs, 50), [&] { result = prepared.index.apply(sorted); });
+    std::printf("one keystroke sorted by client, descending: %.3f ms\n", sortedKeystroke);
 
     // The workspace's "go to anything" box over the same clients and machines: its index (made
     // on the worker thread as the box opens), then one keystroke, for the search text and for a

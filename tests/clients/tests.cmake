@@ -15,6 +15,10 @@ zelk_add_test(tst_clients_list_controller
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_controller.cpp ${CMAKE_CURRENT_LIST_DIR}/client_test_text.h
   LIBS zelk_fleet zelk_test_support)
 zelk_add_ui_test(tst_clients_list_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_ui.cpp)
+# The orders chosen in the clients list's header, through its controller.
+zelk_add_test(tst_clients_list_sort
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clients_list_sort.cpp
+  LIBS zelk_fleet zelk_test_support)
 # The client form, its screens and the detail panel's tabs: the form's state, the controllers
 # against the loopback server, and the real QML clicked through on a display.
 zelk_add_test(tst_clients_form_state

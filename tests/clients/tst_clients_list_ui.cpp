@@ -1,11 +1,13 @@
 // The clients list's real QML in a window on the display, against a loopback main server, driven
 // like a user: the header with its count and tooltips, search, the badge filter chip, the
 // badges' short texts, selecting a card, the marks of the panel form's faulty fields, the delete
-// dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and
-// failed states, the "/clients" page; and pictures of it in both themes and both languages.
+// dialog, New client, the keys (Ctrl+F, Ctrl+N, F5, Escape), the empty and failed states, the
+// "/clients" page; and pictures of it in both themes and both languages; the order chosen in the
+// header, with its menu pictured.
 
 #include "core/theme/app_theme.h"
 #include "features/clients/controllers/clients_list_controller.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization.h"
 #include "ui_fixture.h"
 #include "widgets/snackbar_queue.h"
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void menuButtonAndTheRoutedPage();
     void looksInBothThemesAndLanguages();
     void badgesSayWhatIsWrongAndTheFormMarksIt();
+    void sortFromTheHeader();
 
 private:
     QQuickWindow *show(const char *qml = windowQml);
@@ -112,6 +115,8 @@ private:
     ClientsListController *controller() const;
     void serveLists();
     QStringList shownCards() const;
+    // Opens the dropdown of that name and clicks its entry showing text.
+    void choose(const QString &dropdown, const QString &entryText);
 
     UiFixture m_ui;
 };
@@ -811,6 +816,81 @@ void TestClientsListUi::badgesSayWhatIsWrongAndTheFormMarksIt() {
         QQuickItem *remove = card(u"zinc"_s)->findChild<QQuickItem *>(u"deleteClientButton"_s);
         QVERIFY(row->mapToItem(remove->parentItem(), {row->width(), 0}).x() <= remove->x());
         QVERIFY(m_ui.shoot(u"clients-form-marks"_s));
+    }));
+}
+
+void TestClientsListUi::choose(const QString &dropdown, const QString &entryText) {
+    QQuickItem *field = find(dropdown);
+    QVERIFY2(field, qPrintable(dropdown));
+    clickItem(field);
+    QObject *popup = field->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickTest::qWaitForPolish(m_ui.window());
+    QQuickItem *entry = nullptr;
+    for (int row = 0; row < 20 && !entry; ++row) {
+        QQuickItem *item = find(u"dropdownItem_"_s + QString::number(row));
+        if (item && item->property("text").toString() == entryText &&
+            popup->property("contentItem").value<QQuickItem *>()->isAncestorOf(item))
+            entry = item;
+    }
+    QVERIFY2(entry, qPrintable(entryText));
+    clickItem(entry);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+void TestClientsListUi::sortFromTheHeader() {
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(show());
+        const AppLocalizations *texts = Localization::instance()->app();
+        QQuickItem *menu = find(u"sortDropdown"_s);
+        QQuickItem *direction = find(u"sortDirectionButton"_s);
+        QVERIFY(menu && direction);
+        // Each order's name reads whole in the closed menu.
+        for (const DropdownEntry &entry : controller()->sortEntries()->entries()) {
+            choose(u"sortDropdown"_s, entry.text);
+            QTRY_COMPARE(menu->property("displayText").toString(), entry.text);
+            const QStringList cut = Ui::cutTexts(find(u"clientSortControl"_s));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        choose(u"sortDropdown"_s, texts->sortDefault());
+        QCOMPARE(menu->property("displayText").toString(), texts->sortDefault());
+        QVERIFY(!direction->isEnabled());
+        QCOMPARE(shownCards(),
+                 (QStringList{u"acme"_s, u"cafe-du-port"_s, u"zinc"_s, u"garage"_s, u"hotel"_s}));
+
+        // By name, without accents: Hôtel Dupont before Le Zinc; then the other way round.
+        choose(u"sortDropdown"_s, texts->nameLabel());
+        QTRY_COMPARE(shownCards(),
+                     (QStringList{u"acme"_s, u"cafe-du-port"_s, u"garage"_s, u"hotel"_s, u"zinc"_s}));
+        QCOMPARE(direction->property("toolTip").toString(), texts->sortAscending());
+        clickItem(direction);
+        QTRY_COMPARE(shownCards(),
+                     (QStringList{u"zinc"_s, u"hotel"_s, u"garage"_s, u"cafe-du-port"_s, u"acme"_s}));
+        QCOMPARE(direction->property("toolTip").toString(), texts->sortDescending());
+
+        // By problems, ascending: Le Zinc (GPS, phone, e-mail) first, the complete client last.
+        choose(u"sortDropdown"_s, texts->sortProblems());
+        clickItem(direction);
+        QTRY_COMPARE(shownCards(),
+                     (QStringList{u"zinc"_s, u"hotel"_s, u"cafe-du-port"_s, u"garage"_s, u"acme"_s}));
+
+        // Beside an open panel, the menu open over the list: what it offers reads whole.
+        clickItem(card(u"acme"_s));
+        QTRY_VERIFY(find(u"clientDetailPanel"_s));
+        QCOMPARE(shownCards().first(), u"zinc"_s);
+        clickItem(menu);
+        QObject *popup = menu->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickTest::qWaitForPolish(m_ui.window());
+        for (int row = 0; row < 4; ++row) {
+            QQuickItem *label = find(u"dropdownItem_"_s + QString::number(row))
+                                    ->findChild<QQuickItem *>(u"dropdownEntryText"_s);
+            QVERIFY2(label && !label->property("truncated").toBool(), qPrintable(QString::number(row)));
+        }
+        QVERIFY(m_ui.shoot(u"clients-sort-menu"_s));
+        QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(m_ui.shoot(u"clients-sorted"_s));
     }));
 }
 

@@ -26,6 +26,10 @@ zelk_add_test(tst_machines_bulk
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_bulk.cpp
   LIBS zelk_fleet zelk_test_support)
 zelk_add_ui_test(tst_machines_bulk_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_bulk_ui.cpp)
+# The orders chosen in the machines list's header, through its controller.
+zelk_add_test(tst_machines_list_sort
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_machines_list_sort.cpp
+  LIBS zelk_fleet zelk_test_support)
 
 # The machine form screens: the controller against the loopback server, and the real QML
 # clicked through on a display.

@@ -3,7 +3,8 @@
 // the badge chip, the badges' short texts (and their counts in a narrow row), the form panel
 // (new and edit, the switch, the dropdowns, the marks of faulty fields, save), the delete
 // dialog answered both ways, the keys (Ctrl+F, Ctrl+N, F5, Escape with the discard question),
-// the "/machines" page; and pictures of it in both themes and both languages.
+// the "/machines" page; and pictures of it in both themes and both languages; the order chosen in
+// the header, by pointer and by keyboard, with its menu pictured.
 
 #include "core/theme/app_theme.h"
 #include "features/machines/controllers/machines_list_controller.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void theRoutedPage();
     void badgesSayWhatIsWrongAndThePanelMarksIt();
     void looksInBothThemesAndLanguages();
+    void sortFromTheHeader();
 
 private:
     QQuickWindow *show(const char *qml = windowQml);
@@ -909,6 +911,72 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
             Ui::emptyStateProblem(m_ui.window(), u"machinesEmptyState"_s, u"machinesEmptyText"_s);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         shoot(u"machines-no-results"_s);
+    }));
+}
+
+void TestMachinesListUi::sortFromTheHeader() {
+    const QString uid = u"uid:mt-default:generic:default"_s;
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(show());
+        const AppLocalizations *texts = Localization::instance()->app();
+        QQuickItem *menu = find(u"sortDropdown"_s);
+        QQuickItem *direction = find(u"sortDirectionButton"_s);
+        QVERIFY(menu && direction);
+        // Each order's name reads whole in the closed menu.
+        for (const DropdownEntry &entry : controller()->sortEntries()->entries()) {
+            choose(u"sortDropdown"_s, entry.text);
+            QTRY_COMPARE(menu->property("displayText").toString(), entry.text);
+            const QStringList cut = Ui::cutTexts(find(u"machineSortControl"_s));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        choose(u"sortDropdown"_s, texts->sortDefault());
+        QCOMPARE(menu->property("label").toString(), texts->sortBy());
+        QCOMPARE(menu->property("displayText").toString(), texts->sortDefault());
+        // The default order has no other direction.
+        QVERIFY(!direction->isEnabled());
+        QCOMPARE(shownCards(), (QStringList{uid, u"SN-300:2"_s, u"SN-100"_s, u"SN-300"_s, u"SN-200"_s}));
+
+        choose(u"sortDropdown"_s, texts->serialNumber());
+        QTRY_COMPARE(shownCards(), (QStringList{u"SN-100"_s, u"SN-200"_s, u"SN-300"_s, u"SN-300:2"_s, uid}));
+        QCOMPARE(menu->property("displayText").toString(), texts->serialNumber());
+        QVERIFY(direction->isEnabled());
+        QCOMPARE(direction->property("toolTip").toString(), texts->sortAscending());
+
+        // The direction by keyboard: Tab from the menu to the button, its focus ring shown,
+        // Space turns the order round.
+        menu->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_ui.window(), Qt::Key_Tab);
+        QTRY_VERIFY(direction->hasActiveFocus());
+        QVERIFY(direction->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+        QTest::keyClick(m_ui.window(), Qt::Key_Space);
+        QTRY_COMPARE(shownCards(), (QStringList{uid, u"SN-300:2"_s, u"SN-300"_s, u"SN-200"_s, u"SN-100"_s}));
+        QCOMPARE(direction->property("toolTip").toString(), texts->sortDescending());
+
+        // Problems keep the direction: the machines without any first; then ascending, the
+        // duplicate (two critical entries) before the temporary serial (one, with the others).
+        choose(u"sortDropdown"_s, texts->sortProblems());
+        QTRY_COMPARE(shownCards(), (QStringList{u"SN-100"_s, u"SN-300"_s, u"SN-200"_s, uid, u"SN-300:2"_s}));
+        clickItem(direction);
+        QTRY_COMPARE(shownCards(), (QStringList{u"SN-300:2"_s, uid, u"SN-100"_s, u"SN-300"_s, u"SN-200"_s}));
+
+        // Beside an open panel, the menu open over the list: what it offers reads whole.
+        clickItem(card(u"SN-100"_s));
+        QTRY_VERIFY(find(u"machineFormPanel"_s));
+        QCOMPARE(shownCards().first(), u"SN-300:2"_s);
+        clickItem(menu);
+        QObject *popup = menu->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickTest::qWaitForPolish(m_ui.window());
+        for (int row = 0; row < 6; ++row) {
+            QQuickItem *label = find(u"dropdownItem_"_s + QString::number(row))
+                                    ->findChild<QQuickItem *>(u"dropdownEntryText"_s);
+            QVERIFY2(label && !label->property("truncated").toBool(), qPrintable(QString::number(row)));
+        }
+        QVERIFY(m_ui.shoot(u"machines-sort-menu"_s));
+        QTest::keyClick(m_ui.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(!menu->property("displayText").toString().isEmpty());
+        QVERIFY(m_ui.shoot(u"machines-sorted"_s));
     }));
 }
 

@@ -248,7 +248,14 @@
     X(quickFindFailed)                                                                                       \
     X(quickFindNothing)                                                                                      \
     X(quickFindNoClient)                                                                                     \
-    X(quickFindKeys)
+    X(quickFindKeys)                                                                                         \
+    /* Sorting the lists */                                                                                  \
+    X(sortBy)                                                                                                \
+    X(sortDefault)                                                                                           \
+    X(sortCustomerId)                                                                                        \
+    X(sortProblems)                                                                                          \
+    X(sortAscending)                                                                                         \
+    X(sortDescending)
 
 // One language's texts.
 struct AppTexts {

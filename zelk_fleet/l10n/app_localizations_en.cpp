@@ -251,6 +251,13 @@ AppLocalizationsEn::AppLocalizationsEn()
               .quickFindNothing = u"Nothing found"_s,
               .quickFindNoClient = u"No client"_s,
               .quickFindKeys = u"Up and Down to choose, Enter to open, Escape to close"_s,
+              // Sorting the lists
+              .sortBy = u"Sort by"_s,
+              .sortDefault = u"Default order"_s,
+              .sortCustomerId = u"Customer ID"_s,
+              .sortProblems = u"Problems"_s,
+              .sortAscending = u"Ascending"_s,
+              .sortDescending = u"Descending"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

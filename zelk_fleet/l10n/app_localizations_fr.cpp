@@ -257,6 +257,13 @@ AppLocalizationsFr::AppLocalizationsFr()
               .quickFindNothing = u"Aucun résultat"_s,
               .quickFindNoClient = u"Sans client"_s,
               .quickFindKeys = u"Haut et Bas pour choisir, Entrée pour ouvrir, Échap pour fermer"_s,
+              // Sorting the lists
+              .sortBy = u"Trier par"_s,
+              .sortDefault = u"Ordre par défaut"_s,
+              .sortCustomerId = u"Identifiant client"_s,
+              .sortProblems = u"Problèmes"_s,
+              .sortAscending = u"Croissant"_s,
+              .sortDescending = u"Décroissant"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -12,3 +12,9 @@ target_sources(zelk_fleet PRIVATE
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dropdown_entry_model.h ${CMAKE_CURRENT_LIST_DIR}/dropdown_entry_model.cpp
 )
+
+# The orders a user chooses in a list's header: ranks per sort key, and the default order sorted
+# stably by them.
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/sort_order.h ${CMAKE_CURRENT_LIST_DIR}/sort_order.cpp
+)

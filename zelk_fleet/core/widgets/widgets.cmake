@@ -2,9 +2,9 @@
 # snackbar's text (C++), the message channel to the window's snackbar, and the QML
 # components for load failures, the content screen's frame, the header row, confirmation and
 # the snackbar, the mark of a form field that causes a completion badge, the field that edits a
-# name in place, the button that shows its progress, the date picker, the empty state of a list
-# and the badge that opens what it counts; and the file dialogs for saving a file and opening an
-# image.
+# name in place, the button that shows its progress, the date picker, the empty state of a list,
+# the badge that opens what it counts and the sort control of a list's header; and the file
+# dialogs for saving a file and opening an image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -40,6 +40,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/ProgressFilledButton.qml
     core/widgets/DatePickerDialog.qml
     core/widgets/EmptyState.qml
+    core/widgets/SortControl.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg
@@ -49,4 +50,6 @@ qt_target_qml_sources(zelk_fleet
     assets/icons/search.svg
     assets/icons/warning.svg
     assets/icons/wifi_off.svg
+    assets/icons/arrow_upward.svg
+    assets/icons/arrow_downward.svg
 )

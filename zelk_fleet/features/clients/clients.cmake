@@ -17,6 +17,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/models/client_value.h ${CMAKE_CURRENT_LIST_DIR}/models/client_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/clients_list_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_order.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.h

@@ -93,9 +93,13 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     : PanelScreenController(parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
-    , m_form(new ClientFormState(this)) {
-    // The chip's text follows the language.
+    , m_form(new ClientFormState(this))
+    , m_sortEntries(new DropdownEntryModel(this)) {
+    rebuildSortEntries();
+    // The chip's text and the sort menu follow the language.
     connect(Localization::instance(), &Localization::changed, this, &ClientsListController::problemChanged);
+    connect(Localization::instance(), &Localization::changed, this,
+            &ClientsListController::rebuildSortEntries);
     connect(m_form, &ClientFormState::savingChanged, this, &ClientsListController::updateCloseGuard);
     connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
     connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
@@ -231,6 +235,7 @@ void ClientsListController::applyLists(std::vector<Client> clients, std::vector<
     const int oldCount = clientCount();
     m_form->setExistingClients(clients);
     m_searchEntries = std::move(entries);
+    m_order = ClientListOrder(clients, *Localization::instance()->app());
     m_locations = std::move(locations);
     m_signatories = std::move(signatories);
     // Nothing shown until the filter below has run over the new records.
@@ -246,20 +251,51 @@ void ClientsListController::filterClients() {
     std::vector<int> shown;
     shown.reserve(m_searchEntries.size());
     int withBadges = 0;
-    for (size_t i = 0; i < m_searchEntries.size(); ++i) {
-        const SearchEntry &entry = m_searchEntries[i];
+    for (const int i : m_order.order(m_sort)) {
+        const SearchEntry &entry = m_searchEntries[size_t(i)];
         if (!entry.matches(query))
             continue;
         if (entry.hasBadges)
             ++withBadges;
         if ((!m_badgeFilter || entry.hasBadges) && (!m_problem || entry.problems.testFlag(*m_problem)))
-            shown.push_back(int(i));
+            shown.push_back(i);
     }
     m_model->setShown(std::move(shown));
     if (withBadges != m_clientsWithBadgesCount) {
         m_clientsWithBadgesCount = withBadges;
         Q_EMIT clientsWithBadgesCountChanged();
     }
+}
+
+void ClientsListController::setSort(ClientSort sort) {
+    if (sort.key == ClientSortKey::defaultOrder)
+        sort.descending = false;
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    Q_EMIT sortChanged();
+    filterClients();
+}
+
+void ClientsListController::chooseSortKey(int key) {
+    if (key < int(ClientSortKey::defaultOrder) || key > int(ClientSortKey::problems))
+        return;
+    setSort({ClientSortKey(key), m_sort.descending});
+}
+
+void ClientsListController::toggleSortDirection() {
+    setSort({m_sort.key, !m_sort.descending});
+}
+
+void ClientsListController::rebuildSortEntries() {
+    const AppLocalizations &texts = *Localization::instance()->app();
+    const auto entry = [](const QString &text, ClientSortKey key) {
+        return DropdownEntry{.text = text, .value = int(key)};
+    };
+    m_sortEntries->setEntries({entry(texts.sortDefault(), ClientSortKey::defaultOrder),
+                               entry(texts.nameLabel(), ClientSortKey::name),
+                               entry(texts.sortCustomerId(), ClientSortKey::customerId),
+                               entry(texts.sortProblems(), ClientSortKey::problems)});
 }
 
 int ClientsListController::locationCountFor(const QString &customerId) const {

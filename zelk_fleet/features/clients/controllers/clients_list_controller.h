@@ -23,9 +23,11 @@
 // that followed it in the list before the save (the next of those still shown), else to the
 // first row; with no row left the panel stays closed.
 
+#include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
+#include "features/clients/controllers/client_list_order.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
@@ -68,6 +70,11 @@ class ClientsListController : public PanelScreenController {
     // identifier sets none. problemLabel: the chip's text, "" for none.
     Q_PROPERTY(QString problem READ problem WRITE setProblem NOTIFY problemChanged)
     Q_PROPERTY(QString problemLabel READ problemLabel NOTIFY problemChanged)
+    // The header's sort menu: one entry per order (value: its ClientSortKey as an int), the
+    // order chosen and its direction (always ascending for the default order).
+    Q_PROPERTY(DropdownEntryModel *sortEntries READ sortEntries CONSTANT)
+    Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)
+    Q_PROPERTY(bool sortDescending READ sortDescending NOTIFY sortChanged)
 
 public:
     // Takes ApiService from the service registry.
@@ -92,6 +99,17 @@ public:
     QString selectedCustomerId() const { return m_selected ? m_selected->customerId : QString(); }
     bool isCreating() const { return m_creating; }
     bool isPanelOpen() const { return m_selected || m_creating; }
+    DropdownEntryModel *sortEntries() const { return m_sortEntries; }
+    int sortKey() const { return int(m_sort.key); }
+    bool sortDescending() const { return m_sort.descending; }
+    // The one place the list's order is read and written (what a remembered view would keep).
+    // The default order is always ascending; another order shows the clients again at once.
+    ClientSort sort() const { return m_sort; }
+    void setSort(ClientSort sort);
+    // The sort menu's choice (a ClientSortKey as an int; others are ignored), keeping the
+    // direction; and the direction button.
+    Q_INVOKABLE void chooseSortKey(int key);
+    Q_INVOKABLE void toggleSortDirection();
     // The active clients, active client locations and active signatories of the last load.
     const std::vector<Client> &allClients() const { return m_model->records(); }
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
@@ -150,6 +168,7 @@ Q_SIGNALS:
     void clientCountChanged();
     void clientsWithBadgesCountChanged();
     void selectionChanged();
+    void sortChanged();
     void deleteConfirmationRequested(const QString &text);
     // The view scrolls the list to show row (a client selected by the "select" argument).
     void revealRequested(int row);
@@ -172,6 +191,7 @@ private:
     void openPanelFor(const Client &client);
     void selectRequested();
     void updateCloseGuard();
+    void rebuildSortEntries();
     QCoro::Task<> saveClientTask();
 
     ApiService *m_api;
@@ -186,6 +206,10 @@ private:
     std::vector<Signatory> m_signatories;
     // One per client of the model, in record order: what a keystroke's search compares.
     std::vector<SearchEntry> m_searchEntries;
+    // The orders of the header's menu over the model's records, and the one chosen.
+    ClientListOrder m_order;
+    ClientSort m_sort;
+    DropdownEntryModel *m_sortEntries;
     std::optional<Client> m_selected;
     bool m_creating = false;
     std::optional<Client> m_pendingDeletion;

@@ -1,7 +1,7 @@
 // The list half of the clients screen: the search row (the search field with the number of
 // shown clients, the badge filter chip while some matching client has badges, and the problem
-// filter's chip with its remove button while one is on), then one card per shown client, or the
-// empty state.
+// filter's chip with its remove button while one is on), the sort control, then one card per
+// shown client, or the empty state.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -95,6 +95,18 @@ Item {
                     searchField.forceActiveFocus()
                 }
             }
+        }
+
+        // The list's order, at the end of its own row: the search row keeps its width for the
+        // search text beside an open panel.
+        SortControl {
+            objectName: "clientSortControl"
+            Layout.alignment: Qt.AlignRight
+            entries: root.controller.sortEntries
+            key: root.controller.sortKey
+            descending: root.controller.sortDescending
+            onKeyChosen: key => root.controller.chooseSortKey(key)
+            onDirectionToggled: root.controller.toggleSortDirection()
         }
 
         ListView {

@@ -1,5 +1,6 @@
 #include "features/machines/controllers/machine_filter.h"
 
+#include "core/models/sort_order.h"
 #include "utils/search_text.h"
 
 #include <QStringView>
@@ -34,10 +35,35 @@ void MachineFilterIndex::rank(std::vector<Key> &keys, std::vector<int> &order) {
     }
 }
 
+MachineSortFacts machineSortFacts(const std::vector<Machine> &machines, const MachineBadgeContext &badges,
+                                  const QHash<QString, QString> &locationNames) {
+    MachineSortFacts facts;
+    facts.locationNames.reserve(machines.size());
+    facts.badgeCounts.reserve(machines.size());
+    for (const Machine &machine : machines) {
+        facts.locationNames.push_back(machine.siteLocation
+                                          ? locationNames.value(*machine.siteLocation, *machine.siteLocation)
+                                          : QString());
+        facts.badgeCounts.push_back(machineBadgeCounts(machine, badges));
+    }
+    return facts;
+}
+
+namespace {
+
+// Where each chosen order is kept in m_sortOrders: none for the default order.
+int sortSlot(const MachineSort &sort) {
+    return sort.key == MachineSortKey::defaultOrder ? -1
+                                                    : (int(sort.key) - 1) * 2 + (sort.descending ? 1 : 0);
+}
+
+} // namespace
+
 MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
                                        const std::vector<Client> &allClients,
                                        const std::vector<bool> &hasBadges,
-                                       const std::vector<MachineProblems> &problems) {
+                                       const std::vector<MachineProblems> &problems,
+                                       const MachineSortFacts &sortFacts) {
     // The first client of each customer ID names it.
     QHash<QString, QString> names;
     names.reserve(qsizetype(allClients.size()));
@@ -107,6 +133,81 @@ MachineFilterIndex::MachineFilterIndex(const std::vector<Machine> &machines,
             return ta < tb;
         return m_customers[size_t(ra.customer)].rank < m_customers[size_t(rb.customer)].rank;
     });
+    prepareSortOrders(sortFacts);
+}
+
+// Each chosen order in both directions, from the default order: a keystroke then walks the
+// order chosen as it walks the default one, and never sorts.
+void MachineFilterIndex::prepareSortOrders(const MachineSortFacts &facts) {
+    const size_t count = m_rows.size();
+    const auto keyRank = [](const Key &key) { return key.lower.isEmpty() ? missingRank : key.rank; };
+    std::vector<int> ranks(count);
+    const auto prepare = [&](MachineSortKey key) {
+        RankedOrders orders = ordersByRank(m_displayOrder, ranks);
+        m_sortOrders[size_t(sortSlot({key, false}))] = std::move(orders.ascending);
+        m_sortOrders[size_t(sortSlot({key, true}))] = std::move(orders.descending);
+    };
+    m_sortOrders.assign(size_t(sortSlot({MachineSortKey::problems, true})) + 1, {});
+
+    // The folded serial numbers where they stand in m_serials, each without its line break.
+    std::vector<QStringView> serials(count);
+    const QStringView allSerials(m_serials);
+    for (size_t i = 0; i < count; ++i) {
+        const qsizetype end = i + 1 < count ? m_serialStarts[i + 1] : allSerials.size();
+        serials[i] = allSerials.sliced(m_serialStarts[i], end - m_serialStarts[i] - 1);
+    }
+    ranks = textRanks(serials);
+    prepare(MachineSortKey::serial);
+
+    for (size_t i = 0; i < count; ++i) {
+        const Row &row = m_rows[i];
+        ranks[i] = row.hasCustomer ? keyRank(m_customers[size_t(row.customer)]) : missingRank;
+    }
+    prepare(MachineSortKey::client);
+
+    for (size_t i = 0; i < count; ++i) {
+        const Row &row = m_rows[i];
+        ranks[i] = row.type >= 0 ? keyRank(m_types[size_t(row.type)]) : missingRank;
+    }
+    prepare(MachineSortKey::type);
+
+    // The locations by their distinct names, each folded once.
+    std::fill(ranks.begin(), ranks.end(), missingRank);
+    if (facts.locationNames.size() == count) {
+        QHash<QString, int> numbers;
+        std::vector<QString> folded;
+        std::vector<int> number(count);
+        for (size_t i = 0; i < count; ++i) {
+            const QString &name = facts.locationNames[i];
+            auto at = numbers.constFind(name);
+            if (at == numbers.cend()) {
+                folded.push_back(searchKey(name));
+                at = numbers.insert(name, int(folded.size()) - 1);
+            }
+            number[i] = *at;
+        }
+        const std::vector<int> nameRanks = textRanks(std::vector<QStringView>(folded.begin(), folded.end()));
+        for (size_t i = 0; i < count; ++i)
+            ranks[i] = nameRanks[size_t(number[i])];
+    }
+    prepare(MachineSortKey::location);
+
+    // More problems rank lower, critical ones weighing most; none ranks 0, after all others.
+    std::fill(ranks.begin(), ranks.end(), 0);
+    if (facts.badgeCounts.size() == count) {
+        for (size_t i = 0; i < count; ++i) {
+            const MachineBadgeCounts &badges = facts.badgeCounts[i];
+            const auto capped = [](int value) { return std::min(value, 255); };
+            ranks[i] =
+                -(capped(badges.critical) * 65536 + capped(badges.friction) * 256 + capped(badges.comfort));
+        }
+    }
+    prepare(MachineSortKey::problems);
+}
+
+const std::vector<int> &MachineFilterIndex::orderFor(const MachineSort &sort) const {
+    const int slot = sortSlot(sort);
+    return slot >= 0 && size_t(slot) < m_sortOrders.size() ? m_sortOrders[size_t(slot)] : m_displayOrder;
 }
 
 MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) const {
@@ -144,10 +245,10 @@ MachineFilterResult MachineFilterIndex::apply(const MachineFilterState &state) c
         }
     }
 
-    // The machines matching the search, in display order.
+    // The machines matching the search, in the order chosen.
     std::vector<int> matching;
     matching.reserve(m_displayOrder.size());
-    for (const int index : m_displayOrder) {
+    for (const int index : orderFor(state.sort)) {
         const Row &row = m_rows[size_t(index)];
         if (!searching || serialMatches[size_t(index)] || customerMatches[size_t(row.customer)] ||
             (row.type >= 0 && typeMatches[size_t(row.type)]))

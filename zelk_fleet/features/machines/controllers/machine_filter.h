@@ -21,7 +21,8 @@
 // - a client facet that no machine passing the other tests has is cleared; then a type facet
 //   that no machine passing the other tests (with the client facet as now) has is cleared.
 // - order: by folded type name (none counts as ""), then by folded client name,
-//   comparing character codes.
+//   comparing character codes. That is the default order; the list's header may choose
+//   another (MachineSort), prepared per load like the default one.
 // - client facet list: the machines passing every test but the client facet, counted per
 //   customer ID (none not counted, "" counted), in the order of the folded client names;
 //   type facet list likewise per type name (none and "" not counted), by folded name.
@@ -38,13 +39,41 @@
 #include <optional>
 #include <vector>
 
+// The orders the list's header offers. defaultOrder is the order above; the others compare the
+// folded (searchKey) serial number, client name (clientName), type name or location name, a
+// machine without client, type or location last ascending and first descending; or the
+// problems: more critical entries first, then more friction entries, then more comfort ones,
+// machines without any last ascending. Machines with equal keys keep the default order in
+// both directions. The default order has one direction: descending is ignored for it.
+enum class MachineSortKey { defaultOrder, serial, client, type, location, problems };
+struct MachineSort {
+    MachineSortKey key = MachineSortKey::defaultOrder;
+    bool descending = false;
+
+    friend bool operator==(const MachineSort &, const MachineSort &) = default;
+};
+
 struct MachineFilterState {
     QString searchText;
     std::optional<QString> clientFacet; // a customer ID
     std::optional<QString> typeFacet;   // a type name
     bool badgesOnly = false;
     std::optional<MachineProblem> problem; // only the machines with this problem
+    MachineSort sort;
 };
+
+// What the chosen orders compare beyond what the index reads of the machines and clients, one
+// entry per machine in the machines' order: the location name a row shows (empty without
+// location) and the badge entries' counts. Without them (empty vectors) the location and
+// problems orders are the default one.
+struct MachineSortFacts {
+    std::vector<QString> locationNames;
+    std::vector<MachineBadgeCounts> badgeCounts;
+};
+// locationNames: slug to name (the first site location of each slug); an unknown slug names
+// itself.
+MachineSortFacts machineSortFacts(const std::vector<Machine> &machines, const MachineBadgeContext &badges,
+                                  const QHash<QString, QString> &locationNames);
 
 // One entry of a facet list after "All": the customer ID or type name, what it shows, and how
 // many machines it has.
@@ -57,7 +86,7 @@ struct MachineFacetEntry {
 };
 
 struct MachineFilterResult {
-    // Indices into the indexed machines, in display order.
+    // Indices into the indexed machines, in the order chosen (MachineSort).
     std::vector<int> shown;
     // The facets as the self-clearing steps left them.
     std::optional<QString> clientFacet;
@@ -76,9 +105,11 @@ public:
     MachineFilterIndex() = default;
     // machines: the active machines, in server order; allClients: every client, deleted ones
     // included (names); hasBadges: per machine, whether it has badges; problems: per machine,
-    // its problems (machineProblems), none for a machine past its end.
+    // its problems (machineProblems), none for a machine past its end; sortFacts: for the
+    // location and problems orders (machineSortFacts).
     MachineFilterIndex(const std::vector<Machine> &machines, const std::vector<Client> &allClients,
-                       const std::vector<bool> &hasBadges, const std::vector<MachineProblems> &problems = {});
+                       const std::vector<bool> &hasBadges, const std::vector<MachineProblems> &problems = {},
+                       const MachineSortFacts &sortFacts = {});
 
     MachineFilterResult apply(const MachineFilterState &state) const;
 
@@ -102,6 +133,9 @@ private:
     };
 
     static void rank(std::vector<Key> &keys, std::vector<int> &order);
+    void prepareSortOrders(const MachineSortFacts &facts);
+    // The machine indices in the order chosen.
+    const std::vector<int> &orderFor(const MachineSort &sort) const;
 
     std::vector<Row> m_rows;
     // The folded serial numbers one after the other, each followed by a line break (which
@@ -118,4 +152,7 @@ private:
     std::vector<int> m_typeOrder;
     // Machine indices in display order.
     std::vector<int> m_displayOrder;
+    // Machine indices in each chosen order, ascending then descending per key after the
+    // default one (sortSlot); empty while not prepared.
+    std::vector<std::vector<int>> m_sortOrders;
 };

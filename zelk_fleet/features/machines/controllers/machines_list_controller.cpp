@@ -46,7 +46,7 @@ QCoro::Task<PreparedMachineLists> fetchMachineLists(QPointer<ApiService> api, Ma
 
 bool sameFilters(const MachineFilterState &a, const MachineFilterState &b) {
     return a.searchText == b.searchText && a.clientFacet == b.clientFacet && a.typeFacet == b.typeFacet &&
-           a.badgesOnly == b.badgesOnly && a.problem == b.problem;
+           a.badgesOnly == b.badgesOnly && a.problem == b.problem && a.sort == b.sort;
 }
 
 ApiService *registeredApi() {
@@ -111,17 +111,20 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_clientEntries(new DropdownEntryModel(this))
     , m_locationEntries(new DropdownEntryModel(this))
     , m_bulkRun(new MachineBulkRun(api, this))
-    , m_bulkLocationEntries(new DropdownEntryModel(this)) {
+    , m_bulkLocationEntries(new DropdownEntryModel(this))
+    , m_sortEntries(new DropdownEntryModel(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
         rebuildFormEntries();
         updateMarks();
         Q_EMIT problemChanged();
+        rebuildSortEntries();
     });
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
     applyFilters();
     rebuildFormEntries();
+    rebuildSortEntries();
     connect(this, &MachinesListController::formChanged, this, &MachinesListController::updateCloseGuard);
     connect(this, &MachinesListController::panelChanged, this, &MachinesListController::updateCloseGuard);
     connect(this, &MachinesListController::savingChanged, this, &MachinesListController::updateCloseGuard);
@@ -226,7 +229,8 @@ PreparedMachineLists prepareMachineLists(std::vector<Machine> machines, std::vec
             lookups.locationNames.insert(location.slug, location.name);
     lookups.badges = badges;
 
-    MachineFilterIndex index(machines, clients, hasBadges, problems);
+    MachineFilterIndex index(machines, clients, hasBadges, problems,
+                             machineSortFacts(machines, *badges, lookups.locationNames));
     MachineFilterResult filtered = index.apply(filter);
     return {.machines = std::move(machines),
             .clients = std::move(clients),
@@ -374,6 +378,39 @@ void MachinesListController::setClientFacet(std::optional<QString> customerId) {
 void MachinesListController::setTypeFacet(std::optional<QString> typeName) {
     const std::optional<QString> typeBefore = std::exchange(m_filter.typeFacet, std::move(typeName));
     filterFrom(m_filter.clientFacet, typeBefore);
+}
+
+void MachinesListController::setSort(MachineSort sort) {
+    if (sort.key == MachineSortKey::defaultOrder)
+        sort.descending = false;
+    if (sort == m_filter.sort)
+        return;
+    m_filter.sort = sort;
+    Q_EMIT sortChanged();
+    applyFilters();
+}
+
+void MachinesListController::chooseSortKey(int key) {
+    if (key < int(MachineSortKey::defaultOrder) || key > int(MachineSortKey::problems))
+        return;
+    setSort({MachineSortKey(key), m_filter.sort.descending});
+}
+
+void MachinesListController::toggleSortDirection() {
+    setSort({m_filter.sort.key, !m_filter.sort.descending});
+}
+
+void MachinesListController::rebuildSortEntries() {
+    const AppLocalizations &texts = catalogue();
+    const auto entry = [](const QString &text, MachineSortKey key) {
+        return DropdownEntry{.text = text, .value = int(key)};
+    };
+    // "Client" and "Type" read the same in both languages.
+    m_sortEntries->setEntries(
+        {entry(texts.sortDefault(), MachineSortKey::defaultOrder),
+         entry(texts.serialNumber(), MachineSortKey::serial), entry(u"Client"_s, MachineSortKey::client),
+         entry(u"Type"_s, MachineSortKey::type), entry(texts.locationLabel(), MachineSortKey::location),
+         entry(texts.sortProblems(), MachineSortKey::problems)});
 }
 
 // --- The panel -------------------------------------------------------------------------------

@@ -102,6 +102,11 @@ class MachinesListController : public PanelScreenController {
     // identifier sets none. problemLabel: the chip's text, "" for none.
     Q_PROPERTY(QString problem READ problem WRITE setProblem NOTIFY problemChanged)
     Q_PROPERTY(QString problemLabel READ problemLabel NOTIFY problemChanged)
+    // The header's sort menu: one entry per order (value: its MachineSortKey as an int), the
+    // order chosen and its direction (always ascending for the default order).
+    Q_PROPERTY(DropdownEntryModel *sortEntries READ sortEntries CONSTANT)
+    Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)
+    Q_PROPERTY(bool sortDescending READ sortDescending NOTIFY sortChanged)
 
     // The panel.
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY panelChanged)
@@ -175,6 +180,13 @@ public:
     void setProblem(const QString &id);
     QString problemLabel() const;
     Q_INVOKABLE void clearProblem() { setProblem(QString()); }
+    DropdownEntryModel *sortEntries() const { return m_sortEntries; }
+    int sortKey() const { return int(m_filter.sort.key); }
+    bool sortDescending() const { return m_filter.sort.descending; }
+    // The one place the list's order is read and written (what a remembered view would keep).
+    // The default order is always ascending; another order shows the machines again at once.
+    MachineSort sort() const { return m_filter.sort; }
+    void setSort(MachineSort sort);
 
     bool isPanelOpen() const { return m_selected || m_creating; }
     bool isCreating() const { return m_creating; }
@@ -221,6 +233,10 @@ public:
     Q_INVOKABLE void chooseTypeFacet(int row);
     void setClientFacet(std::optional<QString> customerId);
     void setTypeFacet(std::optional<QString> typeName);
+    // The sort menu's choice (a MachineSortKey as an int; others are ignored), keeping the
+    // direction; and the direction button.
+    Q_INVOKABLE void chooseSortKey(int key);
+    Q_INVOKABLE void toggleSortDirection();
 
     // A tap on the card in row: edits its machine, or closes the panel when it is the selected
     // one; either as closeGuard allows.
@@ -292,6 +308,7 @@ Q_SIGNALS:
     void badgeCountChanged();
     void facetsChanged();
     void problemChanged();
+    void sortChanged();
     void panelChanged();
     void formChanged();
     void savingChanged();
@@ -339,6 +356,7 @@ private:
     void updateCloseGuard();
     void rebuildFormEntries();
     void updateMarks();
+    void rebuildSortEntries();
     QCoro::Task<> saveMachineTask();
     QCoro::Task<> deleteMachineTask(QString serial);
     std::vector<DropdownEntry> locationEntriesFor(const QString &customerId, const QString &chosen) const;
@@ -357,6 +375,7 @@ private:
     DropdownEntryModel *m_typeEntries;
     DropdownEntryModel *m_clientEntries;
     DropdownEntryModel *m_locationEntries;
+    DropdownEntryModel *m_sortEntries;
 
     std::vector<Client> m_allClients;
     std::optional<EnumsData> m_enums;

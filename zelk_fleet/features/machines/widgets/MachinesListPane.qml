@@ -1,8 +1,8 @@
 // The list half of the machines screen: the search row (the search field, the badge chip while
 // some machine matching the search and facets has badges, and the problem filter's chip with
-// its remove button while one is on), the facet row (client and
-// type dropdowns with their counts), then the heading and one card per shown machine, or the
-// empty state.
+// its remove button while one is on), the facet row (client and type dropdowns with their
+// counts, and the sort control), then the heading with the actions on picked machines, and one
+// card per shown machine, or the empty state.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -122,9 +122,17 @@ Item {
                 value: root.controller.typeFacetRow
                 onChosen: value => root.controller.chooseTypeFacet(value)
             }
+            SortControl {
+                objectName: "machineSortControl"
+                entries: root.controller.sortEntries
+                key: root.controller.sortKey
+                descending: root.controller.sortDescending
+                onKeyChosen: key => root.controller.chooseSortKey(key)
+                onDirectionToggled: root.controller.toggleSortDirection()
+            }
         }
 
-        // The heading, and the actions on the picked machines.
+        // The heading with the sort control, and the actions on the picked machines.
         MachineBulkBar {
             Layout.fillWidth: true
             controller: root.controller
