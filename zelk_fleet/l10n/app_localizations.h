@@ -214,7 +214,14 @@
     X(itemPurged)                                                                                            \
     X(machinesDeletedWithItem)                                                                               \
     /* Panels and forms */                                                                                   \
-    X(saveInProgress)
+    X(saveInProgress)                                                                                        \
+    /* Links between screens */                                                                              \
+    X(machinesNotLoaded)                                                                                     \
+    X(lastVisits)                                                                                            \
+    X(allVisits)                                                                                             \
+    X(noVisitsYet)                                                                                           \
+    X(visitsNotLoaded)                                                                                       \
+    X(machineVisits)
 
 // One language's texts.
 struct AppTexts {
@@ -272,6 +279,8 @@ struct AppTexts {
     // Company settings: why an image of that width and height in pixels cannot be the logo,
     // with the limit in megapixels.
     CatalogueFunction<QString(int, int, int)> logoTooManyPixels;
+    // Client panel: how many machines the client has ("No machines", "1 machine", "3 machines").
+    CatalogueFunction<QString(int)> clientMachineCount;
 };
 
 class AppLocalizations : public QObject {
@@ -355,6 +364,8 @@ public:
     Q_INVOKABLE QString logoTooManyPixels(int width, int height, int maxMegapixels) const {
         return m_texts.logoTooManyPixels(width, height, maxMegapixels);
     }
+    // Links between screens
+    Q_INVOKABLE QString clientMachineCount(int count) const { return m_texts.clientMachineCount(count); }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -147,7 +147,8 @@ AppLocalizationsEn::AppLocalizationsEn()
               .locationNameLabel = u"Name *"_s,
               .existingLocations = u"Existing locations"_s,
               // Employee report settings
-              .technicianRosterNote = u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+              .technicianRosterNote =
+                  u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
               .noTechnicians = u"No technicians available"_s,
               .noTechniciansMatch = u"No technicians match your search"_s,
               // Company settings
@@ -192,9 +193,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               .downloadPdfReport = u"Download PDF report"_s,
               .downloading = u"Downloading..."_s,
               // Recycle bin
-              .binInfo = u"An item can only be permanently deleted once all technicians have updated their app "
-                         u"since the item was deleted. If a technician no longer uses the app, delete their "
-                         u"profile in Zelk Roster."_s,
+              .binInfo =
+                  u"An item can only be permanently deleted once all technicians have updated their app "
+                  u"since the item was deleted. If a technician no longer uses the app, delete their "
+                  u"profile in Zelk Roster."_s,
               .binEmpty = u"The bin is empty"_s,
               .restore = u"Restore"_s,
               .deletePermanently = u"Delete permanently"_s,
@@ -205,6 +207,12 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              .machinesNotLoaded = u"Machines could not be loaded"_s,
+              .lastVisits = u"Last visits"_s,
+              .allVisits = u"All visits"_s,
+              .noVisitsYet = u"No visits yet"_s,
+              .visitsNotLoaded = u"Visits could not be loaded"_s,
+              .machineVisits = u"Visits of this machine"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -307,5 +315,12 @@ AppLocalizationsEn::AppLocalizationsEn()
                   return u"The image is too large: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" megapixels at most)"_s;
+              },
+              // Links between screens
+              .clientMachineCount = [](int count) -> QString {
+                  if (count == 0)
+                      return u"No machines"_s;
+                  return selectPlural(u"en"_s, count, u"1 machine"_s,
+                                      QString::number(count) + u" machines"_s);
               },
           }) {}

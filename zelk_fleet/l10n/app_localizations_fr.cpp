@@ -152,7 +152,8 @@ AppLocalizationsFr::AppLocalizationsFr()
               .locationNameLabel = u"Nom *"_s,
               .existingLocations = u"Emplacements existants"_s,
               // Employee report settings
-              .technicianRosterNote = u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
+              .technicianRosterNote =
+                  u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
               .noTechnicians = u"Aucun technicien disponible"_s,
               .noTechniciansMatch = u"Aucun technicien ne correspond à votre recherche"_s,
               // Company settings
@@ -197,9 +198,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               .downloadPdfReport = u"Télécharger le rapport PDF"_s,
               .downloading = u"Téléchargement..."_s,
               // Recycle bin
-              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
-                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
-                         u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binInfo =
+                  u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                  u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                  u"l'application, supprimez son profil dans Zelk Roster."_s,
               .binEmpty = u"La corbeille est vide"_s,
               .restore = u"Restaurer"_s,
               .deletePermanently = u"Supprimer définitivement"_s,
@@ -210,6 +212,12 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              .machinesNotLoaded = u"Impossible de charger les machines"_s,
+              .lastVisits = u"Dernières visites"_s,
+              .allVisits = u"Toutes les visites"_s,
+              .noVisitsYet = u"Aucune visite pour l'instant"_s,
+              .visitsNotLoaded = u"Impossible de charger les visites"_s,
+              .machineVisits = u"Visites de cette machine"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -293,7 +301,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               .pageOf = [](int page, int pages) -> QString {
                   return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
               },
-              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré\u00A0: "_s + path; },
+              .reportSaved = [](const QString &path) -> QString {
+                  return u"Rapport enregistré\u00A0: "_s + path;
+              },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
               // Recycle bin
               .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
@@ -312,5 +322,12 @@ AppLocalizationsFr::AppLocalizationsFr()
                   return u"L'image est trop grande\u00A0: "_s + QString::number(width) + u" \u00d7 "_s +
                          QString::number(height) + u" pixels ("_s + QString::number(maxMegapixels) +
                          u" mégapixels au maximum)"_s;
+              },
+              // Links between screens
+              .clientMachineCount = [](int count) -> QString {
+                  if (count == 0)
+                      return u"Aucune machine"_s;
+                  return selectPlural(u"fr"_s, count, u"1 machine"_s,
+                                      QString::number(count) + u" machines"_s);
               },
           }) {}

@@ -90,11 +90,15 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     : PanelScreenController(parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
-    , m_form(new ClientFormState(this)) {
+    , m_form(new ClientFormState(this))
+    , m_neighbours(new ClientNeighbours(api, this)) {
     connect(m_form, &ClientFormState::savingChanged, this, &ClientsListController::updateCloseGuard);
     connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
     connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
     connect(closeGuard(), &CloseGuard::closeAllowed, this, &ClientsListController::clearSelection);
+    connect(this, &ClientsListController::selectionChanged, this, [this] {
+        m_neighbours->show(m_selected ? std::optional<QString>(m_selected->customerId) : std::nullopt);
+    });
 }
 
 ClientsListController::~ClientsListController() = default;
@@ -293,4 +297,8 @@ void ClientsListController::confirmDeletion() {
 
 void ClientsListController::cancelDeletion() {
     m_pendingDeletion.reset();
+}
+
+QVariantMap ClientsListController::returnArgument() const {
+    return m_selected ? QVariantMap{{u"select"_s, m_selected->customerId}} : QVariantMap();
 }

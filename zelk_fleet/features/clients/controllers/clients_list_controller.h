@@ -15,16 +15,22 @@
 // (its close button, Cancel, Escape, a tap on the selected card or on another one, "New client",
 // and the workspace leaving the screen). "New client" opens the empty panel only while the list is
 // shown and no save runs (canCreate).
+//
+// The panel of a selected client also shows its machine count and last visits (neighbours,
+// ClientNeighbours), each a way to the screen narrowed to it; returnArgument is what Back gives
+// this screen once the user has gone there.
 
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
+#include "features/clients/controllers/client_neighbours.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -55,6 +61,8 @@ class ClientsListController : public PanelScreenController {
     Q_PROPERTY(QString selectedCustomerId READ selectedCustomerId NOTIFY selectionChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY selectionChanged)
     Q_PROPERTY(bool panelOpen READ isPanelOpen NOTIFY selectionChanged)
+    // The selected client's machine count and last visits.
+    Q_PROPERTY(ClientNeighbours *neighbours READ neighbours CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -75,6 +83,7 @@ public:
     QString selectedCustomerId() const { return m_selected ? m_selected->customerId : QString(); }
     bool isCreating() const { return m_creating; }
     bool isPanelOpen() const { return m_selected || m_creating; }
+    ClientNeighbours *neighbours() const { return m_neighbours; }
     // The active clients, active client locations and active signatories of the last load.
     const std::vector<Client> &allClients() const { return m_model->records(); }
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
@@ -117,6 +126,9 @@ public:
     Q_INVOKABLE void deleteClient(int row);
     Q_INVOKABLE void confirmDeletion();
     Q_INVOKABLE void cancelDeletion();
+    // What Back brings this screen when it is left for a client's neighbours: {"select": the
+    // selected client's customer ID}; empty without selection.
+    Q_INVOKABLE QVariantMap returnArgument() const;
 
 Q_SIGNALS:
     void searchTextChanged();
@@ -146,4 +158,5 @@ private:
     std::optional<Client> m_selected;
     bool m_creating = false;
     std::optional<Client> m_pendingDeletion;
+    ClientNeighbours *m_neighbours;
 };

@@ -1,8 +1,12 @@
 #pragma once
 // What a content screen of the workspace may do with the shell: open another content screen,
 // go back, and read the argument it was opened with. Outside the workspace there is none.
+//
+// A list screen's argument is a map of plain texts by key ({"client": customerId}); a screen
+// reads the keys it knows (text) as it opens and ignores the others.
 
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,8 +21,17 @@ public:
     explicit DashboardNavigation(DashboardController *shell);
 
     QVariant argument() const { return m_argument; }
-    Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant());
+    // returnArgument: what Back gives the screen navigating away (DashboardController).
+    Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant(),
+                                const QVariant &returnArgument = QVariant());
     Q_INVOKABLE void goBack();
+
+    // The text under key of a map argument; empty when the argument is no map, lacks the key or
+    // holds no text there.
+    static QString text(const QVariant &argument, const QString &key);
+    // An argument as C++ holds it: a map or list made in QML arrives as a script value and
+    // becomes a QVariantMap or QVariantList; anything else is kept as it is.
+    static QVariant plainArgument(const QVariant &argument);
 
     // Dependants hear of a new argument only when it differs: records by identity, none
     // equals none.

@@ -3,6 +3,7 @@
 #include "core/service_registry.h"
 #include "core/state/worker.h"
 #include "core/widgets/messages.h"
+#include "features/dashboard/controllers/dashboard_navigation.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -279,6 +280,33 @@ void MachinesListController::setClientFacet(std::optional<QString> customerId) {
 void MachinesListController::setTypeFacet(std::optional<QString> typeName) {
     const std::optional<QString> typeBefore = std::exchange(m_filter.typeFacet, std::move(typeName));
     filterFrom(m_filter.clientFacet, typeBefore);
+}
+
+void MachinesListController::applyClientArgument(const QVariant &argument) {
+    const QString customerId = DashboardNavigation::text(argument, u"client"_s);
+    if (customerId.isEmpty())
+        return;
+    // Before the first load the facet is only held: the load's filters run with it (over no
+    // machines yet, the self-clearing step would drop it).
+    if (m_index.size() == 0) {
+        m_filter.clientFacet = customerId;
+        Q_EMIT facetsChanged();
+        return;
+    }
+    setClientFacet(customerId);
+}
+
+QVariantMap MachinesListController::visitsArgument() const {
+    return m_selected ? QVariantMap{{u"serial"_s, m_selected->serialNumber}} : QVariantMap();
+}
+
+QVariantMap MachinesListController::returnArgument() const {
+    QVariantMap argument;
+    if (m_selected)
+        argument.insert(u"select"_s, m_selected->serialNumber);
+    if (m_filter.clientFacet)
+        argument.insert(u"client"_s, *m_filter.clientFacet);
+    return argument;
 }
 
 // --- The panel -------------------------------------------------------------------------------

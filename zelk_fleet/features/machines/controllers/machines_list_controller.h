@@ -20,6 +20,10 @@
 // on another one, "New machine", and the workspace leaving the screen). A new machine's panel
 // opens only while the lists it needs are loaded (canCreate): during a load or after a failed
 // one the list and the panel are not shown; nor while a save runs.
+//
+// Opened with {"client": customerId} (a client's panel), the client facet holds that client from
+// the first load on (applyClientArgument before loadData). The panel of an existing machine
+// leads to its visits (visitsArgument); returnArgument is what Back gives this screen then.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
@@ -31,6 +35,7 @@
 #include "services/idempotency_key.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -172,6 +177,14 @@ public:
     Q_INVOKABLE void chooseTypeFacet(int row);
     void setClientFacet(std::optional<QString> customerId);
     void setTypeFacet(std::optional<QString> typeName);
+    // The "client" key of the screen's argument: that client facet, applied by the next load
+    // when called before the first one.
+    Q_INVOKABLE void applyClientArgument(const QVariant &argument);
+    // {"serial": the edited machine's serial}, which opens its visits; empty when none is edited.
+    Q_INVOKABLE QVariantMap visitsArgument() const;
+    // What Back brings this screen once left: {"select": the edited machine's serial, "client":
+    // the client facet}, each only when there is one.
+    Q_INVOKABLE QVariantMap returnArgument() const;
 
     // A tap on the card in row: edits its machine, or closes the panel when it is the selected
     // one; either as closeGuard allows.

@@ -101,6 +101,11 @@ ContentScreen {
             height: parent.height - 32
             visible: masterDetail.split
             controller: machinesController
+            linksEnabled: root.navigation !== null
+            // The history narrowed to the machine; Back comes here again as the list is now.
+            onVisitsRequested: root.navigation.navigateTo(DashboardController.Visits,
+                                                          machinesController.visitsArgument(),
+                                                          machinesController.returnArgument())
         }
     }
 
@@ -127,5 +132,9 @@ ContentScreen {
         escapeEnabled: machinesController.panelOpen && !deleteDialog.visible
     }
 
-    Component.onCompleted: machinesController.loadData()
+    Component.onCompleted: {
+        const argument = root.navigation ? root.navigation.argument : undefined
+        machinesController.applyClientArgument(argument)
+        machinesController.loadData()
+    }
 }
