@@ -147,8 +147,7 @@ AppLocalizationsEn::AppLocalizationsEn()
               .locationNameLabel = u"Name *"_s,
               .existingLocations = u"Existing locations"_s,
               // Employee report settings
-              .technicianRosterNote =
-                  u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
+              .technicianRosterNote = u"Technicians are managed in Zelk Roster. Enable the toggle to automatically send visit reports to clients."_s,
               .noTechnicians = u"No technicians available"_s,
               .noTechniciansMatch = u"No technicians match your search"_s,
               // Company settings
@@ -193,10 +192,9 @@ AppLocalizationsEn::AppLocalizationsEn()
               .downloadPdfReport = u"Download PDF report"_s,
               .downloading = u"Downloading..."_s,
               // Recycle bin
-              .binInfo =
-                  u"An item can only be permanently deleted once all technicians have updated their app "
-                  u"since the item was deleted. If a technician no longer uses the app, delete their "
-                  u"profile in Zelk Roster."_s,
+              .binInfo = u"An item can only be permanently deleted once all technicians have updated their app "
+                         u"since the item was deleted. If a technician no longer uses the app, delete their "
+                         u"profile in Zelk Roster."_s,
               .binEmpty = u"The bin is empty"_s,
               .restore = u"Restore"_s,
               .deletePermanently = u"Delete permanently"_s,
@@ -207,6 +205,7 @@ AppLocalizationsEn::AppLocalizationsEn()
               .machinesDeletedWithItem = u"Machines deleted with this item"_s,
               // Panels and forms
               .saveInProgress = u"A save is running: wait for it to end"_s,
+              // Links between screens
               .machinesNotLoaded = u"Machines could not be loaded"_s,
               .lastVisits = u"Last visits"_s,
               .allVisits = u"All visits"_s,

@@ -152,8 +152,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .locationNameLabel = u"Nom *"_s,
               .existingLocations = u"Emplacements existants"_s,
               // Employee report settings
-              .technicianRosterNote =
-                  u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
+              .technicianRosterNote = u"Les techniciens sont gérés dans Zelk Roster. Activez le toggle pour envoyer automatiquement les rapports de visite aux clients."_s,
               .noTechnicians = u"Aucun technicien disponible"_s,
               .noTechniciansMatch = u"Aucun technicien ne correspond à votre recherche"_s,
               // Company settings
@@ -198,10 +197,9 @@ AppLocalizationsFr::AppLocalizationsFr()
               .downloadPdfReport = u"Télécharger le rapport PDF"_s,
               .downloading = u"Téléchargement..."_s,
               // Recycle bin
-              .binInfo =
-                  u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
-                  u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
-                  u"l'application, supprimez son profil dans Zelk Roster."_s,
+              .binInfo = u"Un élément ne peut être définitivement supprimé que lorsque tous les techniciens ont "
+                         u"mis à jour leur application depuis sa suppression. Si un technicien n'utilise plus "
+                         u"l'application, supprimez son profil dans Zelk Roster."_s,
               .binEmpty = u"La corbeille est vide"_s,
               .restore = u"Restaurer"_s,
               .deletePermanently = u"Supprimer définitivement"_s,
@@ -212,6 +210,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .machinesDeletedWithItem = u"Machines supprimées avec cet élément"_s,
               // Panels and forms
               .saveInProgress = u"Un enregistrement est en cours\u00A0: attendez qu'il se termine"_s,
+              // Links between screens
               .machinesNotLoaded = u"Impossible de charger les machines"_s,
               .lastVisits = u"Dernières visites"_s,
               .allVisits = u"Toutes les visites"_s,
@@ -301,9 +300,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .pageOf = [](int page, int pages) -> QString {
                   return u"Page "_s + QString::number(page) + u" sur "_s + QString::number(pages);
               },
-              .reportSaved = [](const QString &path) -> QString {
-                  return u"Rapport enregistré\u00A0: "_s + path;
-              },
+              .reportSaved = [](const QString &path) -> QString { return u"Rapport enregistré\u00A0: "_s + path; },
               .visitOf = [](const QString &date) -> QString { return u"Visite du "_s + date; },
               // Recycle bin
               .deletedOn = [](const QString &time) -> QString { return u"Supprimé le "_s + time; },
