@@ -775,6 +775,7 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);
+        QTRY_VERIFY(find(u"machinesListView"_s)); // the list again, once the save's load is in
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);

@@ -221,7 +221,8 @@
     X(allVisits)                                                                                             \
     X(noVisitsYet)                                                                                           \
     X(visitsNotLoaded)                                                                                       \
-    X(machineVisits)
+    X(machineVisits)                                                                                         \
+    X(back)
 
 // One language's texts.
 struct AppTexts {

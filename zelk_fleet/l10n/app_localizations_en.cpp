@@ -212,6 +212,7 @@ AppLocalizationsEn::AppLocalizationsEn()
               .noVisitsYet = u"No visits yet"_s,
               .visitsNotLoaded = u"Visits could not be loaded"_s,
               .machineVisits = u"Visits of this machine"_s,
+              .back = u"Back"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

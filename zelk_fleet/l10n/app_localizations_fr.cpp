@@ -217,6 +217,7 @@ AppLocalizationsFr::AppLocalizationsFr()
               .noVisitsYet = u"Aucune visite pour l'instant"_s,
               .visitsNotLoaded = u"Impossible de charger les visites"_s,
               .machineVisits = u"Visites de cette machine"_s,
+              .back = u"Retour"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {

@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 DashboardController::DashboardController(QObject *parent)
     : QObject(parent)
-    , m_navigation(new DashboardNavigation(this)) {}
+    , m_navigation(new DashboardNavigation(this)) {
+    connect(this, &DashboardController::historyChanged, m_navigation, &DashboardNavigation::canGoBackChanged);
+}
 
 int DashboardController::contentIndex() const {
     return m_currentIndex >= DashboardHome && m_currentIndex <= Bin ? m_currentIndex : int(DashboardHome);

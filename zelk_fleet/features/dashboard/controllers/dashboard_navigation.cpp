@@ -13,6 +13,10 @@ void DashboardNavigation::navigateTo(int index, const QVariant &arguments, const
     m_shell->navigateTo(index, arguments, returnArgument);
 }
 
+bool DashboardNavigation::canGoBack() const {
+    return m_shell->history().size() > 1;
+}
+
 QVariant DashboardNavigation::plainArgument(const QVariant &argument) {
     if (argument.metaType() == QMetaType::fromType<QJSValue>())
         return argument.value<QJSValue>().toVariant();

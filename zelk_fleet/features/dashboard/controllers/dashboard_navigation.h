@@ -17,10 +17,13 @@ class DashboardNavigation : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The workspace shell provides it")
     Q_PROPERTY(QVariant argument READ argument NOTIFY argumentChanged)
+    // Whether Back has a screen to return to (the history holds more than one entry).
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
 public:
     explicit DashboardNavigation(DashboardController *shell);
 
     QVariant argument() const { return m_argument; }
+    bool canGoBack() const;
     // returnArgument: what Back gives the screen navigating away (DashboardController).
     Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant(),
                                 const QVariant &returnArgument = QVariant());
@@ -40,6 +43,7 @@ public:
 
 Q_SIGNALS:
     void argumentChanged();
+    void canGoBackChanged();
 
 private:
     DashboardController *m_shell;
