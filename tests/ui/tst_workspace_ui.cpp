@@ -9,6 +9,8 @@
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/machines/models/machine_value.h"
 #include "form_test_support.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization.h"
 #include "services/credential_store.h"
 #include "test_environment.h"
 #include "ui_fixture.h"
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void eachLoadSendsEachRequestOnce();
     void theClientPanelLoadsItsTabsOnce();
     void fromAClientToItsMachinesAndBack();
+    void linksLookInBothThemesAndLanguages();
     void closingFollowsOneRule_data();
     void closingFollowsOneRule();
     void leavingAScreenSendsNoNameTypedInPlace_data();
@@ -317,6 +320,63 @@ void TestWorkspaceUi::fromAClientToItsMachinesAndBack() {
     QCOMPARE(m_ui.find(u"clientFacetDropdown"_s)->property("shownText").toString(), u"Acme"_s);
     QVERIFY(m_ui.click(u"backButton"_s));
     QTRY_COMPARE(shell()->currentIndex(), int(DashboardController::Clients));
+}
+
+// The client panel's links and the machine panel's link, readable and whole, in every look.
+void TestWorkspaceUi::linksLookInBothThemesAndLanguages() {
+    m_ui.server().on("GET", "/api/visits", [](const TestServer::Request &request) {
+        if (!request.query().startsWith("customer_id=acme&limit=3"))
+            return TestServer::Reply::json(200, R"({"visits":[],"total":0})");
+        return TestServer::Reply::json(200, R"({"total":9,"visits":[
+            {"id":"v3","visit_date":"2025-03-12T09:30:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"Marie","intervention_type":"Repair"},
+            {"id":"v2","visit_date":"2025-02-03T16:10:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"Jean-Baptiste Delacroix-Montfort","intervention_type":"Preventive maintenance"},
+            {"id":"v1","visit_date":"2024-11-20T08:00:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"","intervention_type":"Installation"}]})");
+    });
+    QVERIFY(startWorkspace());
+    const auto colorOf = [](const QObject *item) { return item->property("color").value<QColor>(); };
+    const auto whole = [](const QQuickItem *item) { return item && !item->property("truncated").toBool(); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QTRY_VERIFY(m_ui.find(u"navItem_1"_s));
+        QVERIFY(m_ui.click(u"navItem_1"_s));
+        QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
+        QVERIFY(m_ui.click(u"clientCard_acme"_s));
+        QTRY_VERIFY(m_ui.find(u"clientMachinesLink"_s));
+        QTRY_VERIFY(m_ui.find(u"recentVisit_2"_s));
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+        QQuickItem *panel = m_ui.find(u"clientDetailPanel"_s);
+        const QColor card = colorOf(panel);
+        // The long visit line is cut at the panel's edge, on its one line; the others read whole.
+        for (const QString &name : {u"clientMachinesLink"_s, u"clientAllVisitsLink"_s, u"recentVisit_0"_s,
+                                    u"recentVisit_1"_s, u"recentVisit_2"_s}) {
+            QQuickItem *label = m_ui.find(name)->findChild<QQuickItem *>(u"buttonLabel"_s);
+            QVERIFY2(name == u"recentVisit_1"_s || whole(label), qPrintable(name));
+            QCOMPARE(label->property("lineCount").toInt(), 1);
+            QVERIFY2(Ui::contrast(colorOf(label), card) >= 4.5, qPrintable(name));
+        }
+        QQuickItem *title = m_ui.find(u"lastVisitsTitle"_s);
+        QVERIFY(whole(title));
+        QVERIFY(Ui::contrast(colorOf(title), card) >= 4.5);
+        QVERIFY(m_ui.shoot(u"workspace-client-neighbours"_s));
+
+        QVERIFY(m_ui.click(u"clientMachinesLink"_s));
+        QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+        QVERIFY(m_ui.click(u"machineCard_SN-1"_s));
+        QTRY_VERIFY(m_ui.find(u"machineVisitsLink"_s));
+        QQuickItem *link = m_ui.find(u"machineVisitsLink"_s)->findChild<QQuickItem *>(u"buttonLabel"_s);
+        QVERIFY(whole(link));
+        QVERIFY(Ui::contrast(colorOf(link), colorOf(m_ui.find(u"machineFormPanel"_s))) >= 4.5);
+        QVERIFY(m_ui.find(u"backButton"_s));
+        m_ui.hover(m_ui.find(u"backButton"_s));
+        QObject *backTip = m_ui.find(u"backButton"_s)->findChild<QObject *>(u"iconButtonToolTip"_s);
+        QTRY_VERIFY(backTip->property("opened").toBool());
+        QCOMPARE(backTip->property("text").toString(),
+                 Localization::instance()->app()->back() + u" ("_s +
+                     QKeySequence(u"Alt+Left"_s).toString(QKeySequence::NativeText) + u")"_s);
+        QVERIFY(m_ui.shoot(u"workspace-machine-visits-link"_s));
+    }));
 }
 
 void TestWorkspaceUi::openGuarded(const Guarded &guarded) {

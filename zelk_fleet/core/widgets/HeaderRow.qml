@@ -44,7 +44,7 @@ Item {
             // Only for its text: the workspace binds the key itself.
             Shortcut {
                 id: backKey
-                sequences: [StandardKey.Back]
+                sequence: "Alt+Left"
                 enabled: false
             }
         }

@@ -6,13 +6,15 @@
 //
 // Inputs: neighbours (ClientNeighbours), linksEnabled. Signals: machinesRequested(),
 // visitsRequested().
+//
+// A Column, not a layout: its height follows the visit lines as they come.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZelkFleet
 import ZelkShared
 
-ColumnLayout {
+Column {
     id: root
 
     required property ClientNeighbours neighbours
@@ -24,11 +26,14 @@ ColumnLayout {
     readonly property var colors: AppTheme.current.colors
     readonly property bool machinesLink: linksEnabled
         && neighbours.machinesStatus === ClientNeighbours.Loaded && neighbours.machineCount > 0
+    // One line: as high as a link.
+    readonly property real rowHeight: 40
 
     spacing: 0
 
     RowLayout {
-        Layout.fillWidth: true
+        width: root.width
+        height: root.rowHeight
         spacing: 8
 
         TextButton {
@@ -43,7 +48,7 @@ ColumnLayout {
             objectName: "clientMachinesText"
             visible: !root.machinesLink
             Layout.leftMargin: 12
-            Layout.minimumHeight: 40
+            Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
             text: root.neighbours.machinesText
             textFormat: Text.PlainText
@@ -64,9 +69,11 @@ ColumnLayout {
 
     Label {
         objectName: "lastVisitsTitle"
-        Layout.leftMargin: 12
-        Layout.topMargin: 4
+        x: 12
+        width: root.width - 12
+        topPadding: 4
         text: L10n.app.lastVisits
+        elide: Text.ElideRight
         font.pixelSize: 12
         font.weight: Font.Medium
         color: root.colors.onSurfaceVariant
@@ -80,24 +87,24 @@ ColumnLayout {
             required property int index
             required property string summary
 
-            Layout.fillWidth: true
-            implicitHeight: root.linksEnabled ? visitLink.implicitHeight : visitText.implicitHeight + 8
+            width: root.width
+            height: root.rowHeight
 
             TextButton {
-                id: visitLink
                 objectName: "recentVisit_" + visitRow.index
                 visible: root.linksEnabled
                 width: Math.min(implicitWidth, parent.width)
+                height: parent.height
                 text: visitRow.summary
                 onClicked: root.visitsRequested()
             }
             Label {
-                id: visitText
                 objectName: "recentVisitText_" + visitRow.index
                 visible: !root.linksEnabled
                 x: 12
-                y: 4
                 width: parent.width - 12
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
                 text: visitRow.summary
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -109,13 +116,25 @@ ColumnLayout {
     Label {
         objectName: "clientVisitsText"
         visible: text !== ""
-        Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.topMargin: 4
-        Layout.bottomMargin: 4
+        x: 12
+        width: root.width - 12
+        height: root.rowHeight
+        verticalAlignment: Text.AlignVCenter
         text: root.neighbours.visitsText
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: root.colors.onSurfaceVariant
+    }
+
+    Item {
+        width: root.width
+        height: 9
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: root.colors.outlineVariant
+        }
     }
 }

@@ -22,7 +22,7 @@ Page {
     }
     // Back (Alt+Left) to the screen before, as it was left.
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequence: "Alt+Left"
         context: Qt.WindowShortcut
         enabled: shell.navigation.canGoBack
         onActivated: shell.goBack()
