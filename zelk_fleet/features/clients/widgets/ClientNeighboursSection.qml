@@ -17,15 +17,20 @@ import ZelkShared
 Column {
     id: root
 
-    required property ClientNeighbours neighbours
+    visible: neighbours !== null
+
+    // Null (a host without them) shows nothing.
+    property ClientNeighbours neighbours: null
     property bool linksEnabled: true
 
     signal machinesRequested()
     signal visitsRequested()
 
     readonly property var colors: AppTheme.current.colors
-    readonly property bool machinesLink: linksEnabled
+    readonly property bool machinesLink: linksEnabled && neighbours !== null
         && neighbours.machinesStatus === ClientNeighbours.Loaded && neighbours.machineCount > 0
+    readonly property string machinesText: neighbours ? neighbours.machinesText : ""
+    readonly property string visitsText: neighbours ? neighbours.visitsText : ""
     // One line: as high as a link.
     readonly property real rowHeight: 40
 
@@ -41,7 +46,7 @@ Column {
             visible: root.machinesLink
             Layout.maximumWidth: root.width / 2
             icon.source: "qrc:/ZelkFleet/assets/icons/nav/coffee_machine.svg"
-            text: root.neighbours.machinesText
+            text: root.machinesText
             onClicked: root.machinesRequested()
         }
         Label {
@@ -50,7 +55,7 @@ Column {
             Layout.leftMargin: 12
             Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
-            text: root.neighbours.machinesText
+            text: root.machinesText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root.colors.onSurfaceVariant
@@ -80,7 +85,7 @@ Column {
     }
 
     Repeater {
-        model: root.neighbours.recentVisits
+        model: root.neighbours ? root.neighbours.recentVisits : null
 
         delegate: Item {
             id: visitRow
@@ -120,7 +125,7 @@ Column {
         width: root.width - 12
         height: root.rowHeight
         verticalAlignment: Text.AlignVCenter
-        text: root.neighbours.visitsText
+        text: root.visitsText
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: root.colors.onSurfaceVariant
