@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +63,44 @@ const QByteArray signatoriesJson = R"({"signatories":[
 const QByteArray clientsPath = "/api/clients/export";
 const QByteArray locationsPath = "/api/enums/export";
 const QByteArray signatoriesPath = "/api/signatories/export";
+// What a selected client's panel asks for in the background.
+const QByteArray machinesPath = "/api/machines/export";
+const QByteArray visitsPath = "/api/visits";
+
+// acme has two machines (a third is in the recycle bin), zinc one; one has no client.
+const QByteArray machinesJson = R"({"machines":[
+  {"serial_number":"SN-1","customer_id":"acme"},
+  {"serial_number":"SN-2","customer_id":"zinc"},
+  {"serial_number":"SN-3","customer_id":"acme"},
+  {"serial_number":"SN-4","customer_id":"acme","deleted_at":"2025-02-01"},
+  {"serial_number":"SN-5"}
+]})";
+
+// A page of visits of the client the query names, newest first: acme has three (one without
+// technician), zinc one, the others none.
+QByteArray visitsPage(const QString &customerId) {
+    if (customerId == u"acme"_s)
+        return R"({"total":7,"visits":[
+  {"id":"v7","visit_date":"2025-03-12T09:30:00","customer_id":"acme","machine_serial_number":"SN-1",
+   "technician_name":"Marie","intervention_type":"Repair"},
+  {"id":"v6","visit_date":"2025-03-01T14:00:00","customer_id":"acme","machine_serial_number":"SN-3",
+   "technician_name":"","intervention_type":"Maintenance"},
+  {"id":"v5","visit_date":"2025-02-20T08:00:00","customer_id":"acme","machine_serial_number":"SN-1",
+   "technician_name":"Zoé","intervention_type":"Installation"}]})";
+    if (customerId == u"zinc"_s)
+        return R"({"total":1,"visits":[
+  {"id":"z1","visit_date":"2024-12-24T10:00:00","customer_id":"zinc","machine_serial_number":"SN-2",
+   "technician_name":"Adam","intervention_type":"Repair"}]})";
+    return R"({"total":0,"visits":[]})";
+}
+
+QStringList recentSummaries(const ClientNeighbours &neighbours) {
+    QStringList summaries;
+    const RecentVisitListModel *model = neighbours.recentVisits();
+    for (int row = 0; row < model->count(); ++row)
+        summaries << RecentVisitListModel::summary(model->recordAt(row));
+    return summaries;
+}
 
 QStringList shownIds(const ClientsListController &controller) {
     QStringList ids;
@@ -135,9 +174,16 @@ private Q_SLOTS:
     void newerLoadWinsOverAnOlderOneFinishingLast();
     void destroyedMidFlight_data();
     void destroyedMidFlight();
+    void neighboursOfTheSelectedClient();
+    void neighboursFailQuietly_data();
+    void neighboursFailQuietly();
+    void neighboursOfAnEarlierSelectionAreDropped();
 
 private:
     void serveLists();
+    void serveNeighbours(int delay = 0);
+    // The requests of the list itself, without those of the panel's neighbours.
+    qsizetype listRequests() const;
     // A controller whose first load has been applied.
     std::unique_ptr<ClientsListController> loadedController();
 
@@ -165,6 +211,21 @@ void TestClientsListController::serveLists() {
     m_server.on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
     m_server.on("GET", locationsPath, TestServer::Reply::json(200, locationsJson));
     m_server.on("GET", signatoriesPath, TestServer::Reply::json(200, signatoriesJson));
+}
+
+void TestClientsListController::serveNeighbours(int delay) {
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, delay));
+    m_server.on("GET", visitsPath, [delay](const TestServer::Request &request) {
+        const QUrlQuery query(QString::fromUtf8(request.query()));
+        return TestServer::Reply::json(200, visitsPage(query.queryItemValue(u"customer_id"_s)), delay);
+    });
+}
+
+qsizetype TestClientsListController::listRequests() const {
+    qsizetype count = 0;
+    for (const TestServer::Request &request : m_server.requests())
+        count += request.path() != machinesPath && request.path() != visitsPath;
+    return count;
 }
 
 std::unique_ptr<ClientsListController> TestClientsListController::loadedController() {
@@ -256,7 +317,7 @@ void TestClientsListController::failingFetchKeepsThePreviousLists() {
     if (!error.isEmpty())
         QCOMPARE(controller->loadError().text(), error);
     // All three were asked for; what was shown before stays.
-    QCOMPARE(m_server.requests().size(), 3);
+    QCOMPARE(listRequests(), 3);
     QCOMPARE(shownIds(*controller), before);
     QCOMPARE(controller->clientCount(), 5);
     QCOMPARE(controller->locationCountFor(u"acme"_s), 2);
@@ -953,7 +1014,7 @@ void TestClientsListController::deleteConfirmedOrCancelled() {
     controller->cancelDeletion();
     controller->confirmDeletion();
     QTest::qWait(100);
-    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(listRequests(), 0);
 
     // Yes: the delete, the message, and a new load; the open client stays selected.
     controller->deleteClient(rowOf(*controller, u"acme"_s));
@@ -1185,12 +1246,164 @@ void TestClientsListController::destroyedMidFlight() {
         controller->form()->setName(u"Acme Two"_s);
         controller->saveClient();
     }
-    QTRY_COMPARE(m_server.requests().size(), 1);
+    QTRY_COMPARE(listRequests(), 1);
     controller.reset();
     // The answer arrives for a closed screen: nothing is shown, nothing is loaded, no crash.
     QTest::qWait(700);
     QVERIFY(!SnackbarQueue::instance()->isActive());
     QCOMPARE(m_server.requestsTo("GET", clientsPath).size(), 0);
+}
+
+// A selected client's panel learns its machine count and last visits in the background: the
+// machines once for the list (counted per client), one small page of visits per client shown.
+void TestClientsListController::neighboursOfTheSelectedClient() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    serveNeighbours(300);
+    ClientNeighbours *neighbours = controller->neighbours();
+    QCOMPARE(neighbours->machinesStatus(), ClientNeighbours::Status::None);
+    new QAbstractItemModelTester(neighbours->recentVisits(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, controller.get());
+
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    // On their way: "…", and the list goes on as it was.
+    QCOMPARE(neighbours->machinesStatus(), ClientNeighbours::Status::Loading);
+    QCOMPARE(neighbours->machinesText(), u"\u2026"_s);
+    QCOMPARE(neighbours->visitsText(), u"\u2026"_s);
+    QVERIFY(!controller->isLoading());
+    QVERIFY(controller->isPanelOpen());
+    QTRY_COMPARE(neighbours->machinesStatus(), ClientNeighbours::Status::Loaded);
+    QTRY_COMPARE(neighbours->visitsStatus(), ClientNeighbours::Status::Loaded);
+    // Without the machine in the recycle bin.
+    QCOMPARE(neighbours->machineCount(), 2);
+    QCOMPARE(neighbours->machinesText(), u"2 machines"_s);
+    QCOMPARE(recentSummaries(*neighbours),
+             (QStringList{u"12/03/2025 \u00b7 Marie \u00b7 Repair"_s, u"01/03/2025 \u00b7 Maintenance"_s,
+                          u"20/02/2025 \u00b7 Zoé \u00b7 Installation"_s}));
+    QVERIFY(neighbours->visitsText().isEmpty());
+    QCOMPARE(m_server.requestsTo("GET", visitsPath).size(), 1);
+    QCOMPARE(m_server.requestsTo("GET", visitsPath).at(0).query(), "customer_id=acme&limit=3&offset=0");
+    // Where its links lead, and what Back brings this screen.
+    const QVariantMap acme{{u"client"_s, u"acme"_s}};
+    QCOMPARE(neighbours->machinesArgument(), acme);
+    QCOMPARE(neighbours->visitsArgument(), acme);
+    QCOMPARE(controller->returnArgument(), (QVariantMap{{u"select"_s, u"acme"_s}}));
+
+    // Another client: its visits are asked for, the machines are not asked again.
+    controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QCOMPARE(neighbours->machinesText(), u"1 machine"_s);
+    QCOMPARE(neighbours->visitsText(), u"\u2026"_s);
+    QTRY_COMPARE(recentSummaries(*neighbours), QStringList{u"24/12/2024 \u00b7 Adam \u00b7 Repair"_s});
+    controller->selectClient(rowOf(*controller, u"hotel"_s));
+    QCOMPARE(neighbours->machinesText(), u"No machines"_s);
+    QTRY_COMPARE(neighbours->visitsText(), u"No visits yet"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    QCOMPARE(neighbours->machinesText(), u"Aucune machine"_s);
+    QCOMPARE(neighbours->visitsText(), u"Aucune visite pour l'instant"_s);
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    QCOMPARE(neighbours->machinesText(), u"2 machines"_s);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    QCOMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+    // A reload of the list does not ask for the machines again either.
+    controller->loadClients();
+    QTRY_VERIFY(!controller->isLoading());
+    QTRY_COMPARE(neighbours->visitsStatus(), ClientNeighbours::Status::Loaded);
+    QCOMPARE(m_server.requestsTo("GET", machinesPath).size(), 1);
+
+    // The panel closed: nothing to show, nothing to lead to.
+    controller->clearSelection();
+    QCOMPARE(neighbours->machinesStatus(), ClientNeighbours::Status::None);
+    QVERIFY(neighbours->machinesText().isEmpty());
+    QCOMPARE(neighbours->recentVisits()->count(), 0);
+    QVERIFY(neighbours->machinesArgument().isEmpty());
+    QVERIFY(controller->returnArgument().isEmpty());
+}
+
+void TestClientsListController::neighboursFailQuietly_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<TestServer::Reply>("reply");
+    for (const QByteArray &path : {machinesPath, visitsPath}) {
+        QTest::addRow("%s refused", path.constData())
+            << path << TestServer::Reply::json(500, R"({"error":"boom"})");
+        QTest::addRow("%s dropped", path.constData()) << path << TestServer::Reply::dropped();
+        const QByteArray wrongType = path == machinesPath ? R"({"machines":5})" : R"({"visits":5})";
+        QTest::addRow("%s malformed", path.constData()) << path << TestServer::Reply::json(200, wrongType);
+    }
+}
+
+// A failed part says so quietly in the panel; the list, the other part, and the panel's form go
+// on; the failed machines are asked for again as the next client is shown.
+void TestClientsListController::neighboursFailQuietly() {
+    QFETCH(QByteArray, path);
+    QFETCH(TestServer::Reply, reply);
+    auto controller = loadedController();
+    QVERIFY(controller);
+    serveNeighbours();
+    m_server.on("GET", path, reply);
+    ClientNeighbours *neighbours = controller->neighbours();
+
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    QTRY_VERIFY(neighbours->machinesStatus() != ClientNeighbours::Status::Loading &&
+                neighbours->visitsStatus() != ClientNeighbours::Status::Loading);
+    const bool machinesFailed = path == machinesPath;
+    QCOMPARE(neighbours->machinesStatus(),
+             machinesFailed ? ClientNeighbours::Status::Failed : ClientNeighbours::Status::Loaded);
+    QCOMPARE(neighbours->visitsStatus(),
+             machinesFailed ? ClientNeighbours::Status::Loaded : ClientNeighbours::Status::Failed);
+    if (machinesFailed)
+        QCOMPARE(neighbours->machinesText(), u"Machines could not be loaded"_s);
+    else
+        QCOMPARE(neighbours->visitsText(), u"Visits could not be loaded"_s);
+    Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
+    if (machinesFailed)
+        QCOMPARE(neighbours->machinesText(), u"Impossible de charger les machines"_s);
+    else
+        QCOMPARE(neighbours->visitsText(), u"Impossible de charger les visites"_s);
+    Localization::instance()->setPreferredLanguages({u"en-US"_s});
+    QVERIFY(controller->loadError().isNull());
+    QVERIFY(!controller->isLoading());
+    QVERIFY(!SnackbarQueue::instance()->isActive());
+    QCOMPARE(controller->form()->name(), u"Acme Corporation"_s);
+
+    // The next client: the server answers again.
+    serveNeighbours();
+    controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QTRY_COMPARE(neighbours->machinesStatus(), ClientNeighbours::Status::Loaded);
+    QTRY_COMPARE(neighbours->visitsStatus(), ClientNeighbours::Status::Loaded);
+    QCOMPARE(neighbours->machinesText(), u"1 machine"_s);
+    QCOMPARE(m_server.requestsTo("GET", machinesPath).size(), machinesFailed ? 2 : 1);
+}
+
+// The visits of a client no longer shown never replace those of the one shown; answers for a
+// closed list touch nothing.
+void TestClientsListController::neighboursOfAnEarlierSelectionAreDropped() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    m_server.on("GET", machinesPath, TestServer::Reply::json(200, machinesJson, 400));
+    m_server.on("GET", visitsPath, [](const TestServer::Request &request) {
+        const QString customerId =
+            QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(u"customer_id"_s);
+        return TestServer::Reply::json(200, visitsPage(customerId), customerId == u"acme"_s ? 600 : 50);
+    });
+    ClientNeighbours *neighbours = controller->neighbours();
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    controller->selectClient(rowOf(*controller, u"zinc"_s));
+    QTRY_COMPARE(m_server.requestsTo("GET", visitsPath).size(), 2);
+    QTRY_COMPARE(neighbours->visitsStatus(), ClientNeighbours::Status::Loaded);
+    QTest::qWait(800); // acme's answer has come meanwhile
+    QCOMPARE(recentSummaries(*neighbours), QStringList{u"24/12/2024 \u00b7 Adam \u00b7 Repair"_s});
+    QCOMPARE(neighbours->machinesText(), u"1 machine"_s);
+
+    // Closed while both are out.
+    controller->selectClient(rowOf(*controller, u"acme"_s));
+    auto fresh = std::make_unique<ClientsListController>(m_api.get());
+    fresh->applyLists({Client{.customerId = u"acme"_s, .name = u"Acme"_s}}, {}, {});
+    fresh->selectClient(0);
+    QTRY_COMPARE(m_server.requestsTo("GET", machinesPath).size(), 2);
+    fresh.reset();
+    controller.reset();
+    QTest::qWait(800);
+    QVERIFY(!SnackbarQueue::instance()->isActive());
 }
 
 QTEST_GUILESS_MAIN(TestClientsListController)

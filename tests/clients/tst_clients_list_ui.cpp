@@ -143,6 +143,14 @@ void TestClientsListUi::serveLists() {
     m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
     m_ui.server().on("GET", "/api/enums/export", TestServer::Reply::json(200, locationsJson));
     m_ui.server().on("GET", "/api/signatories/export", TestServer::Reply::json(200, signatoriesJson));
+    // What a selected client's panel shows of its machines and visits.
+    m_ui.server().on(
+        "GET", "/api/machines/export",
+        TestServer::Reply::json(200, R"({"machines":[{"serial_number":"SN-1","customer_id":"acme"},
+                         {"serial_number":"SN-2","customer_id":"acme"}]})"));
+    m_ui.server().on("GET", "/api/visits", TestServer::Reply::json(200, R"({"total":1,"visits":[{"id":"v1",
+        "visit_date":"2025-03-12T09:30:00","customer_id":"acme","machine_serial_number":"SN-1",
+        "technician_name":"Marie","intervention_type":"Repair"}]})"));
 }
 
 QQuickWindow *TestClientsListUi::show(const char *qml) {
@@ -700,6 +708,13 @@ void TestClientsListUi::looksInBothThemesAndLanguages() {
         QCOMPARE(longName->property("lineCount").toInt(), 1);
         QVERIFY(whole(find(u"headerTitle"_s)));
         QVERIFY(whole(find(u"panelTitle"_s)));
+        // Outside the workspace the client's neighbours are plain texts, not links.
+        QTRY_COMPARE(text(u"clientMachinesText"_s), Localization::instance()->app()->clientMachineCount(2));
+        QVERIFY(!find(u"clientMachinesLink"_s));
+        QVERIFY(!find(u"clientAllVisitsLink"_s));
+        QTRY_VERIFY(find(u"recentVisitText_0"_s));
+        QVERIFY(Ui::contrast(colorOf(find(u"clientMachinesText"_s)), colorOf(find(u"clientDetailPanel"_s))) >=
+                4.5);
         shoot(u"clients-list"_s);
 
         // The badge filter on, and the deletion question: the chip's white label reads on its

@@ -8,6 +8,7 @@
 #include "widgets/snackbar_queue.h"
 
 #include <QAbstractItemModel>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,6 +25,11 @@ private Q_SLOTS:
     void highlightAndOutOfRangeIndices_data();
     void highlightAndOutOfRangeIndices();
     void argumentNotifiesOnlyOnChange();
+    void backGivesEachEntryItsArgument();
+    void refusedStepLeavesNoReturnArgument();
+    void argumentTexts_data();
+    void argumentTexts();
+    void scriptArgumentsBecomePlainMaps();
     void pageOfEachIndex_data();
     void pageOfEachIndex();
     void clientFormTakesAClient();
@@ -146,11 +152,110 @@ void TestDashboardController::argumentNotifiesOnlyOnChange() {
     QObject other;
     navigation->navigateTo(9, QVariant::fromValue(&other)); // another record
     QCOMPARE(changed.count(), 2);
-    navigation->goBack(); // the argument is not restored
+    navigation->goBack(); // the entry returned to brings its own argument back
     QCOMPARE(changed.count(), 3);
+    QCOMPARE(navigation->argument().value<QObject *>(), &record);
+    navigation->navigateTo(2);
+    QCOMPARE(changed.count(), 4);
     QVERIFY(!navigation->argument().isValid());
     navigation->navigateTo(2); // none equals none
-    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.count(), 4);
+}
+
+// Back shows each screen with the argument of its entry: the one it was opened with, or the one
+// it left as it navigated away; a sidebar choice starts with none.
+void TestDashboardController::backGivesEachEntryItsArgument() {
+    DashboardController shell;
+    DashboardNavigation *navigation = shell.navigation();
+    const QVariantMap toMachines{{u"client"_s, u"acme"_s}};
+    const QVariantMap clientsReturn{{u"select"_s, u"acme"_s}};
+    const QVariantMap toVisits{{u"serial"_s, u"SN-1"_s}};
+    const QVariantMap machinesReturn{{u"select"_s, u"SN-1"_s}, {u"client"_s, u"acme"_s}};
+
+    shell.selectFromSidebar(DashboardController::Clients);
+    navigation->navigateTo(DashboardController::Machines, toMachines, clientsReturn);
+    QCOMPARE(navigation->argument(), QVariant(toMachines));
+    navigation->navigateTo(DashboardController::Visits, toVisits, machinesReturn);
+    QCOMPARE(shell.history(), (QList<int>{1, 2, 3}));
+    QCOMPARE(shell.historyArguments(),
+             (QVariantList{QVariant(clientsReturn), QVariant(machinesReturn), QVariant(toVisits)}));
+
+    shell.goBack();
+    QCOMPARE(shell.currentIndex(), int(DashboardController::Machines));
+    QCOMPARE(navigation->argument(), QVariant(machinesReturn));
+    QCOMPARE(shell.contentIdentity(), u"screen_2_1"_s);
+    shell.goBack();
+    QCOMPARE(shell.currentIndex(), int(DashboardController::Clients));
+    QCOMPARE(navigation->argument(), QVariant(clientsReturn));
+    shell.goBack(); // one entry: nothing happens
+    QCOMPARE(navigation->argument(), QVariant(clientsReturn));
+
+    // Without a return argument the entry keeps the one it was opened with.
+    navigation->navigateTo(DashboardController::Machines, toMachines);
+    navigation->navigateTo(DashboardController::Visits);
+    shell.goBack();
+    QCOMPARE(navigation->argument(), QVariant(toMachines));
+    // A sidebar choice: a history of one entry without argument.
+    shell.selectFromSidebar(DashboardController::Clients);
+    QCOMPARE(shell.historyArguments(), QVariantList{QVariant()});
+    QVERIFY(!navigation->argument().isValid());
+}
+
+// A step the screen's guard holds back leaves the history as it was, return argument included;
+// once the changes are discarded it goes with it.
+void TestDashboardController::refusedStepLeavesNoReturnArgument() {
+    DashboardController shell;
+    shell.selectFromSidebar(DashboardController::Clients);
+    CloseGuard guard;
+    guard.setHasChanges(true);
+    shell.setContentGuard(&guard);
+    const QVariantMap toMachines{{u"client"_s, u"acme"_s}};
+    const QVariantMap clientsReturn{{u"select"_s, u"acme"_s}};
+    shell.navigateTo(DashboardController::Machines, toMachines, clientsReturn);
+    QVERIFY(guard.isAsking());
+    guard.keepEditing();
+    QCOMPARE(shell.currentIndex(), int(DashboardController::Clients));
+    QCOMPARE(shell.historyArguments(), QVariantList{QVariant()});
+
+    shell.navigateTo(DashboardController::Machines, toMachines, clientsReturn);
+    guard.discard();
+    QCOMPARE(shell.currentIndex(), int(DashboardController::Machines));
+    QCOMPARE(shell.historyArguments(), (QVariantList{QVariant(clientsReturn), QVariant(toMachines)}));
+}
+
+void TestDashboardController::argumentTexts_data() {
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QVariantMap map{{u"client"_s, u"acme"_s}, {u"count"_s, 3}};
+    QTest::newRow("the key's text") << QVariant(map) << u"client"_s << u"acme"_s;
+    QTest::newRow("an unknown key") << QVariant(map) << u"serial"_s << QString();
+    QTest::newRow("not a text") << QVariant(map) << u"count"_s << QString();
+    QTest::newRow("not a map") << QVariant(u"acme"_s) << u"client"_s << QString();
+    QTest::newRow("none") << QVariant() << u"client"_s << QString();
+}
+
+void TestDashboardController::argumentTexts() {
+    QFETCH(QVariant, argument);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(DashboardNavigation::text(argument, key), expected);
+}
+
+// A map written in QML arrives as a script value: the shell keeps it as a plain map.
+void TestDashboardController::scriptArgumentsBecomePlainMaps() {
+    QJSEngine engine;
+    const QJSValue fromScript = engine.evaluate(u"({client: 'acme'})"_s);
+    const QJSValue returnFromScript = engine.evaluate(u"({select: 'acme'})"_s);
+    DashboardController shell;
+    shell.selectFromSidebar(DashboardController::Clients);
+    shell.navigateTo(DashboardController::Machines, QVariant::fromValue(fromScript),
+                     QVariant::fromValue(returnFromScript));
+    QCOMPARE(shell.argument(), QVariant(QVariantMap{{u"client"_s, u"acme"_s}}));
+    QCOMPARE(DashboardNavigation::text(shell.argument(), u"client"_s), u"acme"_s);
+    QCOMPARE(DashboardNavigation::text(QVariant::fromValue(fromScript), u"client"_s), u"acme"_s);
+    shell.goBack();
+    QCOMPARE(shell.argument(), QVariant(QVariantMap{{u"select"_s, u"acme"_s}}));
 }
 
 void TestDashboardController::pageOfEachIndex_data() {

@@ -243,6 +243,9 @@ private Q_SLOTS:
     void destroyedMidFlight_data();
     void destroyedMidFlight();
     void serviceGoneMidLoad();
+    void openedWithAClient_data();
+    void openedWithAClient();
+    void argumentsOfTheLinks();
 
 private:
     void serveLists();
@@ -2011,6 +2014,72 @@ void TestMachinesListController::serviceGoneMidLoad() {
     QVERIFY(!controller.loadError().isNull());
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);
+}
+
+void TestMachinesListController::openedWithAClient_data() {
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("facet");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("facetLabel");
+
+    QTest::newRow("a client with machines") << QVariant(QVariantMap{{u"client"_s, u"C1"_s}}) << u"C1"_s
+                                            << QStringList{u"SN-100"_s, u"SN-400"_s} << u"Nordic Brew"_s;
+    QTest::newRow("with other keys") << QVariant(QVariantMap{{u"client"_s, u"C2"_s}, {u"other"_s, u"x"_s}})
+                                     << u"C2"_s << QStringList{u"brew-777"_s, u"SN-200"_s} << u"Acme Corp"_s;
+    // The facet's own rule: a client no machine has is not held.
+    QTest::newRow("a client without machines")
+        << QVariant(QVariantMap{{u"client"_s, u"NOBODY"_s}}) << QString() << allInOrder << u"All"_s;
+    QTest::newRow("no client key") << QVariant(QVariantMap{{u"serial"_s, u"SN-100"_s}}) << QString()
+                                   << allInOrder << u"All"_s;
+    QTest::newRow("no argument") << QVariant() << QString() << allInOrder << u"All"_s;
+}
+
+// Opened from a client's panel: the first load's list is already narrowed to the client, and
+// each list is asked for once.
+void TestMachinesListController::openedWithAClient() {
+    QFETCH(QVariant, argument);
+    QFETCH(QString, facet);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, facetLabel);
+
+    serveLists();
+    MachinesListController controller(m_api.get());
+    new QAbstractItemModelTester(controller.machines(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, &controller);
+    QSignalSpy resets(controller.machines(), &QAbstractItemModel::modelReset);
+    controller.applyClientArgument(argument);
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading());
+    QVERIFY(controller.loadError().isNull());
+    QCOMPARE(controller.clientFacetValue(), facet);
+    QCOMPARE(shownSerials(controller), shown);
+    QCOMPARE(controller.clientFacets()->entries().at(size_t(controller.clientFacetRow())).text, facetLabel);
+    // The rows came in one reset: never the whole fleet first.
+    QCOMPARE(resets.count(), 1);
+    QStringList requested;
+    for (const TestServer::Request &request : m_server.requests())
+        requested << QString::fromUtf8(request.path());
+    QCOMPARE(requested, (QStringList{QString::fromUtf8(machinesPath), QString::fromUtf8(clientsPath),
+                                     QString::fromUtf8(enumsPath)}));
+}
+
+// The panel's link to the machine's visits, and what Back gives this screen: the machine and the
+// client facet, each only when there is one.
+void TestMachinesListController::argumentsOfTheLinks() {
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QVERIFY(controller->visitsArgument().isEmpty());
+    QVERIFY(controller->returnArgument().isEmpty());
+    controller->chooseClientFacet(facetRow(controller->clientFacets(), u"Nordic Brew"_s));
+    QCOMPARE(controller->returnArgument(), (QVariantMap{{u"client"_s, u"C1"_s}}));
+    controller->selectMachine(rowOf(*controller, u"SN-400"_s));
+    QCOMPARE(controller->visitsArgument(), (QVariantMap{{u"serial"_s, u"SN-400"_s}}));
+    QCOMPARE(controller->returnArgument(), (QVariantMap{{u"select"_s, u"SN-400"_s}, {u"client"_s, u"C1"_s}}));
+    controller->chooseClientFacet(0);
+    QCOMPARE(controller->returnArgument(), (QVariantMap{{u"select"_s, u"SN-400"_s}}));
+    // Once loaded, the client key narrows the list at once.
+    controller->applyClientArgument(QVariantMap{{u"client"_s, u"C2"_s}});
+    QCOMPARE(shownSerials(*controller), (QStringList{u"brew-777"_s, u"SN-200"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestMachinesListController)

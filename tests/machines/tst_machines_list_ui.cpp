@@ -903,6 +903,7 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         m_ui.window()->resize(650, 600);
         // Once the reload after the save has shown the list again.
         QTRY_VERIFY(find(u"badgeFilterChip"_s));
+        QTRY_VERIFY(find(u"machinesListView"_s)); // the list again, once the save's load is in
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);

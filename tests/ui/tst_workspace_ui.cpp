@@ -9,6 +9,8 @@
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/machines/models/machine_value.h"
 #include "form_test_support.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization.h"
 #include "services/credential_store.h"
 #include "test_environment.h"
 #include "ui_fixture.h"
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void eachLoadSendsEachRequestOnce_data();
     void eachLoadSendsEachRequestOnce();
     void theClientPanelLoadsItsTabsOnce();
+    void fromAClientToItsMachinesAndBack();
+    void linksLookInBothThemesAndLanguages();
     void closingFollowsOneRule_data();
     void closingFollowsOneRule();
     void leavingAScreenSendsNoNameTypedInPlace_data();
@@ -231,8 +235,150 @@ void TestWorkspaceUi::theClientPanelLoadsItsTabsOnce() {
     m_ui.server().clearLog();
     QVERIFY(m_ui.click(u"clientCard_acme"_s));
     QTRY_VERIFY(m_ui.find(u"clientDetailPanel"_s));
-    QCOMPARE(settledRequests(2), (QStringList{u"GET /api/enums/export"_s, u"GET /api/signatories/export"_s}));
+    // The tabs' lists, and in the background the machines (their count) and the client's last
+    // visits.
+    QCOMPARE(settledRequests(4), (QStringList{u"GET /api/enums/export"_s, u"GET /api/machines/export"_s,
+                                              u"GET /api/signatories/export"_s,
+                                              u"GET /api/visits?customer_id=acme&limit=3&offset=0"_s}));
     QTRY_COMPARE(m_ui.find(u"signatoriesTab"_s)->property("count").toInt(), 1);
+}
+
+// From a client to its machines, from a machine to its visits, and Back each time to the screen
+// as it was left.
+void TestWorkspaceUi::fromAClientToItsMachinesAndBack() {
+    m_ui.server().on("GET", "/api/visits", [](const TestServer::Request &request) {
+        if (!request.query().startsWith("customer_id=acme&limit=3"))
+            return TestServer::Reply::json(200, R"({"visits":[],"total":0})");
+        return TestServer::Reply::json(200,
+                                       R"({"total":1,"visits":[{"id":"v1","visit_date":"2025-03-12T09:30:00",
+            "customer_id":"acme","machine_serial_number":"SN-1","technician_name":"Marie","intervention_type":"Repair"}]})");
+    });
+    QVERIFY(startWorkspace());
+    QTRY_VERIFY(m_ui.find(u"navItem_1"_s));
+    QVERIFY(m_ui.click(u"navItem_1"_s));
+    QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
+    QVERIFY(!m_ui.find(u"backButton"_s)); // chosen in the sidebar: nothing to go back to
+    QVERIFY(m_ui.click(u"clientCard_acme"_s));
+    QTRY_VERIFY(m_ui.find(u"clientMachinesLink"_s));
+    QCOMPARE(m_ui.find(u"clientMachinesLink"_s)->property("text").toString(), u"1 machine"_s);
+    QTRY_VERIFY(m_ui.find(u"recentVisit_0"_s));
+    QCOMPARE(m_ui.find(u"recentVisit_0"_s)->property("text").toString(),
+             u"12/03/2025 \u00b7 Marie \u00b7 Repair"_s);
+    settledRequests(4);
+    m_ui.server().clearLog();
+
+    // The machine count: the machines list narrowed to the client from its first load on.
+    QVERIFY(m_ui.click(u"clientMachinesLink"_s));
+    QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+    QCOMPARE(shell()->currentIndex(), int(DashboardController::Machines));
+    QCOMPARE(m_ui.find(u"clientFacetDropdown"_s)->property("shownText").toString(), u"Acme"_s);
+    QCOMPARE(settledRequests(3), (QStringList{u"GET /api/clients/export"_s, u"GET /api/enums/export"_s,
+                                              u"GET /api/machines/export"_s}));
+
+    // Back: the clients list again, given the client it was left on.
+    QVERIFY(m_ui.click(u"backButton"_s));
+    QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
+    QCOMPARE(shell()->currentIndex(), int(DashboardController::Clients));
+    QCOMPARE(shell()->argument(), QVariant(QVariantMap{{u"select"_s, u"acme"_s}}));
+    QVERIFY(!m_ui.find(u"backButton"_s));
+
+    // Selected again, its panel open as it was left.
+    QTRY_VERIFY(m_ui.find(u"clientMachinesLink"_s));
+    QCOMPARE(m_ui.find(u"clientMachinesLink"_s)->property("text").toString(), u"1 machine"_s);
+
+    // "All visits": the history narrowed to the client; Alt+Left comes back.
+    QTRY_VERIFY(m_ui.find(u"clientAllVisitsLink"_s));
+    m_ui.server().clearLog();
+    QVERIFY(m_ui.click(u"clientAllVisitsLink"_s));
+    QTRY_COMPARE(shell()->currentIndex(), int(DashboardController::Visits));
+    QTRY_VERIFY(m_ui.server().requestsTo("GET", "/api/visits").size() >= 2);
+    QTRY_VERIFY(m_ui.find(u"noVisitsState"_s));
+    QStringList pages;
+    for (const TestServer::Request &request : m_ui.server().requestsTo("GET", "/api/visits"))
+        if (request.query().contains("limit=20"))
+            pages << QString::fromUtf8(request.query());
+    QCOMPARE(pages, QStringList{u"customer_id=acme&limit=20&offset=0"_s});
+    QTest::keyClick(m_ui.window(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(shell()->currentIndex(), int(DashboardController::Clients));
+
+    // From the machines list with its facet, a machine's visits, and Back to the list as it was.
+    QTRY_VERIFY(m_ui.find(u"clientMachinesLink"_s));
+    QVERIFY(m_ui.click(u"clientMachinesLink"_s));
+    QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+    QVERIFY(m_ui.click(u"machineCard_SN-1"_s));
+    QTRY_VERIFY(m_ui.find(u"machineVisitsLink"_s));
+    m_ui.server().clearLog();
+    QVERIFY(m_ui.click(u"machineVisitsLink"_s));
+    QTRY_COMPARE(shell()->currentIndex(), int(DashboardController::Visits));
+    QTRY_VERIFY(m_ui.find(u"machineTextFilter"_s));
+    QCOMPARE(m_ui.find(u"machineTextFilter"_s)->property("text").toString(), u"SN-1"_s);
+    QTRY_VERIFY(!m_ui.server().requestsTo("GET", "/api/visits").isEmpty());
+    QTRY_VERIFY(m_ui.find(u"noVisitsState"_s));
+    QCOMPARE(shell()->history(), (QList<int>{1, 2, 3}));
+    QVERIFY(m_ui.click(u"backButton"_s));
+    QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+    QCOMPARE(shell()->argument(), QVariant(QVariantMap{{u"select"_s, u"SN-1"_s}, {u"client"_s, u"acme"_s}}));
+    QCOMPARE(m_ui.find(u"clientFacetDropdown"_s)->property("shownText").toString(), u"Acme"_s);
+    QTRY_VERIFY(m_ui.find(u"machineVisitsLink"_s)); // the machine selected again
+    QVERIFY(m_ui.click(u"backButton"_s));
+    QTRY_COMPARE(shell()->currentIndex(), int(DashboardController::Clients));
+}
+
+// The client panel's links and the machine panel's link, readable and whole, in every look.
+void TestWorkspaceUi::linksLookInBothThemesAndLanguages() {
+    m_ui.server().on("GET", "/api/visits", [](const TestServer::Request &request) {
+        if (!request.query().startsWith("customer_id=acme&limit=3"))
+            return TestServer::Reply::json(200, R"({"visits":[],"total":0})");
+        return TestServer::Reply::json(200, R"({"total":9,"visits":[
+            {"id":"v3","visit_date":"2025-03-12T09:30:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"Marie","intervention_type":"Repair"},
+            {"id":"v2","visit_date":"2025-02-03T16:10:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"Jean-Baptiste Delacroix-Montfort","intervention_type":"Preventive maintenance"},
+            {"id":"v1","visit_date":"2024-11-20T08:00:00","customer_id":"acme","machine_serial_number":"SN-1",
+             "technician_name":"","intervention_type":"Installation"}]})");
+    });
+    QVERIFY(startWorkspace());
+    const auto colorOf = [](const QObject *item) { return item->property("color").value<QColor>(); };
+    const auto whole = [](const QQuickItem *item) { return item && !item->property("truncated").toBool(); };
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QTRY_VERIFY(m_ui.find(u"navItem_1"_s));
+        QVERIFY(m_ui.click(u"navItem_1"_s));
+        QTRY_VERIFY(m_ui.find(u"clientCard_acme"_s));
+        QVERIFY(m_ui.click(u"clientCard_acme"_s));
+        QTRY_VERIFY(m_ui.find(u"clientMachinesLink"_s));
+        QTRY_VERIFY(m_ui.find(u"recentVisit_2"_s));
+        QVERIFY(QQuickTest::qWaitForPolish(m_ui.window()));
+        QQuickItem *panel = m_ui.find(u"clientDetailPanel"_s);
+        const QColor card = colorOf(panel);
+        // The long visit line is cut at the panel's edge, on its one line; the others read whole.
+        for (const QString &name : {u"clientMachinesLink"_s, u"clientAllVisitsLink"_s, u"recentVisit_0"_s,
+                                    u"recentVisit_1"_s, u"recentVisit_2"_s}) {
+            QQuickItem *label = m_ui.find(name)->findChild<QQuickItem *>(u"buttonLabel"_s);
+            QVERIFY2(name == u"recentVisit_1"_s || whole(label), qPrintable(name));
+            QCOMPARE(label->property("lineCount").toInt(), 1);
+            QVERIFY2(Ui::contrast(colorOf(label), card) >= 4.5, qPrintable(name));
+        }
+        QQuickItem *title = m_ui.find(u"lastVisitsTitle"_s);
+        QVERIFY(whole(title));
+        QVERIFY(Ui::contrast(colorOf(title), card) >= 4.5);
+        QVERIFY(m_ui.shoot(u"workspace-client-neighbours"_s));
+
+        QVERIFY(m_ui.click(u"clientMachinesLink"_s));
+        QTRY_VERIFY(m_ui.find(u"machineCard_SN-1"_s));
+        QVERIFY(m_ui.click(u"machineCard_SN-1"_s));
+        QTRY_VERIFY(m_ui.find(u"machineVisitsLink"_s));
+        QQuickItem *link = m_ui.find(u"machineVisitsLink"_s)->findChild<QQuickItem *>(u"buttonLabel"_s);
+        QVERIFY(whole(link));
+        QVERIFY(Ui::contrast(colorOf(link), colorOf(m_ui.find(u"machineFormPanel"_s))) >= 4.5);
+        QVERIFY(m_ui.find(u"backButton"_s));
+        m_ui.hover(m_ui.find(u"backButton"_s));
+        QObject *backTip = m_ui.find(u"backButton"_s)->findChild<QObject *>(u"iconButtonToolTip"_s);
+        QTRY_VERIFY(backTip->property("opened").toBool());
+        QCOMPARE(backTip->property("text").toString(),
+                 Localization::instance()->app()->back() + u" ("_s +
+                     QKeySequence(u"Alt+Left"_s).toString(QKeySequence::NativeText) + u")"_s);
+        QVERIFY(m_ui.shoot(u"workspace-machine-visits-link"_s));
+    }));
 }
 
 void TestWorkspaceUi::openGuarded(const Guarded &guarded) {

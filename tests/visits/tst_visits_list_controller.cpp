@@ -124,6 +124,10 @@ private Q_SLOTS:
     void visitPageFailureAndNoReport();
     void visitPageArgument();
 
+    // Opened from another screen
+    void openedWithAnArgument_data();
+    void openedWithAnArgument();
+
 private:
     void serveDefaults();
     std::unique_ptr<VisitsListController> loadedController();
@@ -1088,6 +1092,47 @@ void TestVisitsListController::visitPageArgument() {
     QVERIFY(!detail.hasVisit());
     detail.setVisit(QVariantMap{{u"id"_s, u"v7"_s}});
     QVERIFY(!detail.hasVisit());
+}
+
+void TestVisitsListController::openedWithAnArgument_data() {
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("pageQuery");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("machineText");
+
+    QTest::newRow("a client") << QVariant(QVariantMap{{u"client"_s, u"C1"_s}})
+                              << u"customer_id=C1&limit=20&offset=0"_s << u"C1"_s << QString();
+    QTest::newRow("a serial") << QVariant(QVariantMap{{u"serial"_s, u"SN-100"_s}})
+                              << u"machine_serial=SN-100&limit=20&offset=0"_s << QString() << u"SN-100"_s;
+    QTest::newRow("unknown keys") << QVariant(QVariantMap{{u"select"_s, u"C1"_s}}) << u"limit=20&offset=0"_s
+                                  << QString() << QString();
+    QTest::newRow("none") << QVariant() << u"limit=20&offset=0"_s << QString() << QString();
+}
+
+// Opened from a client's or a machine's panel: the first page asked for is the narrowed one, and
+// it is the only page asked for.
+void TestVisitsListController::openedWithAnArgument() {
+    QFETCH(QVariant, argument);
+    QFETCH(QString, pageQuery);
+    QFETCH(QString, client);
+    QFETCH(QString, machineText);
+
+    VisitsListController controller(m_api.get());
+    controller.setClock([] { return wednesday; });
+    controller.applyClientArgument(argument);
+    controller.applySerialArgument(argument);
+    controller.loadData();
+    QTRY_VERIFY(!controller.isLoading() && pageRequests() == 1);
+    QTest::qWait(400); // no second page follows (nor one once a typing pause is over)
+    QCOMPARE(pageRequests(), 1);
+    QCOMPARE(lastPageQuery().toString(), pageQuery);
+    QCOMPARE(controller.selectedClient(), client);
+    QCOMPARE(controller.machineText(), machineText);
+    if (!client.isEmpty()) {
+        // The client's machines and technicians are offered as if it had been chosen.
+        QCOMPARE(entryTexts(controller.machineEntries()), (QStringList{u"All"_s, u"SN-100"_s, u"SN-101"_s}));
+        QTRY_VERIFY(controller.technicianEntries()->entries().size() > 1);
+    }
 }
 
 QTEST_MAIN(TestVisitsListController)

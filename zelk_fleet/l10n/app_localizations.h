@@ -255,7 +255,15 @@
     X(sortCustomerId)                                                                                        \
     X(sortProblems)                                                                                          \
     X(sortAscending)                                                                                         \
-    X(sortDescending)
+    X(sortDescending)                                                                                        \
+    /* Links between screens */                                                                              \
+    X(machinesNotLoaded)                                                                                     \
+    X(lastVisits)                                                                                            \
+    X(allVisits)                                                                                             \
+    X(noVisitsYet)                                                                                           \
+    X(visitsNotLoaded)                                                                                       \
+    X(machineVisits)                                                                                         \
+    X(back)
 
 // One language's texts.
 struct AppTexts {
@@ -330,6 +338,8 @@ struct AppTexts {
     // Go to anything: the row after a kind's shown results, by how many more were found.
     CatalogueFunction<QString(int)> quickFindMoreClients;
     CatalogueFunction<QString(int)> quickFindMoreMachines;
+    // Client panel: how many machines the client has ("No machines", "1 machine", "3 machines").
+    CatalogueFunction<QString(int)> clientMachineCount;
 };
 
 class AppLocalizations : public QObject {
@@ -446,6 +456,8 @@ public:
     Q_INVOKABLE QString quickFindMoreMachines(int count) const {
         return m_texts.quickFindMoreMachines(count);
     }
+    // Links between screens
+    Q_INVOKABLE QString clientMachineCount(int count) const { return m_texts.clientMachineCount(count); }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -258,6 +258,14 @@ AppLocalizationsEn::AppLocalizationsEn()
               .sortProblems = u"Problems"_s,
               .sortAscending = u"Ascending"_s,
               .sortDescending = u"Descending"_s,
+              // Links between screens
+              .machinesNotLoaded = u"Machines could not be loaded"_s,
+              .lastVisits = u"Last visits"_s,
+              .allVisits = u"All visits"_s,
+              .noVisitsYet = u"No visits yet"_s,
+              .visitsNotLoaded = u"Visits could not be loaded"_s,
+              .machineVisits = u"Visits of this machine"_s,
+              .back = u"Back"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -407,5 +415,12 @@ AppLocalizationsEn::AppLocalizationsEn()
               .quickFindMoreMachines = [](int count) -> QString {
                   return selectPlural(u"en"_s, count, u"1 more machine"_s,
                                       QString::number(count) + u" more machines"_s);
+              },
+              // Links between screens
+              .clientMachineCount = [](int count) -> QString {
+                  if (count == 0)
+                      return u"No machines"_s;
+                  return selectPlural(u"en"_s, count, u"1 machine"_s,
+                                      QString::number(count) + u" machines"_s);
               },
           }) {}

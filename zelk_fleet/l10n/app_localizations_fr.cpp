@@ -264,6 +264,14 @@ AppLocalizationsFr::AppLocalizationsFr()
               .sortProblems = u"Problèmes"_s,
               .sortAscending = u"Croissant"_s,
               .sortDescending = u"Décroissant"_s,
+              // Links between screens
+              .machinesNotLoaded = u"Impossible de charger les machines"_s,
+              .lastVisits = u"Dernières visites"_s,
+              .allVisits = u"Toutes les visites"_s,
+              .noVisitsYet = u"Aucune visite pour l'instant"_s,
+              .visitsNotLoaded = u"Impossible de charger les visites"_s,
+              .machineVisits = u"Visites de cette machine"_s,
+              .back = u"Retour"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -430,5 +438,12 @@ AppLocalizationsFr::AppLocalizationsFr()
               .quickFindMoreMachines = [](int count) -> QString {
                   return selectPlural(u"fr"_s, count, u"1 autre machine"_s,
                                       QString::number(count) + u" autres machines"_s);
+              },
+              // Links between screens
+              .clientMachineCount = [](int count) -> QString {
+                  if (count == 0)
+                      return u"Aucune machine"_s;
+                  return selectPlural(u"fr"_s, count, u"1 machine"_s,
+                                      QString::number(count) + u" machines"_s);
               },
           }) {}

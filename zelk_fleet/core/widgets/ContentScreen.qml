@@ -10,7 +10,8 @@
 //     }
 //
 // The shell gives every content screen navigation, sidebarVisible and showMenuAction; the menu
-// button shows only while the sidebar is hidden and there is an action to show it again. A
+// button shows only while the sidebar is hidden and there is an action to show it again, the back
+// button only while the shell has a screen to go back to. A
 // screen with a panel that holds typed changes gives the shell its closeGuard.
 import QtQuick
 import QtQuick.Layouts
@@ -55,6 +56,7 @@ FocusScope {
             Layout.fillWidth: true
             sidebarVisible: root.sidebarVisible
             showMenuAction: root.showMenuAction
+            backAction: root.navigation && root.navigation.canGoBack ? () => root.navigation.goBack() : null
             title: root.title
         }
 

@@ -1,6 +1,6 @@
-// The header row of a content screen: the menu button (only while the sidebar is hidden and
-// the screen was given an action to show it), the title with its accessories, then the screen's
-// own actions.
+// The header row of a content screen: the back button (only when the screen was given an action
+// to go back), the menu button (only while the sidebar is hidden and the screen was given an
+// action to show it), the title with its accessories, then the screen's own actions.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +13,8 @@ Item {
     property bool sidebarVisible: true
     // A function that shows the sidebar, or null.
     property var showMenuAction: null
+    // A function that returns to the screen before, or null.
+    property var backAction: null
     property string title
     // The About page takes this tooltip from the shared catalogue.
     property string showMenuTooltip: L10n.app.showMenu
@@ -32,6 +34,21 @@ Item {
         spacing: 8
 
         IconButton {
+            id: backButton
+            objectName: "backButton"
+            visible: typeof root.backAction === "function"
+            icon.source: "qrc:/ZelkFleet/assets/icons/arrow_back.svg"
+            toolTip: L10n.app.back + " (" + backKey.nativeText + ")"
+            onClicked: root.backAction()
+
+            // Only for its text: the workspace binds the key itself.
+            Shortcut {
+                id: backKey
+                sequence: "Alt+Left"
+                enabled: false
+            }
+        }
+        IconButton {
             id: menuButton
             objectName: "showMenuButton"
             visible: !root.sidebarVisible && typeof root.showMenuAction === "function"
@@ -44,6 +61,7 @@ Item {
         Label {
             objectName: "headerTitle"
             readonly property real room: row.width - titleMargin - (menuButton.visible ? menuButton.implicitWidth + row.spacing : 0)
+                                         - (backButton.visible ? backButton.implicitWidth + row.spacing : 0)
                                          - (accessoryRow.visible ? accessoryRow.implicitWidth + row.spacing : 0)
                                          - 2 * row.spacing - actionRow.implicitWidth
             readonly property real titleMargin: 8

@@ -31,6 +31,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_locations_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_signatories_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_signatories_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_neighbours.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_neighbours.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
@@ -44,6 +46,7 @@ qt_target_qml_sources(zelk_fleet
     features/clients/widgets/ClientForm.qml
     features/clients/widgets/ClientFormHost.qml
     features/clients/widgets/ClientDetailPanel.qml
+    features/clients/widgets/ClientNeighboursSection.qml
     features/clients/widgets/ClientEntriesTab.qml
   RESOURCES
     assets/icons/add.svg

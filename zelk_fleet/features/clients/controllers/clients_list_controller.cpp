@@ -94,7 +94,8 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     , m_api(api)
     , m_model(new ClientListModel(this))
     , m_form(new ClientFormState(this))
-    , m_sortEntries(new DropdownEntryModel(this)) {
+    , m_sortEntries(new DropdownEntryModel(this))
+    , m_neighbours(new ClientNeighbours(api, this)) {
     rebuildSortEntries();
     // The chip's text and the sort menu follow the language.
     connect(Localization::instance(), &Localization::changed, this, &ClientsListController::problemChanged);
@@ -104,6 +105,9 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     connect(m_form, &ClientFormState::hasUnsavedInputChanged, this, &ClientsListController::updateCloseGuard);
     connect(this, &ClientsListController::selectionChanged, this, &ClientsListController::updateCloseGuard);
     connect(closeGuard(), &CloseGuard::closeAllowed, this, &ClientsListController::clearSelection);
+    connect(this, &ClientsListController::selectionChanged, this, [this] {
+        m_neighbours->show(m_selected ? std::optional<QString>(m_selected->customerId) : std::nullopt);
+    });
 }
 
 ClientsListController::~ClientsListController() = default;
@@ -442,4 +446,8 @@ void ClientsListController::confirmDeletion() {
 
 void ClientsListController::cancelDeletion() {
     m_pendingDeletion.reset();
+}
+
+QVariantMap ClientsListController::returnArgument() const {
+    return m_selected ? QVariantMap{{u"select"_s, m_selected->customerId}} : QVariantMap();
 }

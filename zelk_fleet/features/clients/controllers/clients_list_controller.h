@@ -22,12 +22,16 @@
 // reload is in ("fix next"): to the same client when it still has the problem, else to the row
 // that followed it in the list before the save (the next of those still shown), else to the
 // first row; with no row left the panel stays closed.
+// The panel of a selected client also shows its machine count and last visits (neighbours,
+// ClientNeighbours), each a way to the screen narrowed to it; returnArgument is what Back gives
+// this screen once the user has gone there.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
 #include "features/clients/controllers/client_list_order.h"
+#include "features/clients/controllers/client_neighbours.h"
 #include "features/clients/models/client.h"
 #include "features/clients/models/signatory.h"
 #include "features/clients/models/site_location.h"
@@ -36,6 +40,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -75,6 +80,8 @@ class ClientsListController : public PanelScreenController {
     Q_PROPERTY(DropdownEntryModel *sortEntries READ sortEntries CONSTANT)
     Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)
     Q_PROPERTY(bool sortDescending READ sortDescending NOTIFY sortChanged)
+    // The selected client's machine count and last visits.
+    Q_PROPERTY(ClientNeighbours *neighbours READ neighbours CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -110,6 +117,7 @@ public:
     // direction; and the direction button.
     Q_INVOKABLE void chooseSortKey(int key);
     Q_INVOKABLE void toggleSortDirection();
+    ClientNeighbours *neighbours() const { return m_neighbours; }
     // The active clients, active client locations and active signatories of the last load.
     const std::vector<Client> &allClients() const { return m_model->records(); }
     const std::vector<SiteLocation> &clientLocations() const { return m_locations; }
@@ -160,6 +168,9 @@ public:
     Q_INVOKABLE void deleteClient(int row);
     Q_INVOKABLE void confirmDeletion();
     Q_INVOKABLE void cancelDeletion();
+    // What Back brings this screen when it is left for a client's neighbours: {"select": the
+    // selected client's customer ID}; empty without selection.
+    Q_INVOKABLE QVariantMap returnArgument() const;
 
 Q_SIGNALS:
     void searchTextChanged();
@@ -216,4 +227,5 @@ private:
     // The customer ID of the "select" argument, until a load has succeeded.
     std::optional<QString> m_selectRequest;
     bool m_loaded = false;
+    ClientNeighbours *m_neighbours;
 };

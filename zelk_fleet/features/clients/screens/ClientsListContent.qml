@@ -147,6 +147,12 @@ ContentScreen {
                     closeGuard: clientsController.closeGuard
                     onSaveRequested: clientsController.saveClient()
                     onDataChanged: clientsController.loadClients()
+                    neighbours: clientsController.neighbours
+                    linksEnabled: root.navigation !== null
+                    onMachinesRequested: root.openNeighbour(DashboardController.Machines,
+                                                            clientsController.neighbours.machinesArgument)
+                    onVisitsRequested: root.openNeighbour(DashboardController.Visits,
+                                                          clientsController.neighbours.visitsArgument)
                 }
             }
         }
@@ -179,6 +185,12 @@ ContentScreen {
         function onRevealRequested(row) {
             listPane.revealRow(row)
         }
+    }
+
+    // A screen narrowed to the selected client; Back comes here again with it selected.
+    function openNeighbour(index, argument) {
+        if (root.navigation)
+            root.navigation.navigateTo(index, argument, clientsController.returnArgument())
     }
 
     Component.onCompleted: {

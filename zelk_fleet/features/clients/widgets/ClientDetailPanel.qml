@@ -11,8 +11,11 @@
 //   closeGuard  the host's CloseGuard: the close button (disabled while saving) and the form's
 //               Cancel ask it to close; the host closes when it allows, and binds Escape and the
 //               question to it (DiscardChangesGuard).
+//   neighbours  the host's ClientNeighbours (machine count, last visits), shown above the form
+//               of an existing client; null for none. linksEnabled: whether they are links.
 // Signals, to the host:
 //   saveRequested()   the form's Create or Update.
+//   machinesRequested(), visitsRequested()   a link of the neighbours.
 //   dataChanged()     an entry of the Locations or Signatories tab was added, renamed or
 //                     deleted: the host loads its lists again.
 // The Locations and Signatories tabs load their lists when the panel opens with a client, and
@@ -30,9 +33,13 @@ Card {
     property var client: null
     property ClientFormState form: null
     required property CloseGuard closeGuard
+    property ClientNeighbours neighbours: null
+    property bool linksEnabled: false
 
     signal saveRequested()
     signal dataChanged()
+    signal machinesRequested()
+    signal visitsRequested()
 
     readonly property bool editing: client !== null && client !== undefined && client.isNull !== true
     readonly property string customerId: editing ? client.customerId : ""
@@ -131,17 +138,32 @@ Card {
                 objectName: "informationPage"
                 clip: true
                 contentWidth: width
-                contentHeight: clientForm.implicitHeight
+                contentHeight: infoColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
-                ClientForm {
-                    id: clientForm
+                ColumnLayout {
+                    id: infoColumn
                     width: infoTab.width
-                    form: root.form
-                    editing: root.editing
-                    onCancelRequested: root.closeGuard.requestClose()
-                    onSaveRequested: root.saveRequested()
+                    spacing: 8
+
+                    ClientNeighboursSection {
+                        objectName: "clientNeighbours"
+                        Layout.fillWidth: true
+                        visible: root.editing && root.neighbours !== null
+                        neighbours: root.neighbours
+                        linksEnabled: root.linksEnabled
+                        onMachinesRequested: root.machinesRequested()
+                        onVisitsRequested: root.visitsRequested()
+                    }
+                    ClientForm {
+                        id: clientForm
+                        Layout.fillWidth: true
+                        form: root.form
+                        editing: root.editing
+                        onCancelRequested: root.closeGuard.requestClose()
+                        onSaveRequested: root.saveRequested()
+                    }
                 }
             }
 

@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 DashboardController::DashboardController(QObject *parent)
     : QObject(parent)
-    , m_navigation(new DashboardNavigation(this)) {}
+    , m_navigation(new DashboardNavigation(this)) {
+    connect(this, &DashboardController::historyChanged, m_navigation, &DashboardNavigation::canGoBackChanged);
+}
 
 int DashboardController::contentIndex() const {
     return m_currentIndex >= DashboardHome && m_currentIndex <= Bin ? m_currentIndex : int(DashboardHome);
@@ -16,6 +18,22 @@ int DashboardController::contentIndex() const {
 
 int DashboardController::highlightedIndex() const {
     return m_currentIndex == ClientForm || m_currentIndex == MachineForm ? -1 : m_currentIndex;
+}
+
+QList<int> DashboardController::history() const {
+    QList<int> indices;
+    indices.reserve(m_history.size());
+    for (const Entry &entry : m_history)
+        indices.append(entry.index);
+    return indices;
+}
+
+QVariantList DashboardController::historyArguments() const {
+    QVariantList arguments;
+    arguments.reserve(m_history.size());
+    for (const Entry &entry : m_history)
+        arguments.append(entry.argument);
+    return arguments;
 }
 
 QVariant DashboardController::argument() const {
@@ -92,9 +110,14 @@ void DashboardController::leaveContentThen(std::function<void()> step) {
         Messages::instance()->show(Localization::instance()->app()->saveInProgress());
 }
 
-void DashboardController::navigateTo(int index, const QVariant &arguments) {
-    const auto step = [this, index, arguments] {
-        m_history.append(index);
+void DashboardController::navigateTo(int index, const QVariant &givenArguments,
+                                     const QVariant &givenReturnArgument) {
+    const QVariant arguments = DashboardNavigation::plainArgument(givenArguments);
+    const QVariant returnArgument = DashboardNavigation::plainArgument(givenReturnArgument);
+    const auto step = [this, index, arguments, returnArgument] {
+        if (returnArgument.isValid())
+            m_history.last().argument = returnArgument;
+        m_history.append({index, arguments});
         Q_EMIT historyChanged();
         show(index, arguments, false);
     };
@@ -114,14 +137,15 @@ void DashboardController::goBack() {
             return;
         m_history.removeLast();
         Q_EMIT historyChanged();
-        // A new generation: the screen returned to is always created anew.
-        show(m_history.last(), QVariant(), true);
+        // A new generation: the screen returned to is always created anew, with the argument
+        // its entry keeps.
+        show(m_history.last().index, m_history.last().argument, true);
     });
 }
 
 void DashboardController::selectFromSidebar(int index) {
     const auto step = [this, index] {
-        m_history = {index};
+        m_history = {Entry{index, QVariant()}};
         Q_EMIT historyChanged();
         show(index, QVariant(), false);
     };

@@ -8,6 +8,11 @@
 // screen saves. Steps that keep the screen (the same index again) go through at once. Logout
 // asks the same guard first: its own question (logoutConfirmationRequested) comes once the
 // screen may be left.
+//
+// Each history entry keeps the argument its screen was opened with, so that Back shows the
+// screen returned to as it was opened. A screen that navigates away may leave a return argument
+// in its own entry first (navigateTo's returnArgument: the clients list the selected client):
+// Back then opens it with that one instead.
 
 #include <QList>
 #include <QObject>
@@ -61,7 +66,7 @@ public:
     // The sidebar entry to highlight: none (-1) for the two forms.
     int highlightedIndex() const;
     bool sidebarVisible() const { return m_sidebarVisible; }
-    QList<int> history() const { return m_history; }
+    QList<int> history() const;
     int generation() const { return m_generation; }
     QVariant argument() const;
     // "screen_" + index + "_" + generation.
@@ -74,8 +79,12 @@ public:
 
     static QUrl pageFor(int index);
 
-    Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant());
+    // returnArgument, when given, replaces the argument of the entry left (see above).
+    Q_INVOKABLE void navigateTo(int index, const QVariant &arguments = QVariant(),
+                                const QVariant &returnArgument = QVariant());
     Q_INVOKABLE void goBack();
+    // The argument of each history entry, in history order.
+    QVariantList historyArguments() const;
     Q_INVOKABLE void selectFromSidebar(int index);
     Q_INVOKABLE void hideSidebar();
     Q_INVOKABLE void toggleSidebar();
@@ -96,9 +105,14 @@ private:
     // Runs step once the content screen may be replaced (see above).
     void leaveContentThen(std::function<void()> step);
 
+    struct Entry {
+        int index = 0;
+        QVariant argument;
+    };
+
     int m_currentIndex = 0;
     bool m_sidebarVisible = true;
-    QList<int> m_history{0};
+    QList<Entry> m_history{Entry{}};
     int m_generation = 0;
     DashboardNavigation *m_navigation;
     QPointer<CloseGuard> m_contentGuard;

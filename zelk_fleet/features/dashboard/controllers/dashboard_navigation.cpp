@@ -2,12 +2,33 @@
 
 #include "features/dashboard/controllers/dashboard_controller.h"
 
+#include <QJSValue>
+#include <QVariantMap>
+
 DashboardNavigation::DashboardNavigation(DashboardController *shell)
     : QObject(shell)
     , m_shell(shell) {}
 
-void DashboardNavigation::navigateTo(int index, const QVariant &arguments) {
-    m_shell->navigateTo(index, arguments);
+void DashboardNavigation::navigateTo(int index, const QVariant &arguments, const QVariant &returnArgument) {
+    m_shell->navigateTo(index, arguments, returnArgument);
+}
+
+bool DashboardNavigation::canGoBack() const {
+    return m_shell->history().size() > 1;
+}
+
+QVariant DashboardNavigation::plainArgument(const QVariant &argument) {
+    if (argument.metaType() == QMetaType::fromType<QJSValue>())
+        return argument.value<QJSValue>().toVariant();
+    return argument;
+}
+
+QString DashboardNavigation::text(const QVariant &argument, const QString &key) {
+    const QVariant plain = plainArgument(argument);
+    if (plain.metaType() != QMetaType::fromType<QVariantMap>())
+        return QString();
+    const QVariant value = plain.toMap().value(key);
+    return value.metaType() == QMetaType::fromType<QString>() ? value.toString() : QString();
 }
 
 void DashboardNavigation::goBack() {

@@ -36,6 +36,13 @@ Page {
         context: Qt.WindowShortcut
         onActivated: shell.toggleSidebar()
     }
+    // Back (Alt+Left) to the screen before, as it was left.
+    Shortcut {
+        sequence: "Alt+Left"
+        context: Qt.WindowShortcut
+        enabled: shell.navigation.canGoBack
+        onActivated: shell.goBack()
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -4,6 +4,7 @@
 #include "core/state/worker.h"
 #include "core/widgets/messages.h"
 #include "features/machines/controllers/machine_form_marks.h"
+#include "features/dashboard/controllers/dashboard_navigation.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -110,9 +111,9 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_typeEntries(new DropdownEntryModel(this))
     , m_clientEntries(new DropdownEntryModel(this))
     , m_locationEntries(new DropdownEntryModel(this))
+    , m_sortEntries(new DropdownEntryModel(this))
     , m_bulkRun(new MachineBulkRun(api, this))
-    , m_bulkLocationEntries(new DropdownEntryModel(this))
-    , m_sortEntries(new DropdownEntryModel(this)) {
+    , m_bulkLocationEntries(new DropdownEntryModel(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -170,6 +171,7 @@ void MachinesListController::openWithArgument(const QVariant &argument) {
     const QVariantMap keys = argument.toMap();
     if (keys.contains(u"problem"_s))
         setProblem(keys.value(u"problem"_s).toString());
+    applyClientArgument(argument);
     if (keys.contains(u"select"_s))
         m_selectRequest = keys.value(u"select"_s).toString();
     if (m_loaded && !isLoading())
@@ -411,6 +413,33 @@ void MachinesListController::rebuildSortEntries() {
          entry(texts.serialNumber(), MachineSortKey::serial), entry(u"Client"_s, MachineSortKey::client),
          entry(u"Type"_s, MachineSortKey::type), entry(texts.locationLabel(), MachineSortKey::location),
          entry(texts.sortProblems(), MachineSortKey::problems)});
+}
+
+void MachinesListController::applyClientArgument(const QVariant &argument) {
+    const QString customerId = DashboardNavigation::text(argument, u"client"_s);
+    if (customerId.isEmpty())
+        return;
+    // Before the first load the facet is only held: the load's filters run with it (over no
+    // machines yet, the self-clearing step would drop it).
+    if (m_index.size() == 0) {
+        m_filter.clientFacet = customerId;
+        Q_EMIT facetsChanged();
+        return;
+    }
+    setClientFacet(customerId);
+}
+
+QVariantMap MachinesListController::visitsArgument() const {
+    return m_selected ? QVariantMap{{u"serial"_s, m_selected->serialNumber}} : QVariantMap();
+}
+
+QVariantMap MachinesListController::returnArgument() const {
+    QVariantMap argument;
+    if (m_selected)
+        argument.insert(u"select"_s, m_selected->serialNumber);
+    if (m_filter.clientFacet)
+        argument.insert(u"client"_s, *m_filter.clientFacet);
+    return argument;
 }
 
 // --- The panel -------------------------------------------------------------------------------

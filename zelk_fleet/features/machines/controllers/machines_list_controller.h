@@ -33,6 +33,9 @@
 // in ("fix next"): to the same machine when it still has the problem, else to the row that
 // followed it in the list before the save (the next of those still shown), else to the first
 // row; with no row left the panel stays closed.
+// Opened with {"client": customerId} (a client's panel), the client facet holds that client from
+// the first load on (applyClientArgument before loadData). The panel of an existing machine
+// leads to its visits (visitsArgument); returnArgument is what Back gives this screen then.
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
@@ -49,6 +52,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQmlIntegration>
 
 #include <QCoroTask>
@@ -237,12 +241,21 @@ public:
     // direction; and the direction button.
     Q_INVOKABLE void chooseSortKey(int key);
     Q_INVOKABLE void toggleSortDirection();
+    // The "client" key of the screen's argument: that client facet, applied by the next load
+    // when called before the first one.
+    Q_INVOKABLE void applyClientArgument(const QVariant &argument);
+    // {"serial": the edited machine's serial}, which opens its visits; empty when none is edited.
+    Q_INVOKABLE QVariantMap visitsArgument() const;
+    // What Back brings this screen once left: {"select": the edited machine's serial, "client":
+    // the client facet}, each only when there is one.
+    Q_INVOKABLE QVariantMap returnArgument() const;
 
     // A tap on the card in row: edits its machine, or closes the panel when it is the selected
     // one; either as closeGuard allows.
     Q_INVOKABLE void selectMachine(int row);
     // The argument the screen was opened with (a map; anything else holds nothing). Its "problem"
-    // key sets the problem filter (setProblem). Its "select" key, a serial number, is selected as
+    // key sets the problem filter (setProblem), its "client" key the client facet
+    // (applyClientArgument). Its "select" key, a serial number, is selected as
     // a tap would once a load has succeeded (at once when one has and none runs); the list's
     // search, facets, badge filter and problem filter are cleared when they hide it, and
     // revealRequested gives its row. Nothing when the key is absent or no active machine has that

@@ -109,6 +109,11 @@ ContentScreen {
             height: parent.height - 32
             visible: masterDetail.split
             controller: machinesController
+            linksEnabled: root.navigation !== null
+            // The history narrowed to the machine; Back comes here again as the list is now.
+            onVisitsRequested: root.navigation.navigateTo(DashboardController.Visits,
+                                                          machinesController.visitsArgument(),
+                                                          machinesController.returnArgument())
         }
     }
 

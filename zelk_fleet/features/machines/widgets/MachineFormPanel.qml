@@ -7,7 +7,8 @@
 // guard (disabled while saving; asking first when something was changed).
 //
 // Every value lives in the controller (MachinesListController), which keeps it across reloads;
-// this view only binds it.
+// this view only binds it. An existing machine's panel links to its visits (visitsRequested)
+// while linksEnabled (inside the workspace).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,6 +19,9 @@ Card {
     id: root
 
     required property MachinesListController controller
+    property bool linksEnabled: false
+
+    signal visitsRequested()
 
     readonly property var colors: AppTheme.current.colors
 
@@ -48,6 +52,15 @@ Card {
                 enabled: root.controller.closeGuard.closable
                 onClicked: root.controller.closeGuard.requestClose()
             }
+        }
+
+        TextButton {
+            objectName: "machineVisitsLink"
+            visible: root.linksEnabled && root.controller.editing
+            Layout.maximumWidth: parent.width
+            icon.source: "qrc:/ZelkFleet/assets/icons/nav/history.svg"
+            text: L10n.app.machineVisits
+            onClicked: root.visitsRequested()
         }
 
         Flickable {

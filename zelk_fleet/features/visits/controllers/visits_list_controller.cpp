@@ -3,6 +3,7 @@
 #include "core/service_registry.h"
 #include "core/widgets/file_dialogs.h"
 #include "core/widgets/messages.h"
+#include "features/dashboard/controllers/dashboard_navigation.h"
 #include "features/visits/models/visit_dates.h"
 #include "features/visits/models/visit_report_file.h"
 #include "l10n/localization.h"
@@ -385,6 +386,25 @@ QCoro::Task<> VisitsListController::loadTechnicians(QString customerId) {
         names.push_back(visit.technicianName);
     m_clientTechnicians = distinctSorted(std::move(names));
     rebuildEntries();
+}
+
+void VisitsListController::applyClientArgument(const QVariant &argument) {
+    const QString customerId = DashboardNavigation::text(argument, u"client"_s);
+    if (customerId.isEmpty())
+        return;
+    m_selectedClient = customerId;
+    resetClientLists();
+    // The client's machines follow with the lists (applyLists).
+    loadTechnicians(customerId);
+    Q_EMIT filtersChanged();
+}
+
+void VisitsListController::applySerialArgument(const QVariant &argument) {
+    const QString serial = DashboardNavigation::text(argument, u"serial"_s);
+    if (serial.isEmpty())
+        return;
+    m_machineText = serial;
+    Q_EMIT filtersChanged();
 }
 
 void VisitsListController::chooseMachine(const QString &serial) {

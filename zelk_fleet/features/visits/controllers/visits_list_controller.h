@@ -13,6 +13,10 @@
 // The machine and technician filters are free texts while no client is chosen and choices
 // among the client's machines and technicians once one is.
 //
+// Opened with {"client": customerId} or {"serial": serial} (a client's or a machine's panel), the
+// client filter or the machine text holds it from the first page on (applyClientArgument,
+// applySerialArgument before loadData): the first page asked for is already the narrowed one.
+//
 // The report actions work on the selected report's first visit: Preview writes the report into
 // the temporary folder and opens it with the system's viewer; Save as first asks where with the
 // save dialog (file_dialogs.h: the suggested name, PDF files, starting in the downloads folder),
@@ -193,6 +197,10 @@ public:
     Q_INVOKABLE QString toPickerInitialDate() const;
     Q_INVOKABLE QString firstPickableDate() const;
     Q_INVOKABLE QString lastPickableDate() const;
+    // The "client" and "serial" keys of the screen's argument, before the first load: the
+    // client chosen (its technicians asked for at once), the machine text set.
+    Q_INVOKABLE void applyClientArgument(const QVariant &argument);
+    Q_INVOKABLE void applySerialArgument(const QVariant &argument);
     // Every filter back to none, page 1; the selection stays when its report is still there.
     Q_INVOKABLE void clearFilters();
 

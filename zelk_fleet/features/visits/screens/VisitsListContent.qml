@@ -155,5 +155,10 @@ ContentScreen {
         onPicked: date => forFrom ? visitsController.selectFromDateText(date) : visitsController.selectToDateText(date)
     }
 
-    Component.onCompleted: visitsController.loadData()
+    Component.onCompleted: {
+        const argument = root.navigation ? root.navigation.argument : undefined
+        visitsController.applyClientArgument(argument)
+        visitsController.applySerialArgument(argument)
+        visitsController.loadData()
+    }
 }
