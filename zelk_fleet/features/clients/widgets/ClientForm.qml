@@ -28,6 +28,7 @@ ColumnLayout {
     }
 
     spacing: 12
+    SubmitOnEnter.onSubmitted: root.saveRequested()
 
     AppTextField {
         id: nameField

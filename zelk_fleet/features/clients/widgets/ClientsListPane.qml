@@ -1,6 +1,7 @@
 // The list half of the clients screen: the search row (the search field with the number of
 // shown clients, and the badge filter chip while some matching client has badges), then one
-// card per shown client, or the empty state.
+// card per shown client, or the empty state. Down in the search field goes into the list, one
+// Tab stop whose current row Enter opens and Delete asks to delete (KeyboardListView).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -24,6 +25,13 @@ Item {
         searchField.forceActiveFocus()
         searchField.selectAll()
     }
+    // Where the keys go back to as the panel closes: the list's current row, else the search field.
+    function focusList() {
+        if (list.count > 0)
+            list.enter()
+        else
+            searchField.forceActiveFocus()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -40,6 +48,7 @@ Item {
                 Layout.fillWidth: true
                 placeholderText: L10n.app.searchHint
                 suffix: String(root.controller.clients.count)
+                list: list
                 text: root.controller.searchText
                 onTextEdited: root.controller.searchText = text
             }
@@ -62,7 +71,7 @@ Item {
             }
         }
 
-        ListView {
+        KeyboardListView {
             id: list
             objectName: "clientsListView"
             Layout.fillWidth: true
@@ -78,10 +87,14 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: root.controller.clients
             ScrollBar.vertical: ScrollBar {}
+            searchField: searchField
+            onRowActivated: row => root.controller.selectClient(row)
+            onRowDeleteRequested: row => root.controller.deleteClient(row)
 
             delegate: ClientCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                onTapped: root.controller.selectClient(index)
+                keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                onTapped: ListView.view.activate(index)
                 onDeleteRequested: root.controller.deleteClient(index)
             }
         }

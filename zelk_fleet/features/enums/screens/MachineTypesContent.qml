@@ -2,7 +2,8 @@
 // the names of the active machine types on the left, and, while a type is selected or a new one
 // is being created, the edit panel on the right, a divider between them.
 //
-// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel. The panel closes, or
+// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel; the list is one Tab
+// stop, walked with Up and Down, Enter opening the row and Delete asking to delete it. The panel closes, or
 // gives way to another row's or to a new type's, by the controller's close guard: not while a
 // save runs, and after asking when its name was changed; the workspace asks the same guard before
 // it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled while it
@@ -88,7 +89,7 @@ ContentScreen {
                 color: root.colors.onSurface
             }
 
-            ListView {
+            KeyboardListView {
                 id: list
                 objectName: "machineTypesListView"
                 Layout.fillWidth: true
@@ -104,11 +105,14 @@ ContentScreen {
                 boundsBehavior: Flickable.StopAtBounds
                 model: typesController.types
                 ScrollBar.vertical: ScrollBar {}
+                onRowActivated: row => currentItem && typesController.selectType(currentItem.name)
+                onRowDeleteRequested: row => currentItem && typesController.deleteType(currentItem.name)
 
                 delegate: MachineTypeRow {
                     width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                     selected: typesController.hasSelection && name === typesController.selectedName
-                    onTapped: typesController.selectType(name)
+                    keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                    onTapped: ListView.view.activate(index)
                     onDeleteRequested: typesController.deleteType(name)
                 }
             }

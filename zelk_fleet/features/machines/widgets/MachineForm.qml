@@ -1,7 +1,8 @@
 // The machine form's fields and buttons, bound to its controller: the pending-serial banner
 // (editing a machine with a pending serial), the serial-known switch, the serial field, the
 // client, type and location dropdowns each with its deleted-reference label, then Cancel and
-// the main button (Create, or Update while a machine is edited) at the right.
+// the main button (Create, or Update while a machine is edited) at the right. Enter in the serial
+// field asks to save as the main button does (a dropdown keeps Enter, as a focused button does).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -26,6 +27,7 @@ ColumnLayout {
     }
 
     spacing: 12
+    SubmitOnEnter.onSubmitted: root.saveRequested()
 
     // The pending serial reported for the machine, with "Apply".
     Rectangle {
@@ -85,7 +87,6 @@ ColumnLayout {
         inputMethodHints: Qt.ImhNoPredictiveText
         text: root.controller.serialText
         onTextEdited: root.controller.serialText = text
-        onAccepted: root.saveRequested()
     }
 
     AppDropdown {

@@ -3,7 +3,8 @@
 // serial of the current type and location with a note below); the type, client and location
 // dropdowns, in this order; then Cancel and Create or Update, both disabled while saving, the
 // second showing its progress. The close button and Cancel close through the controller's close
-// guard (disabled while saving; asking first when something was changed).
+// guard (disabled while saving; asking first when something was changed). Enter in the serial
+// field saves as the main button does (a dropdown keeps Enter, as a focused button does).
 //
 // Every value lives in the controller (MachinesListController), which keeps it across reloads;
 // this view only binds it.
@@ -19,6 +20,14 @@ Card {
     required property MachinesListController controller
 
     readonly property var colors: AppTheme.current.colors
+
+    // The first field that takes text: the serial while it is known, else the type.
+    function focusFirstField() {
+        if (serialField.enabled)
+            serialField.forceActiveFocus()
+        else
+            typeDropdown.forceActiveFocus()
+    }
 
     padding: 16
     elevation: 1
@@ -65,6 +74,7 @@ Card {
                 y: 4
                 width: scroller.width
                 spacing: 12
+                SubmitOnEnter.onSubmitted: root.controller.saveMachine()
 
                 SwitchTile {
                     objectName: "serialKnownSwitch"
@@ -77,6 +87,7 @@ Card {
                 }
 
                 AppTextField {
+                    id: serialField
                     objectName: "serialField"
                     Layout.fillWidth: true
                     label: L10n.app.serialNumberLabel
@@ -94,6 +105,7 @@ Card {
                 }
 
                 AppDropdown {
+                    id: typeDropdown
                     objectName: "machineTypeDropdown"
                     Layout.fillWidth: true
                     label: L10n.app.machineTypeLabel

@@ -1,7 +1,8 @@
 // The list half of the machines screen: the search row (the search field, and the badge chip
 // while some machine matching the search and facets has badges), the facet row (client and
 // type dropdowns with their counts), then the heading and one card per shown machine, or the
-// empty state.
+// empty state. Down in the search field goes into the list, one Tab stop whose current row Enter
+// opens and Delete asks to delete (KeyboardListView).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -26,6 +27,13 @@ Item {
         searchField.forceActiveFocus()
         searchField.selectAll()
     }
+    // Where the keys go back to as the panel closes: the list's current row, else the search field.
+    function focusList() {
+        if (list.count > 0)
+            list.enter()
+        else
+            searchField.forceActiveFocus()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -40,6 +48,7 @@ Item {
                 id: searchField
                 objectName: "machineSearchField"
                 Layout.fillWidth: true
+                list: list
                 placeholderText: L10n.app.searchHint
                 text: root.controller.searchText
                 onTextEdited: root.controller.searchText = text
@@ -98,7 +107,7 @@ Item {
             color: root.colors.onSurface
         }
 
-        ListView {
+        KeyboardListView {
             id: list
             objectName: "machinesListView"
             Layout.fillWidth: true
@@ -114,10 +123,14 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: root.controller.machines
             ScrollBar.vertical: ScrollBar {}
+            searchField: searchField
+            onRowActivated: row => root.controller.selectMachine(row)
+            onRowDeleteRequested: row => root.controller.deleteMachine(row)
 
             delegate: MachineCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                onTapped: root.controller.selectMachine(index)
+                keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                onTapped: ListView.view.activate(index)
                 onDeleteRequested: root.controller.deleteMachine(index)
             }
         }
