@@ -775,6 +775,8 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
 
         // A search that finds nothing in the smallest window, the facets' counts following it.
         m_ui.window()->resize(650, 600);
+        // The load after the save shows the list again first.
+        QTRY_VERIFY(find(u"badgeFilterChip"_s));
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);

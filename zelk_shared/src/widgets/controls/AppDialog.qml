@@ -18,9 +18,9 @@ T.Dialog {
 
     // The buttons, in the order given; the confirming one last.
     property alias buttons: buttonBox.contentData
-    // What has the keyboard as the dialog opens: the first button (Cancel, which answers no to
+    // What has the keyboard as the dialog opens (a question sets its Cancel, which answers no to
     // Enter and Space); Tab goes through the dialog's controls and buttons, never behind it.
-    property Item initialFocusItem: buttonBox.count > 0 ? buttonBox.itemAt(0) : null
+    property Item initialFocusItem: null
 
     readonly property var colors: Theme.current.colors
 
