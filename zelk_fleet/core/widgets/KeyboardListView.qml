@@ -9,6 +9,8 @@
 // With Shift, Up and Down are left to the list's own handlers (a selection that grows).
 // A row binds keyboardCurrent (Card) to rowFocused(): ListView.isCurrentItem && view.activeFocus.
 // A tap on a row calls activate(index): the row becomes the current one, as if walked to.
+// The list keeps ringRoom around its rows (its margins), where the ring and the cards' shadows
+// are drawn: a page that lines the rows up with what is above them moves the list out by that.
 import QtQuick
 
 ListView {
@@ -16,6 +18,8 @@ ListView {
 
     // The search field above the list, which Up on the first row goes back to.
     property Item searchField: null
+    // The room of a focus ring (its gap and its thickness) outside a row.
+    readonly property real ringRoom: 5
 
     signal rowActivated(int row)
     signal rowDeleteRequested(int row)
@@ -41,6 +45,10 @@ ListView {
         positionViewAtIndex(currentIndex, ListView.Contain)
     }
 
+    leftMargin: ringRoom
+    rightMargin: ringRoom
+    topMargin: ringRoom
+    bottomMargin: ringRoom
     activeFocusOnTab: count > 0
     // The keys below move the current row; the list's own would also scroll without a highlight.
     keyNavigationEnabled: false

@@ -135,18 +135,13 @@ ContentScreen {
                     id: list
                     objectName: "binItemsList"
                     anchors.fill: parent
-                    anchors.margins: 16
+                    anchors.margins: 16 - ringRoom
                     visible: count > 0
                     clip: true
                     spacing: 12
                     boundsBehavior: Flickable.StopAtBounds
                     model: binController.cards
                     ScrollBar.vertical: ScrollBar {}
-                    // Room for the current card's focus ring.
-                    leftMargin: 2
-                    rightMargin: 2
-                    topMargin: 2
-                    bottomMargin: 2
                     onRowActivated: row => binController.requestRestore(row)
                     onRowDeleteRequested: row => binController.requestPurge(row)
 

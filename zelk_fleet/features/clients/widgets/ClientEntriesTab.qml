@@ -105,17 +105,13 @@ ColumnLayout {
             id: entriesList
             objectName: "entriesList"
             anchors.fill: parent
+            anchors.margins: -ringRoom
             clip: true
             spacing: 8
             visible: !root.controller.loading && count > 0
             model: root.controller.entries
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // Room for the current row's focus ring.
-            leftMargin: 2
-            rightMargin: 2
-            topMargin: 2
-            bottomMargin: 2
             searchField: newNameField
             onRowActivated: row => currentItem && currentItem.editName()
             onRowDeleteRequested: row => currentItem && root.controller.requestDeletion(currentItem.slug)

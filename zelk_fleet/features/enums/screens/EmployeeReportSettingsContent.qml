@@ -69,15 +69,11 @@ ContentScreen {
         id: list
         objectName: "techniciansList"
         anchors.fill: parent
-        // Room for the current row's focus ring inside the list's edges.
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+        anchors.leftMargin: 16 - ringRoom
+        anchors.rightMargin: 16 - ringRoom
         visible: count > 0
         clip: true
         spacing: 8
-        leftMargin: 2
-        rightMargin: 2
-        topMargin: 2
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
         model: settingsController.technicians

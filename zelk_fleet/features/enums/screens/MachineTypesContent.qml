@@ -92,16 +92,14 @@ ContentScreen {
             KeyboardListView {
                 id: list
                 objectName: "machineTypesListView"
+                // The rows line up with the search row; the ring's room lies outside them.
+                Layout.leftMargin: 2 - ringRoom
+                Layout.rightMargin: 2 - ringRoom
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: count > 0
                 clip: true
                 spacing: 8
-                // Room for the selected outline at the edges.
-                topMargin: 2
-                bottomMargin: 2
-                leftMargin: 2
-                rightMargin: 2
                 boundsBehavior: Flickable.StopAtBounds
                 model: typesController.types
                 ScrollBar.vertical: ScrollBar {}

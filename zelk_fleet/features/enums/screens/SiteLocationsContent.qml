@@ -119,15 +119,15 @@ ContentScreen {
                 id: rows
                 objectName: "siteLocationRows"
                 Layout.fillWidth: true
+                // The rows as wide as the column; the ring's room lies outside them.
+                Layout.leftMargin: -ringRoom
+                Layout.rightMargin: -ringRoom
+                Layout.topMargin: -ringRoom
+                Layout.bottomMargin: -ringRoom
                 Layout.preferredHeight: contentHeight + topMargin + bottomMargin
                 visible: count > 0
                 interactive: false
                 spacing: 16
-                // Room for the current row's focus ring.
-                leftMargin: 2
-                rightMargin: 2
-                topMargin: 2
-                bottomMargin: 2
                 model: locationsController.entries
                 searchField: newNameField
                 onRowActivated: row => currentItem && currentItem.editName()

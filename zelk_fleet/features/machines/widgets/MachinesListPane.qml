@@ -110,16 +110,14 @@ Item {
         KeyboardListView {
             id: list
             objectName: "machinesListView"
+            // The rows line up with the search row; the ring's room lies outside them.
+            Layout.leftMargin: 2 - ringRoom
+            Layout.rightMargin: 2 - ringRoom
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: count > 0
             clip: true
             spacing: 8
-            // Room for the cards' shadows and the selected outline at the edges.
-            topMargin: 2
-            bottomMargin: 2
-            leftMargin: 2
-            rightMargin: 2
             boundsBehavior: Flickable.StopAtBounds
             model: root.controller.machines
             ScrollBar.vertical: ScrollBar {}

@@ -104,14 +104,10 @@ ContentScreen {
                 id: list
                 objectName: "visitGroupList"
                 anchors.fill: parent
-                anchors.margins: 14
+                anchors.margins: 16 - ringRoom
                 visible: visitsController.visitsOnPage > 0
                 clip: true
                 spacing: 8
-                topMargin: 2
-                bottomMargin: 2
-                leftMargin: 2
-                rightMargin: 2
                 boundsBehavior: Flickable.StopAtBounds
                 model: visitsController.groups
                 ScrollBar.vertical: ScrollBar {}

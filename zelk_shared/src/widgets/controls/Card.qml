@@ -39,7 +39,6 @@ T.Pane {
         FocusRing {
             control: control
             controlRadius: control.radius
-            outset: 2
             shown: control.keyboardCurrent
         }
     }

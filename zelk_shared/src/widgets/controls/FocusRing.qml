@@ -4,8 +4,7 @@ import ZelkShared
 
 // The keyboard focus indicator: a ring around the control, outside its bounds, shown while
 // the control has the focus by keyboard (not by a click). Fill the control's background with it.
-// A row of a list sets shown itself (it is the list's current row while the list has the focus)
-// and a smaller outset, so that the ring stays inside the list's margins.
+// A row of a list sets shown itself: it is the list's current row while the list has the focus.
 Rectangle {
     id: ring
     objectName: "focusRing"
@@ -16,13 +15,11 @@ Rectangle {
 
     readonly property real gap: 2
     readonly property real thickness: 3
-    // How far the ring reaches outside the control.
-    property real outset: gap + thickness
     property bool shown: control.visualFocus && control.enabled
 
     anchors.fill: parent
-    anchors.margins: -outset
-    radius: controlRadius + outset
+    anchors.margins: -(gap + thickness)
+    radius: controlRadius + gap + thickness
     color: "transparent"
     border.width: thickness
     border.color: Theme.current.colors.secondary
