@@ -146,6 +146,25 @@ AppDialog {
             month: root.shownMonth
             year: root.shownYear
             locale: root.pickerLocale
+            activeFocusOnTab: true
+            Keys.onLeftPressed: root.moveDay(-1)
+            Keys.onRightPressed: root.moveDay(1)
+            Keys.onUpPressed: root.moveDay(-7)
+            Keys.onDownPressed: root.moveDay(7)
+            // Page Up and Page Down: the same day of the month before or after, or its last day.
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_PageUp && event.key !== Qt.Key_PageDown)
+                    return
+                root.moveDay(0)
+                const day = parseInt(root.chosenDate.substr(8, 2))
+                root.move(event.key === Qt.Key_PageUp ? -1 : 1)
+                const last = new Date(Date.UTC(root.shownYear, root.shownMonth + 1, 0)).getUTCDate()
+                const iso = root.isoDate(root.shownYear, root.shownMonth, Math.min(day, last))
+                root.chosenDate = iso < root.firstDate ? root.firstDate : iso > root.lastDate ? root.lastDate : iso
+                event.accepted = true
+            }
+            Keys.onReturnPressed: if (root.chosenDate.length > 0) root.accept()
+            Keys.onEnterPressed: if (root.chosenDate.length > 0) root.accept()
 
             delegate: Item {
                 id: cell
