@@ -531,9 +531,13 @@ void TestMachinesListUi::deleteDialogCancelAndConfirm() {
 
 void TestMachinesListUi::keysAndTheDiscardQuestion() {
     QVERIFY(show());
-    // Ctrl+N: a new machine; Escape without changes closes at once.
+    // Ctrl+N: a new machine, the keys in its first field (the serial switched off: the type);
+    // Escape without changes closes at once.
     QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QVERIFY(!find(u"serialField"_s)->isEnabled());
+    QTRY_VERIFY(find(u"machineTypeDropdown"_s)->hasActiveFocus());
+    QVERIFY(find(u"machineTypeDropdown"_s)->property("visualFocus").toBool());
     QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
     // With a change, Escape asks first; "Cancel" keeps the panel, "Discard" closes it.

@@ -21,12 +21,13 @@ Card {
 
     readonly property var colors: AppTheme.current.colors
 
-    // The first field that takes text: the serial while it is known, else the type.
+    // The first field that takes text: the serial while it is known, else the type; with the
+    // keyboard's focus look, as Tab would give it (Ctrl+N is a key too).
     function focusFirstField() {
         if (serialField.enabled)
-            serialField.forceActiveFocus()
+            serialField.forceActiveFocus(Qt.TabFocusReason)
         else
-            typeDropdown.forceActiveFocus()
+            typeDropdown.forceActiveFocus(Qt.TabFocusReason)
     }
 
     padding: 16
