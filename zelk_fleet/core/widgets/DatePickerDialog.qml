@@ -160,7 +160,8 @@ AppDialog {
                 root.move(event.key === Qt.Key_PageUp ? -1 : 1)
                 const last = new Date(Date.UTC(root.shownYear, root.shownMonth + 1, 0)).getUTCDate()
                 const iso = root.isoDate(root.shownYear, root.shownMonth, Math.min(day, last))
-                root.chosenDate = iso < root.firstDate ? root.firstDate : iso > root.lastDate ? root.lastDate : iso
+                root.chosenDate = iso < root.firstDate ? root.firstDate
+                                : iso > root.lastDate ? root.lastDate : iso
                 event.accepted = true
             }
             Keys.onReturnPressed: if (root.chosenDate.length > 0) root.accept()

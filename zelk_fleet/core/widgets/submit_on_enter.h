@@ -2,10 +2,10 @@
 // Enter in a form's single-line field asks the form to save. Attached to the form's root item,
 // it receives the Enter (Return or the keypad's Enter, without Shift, Ctrl, Alt or Meta) that no
 // control inside the form kept for itself: a single-line field passes Enter on, while a text
-// area types its line break, a dropdown keeps it (open, it picks its entry) and a focused button presses
-// itself, so none of those saves. The handler calls the same action as the form's Save button,
-// whose controller decides whether saving is allowed now (not while a save runs, not while the
-// form is refused), exactly as for the button.
+// area types its line break, a dropdown keeps it (open, it picks its entry) and a focused button
+// presses itself, so none of those saves. The handler calls the same action as the form's Save
+// button, whose controller decides whether saving is allowed now (not while a save runs, not
+// while the form is refused), exactly as for the button.
 //
 //     ColumnLayout {
 //         SubmitOnEnter.onSubmitted: root.saveRequested()

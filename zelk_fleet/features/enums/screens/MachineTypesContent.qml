@@ -3,11 +3,11 @@
 // is being created, the edit panel on the right, a divider between them.
 //
 // Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel; the list is one Tab
-// stop, walked with Up and Down, Enter opening the row and Delete asking to delete it. The panel closes, or
-// gives way to another row's or to a new type's, by the controller's close guard: not while a
-// save runs, and after asking when its name was changed; the workspace asks the same guard before
-// it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled while it
-// loads, after a failed load and while a save runs.
+// stop, walked with Up and Down, Enter opening the row and Delete asking to delete it. The panel
+// closes, or gives way to another row's or to a new type's, by the controller's close guard: not
+// while a save runs, and after asking when its name was changed; the workspace asks the same
+// guard before it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled
+// while it loads, after a failed load and while a save runs.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -92,7 +92,7 @@ ContentScreen {
             KeyboardListView {
                 id: list
                 objectName: "machineTypesListView"
-                // The rows line up with the search row; the ring's room lies outside them.
+                // The rows line up with the heading; the ring's room lies outside them.
                 Layout.leftMargin: 2 - ringRoom
                 Layout.rightMargin: 2 - ringRoom
                 Layout.fillWidth: true
