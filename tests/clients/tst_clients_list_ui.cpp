@@ -97,11 +97,14 @@ private Q_SLOTS:
     void typedClientSurvivesTheLoadAfterALostCreate();
     void refreshDiscardsANameTypedInATab();
     void keys();
+    void keyboardWalksTheListAsOneTabStop();
+    void keyboardDeletionAndTheNewClientForm();
     void emptyAndFailedStates();
     void menuButtonAndTheRoutedPage();
     void looksInBothThemesAndLanguages();
     void badgesSayWhatIsWrongAndTheFormMarksIt();
     void sortFromTheHeader();
+    void keyboardFocusInBothThemesAndLanguages();
 
 private:
     QQuickWindow *show(const char *qml = windowQml);
@@ -117,6 +120,13 @@ private:
     QStringList shownCards() const;
     // Opens the dropdown of that name and clicks its entry showing text.
     void choose(const QString &dropdown, const QString &entryText);
+    // The objectName of the item with the keyboard focus.
+    QString focused() const;
+    // Whether the keys are inside the item of that name.
+    bool keysWithin(const QString &name) const;
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(m_ui.window(), key, modifiers);
+    }
 
     UiFixture m_ui;
 };
@@ -190,6 +200,19 @@ QStringList TestClientsListUi::shownCards() const {
     for (QQuickItem *card : cards)
         ids << card->objectName().mid(11);
     return ids;
+}
+
+QString TestClientsListUi::focused() const {
+    QQuickItem *item = m_ui.window()->activeFocusItem();
+    return item ? item->objectName() : QString();
+}
+
+bool TestClientsListUi::keysWithin(const QString &name) const {
+    for (QQuickItem *item = m_ui.window()->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return true;
+    }
+    return false;
 }
 
 void TestClientsListUi::headerCountAndTooltips() {
@@ -632,6 +655,143 @@ void TestClientsListUi::keys() {
     QCOMPARE(shownCards(), QStringList{u"hotel"_s});
 }
 
+// Down goes from the search field into the list and through its rows, Up back to the field; the
+// current row shows its ring; Enter opens it as a tap would, the keys staying on the list. The
+// list is one Tab stop (no row's delete button on the way): from the search field, Tab reaches
+// the badge chip, the list, then the panel.
+void TestClientsListUi::keyboardWalksTheListAsOneTabStop() {
+    QVERIFY(show());
+    QTRY_COMPARE(shownCards().size(), 5);
+    const QStringList cards = shownCards();
+    key(Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(focused(), u"clientSearchField"_s);
+    QVERIFY(!card(cards[0])->property("keyboardCurrent").toBool());
+
+    key(Qt::Key_Down);
+    QVERIFY(keysWithin(u"clientsListView"_s));
+    QVERIFY(card(cards[0])->property("keyboardCurrent").toBool());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    QVERIFY(card(cards[2])->property("keyboardCurrent").toBool());
+    QVERIFY(!card(cards[0])->property("keyboardCurrent").toBool());
+    key(Qt::Key_End);
+    QVERIFY(card(cards[4])->property("keyboardCurrent").toBool());
+    key(Qt::Key_Down); // the last row stays
+    QVERIFY(card(cards[4])->property("keyboardCurrent").toBool());
+    key(Qt::Key_Home);
+    QVERIFY(card(cards[0])->property("keyboardCurrent").toBool());
+    key(Qt::Key_Up);
+    QCOMPARE(focused(), u"clientSearchField"_s);
+    QVERIFY(!card(cards[0])->property("keyboardCurrent").toBool());
+
+    // Enter on the second row: its panel, as a tap; the keys stay on the row.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(find(u"clientDetailPanel"_s));
+    QCOMPARE(controller()->selectedCustomerId(), cards[1]);
+    QVERIFY(card(cards[1])->property("keyboardCurrent").toBool());
+    QTRY_VERIFY(card(cards[1])->property("selected").toBool());
+    QCOMPARE(text(u"panelTitle"_s), u"Edit client"_s);
+
+    // The Tab order from the search field: the chip, the sort menu (its direction button is off
+    // in the default order), the list as a whole, then the panel.
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    QCOMPARE(focused(), u"clientSearchField"_s);
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), u"badgeFilterChip"_s);
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), u"sortDropdown"_s);
+    key(Qt::Key_Tab);
+    QVERIFY2(keysWithin(u"clientsListView"_s), qPrintable(focused()));
+    QVERIFY(card(cards[0])->property("keyboardCurrent").toBool());
+    key(Qt::Key_Tab);
+    QVERIFY2(keysWithin(u"clientDetailPanel"_s), qPrintable(focused()));
+    QCOMPARE(focused(), u"panelCloseButton"_s);
+    QVERIFY(m_ui.window()->activeFocusItem()->property("visualFocus").toBool());
+    // And back: Shift+Tab is one stop back to the list.
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY2(keysWithin(u"clientsListView"_s), qPrintable(focused()));
+
+    // Escape closes the panel; the keys stay on the list.
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+    QVERIFY(keysWithin(u"clientsListView"_s));
+}
+
+// Delete on a row asks as its delete button does; the question's buttons take Tab, Enter and
+// Space, Cancel first. Ctrl+N leaves the cursor in the new client's name; Enter there saves only
+// when Create is enabled, a line break in the address saves nothing, and Tab leaves the address.
+void TestClientsListUi::keyboardDeletionAndTheNewClientForm() {
+    m_ui.server().on("DELETE", "/api/admin/clients/hotel", TestServer::Reply::json(204, {}));
+    QVERIFY(show());
+    key(Qt::Key_F, Qt::ControlModifier);
+    typeText(u"hotel"_s);
+    QTRY_COMPARE(shownCards(), QStringList{u"hotel"_s});
+    key(Qt::Key_Down);
+    key(Qt::Key_Delete);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QTRY_COMPARE(focused(), u"cancelButton"_s);
+    QVERIFY(find(u"cancelButton"_s)->property("visualFocus").toBool());
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), u"confirmButton"_s);
+    key(Qt::Key_Tab); // the dialog keeps the keys: round to Cancel
+    QCOMPARE(focused(), u"cancelButton"_s);
+    key(Qt::Key_Space);
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QTest::qWait(100);
+    QVERIFY(m_ui.server().requestsTo("DELETE", "/api/admin/clients/hotel").isEmpty());
+    // Asked again and answered with Tab, Enter.
+    QTRY_VERIFY(keysWithin(u"clientsListView"_s));
+    key(Qt::Key_Delete);
+    QTRY_COMPARE(focused(), u"cancelButton"_s);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_ui.server().requestsTo("DELETE", "/api/admin/clients/hotel").size(), 1);
+    QTRY_COMPARE(text(u"snackbarText"_s), u"Client deleted"_s);
+
+    // Ctrl+N: the cursor in the name. Enter with no name: Create is disabled, nothing is sent.
+    QTRY_VERIFY(find(u"clientsListView"_s));
+    QTRY_VERIFY(find(u"newClientButton"_s)->isEnabled()); // the load after the deletion is over
+    // The question has faded out (while it shows, it keeps the keys).
+    QTRY_VERIFY(!Ui::dialogOpen(m_ui.window(), u"deleteClientDialog"_s));
+    int posts = 0;
+    m_ui.server().on("POST", "/api/admin/clients", [&posts](const TestServer::Request &) {
+        ++posts;
+        return TestServer::Reply::json(201, R"({"customer_id":"relais","name":"Le Relais"})");
+    });
+    key(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(focused(), u"clientNameField"_s);
+    QVERIFY(!find(u"clientFormSaveButton"_s)->isEnabled());
+    key(Qt::Key_Return);
+    QTest::qWait(100);
+    QCOMPARE(posts, 0);
+    typeText(u"Le Relais"_s);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), u"clientAddressField"_s);
+    // In the address Enter types a line break and saves nothing; Tab types no tab and leaves.
+    typeText(u"3 quai"_s);
+    key(Qt::Key_Return);
+    typeText(u"Brest"_s);
+    QTest::qWait(100);
+    QCOMPARE(posts, 0);
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), u"clientLatitudeField"_s);
+    QCOMPARE(controller()->form()->address(), u"3 quai\nBrest"_s);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), u"clientAddressField"_s);
+    QCOMPARE(controller()->form()->address(), u"3 quai\nBrest"_s);
+    key(Qt::Key_Tab);
+    // Enter in a single-line field: saved, as Create would.
+    QTRY_VERIFY(find(u"clientFormSaveButton"_s)->isEnabled());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(posts, 1);
+    QTRY_VERIFY(!find(u"clientDetailPanel"_s));
+}
+
 void TestClientsListUi::emptyAndFailedStates() {
     m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, R"({"clients":[]})"));
     QVERIFY(show());
@@ -906,6 +1066,31 @@ void TestClientsListUi::sortFromTheHeader() {
         QTest::keyClick(m_ui.window(), Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(m_ui.shoot(u"clients-sorted"_s));
+    }));
+}
+
+// The keyboard's place drawn in every look: the ring on the current row beside the open panel,
+// and on the question's Cancel.
+void TestClientsListUi::keyboardFocusInBothThemesAndLanguages() {
+    QVERIFY(m_ui.forEachLook([&](bool, const QString &) {
+        QVERIFY(show());
+        QTRY_COMPARE(shownCards().size(), 5);
+        key(Qt::Key_F, Qt::ControlModifier);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(find(u"clientDetailPanel"_s));
+        QQuickItem *current = card(shownCards()[1]);
+        QQuickItem *ring =
+            Ui::descendant(current->property("background").value<QQuickItem *>(), u"focusRing"_s);
+        QVERIFY(ring && ring->isVisible());
+        QVERIFY(m_ui.shoot(u"clients-keyboard-row"_s));
+        key(Qt::Key_Delete);
+        QTRY_COMPARE(focused(), u"cancelButton"_s);
+        QTest::qWait(300); // the dialog's opening animation
+        QVERIFY(m_ui.shoot(u"clients-keyboard-dialog"_s));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!find(u"confirmButton"_s));
     }));
 }
 

@@ -41,3 +41,12 @@ target_compile_definitions(tst_lost_answer_end_to_end PRIVATE
   ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>"
   "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
 add_dependencies(tst_lost_answer_end_to_end zelk-standin)
+
+# The whole app by keyboard: a client created, a signatory added and a machine's type fixed
+# without one click, against the stand-in.
+zelk_add_test(tst_keyboard_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_keyboard_end_to_end.cpp
+  LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
+target_compile_definitions(tst_keyboard_end_to_end PRIVATE
+  ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>"
+  "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
+add_dependencies(tst_keyboard_end_to_end zelk-standin)

@@ -536,9 +536,13 @@ void TestMachinesListUi::deleteDialogCancelAndConfirm() {
 
 void TestMachinesListUi::keysAndTheDiscardQuestion() {
     QVERIFY(show());
-    // Ctrl+N: a new machine; Escape without changes closes at once.
+    // Ctrl+N: a new machine, the keys in its first field (the serial switched off: the type);
+    // Escape without changes closes at once.
     QTest::keyClick(m_ui.window(), Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(find(u"machineFormPanel"_s));
+    QVERIFY(!find(u"serialField"_s)->isEnabled());
+    QTRY_VERIFY(find(u"machineTypeDropdown"_s)->hasActiveFocus());
+    QVERIFY(find(u"machineTypeDropdown"_s)->property("visualFocus").toBool());
     QTest::keyClick(m_ui.window(), Qt::Key_Escape);
     QTRY_VERIFY(!find(u"machineFormPanel"_s));
     // With a change, Escape asks first; "Cancel" keeps the panel, "Discard" closes it.
@@ -903,7 +907,7 @@ void TestMachinesListUi::looksInBothThemesAndLanguages() {
         m_ui.window()->resize(650, 600);
         // Once the reload after the save has shown the list again.
         QTRY_VERIFY(find(u"badgeFilterChip"_s));
-        QTRY_VERIFY(find(u"machinesListView"_s)); // the list again, once the save's load is in
+        QTRY_VERIFY(find(u"machinesListView"_s));
         QVERIFY(click(u"badgeFilterChip"_s));
         QVERIFY(click(u"machineSearchField"_s));
         typeText(u"zzz"_s);

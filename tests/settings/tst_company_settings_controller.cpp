@@ -105,6 +105,7 @@ private Q_SLOTS:
     void saveLostOnTheConnection_data();
     void saveLostOnTheConnection();
     void oneSaveAtATime();
+    void submitSavesOnlyWhatSaveWould();
     void textsInFrench();
     void closedMidFlight();
 
@@ -509,6 +510,32 @@ void TestCompanySettingsController::oneSaveAtATime() {
     awaitTask(controller->saveTask());
     awaitTask(std::move(first));
     QCOMPARE(m_server.requestsTo("PUT", companyPath).size(), 1);
+}
+
+// submit() (Enter in a field, Ctrl+S) sends only while Save is enabled: something changed and no
+// save running; canSave follows each of them.
+void TestCompanySettingsController::submitSavesOnlyWhatSaveWould() {
+    m_data.delayMs = 200;
+    auto controller = loadedController();
+    QVERIFY(controller);
+    QSignalSpy canSaveChanged(controller.get(), &CompanySettingsController::canSaveChanged);
+    QVERIFY(!controller->canSave());
+    controller->submit();
+    QTest::qWait(50);
+    QVERIFY(m_server.requests().isEmpty());
+
+    controller->setNameText(u"Zelk Roasters"_s);
+    QVERIFY(controller->canSave());
+    QVERIFY(!canSaveChanged.isEmpty());
+    controller->submit();
+    QVERIFY(controller->isSaving());
+    QVERIFY(!controller->canSave());
+    controller->submit(); // while the save runs: nothing more
+    QTRY_VERIFY(!controller->isSaving());
+    QTRY_COMPARE(m_server.requestsTo("PUT", companyPath).size(), 1);
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->nameText(), u"Zelk Roasters"_s);
+    QVERIFY(!controller->canSave());
 }
 
 void TestCompanySettingsController::textsInFrench() {

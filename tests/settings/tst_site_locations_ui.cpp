@@ -52,6 +52,7 @@ private Q_SLOTS:
     void aLongNameIsEditedAndSentWhole();
     void onlyEnterAndAClickInThePageCommit();
     void deleteDialogCancelAndConfirm();
+    void rowsByKeyboard();
     void longNameReadsFromItsStart();
     void emptyAndFailedStates();
     void menuButtonThePageAndTheWorkspace();
@@ -326,6 +327,58 @@ void TestSiteLocationsUi::deleteDialogCancelAndConfirm() {
 
 // A name too long for its row is drawn from its start, cut with an ellipsis at its end; edited,
 // it is whole in the editor; left, it reads from its start again.
+// The rows are one Tab stop, entered with Down from the add field: Enter edits the current
+// row's name, Enter there renames it and gives the keys back to the rows; Delete asks first;
+// neither the names nor the delete buttons are Tab stops of their own.
+void TestSiteLocationsUi::rowsByKeyboard() {
+    QVERIFY(show());
+    QQuickWindow *window = m_ui.window();
+    const auto focused = [window] { return window->activeFocusItem(); };
+    const auto keysIn = [&](QQuickItem *item) {
+        for (QQuickItem *at = focused(); at; at = at->parentItem()) {
+            if (at == item)
+                return true;
+        }
+        return false;
+    };
+    QQuickItem *rows = find(u"siteLocationRows"_s);
+    QVERIFY(rows);
+    m_ui.clickItem(find(u"newLocationField"_s));
+    QTRY_VERIFY(find(u"newLocationField"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Down);
+    QVERIFY(keysIn(rows));
+    QCOMPARE(cards()[0]->property("keyboardCurrent").toBool(), true);
+    QTest::keyClick(window, Qt::Key_Down);
+    QCOMPARE(cards()[1]->property("name").toString(), u"Atelier"_s);
+    QVERIFY(cards()[1]->property("keyboardCurrent").toBool());
+
+    // One Tab stop: Tab leaves the rows altogether, Shift+Tab comes back to them.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(!keysIn(rows));
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(keysIn(rows));
+    QVERIFY(card(u"Atelier"_s)->property("keyboardCurrent").toBool());
+
+    // Enter: the name is edited; Enter again renames and the rows have the keys back.
+    QTest::keyClick(window, Qt::Key_Return);
+    QQuickItem *field = card(u"Atelier"_s)->findChild<QQuickItem *>(u"entryNameField"_s);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    m_ui.typeText(u" 3"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(m_ui.server().requestsTo("PUT", locationsPath + "/site%3Aatelier").size(), 1);
+    QTRY_VERIFY(card(u"Atelier 3"_s));
+    QTRY_VERIFY(keysIn(find(u"siteLocationRows"_s)));
+
+    // Delete asks first, on Cancel; Escape answers no.
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTRY_VERIFY(find(u"confirmButton"_s));
+    QTRY_COMPARE(focused()->objectName(), u"cancelButton"_s);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!find(u"confirmButton"_s));
+    QCOMPARE(m_ui.server().requestsTo("DELETE", locationsPath + "/site%3Aatelier").size(), 0);
+}
+
 void TestSiteLocationsUi::longNameReadsFromItsStart() {
     const QString name =
         u"Grand hall d'accueil du bâtiment principal, rez-de-chaussée, près de l'entrée nord"_s;

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void headerCardsAndTooltips();
     void filterBar();
     void datePicker();
+    void datePickerByKeyboard();
     void pagesByButtonsAndKeys();
     void selectAReportAndSaveIt();
     void saveAsAsksBeforeReplacing();
@@ -340,6 +341,54 @@ void TestVisitsListUi::datePicker() {
     QTRY_VERIFY(find(u"pickerMonthGrid"_s));
     QVERIFY(click(u"previousMonthButton"_s));
     QVERIFY(click(u"pickerCancelButton"_s));
+    QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+    QTest::qWait(100);
+    QCOMPARE(m_ui.server().requests().size(), 0);
+    QCOMPARE(find(u"toDateField"_s)->property("text").toString(), today.toString(u"dd/MM/yyyy"_s));
+}
+
+// The picker opens with the keys on its days: the arrows move the marked day by a day or a week,
+// Page Up a month, never past the last day that can be picked; Enter picks it. Tab reaches the
+// buttons, Cancel included, and Space presses it.
+void TestVisitsListUi::datePickerByKeyboard() {
+    QVERIFY(show());
+    QVERIFY(click(u"todayChip"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    const QDate today = QDate::currentDate();
+    clickItem(find(u"fromDateField"_s));
+    QTRY_VERIFY(find(u"pickerMonthGrid"_s));
+    QQuickItem *grid = find(u"pickerMonthGrid"_s);
+    QTRY_VERIFY(grid->hasActiveFocus());
+    QObject *dialog = m_ui.window()->findChild<QObject *>(u"datePickerDialog"_s);
+    QCOMPARE(dialog->property("chosenDate").toString(), today.toString(Qt::ISODate));
+    QVERIFY(find(u"day_"_s + today.toString(Qt::ISODate))
+                ->findChild<QQuickItem *>(u"dayFocusRing"_s)
+                ->isVisible());
+    QTest::keyClick(m_ui.window(), Qt::Key_Right); // no day after today
+    QCOMPARE(dialog->property("chosenDate").toString(), today.toString(Qt::ISODate));
+    QTest::keyClick(m_ui.window(), Qt::Key_Up);
+    QCOMPARE(dialog->property("chosenDate").toString(), today.addDays(-7).toString(Qt::ISODate));
+    QTest::keyClick(m_ui.window(), Qt::Key_Left);
+    QCOMPARE(dialog->property("chosenDate").toString(), today.addDays(-8).toString(Qt::ISODate));
+    QTest::keyClick(m_ui.window(), Qt::Key_PageUp);
+    const QDate monthBefore = today.addDays(-8).addMonths(-1);
+    QCOMPARE(dialog->property("chosenDate").toString(), monthBefore.toString(Qt::ISODate));
+    QTRY_VERIFY(find(u"day_"_s + monthBefore.toString(Qt::ISODate)));
+    QTest::keyClick(m_ui.window(), Qt::Key_Return);
+    QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
+    QTRY_VERIFY(!controller()->isLoading());
+    QCOMPARE(lastPageQuery().queryItemValue(u"from_date"_s), monthBefore.toString(Qt::ISODate));
+
+    // Tab to Cancel, Space: nothing changes.
+    m_ui.server().clearLog();
+    clickItem(find(u"toDateField"_s));
+    QTRY_VERIFY(find(u"pickerMonthGrid"_s));
+    QTRY_VERIFY(find(u"pickerMonthGrid"_s)->hasActiveFocus());
+    QTest::keyClick(m_ui.window(), Qt::Key_Left);
+    for (int i = 0; i < 8 && m_ui.window()->activeFocusItem()->objectName() != u"pickerCancelButton"_s; ++i)
+        QTest::keyClick(m_ui.window(), Qt::Key_Tab);
+    QCOMPARE(m_ui.window()->activeFocusItem()->objectName(), u"pickerCancelButton"_s);
+    QTest::keyClick(m_ui.window(), Qt::Key_Space);
     QTRY_VERIFY(!find(u"pickerMonthGrid"_s));
     QTest::qWait(100);
     QCOMPARE(m_ui.server().requests().size(), 0);

@@ -12,6 +12,9 @@ AppDialog {
     property string confirmLabel
     property bool confirmDanger: true
 
+    // The keys start on Cancel: Enter or Space at once answers no.
+    initialFocusItem: cancelButton
+
     // A fixed width: the wrapped text takes its height from it (no loop through implicitWidth).
     width: Math.min(480, parent ? parent.width - 48 : 480)
 
@@ -27,6 +30,7 @@ AppDialog {
 
     buttons: [
         TextButton {
+            id: cancelButton
             objectName: "cancelButton"
             text: L10n.shared.cancel
             T.DialogButtonBox.buttonRole: T.DialogButtonBox.RejectRole

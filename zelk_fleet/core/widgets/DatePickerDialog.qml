@@ -1,6 +1,9 @@
 // A date picker on the app's dialog: the days of one month in a grid, the month and the year
 // to move through, and the days from firstDate to lastDate that can be picked. A tap marks a
 // day; OK picks it (picked(date)), Cancel and Escape change nothing. Dates are "YYYY-MM-DD".
+// By keyboard the grid has the focus as the dialog opens: the arrows move the marked day (a day,
+// a week), Page Up and Page Down a month, Enter picks it; Tab reaches the month buttons, Cancel
+// and OK.
 //
 //     DatePickerDialog {
 //         id: picker
@@ -55,10 +58,20 @@ AppDialog {
     function move(months) {
         showMonth(shownYear * 12 + shownMonth + months)
     }
+    // Moves the marked day by that many days, within the days that can be picked.
+    function moveDay(days) {
+        const from = chosenDate.length > 0 ? chosenDate : isoDate(shownYear, shownMonth, 1)
+        const date = new Date(Date.UTC(parseInt(from.substr(0, 4)), parseInt(from.substr(5, 2)) - 1,
+                                       parseInt(from.substr(8, 2)) + days))
+        const iso = isoDate(date.getUTCFullYear(), date.getUTCMonth(), date.getUTCDate())
+        chosenDate = iso < firstDate ? firstDate : iso > lastDate ? lastDate : iso
+        showMonth(monthIndex(chosenDate))
+    }
     readonly property int shownIndex: shownYear * 12 + shownMonth
 
     objectName: "datePickerDialog"
     width: 360
+    initialFocusItem: grid
 
     onAccepted: if (chosenDate.length > 0) root.picked(chosenDate)
 
@@ -133,6 +146,26 @@ AppDialog {
             month: root.shownMonth
             year: root.shownYear
             locale: root.pickerLocale
+            activeFocusOnTab: true
+            Keys.onLeftPressed: root.moveDay(-1)
+            Keys.onRightPressed: root.moveDay(1)
+            Keys.onUpPressed: root.moveDay(-7)
+            Keys.onDownPressed: root.moveDay(7)
+            // Page Up and Page Down: the same day of the month before or after, or its last day.
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_PageUp && event.key !== Qt.Key_PageDown)
+                    return
+                root.moveDay(0)
+                const day = parseInt(root.chosenDate.substr(8, 2))
+                root.move(event.key === Qt.Key_PageUp ? -1 : 1)
+                const last = new Date(Date.UTC(root.shownYear, root.shownMonth + 1, 0)).getUTCDate()
+                const iso = root.isoDate(root.shownYear, root.shownMonth, Math.min(day, last))
+                root.chosenDate = iso < root.firstDate ? root.firstDate
+                                : iso > root.lastDate ? root.lastDate : iso
+                event.accepted = true
+            }
+            Keys.onReturnPressed: if (root.chosenDate.length > 0) root.accept()
+            Keys.onEnterPressed: if (root.chosenDate.length > 0) root.accept()
 
             delegate: Item {
                 id: cell
@@ -160,6 +193,18 @@ AppDialog {
                          : tap.hovered && cell.pickable ? Qt.alpha(root.colors.onSurface, 0.08) : "transparent"
                     border.width: cell.model.today && !cell.chosen ? 1 : 0
                     border.color: root.colors.primary
+                }
+                // The keyboard's day while the grid has the focus.
+                Rectangle {
+                    objectName: "dayFocusRing"
+                    visible: cell.chosen && grid.activeFocus
+                    anchors.centerIn: parent
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: "transparent"
+                    border.width: 2
+                    border.color: root.colors.secondary
                 }
                 Text {
                     objectName: "dayNumber"

@@ -1,5 +1,6 @@
 // A dense search field: a search icon, a hint while empty, and an optional suffix text at the
 // end (the number of results). Ctrl+F is bound by the screen, which calls forceActiveFocus().
+// Down moves into the list below it (list, a KeyboardListView), onto its current row.
 import QtQuick
 import QtQuick.Controls.impl
 import QtQuick.Templates as T
@@ -11,6 +12,8 @@ T.TextField {
 
     // Shown at the end of the field, after the text ("12").
     property string suffix
+    // The list the field searches; Down goes to it.
+    property Item list: null
 
     readonly property var colors: AppTheme.current.colors
 
@@ -29,6 +32,13 @@ T.TextField {
     placeholderTextColor: colors.onSurfaceVariant
 
     Accessible.name: placeholderText
+
+    Keys.onDownPressed: event => {
+        if (control.list && control.list.count > 0)
+            control.list.enter()
+        else
+            event.accepted = false
+    }
 
     Text {
         objectName: "searchFieldPlaceholder"

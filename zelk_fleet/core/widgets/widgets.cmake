@@ -16,6 +16,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/press_outside_watcher.h
   ${CMAKE_CURRENT_LIST_DIR}/press_outside_watcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/submit_on_enter.h
+  ${CMAKE_CURRENT_LIST_DIR}/submit_on_enter.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES
@@ -41,6 +43,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/DatePickerDialog.qml
     core/widgets/EmptyState.qml
     core/widgets/SortControl.qml
+    core/widgets/KeyboardListView.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg

@@ -2,7 +2,8 @@
 // banner, then the five bin types as tabs with their counts on the left and the selected type's
 // items as cards on the right, ordered by name; restoring and purging after a question.
 //
-// Keys: F5 loads again.
+// Keys: F5 loads again. The items are one Tab stop, walked with Up and Down: Enter asks to
+// restore the current item, Delete to delete it permanently (when it may be).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -130,20 +131,23 @@ ContentScreen {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
 
-                ListView {
+                KeyboardListView {
                     id: list
                     objectName: "binItemsList"
                     anchors.fill: parent
-                    anchors.margins: 16
+                    anchors.margins: 16 - ringRoom
                     visible: count > 0
                     clip: true
                     spacing: 12
                     boundsBehavior: Flickable.StopAtBounds
                     model: binController.cards
                     ScrollBar.vertical: ScrollBar {}
+                    onRowActivated: row => binController.requestRestore(row)
+                    onRowDeleteRequested: row => binController.requestPurge(row)
 
                     delegate: BinItemCard {
-                        width: ListView.view.width
+                        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                        keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
                         onRestoreRequested: binController.requestRestore(index)
                         onPurgeRequested: binController.requestPurge(index)
                     }

@@ -192,12 +192,16 @@ Card {
             Item { Layout.fillWidth: true }
             OutlinedButton {
                 objectName: "restoreButton"
+                // No Tab stop of its own: the list is one (Enter restores, Delete purges).
+                focusPolicy: Qt.NoFocus
                 text: L10n.app.restore
                 icon.source: "qrc:/ZelkFleet/assets/icons/restore.svg"
                 onClicked: card.restoreRequested()
             }
             FilledButton {
                 objectName: "purgeButton"
+                // No Tab stop of its own: the list is one (Enter restores, Delete purges).
+                focusPolicy: Qt.NoFocus
                 danger: true
                 enabled: card.canPurge
                 text: L10n.app.deletePermanently

@@ -1,6 +1,7 @@
 // One tab of the bin's tab list: its icon, its label and, when its bin type holds items, a small
 // rounded badge with their number. The selected tab is tinted, its icon and label in the primary
-// colour, the label semi-bold; the others are grey with normal weight.
+// colour, the label semi-bold; the others are grey with normal weight. Each tab is a Tab stop:
+// Enter or Space chooses it, and the focus ring shows which one has the keys.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -27,6 +28,13 @@ Rectangle {
     radius: 8
     color: selected ? Qt.alpha(colors.primary, 0.10)
                     : area.containsMouse ? Qt.alpha(colors.onSurface, 0.06) : "transparent"
+
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+    border.width: activeFocus ? 3 : 0
+    border.color: colors.secondary
 
     Accessible.role: Accessible.PageTab
     Accessible.name: count > 0 ? label + " " + count : label

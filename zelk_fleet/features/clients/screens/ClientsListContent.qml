@@ -2,7 +2,8 @@
 // on the left, and, while a client is selected or a new one is being created, the detail panel
 // on the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new client, F5 loads again, Escape closes the panel.
+// Keys: Ctrl+F searches, Ctrl+N starts a new client (the cursor in its name), F5 loads again,
+// Escape closes the panel, the keys then going back to the list.
 // The panel closes, or gives way to another card's or to a new client's, by the controller's
 // close guard: not while it saves, and after asking when something was typed in it; the workspace
 // asks the same guard before it leaves the screen. "New client" (button and Ctrl+N) waits for the
@@ -133,7 +134,11 @@ ContentScreen {
                 Connections {
                     target: clientsController
                     function onSelectionChanged() {
+                        // The keys leave a panel that closes for the list (Escape, Cancel, saved).
+                        const hadKeys = panelSlot.activeFocus
                         panelLoader.refresh()
+                        if (hadKeys && !clientsController.panelOpen)
+                            listPane.focusList()
                     }
                     function onLoadingChanged() {
                         panelLoader.refresh()

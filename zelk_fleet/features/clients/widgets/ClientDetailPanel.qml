@@ -67,6 +67,10 @@ Card {
     Component.onCompleted: {
         completed = true
         loadTabs()
+        // A new client: the cursor waits in its name (Ctrl+N, "New client").
+        // Later: the panel shows once the bindings on the same change have followed.
+        if (!editing)
+            Qt.callLater(clientForm.focusName)
     }
 
     ClientLocationsController {

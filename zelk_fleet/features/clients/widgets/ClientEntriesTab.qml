@@ -2,7 +2,8 @@
 // field and "Add"; Enter adds too), then a progress indicator while the list loads, the empty
 // state when there is nothing, or one card per entry. A load that failed with nothing listed
 // shows the failure and Retry instead of the empty state: the client may well have entries.
-// Deleting asks first.
+// Deleting asks first. Down in the input field goes into the list, one Tab stop: Up and Down walk
+// it, Enter edits the current entry's name, Delete asks to delete it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -50,6 +51,12 @@ ColumnLayout {
             text: root.controller.newName
             onTextEdited: root.controller.newName = text
             onAccepted: root.controller.addFromField()
+            Keys.onDownPressed: event => {
+                if (entriesList.count > 0)
+                    entriesList.enter()
+                else
+                    event.accepted = false
+            }
         }
         TonalButton {
             id: addButton
@@ -94,20 +101,27 @@ ColumnLayout {
             text: root.emptyText
         }
 
-        ListView {
+        KeyboardListView {
+            id: entriesList
             objectName: "entriesList"
             anchors.fill: parent
+            anchors.margins: -ringRoom
             clip: true
             spacing: 8
             visible: !root.controller.loading && count > 0
             model: root.controller.entries
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            searchField: newNameField
+            onRowActivated: row => currentItem && currentItem.editName()
+            onRowDeleteRequested: row => currentItem && root.controller.requestDeletion(currentItem.slug)
 
             delegate: NamedEntryCard {
                 objectName: "entryCard_" + index
                 required property int index
-                width: ListView.view.width
+                width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                onEditFinished: ListView.view.forceActiveFocus(Qt.TabFocusReason)
                 commitArea: root.commitArea
                 onRenameRequested: (slug, text) => root.controller.rename(slug, text)
                 onDeleteRequested: slug => root.controller.requestDeletion(slug)

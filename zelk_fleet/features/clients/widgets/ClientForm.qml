@@ -29,6 +29,7 @@ ColumnLayout {
     }
 
     spacing: 12
+    SubmitOnEnter.onSubmitted: root.saveRequested()
 
     AppTextField {
         id: nameField

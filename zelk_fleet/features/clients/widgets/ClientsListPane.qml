@@ -1,7 +1,8 @@
 // The list half of the clients screen: the search row (the search field with the number of
 // shown clients, the badge filter chip while some matching client has badges, and the problem
 // filter's chip with its remove button while one is on), the sort control, then one card per
-// shown client, or the empty state.
+// shown client, or the empty state. Down in the search field goes into the list, one Tab stop
+// whose current row Enter opens and Delete asks to delete (KeyboardListView).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -24,6 +25,13 @@ Item {
     function focusSearch() {
         searchField.forceActiveFocus()
         searchField.selectAll()
+    }
+    // Where the keys go back to as the panel closes: the list's current row, else the search field.
+    function focusList() {
+        if (list.count > 0)
+            list.enter()
+        else
+            searchField.forceActiveFocus()
     }
 
     // The selected client's card in view: after a selection the controller made itself (the next
@@ -63,6 +71,7 @@ Item {
                 Layout.fillWidth: true
                 placeholderText: L10n.app.searchHint
                 suffix: String(root.controller.clients.count)
+                list: list
                 text: root.controller.searchText
                 onTextEdited: root.controller.searchText = text
             }
@@ -109,26 +118,28 @@ Item {
             onDirectionToggled: root.controller.toggleSortDirection()
         }
 
-        ListView {
+        KeyboardListView {
             id: list
             objectName: "clientsListView"
+            // The rows line up with the search row; the ring's room lies outside them.
+            Layout.leftMargin: 2 - ringRoom
+            Layout.rightMargin: 2 - ringRoom
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: count > 0
             clip: true
             spacing: 8
-            // Room for the cards' shadows and the selected outline at the edges.
-            topMargin: 2
-            bottomMargin: 2
-            leftMargin: 2
-            rightMargin: 2
             boundsBehavior: Flickable.StopAtBounds
             model: root.controller.clients
             ScrollBar.vertical: ScrollBar {}
+            searchField: searchField
+            onRowActivated: row => root.controller.selectClient(row)
+            onRowDeleteRequested: row => root.controller.deleteClient(row)
 
             delegate: ClientCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                onTapped: root.controller.selectClient(index)
+                keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                onTapped: ListView.view.activate(index)
                 onDeleteRequested: root.controller.deleteClient(index)
             }
         }

@@ -31,6 +31,9 @@ ItemDelegate {
     hoverEnabled: interactive
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     onClicked: if (interactive) tapped(index)
+    // Enter opens the focused entry as Space does.
+    Keys.onReturnPressed: if (interactive) tapped(index)
+    Keys.onEnterPressed: if (interactive) tapped(index)
 
     background: Rectangle {
         anchors.fill: parent
@@ -41,6 +44,9 @@ ItemDelegate {
         color: item.current ? Qt.rgba(overlay.r, overlay.g, overlay.b, 0.1)
              : item.interactive && (item.hovered || item.visualFocus) ? Qt.rgba(overlay.r, overlay.g, overlay.b, 0.05)
              : "transparent"
+        // The keyboard's focus ring, in the sidebar's text colour.
+        border.width: item.interactive && item.visualFocus ? 2 : 0
+        border.color: AppTheme.current.colors.onPrimary
     }
 
     contentItem: RowLayout {

@@ -26,6 +26,8 @@ Card {
     contentWidth: column.implicitWidth
     contentHeight: column.implicitHeight
     activeFocusOnTab: true
+    // Only Tab gives the card the focus (a click does not): the ring shows the keyboard's place.
+    keyboardCurrent: activeFocus
     Accessible.role: Accessible.Button
     Accessible.name: label + ": " + count
     Accessible.onPressAction: root.clicked()

@@ -64,7 +64,11 @@ CompanySettingsController::CompanySettingsController(QObject *parent)
 
 CompanySettingsController::CompanySettingsController(ApiService *api, QObject *parent)
     : ScreenController(parent)
-    , m_api(api) {}
+    , m_api(api) {
+    for (auto change : {&CompanySettingsController::formChanged, &CompanySettingsController::savingChanged,
+                        &CompanySettingsController::logoChanged})
+        connect(this, change, this, &CompanySettingsController::canSaveChanged);
+}
 
 CompanySettingsController::~CompanySettingsController() = default;
 

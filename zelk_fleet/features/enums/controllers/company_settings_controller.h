@@ -57,6 +57,9 @@ class CompanySettingsController : public ScreenController {
     Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY formChanged)
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
+    // Whether Save (its button, Ctrl+S, Enter in a field) sends now: not while a save runs, and
+    // only with something changed.
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     // A logo is shown (decoded or broken); none shows the business icon.
     Q_PROPERTY(bool hasDisplayLogo READ hasDisplayLogo NOTIFY logoChanged)
     // The shown logo could not be decoded: the broken-image icon takes its place.
@@ -88,6 +91,7 @@ public:
     bool isSaving() const { return m_saving; }
     bool isLogoChanged() const { return m_logoChanged; }
     bool hasUnsavedChanges() const;
+    bool canSave() const { return !m_saving && hasUnsavedChanges(); }
 
     // The base64 text of the logo shown: the server's while the logo has not been changed,
     // otherwise the chosen one; none after a removal.
@@ -122,12 +126,18 @@ public:
     Q_INVOKABLE void clearLogo();
     Q_INVOKABLE void cancelChanges();
     Q_INVOKABLE void save() { saveTask(); }
+    // Save as the button does: only while canSave; otherwise nothing (Enter in an unchanged form).
+    Q_INVOKABLE void submit() {
+        if (canSave())
+            save();
+    }
     QCoro::Task<> saveTask();
 
 Q_SIGNALS:
     void formChanged();
     void savingChanged();
     void logoChanged();
+    void canSaveChanged();
 
 protected:
     void reloadAfterConnectionFailure() override;

@@ -3,7 +3,7 @@
 // its base64 text (the broken-image icon when it cannot be read) and removed with "Remove".
 // "Cancel" discards the unsaved changes; "Save" (teal while there are changes) sends them.
 //
-// Keys: F5 loads again, Ctrl+S saves.
+// Keys: F5 loads again, Ctrl+S saves, and so does Enter in the name or the e-mail field.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -36,8 +36,8 @@ ContentScreen {
         id: saveKey
         sequence: StandardKey.Save
         context: Qt.WindowShortcut
-        enabled: saveButton.enabled && saveButton.visible
-        onActivated: companyController.save()
+        enabled: saveButton.visible
+        onActivated: companyController.submit()
     }
 
     ScrollView {
@@ -49,6 +49,8 @@ ContentScreen {
 
         ColumnLayout {
             objectName: "companySettingsForm"
+            // Enter in the name or the e-mail field saves, as Save would.
+            SubmitOnEnter.onSubmitted: companyController.submit()
             x: Math.max(16, (scroll.availableWidth - width) / 2)
             width: Math.min(500, scroll.availableWidth - 32)
             spacing: 16
@@ -155,7 +157,7 @@ ContentScreen {
                 ProgressFilledButton {
                     id: saveButton
                     objectName: "saveCompanyButton"
-                    enabled: !companyController.saving && companyController.hasUnsavedChanges
+                    enabled: companyController.canSave
                     busy: companyController.saving
                     containerColor: companyController.hasUnsavedChanges ? root.teal : colors.primary
                     contentColor: companyController.hasUnsavedChanges ? "#FFFFFF" : colors.onPrimary

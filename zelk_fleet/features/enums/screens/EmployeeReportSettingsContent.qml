@@ -3,7 +3,8 @@
 // search field, always shown; below them the technicians, each with a switch that says whether
 // its visit reports are sent to the clients, saved as soon as it is flipped.
 //
-// Keys: F5 loads again, Ctrl+F goes to the search field.
+// Keys: F5 loads again, Ctrl+F goes to the search field; Down goes on into the list, one Tab
+// stop walked with Up and Down, where Enter or Space turns the current technician's switch.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -50,6 +51,7 @@ ContentScreen {
                 id: searchField
                 objectName: "technicianSearchField"
                 Layout.fillWidth: true
+                list: list
                 placeholderText: L10n.app.searchHint
                 text: settingsController.searchText
                 onTextEdited: settingsController.searchText = text
@@ -63,12 +65,12 @@ ContentScreen {
         onActivated: searchField.forceActiveFocus()
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "techniciansList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: 16 - ringRoom
+        anchors.rightMargin: 16 - ringRoom
         visible: count > 0
         clip: true
         spacing: 8
@@ -76,6 +78,9 @@ ContentScreen {
         boundsBehavior: Flickable.StopAtBounds
         model: settingsController.technicians
         ScrollBar.vertical: ScrollBar {}
+        searchField: searchField
+        // Enter or Space on a technician's row turns its switch.
+        onRowActivated: row => currentItem && settingsController.toggleSendReport(currentItem.technicianId)
 
         delegate: Card {
             id: card
@@ -85,10 +90,11 @@ ContentScreen {
             required property string name
             required property bool sendReport
 
-            width: ListView.view.width
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             padding: 12
             elevation: 0
             color: root.colors.surfaceContainer
+            keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
 
             RowLayout {
                 anchors.fill: parent
@@ -130,6 +136,8 @@ ContentScreen {
                 }
                 AppSwitch {
                     objectName: "sendReportSwitch"
+                    // No Tab stop of its own: Enter or Space on the row turns it.
+                    focusPolicy: Qt.NoFocus
                     Layout.alignment: Qt.AlignVCenter
                     checked: card.sendReport
                     onColor: root.sendingColor

@@ -2,11 +2,12 @@
 // the names of the active machine types on the left, and, while a type is selected or a new one
 // is being created, the edit panel on the right, a divider between them.
 //
-// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel. The panel closes, or
-// gives way to another row's or to a new type's, by the controller's close guard: not while a
-// save runs, and after asking when its name was changed; the workspace asks the same guard before
-// it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled while it
-// loads, after a failed load and while a save runs.
+// Keys: Ctrl+N starts a new type, F5 loads again, Escape closes the panel; the list is one Tab
+// stop, walked with Up and Down, Enter opening the row and Delete asking to delete it. The panel
+// closes, or gives way to another row's or to a new type's, by the controller's close guard: not
+// while a save runs, and after asking when its name was changed; the workspace asks the same
+// guard before it leaves the screen. "Add" (button and Ctrl+N) waits for the list: it is disabled
+// while it loads, after a failed load and while a save runs.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -88,27 +89,28 @@ ContentScreen {
                 color: root.colors.onSurface
             }
 
-            ListView {
+            KeyboardListView {
                 id: list
                 objectName: "machineTypesListView"
+                // The rows line up with the heading; the ring's room lies outside them.
+                Layout.leftMargin: 2 - ringRoom
+                Layout.rightMargin: 2 - ringRoom
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: count > 0
                 clip: true
                 spacing: 8
-                // Room for the selected outline at the edges.
-                topMargin: 2
-                bottomMargin: 2
-                leftMargin: 2
-                rightMargin: 2
                 boundsBehavior: Flickable.StopAtBounds
                 model: typesController.types
                 ScrollBar.vertical: ScrollBar {}
+                onRowActivated: row => currentItem && typesController.selectType(currentItem.name)
+                onRowDeleteRequested: row => currentItem && typesController.deleteType(currentItem.name)
 
                 delegate: MachineTypeRow {
                     width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                     selected: typesController.hasSelection && name === typesController.selectedName
-                    onTapped: typesController.selectType(name)
+                    keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                    onTapped: ListView.view.activate(index)
                     onDeleteRequested: typesController.deleteType(name)
                 }
             }

@@ -4,7 +4,8 @@
 // edited name anywhere in the page) or deleted after a question. A load (Refresh, or after a
 // change) draws the list anew, which discards a name typed but not committed.
 //
-// Keys: F5 loads again; Enter in the add field adds.
+// Keys: F5 loads again; Enter in the add field adds; Down goes on into the rows, one Tab stop
+// walked with Up and Down, where Enter edits the current name and Delete asks to delete it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -49,6 +50,16 @@ ContentScreen {
         contentWidth: availableWidth
         clip: true
 
+        // Scrolls the page so that item (a row) is in view.
+        function ensureShown(item) {
+            const flick = contentItem
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            if (top < flick.contentY)
+                flick.contentY = top
+            else if (top + item.height > flick.contentY + flick.height)
+                flick.contentY = top + item.height - flick.height
+        }
+
         ColumnLayout {
             objectName: "siteLocationsColumn"
             x: Math.max(16, (scroll.availableWidth - width) / 2)
@@ -76,6 +87,12 @@ ContentScreen {
                     text: locationsController.newName
                     onTextEdited: locationsController.newName = text
                     onAccepted: locationsController.addFromField()
+                    Keys.onDownPressed: event => {
+                        if (rows.count > 0)
+                            rows.enter()
+                        else
+                            event.accepted = false
+                    }
                 }
                 FilledButton {
                     objectName: "addLocationButton"
@@ -97,14 +114,33 @@ ContentScreen {
                 color: root.colors.onSurface
             }
 
-            Repeater {
+            // The rows, as high as they are together: the page scrolls, not the list.
+            KeyboardListView {
+                id: rows
                 objectName: "siteLocationRows"
+                Layout.fillWidth: true
+                // The rows as wide as the column; the ring's room lies outside them.
+                Layout.leftMargin: -ringRoom
+                Layout.rightMargin: -ringRoom
+                Layout.topMargin: -ringRoom
+                Layout.bottomMargin: -ringRoom
+                Layout.preferredHeight: contentHeight + topMargin + bottomMargin
+                visible: count > 0
+                interactive: false
+                spacing: 16
                 model: locationsController.entries
+                searchField: newNameField
+                onRowActivated: row => currentItem && currentItem.editName()
+                onRowDeleteRequested: row => currentItem && locationsController.requestDeletion(currentItem.slug)
+                // The page follows the current row.
+                onCurrentItemChanged: if (currentItem && activeFocus) scroll.ensureShown(currentItem)
 
                 delegate: NamedEntryCard {
                     objectName: "locationCard_" + index
                     required property int index
-                    Layout.fillWidth: true
+                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                    onEditFinished: ListView.view.forceActiveFocus(Qt.TabFocusReason)
                     leadingIcon: "qrc:/ZelkFleet/assets/icons/public.svg"
                     // Blue 700 on the light surfaces, blue 300 on the dark ones.
                     leadingIconColor: AppTheme.dark ? "#64B5F6" : "#1976D2"

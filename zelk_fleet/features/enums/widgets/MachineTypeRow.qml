@@ -78,6 +78,8 @@ Card {
         }
         IconButton {
             objectName: "deleteMachineTypeButton"
+            // No Tab stop of its own: the list is one; Delete on the row does the same.
+            focusPolicy: Qt.NoFocus
             Layout.alignment: Qt.AlignVCenter
             icon.source: "qrc:/ZelkFleet/assets/icons/delete_outline.svg"
             // The dark scheme's error colour is its primary's pink: a red of its own there.

@@ -2,8 +2,9 @@
 // on the left, and, while a machine is edited or a new one is being created, the form panel on
 // the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new machine, F5 loads again, Escape closes the panel
-// (or, with several machines picked, drops the pick).
+// Keys: Ctrl+F searches, Ctrl+N starts a new machine (the cursor in its first field), F5 loads
+// again, Escape closes the panel, the keys then going back to the list (or, with several machines
+// picked, drops the pick).
 // The panel closes, or gives way to another card's or to a new machine's, by the controller's
 // close guard: not while it saves, and after asking when something was changed in it; the
 // workspace asks the same guard before it leaves the screen. "New machine" (button and Ctrl+N)
@@ -117,12 +118,16 @@ ContentScreen {
         }
     }
 
-    // A closed panel keeps no focus: the keys go back to the screen.
+    // A new machine's form takes the keys in its first field; a closed panel keeps no focus: the
+    // keys go back to the list.
     Connections {
         target: machinesController
         function onPanelChanged() {
-            if (!machinesController.panelOpen && formPanel.activeFocus)
-                root.forceActiveFocus()
+            // Later: the panel shows once the bindings on the same change have followed.
+            if (machinesController.creating)
+                Qt.callLater(formPanel.focusFirstField)
+            else if (!machinesController.panelOpen && formPanel.activeFocus)
+                listPane.focusList()
         }
     }
 

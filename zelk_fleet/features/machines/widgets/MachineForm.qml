@@ -2,7 +2,9 @@
 // (editing a machine with a pending serial), the serial-known switch, the serial field, the
 // client, type and location dropdowns each with its deleted-reference label, then Cancel and
 // the main button (Create, or Update while a machine is edited) at the right. Under a field whose
-// value gives the machine a badge, that badge's mark (the controller decides it).
+// value gives the machine a badge, that badge's mark (the controller decides it). Enter in the
+// serial field asks to save as the main button does (a dropdown keeps Enter, as a focused button
+// does).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -27,6 +29,7 @@ ColumnLayout {
     }
 
     spacing: 12
+    SubmitOnEnter.onSubmitted: root.saveRequested()
 
     // The pending serial reported for the machine, with "Apply".
     Rectangle {
@@ -86,7 +89,6 @@ ColumnLayout {
         inputMethodHints: Qt.ImhNoPredictiveText
         text: root.controller.serialText
         onTextEdited: root.controller.serialText = text
-        onAccepted: root.saveRequested()
     }
     FieldMark {
         objectName: "serialMark"

@@ -95,6 +95,8 @@ FocusScope {
 
         title: L10n.app.deletedReferencesTitle
         width: Math.min(480, parent ? parent.width - 48 : 480)
+        // The keys start on Cancel, which answers no.
+        initialFocusItem: keepEditingButton
 
         Text {
             objectName: "deletedReferencesText"
@@ -109,6 +111,7 @@ FocusScope {
 
         buttons: [
             TextButton {
+                id: keepEditingButton
                 objectName: "cancelButton"
                 text: L10n.shared.cancel
                 T.DialogButtonBox.buttonRole: T.DialogButtonBox.RejectRole

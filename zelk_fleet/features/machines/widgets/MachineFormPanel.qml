@@ -4,7 +4,8 @@
 // dropdowns, in this order, each with the mark of the badge its value gives the machine (the
 // controller decides it); then Cancel and Create or Update, both disabled while saving, the
 // second showing its progress. The close button and Cancel close through the controller's close
-// guard (disabled while saving; asking first when something was changed).
+// guard (disabled while saving; asking first when something was changed). Enter in the serial
+// field saves as the main button does (a dropdown keeps Enter, as a focused button does).
 //
 // Every value lives in the controller (MachinesListController), which keeps it across reloads;
 // this view only binds it. An existing machine's panel links to its visits (visitsRequested)
@@ -24,6 +25,15 @@ Card {
     signal visitsRequested()
 
     readonly property var colors: AppTheme.current.colors
+
+    // The first field that takes text: the serial while it is known, else the type; with the
+    // keyboard's focus look, as Tab would give it (Ctrl+N is a key too).
+    function focusFirstField() {
+        if (serialField.enabled)
+            serialField.forceActiveFocus(Qt.TabFocusReason)
+        else
+            typeDropdown.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     padding: 16
     elevation: 1
@@ -79,6 +89,7 @@ Card {
                 y: 4
                 width: scroller.width
                 spacing: 12
+                SubmitOnEnter.onSubmitted: root.controller.saveMachine()
 
                 SwitchTile {
                     objectName: "serialKnownSwitch"
@@ -91,6 +102,7 @@ Card {
                 }
 
                 AppTextField {
+                    id: serialField
                     objectName: "serialField"
                     Layout.fillWidth: true
                     label: L10n.app.serialNumberLabel
@@ -116,6 +128,7 @@ Card {
                 }
 
                 AppDropdown {
+                    id: typeDropdown
                     objectName: "machineTypeDropdown"
                     Layout.fillWidth: true
                     label: L10n.app.machineTypeLabel

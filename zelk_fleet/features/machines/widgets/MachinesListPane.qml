@@ -2,7 +2,8 @@
 // some machine matching the search and facets has badges, and the problem filter's chip with
 // its remove button while one is on), the facet row (client and type dropdowns with their
 // counts, and the sort control), then the heading with the actions on picked machines, and one
-// card per shown machine, or the empty state.
+// card per shown machine, or the empty state. Down in the search field goes into the list, one
+// Tab stop whose current row Enter opens and Delete asks to delete (KeyboardListView).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -26,6 +27,13 @@ Item {
     function focusSearch() {
         searchField.forceActiveFocus()
         searchField.selectAll()
+    }
+    // Where the keys go back to as the panel closes: the list's current row, else the search field.
+    function focusList() {
+        if (list.count > 0)
+            list.enter()
+        else
+            searchField.forceActiveFocus()
     }
 
     // The selected machine's card in view: after a selection the controller made itself (the next
@@ -63,6 +71,7 @@ Item {
                 id: searchField
                 objectName: "machineSearchField"
                 Layout.fillWidth: true
+                list: list
                 placeholderText: L10n.app.searchHint
                 text: root.controller.searchText
                 onTextEdited: root.controller.searchText = text
@@ -139,25 +148,27 @@ Item {
             hasRows: list.count > 0
         }
 
-        ListView {
+        KeyboardListView {
             id: list
             objectName: "machinesListView"
+            // The rows line up with the search row; the ring's room lies outside them.
+            Layout.leftMargin: 2 - ringRoom
+            Layout.rightMargin: 2 - ringRoom
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: count > 0
             clip: true
             spacing: 8
-            // Room for the cards' shadows and the selected outline at the edges.
-            topMargin: 2
-            bottomMargin: 2
-            leftMargin: 2
-            rightMargin: 2
             boundsBehavior: Flickable.StopAtBounds
             model: root.controller.machines
             ScrollBar.vertical: ScrollBar {}
+            searchField: searchField
+            onRowActivated: row => root.controller.selectMachine(row)
+            onRowDeleteRequested: row => root.controller.deleteMachine(row)
 
             delegate: MachineCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
                 deleteEnabled: !root.controller.bulkRun.running
                 onTapped: {
                     list.focusRow(index)

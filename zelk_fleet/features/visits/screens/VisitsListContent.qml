@@ -3,7 +3,8 @@
 // divider between them, and the pagination bar below.
 //
 // Keys: Ctrl+F goes to the first filter text, F5 loads the page again, Page Up and Page Down
-// turn the page, Escape closes the details (clears the selection).
+// turn the page, Escape closes the details (clears the selection). The reports are one Tab stop,
+// walked with Up and Down, Enter opening the report's details.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -99,26 +100,24 @@ ContentScreen {
             width: split.halfWidth
             height: parent.height
 
-            ListView {
+            KeyboardListView {
                 id: list
                 objectName: "visitGroupList"
                 anchors.fill: parent
-                anchors.margins: 14
+                anchors.margins: 16 - ringRoom
                 visible: visitsController.visitsOnPage > 0
                 clip: true
                 spacing: 8
-                topMargin: 2
-                bottomMargin: 2
-                leftMargin: 2
-                rightMargin: 2
                 boundsBehavior: Flickable.StopAtBounds
                 model: visitsController.groups
                 ScrollBar.vertical: ScrollBar {}
+                onRowActivated: row => visitsController.selectGroup(row)
 
                 delegate: VisitGroupCard {
                     width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                     selected: index === visitsController.selectedRow
-                    onTapped: visitsController.selectGroup(index)
+                    keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                    onTapped: ListView.view.activate(index)
                 }
             }
 

@@ -18,6 +18,9 @@ T.Dialog {
 
     // The buttons, in the order given; the confirming one last.
     property alias buttons: buttonBox.contentData
+    // What has the keyboard as the dialog opens (a question sets its Cancel, which answers no to
+    // Enter and Space); Tab goes through the dialog's controls and buttons, never behind it.
+    property Item initialFocusItem: null
 
     readonly property var colors: Theme.current.colors
 
@@ -35,6 +38,8 @@ T.Dialog {
     modal: true
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    onOpened: if (initialFocusItem) initialFocusItem.forceActiveFocus(Qt.TabFocusReason)
+
     padding: 24
     topPadding: 16
     bottomPadding: 24

@@ -51,8 +51,15 @@ T.TextArea {
     Accessible.name: label
     Accessible.description: errorText
 
-    // Tab moves on to the next field rather than typing a tab.
-    KeyNavigation.priority: KeyNavigation.BeforeItem
+    // Tab and Shift+Tab move on to the next or the previous field rather than typing a tab (a
+    // text area alone would keep them, and Ctrl+Tab too); Enter types the line break.
+    Keys.onTabPressed: event => control.moveFocus(true)
+    Keys.onBacktabPressed: event => control.moveFocus(false)
+    function moveFocus(forward) {
+        const next = nextItemInFocusChain(forward)
+        if (next && next !== control)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     FontMetrics {
         id: metrics

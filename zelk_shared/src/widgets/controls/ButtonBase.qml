@@ -55,6 +55,10 @@ T.Button {
 
     Accessible.name: text
 
+    // Enter presses a focused button as Space does (a dialog's buttons, a form's Cancel).
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
+
     contentItem: Item {
         // hasIcon, not the icon's visible: that one is false while the button itself is hidden
         // (a page not shown yet), and the button would keep a width without room for its icon.

@@ -13,6 +13,9 @@ T.Pane {
     // An outline around the card (a selected card); none at width 0.
     property real borderWidth: 0
     property color borderColor: "transparent"
+    // The card is the row the keyboard is on (the current row of a focused list): it shows the
+    // focus ring.
+    property bool keyboardCurrent: false
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding)
@@ -32,6 +35,11 @@ T.Pane {
             anchors.fill: parent
             radius: parent.radius
             elevation: control.elevation
+        }
+        FocusRing {
+            control: control
+            controlRadius: control.radius
+            shown: control.keyboardCurrent
         }
     }
 }

@@ -28,6 +28,19 @@ T.Button {
     // The state layers answer the pointer on every desktop, whatever the platform's habit.
     hoverEnabled: true
     checkable: true
+
+    // Enter switches a focused chip as Space does.
+    function press() {
+        if (!enabled)
+            return
+        if (checkable) {
+            toggle()
+            toggled()
+        }
+        clicked()
+    }
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

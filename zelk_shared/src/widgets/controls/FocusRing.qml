@@ -4,6 +4,7 @@ import ZelkShared
 
 // The keyboard focus indicator: a ring around the control, outside its bounds, shown while
 // the control has the focus by keyboard (not by a click). Fill the control's background with it.
+// A row of a list sets shown itself: it is the list's current row while the list has the focus.
 Rectangle {
     id: ring
     objectName: "focusRing"
@@ -14,6 +15,7 @@ Rectangle {
 
     readonly property real gap: 2
     readonly property real thickness: 3
+    property bool shown: control.visualFocus && control.enabled
 
     anchors.fill: parent
     anchors.margins: -(gap + thickness)
@@ -21,5 +23,5 @@ Rectangle {
     color: "transparent"
     border.width: thickness
     border.color: Theme.current.colors.secondary
-    visible: control.visualFocus && control.enabled
+    visible: shown
 }

@@ -29,6 +29,10 @@ T.Button {
     Accessible.name: text.length > 0 ? text : toolTip
     Accessible.description: toolTip
 
+    // Enter presses a focused button as Space does.
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
+
     contentItem: IconImage {
         name: control.icon.name
         source: control.icon.source
