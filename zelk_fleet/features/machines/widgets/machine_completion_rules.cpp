@@ -288,13 +288,12 @@ MachineFieldMarks machineFieldMarks(const Machine &machine, const AppLocalizatio
                                     const MachineBadgeContext &context) {
     const MachineIssues problems = machineIssues(machine, context);
     return {
-        .serial = markOf(problems.critical,
-                         {MachineIssue::duplicateSerial, MachineIssue::temporarySerial}, catalogue),
+        .serial = markOf(problems.critical, {MachineIssue::duplicateSerial, MachineIssue::temporarySerial},
+                         catalogue),
         .client = markOf(problems.critical, {MachineIssue::clientDeleted}, catalogue),
-        .type =
-            markOf(problems.comfort, {MachineIssue::typeMissing, MachineIssue::typeDeleted}, catalogue),
-        .location = markOf(problems.friction,
-                           {MachineIssue::locationMissing, MachineIssue::locationDeleted}, catalogue),
+        .type = markOf(problems.comfort, {MachineIssue::typeMissing, MachineIssue::typeDeleted}, catalogue),
+        .location = markOf(problems.friction, {MachineIssue::locationMissing, MachineIssue::locationDeleted},
+                           catalogue),
     };
 }
 
