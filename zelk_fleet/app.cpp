@@ -3,6 +3,7 @@
 #include "core/config/environment.h"
 #include "core/service_registry.h"
 #include "core/state/outcome.h"
+#include "core/state/remembered_view.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "features/auth/controllers/pairing_controller.h"
@@ -69,7 +70,9 @@ std::vector<Navigator::Route> ZelkFleetApp::routes() {
         {u"/machines/new"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/machines/edit"_s, page(u"features/machines/screens/MachineFormScreen.qml"_s), {}, {}},
         {u"/site-locations"_s, page(u"features/enums/screens/SiteLocationsScreen.qml"_s), {}, {}},
-        {u"/employee-report-settings"_s, page(u"features/enums/screens/EmployeeReportSettingsScreen.qml"_s), {},
+        {u"/employee-report-settings"_s,
+         page(u"features/enums/screens/EmployeeReportSettingsScreen.qml"_s),
+         {},
          {}},
         {u"/visits"_s, page(u"features/visits/screens/VisitsListScreen.qml"_s), {}, {}},
         {u"/visits/detail"_s, page(u"features/visits/screens/VisitDetailScreen.qml"_s), {}, {}},
@@ -99,6 +102,8 @@ QCoro::Task<> ZelkFleetApp::initializeServices(CredentialStore store) {
     AuthController *auth =
         registry.put<AuthController>(std::make_unique<AuthController>(service, Navigator::instance()));
     auth->loadEmployeeName();
+    // The lists open as the user left them.
+    registry.put<RememberedViews>(std::make_unique<RememberedViews>());
 }
 
 QCoro::Task<> ZelkFleetApp::initialize(Environment environment, CredentialStore store) {

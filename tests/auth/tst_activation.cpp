@@ -345,6 +345,9 @@ void TestActivation::pollIntervalReachesTheService() {
 void TestActivation::logoutForgetsTheSessionAndReopensActivation() {
     start(true);
     QSettings().setValue(u"employee_name"_s, u"Marie Dupont"_s);
+    // The lists' remembered views go with the session.
+    QSettings().setValue(u"views/machines/search"_s, u"SN-1"_s);
+    QSettings().setValue(u"views/visits/client"_s, u"C1"_s);
     auto *auth = ServiceRegistry::instance().find<AuthController>();
     auth->loadEmployeeName();
     auto *api = ServiceRegistry::instance().find<ApiService>();
@@ -354,6 +357,7 @@ void TestActivation::logoutForgetsTheSessionAndReopensActivation() {
 
     awaitTask(auth->logout());
     QVERIFY(!QSettings().contains(u"employee_name"_s));
+    QVERIFY(!QSettings().childGroups().contains(u"views"_s));
     QVERIFY(!api->hasApiKey());
     QCOMPARE(awaitTask(api->credentialStore().read(u"api_key"_s)), std::nullopt);
     QCOMPARE(auth->employeeName(), QString());

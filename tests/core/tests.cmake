@@ -37,3 +37,9 @@ zelk_add_test(tst_record_list_model
 # <build>/screenshots.
 zelk_add_ui_test(tst_controls_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml)
+# The lists' remembered views (search, facets, filters, order) across controllers, against the
+# loopback server.
+zelk_add_test(tst_remembered_views
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_remembered_views.cpp
+  LIBS zelk_fleet zelk_test_support)
+target_include_directories(tst_remembered_views PRIVATE ${PROJECT_SOURCE_DIR}/tests/visits)

@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "core/config/environment.h"
 #include "core/service_registry.h"
+#include "core/state/remembered_view.h"
 #include "core/theme/app_theme.h"
 #include "l10n/localization.h"
 #include "loopback_api.h"
@@ -63,6 +64,8 @@ void UiFixture::beginTest() {
     Localization::instance()->setPreferredLanguages({u"en-GB"_s});
     m_server.reset();
     SnackbarQueue::instance()->clear();
+    // Each test's lists open as they first do, whatever the test before left in them.
+    RememberedViews::forgetAll();
 }
 
 void UiFixture::endTest() {

@@ -9,3 +9,6 @@ target_include_directories(tst_workspace_ui PRIVATE ${PROJECT_SOURCE_DIR}/tests/
 
 # The dashboard's badges opening their lists filtered to their problem, in the real workspace.
 zelk_add_ui_test(tst_problem_filters_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_problem_filters_ui.cpp)
+
+# The lists open as the user left them: back from the dashboard, and after a restart.
+zelk_add_ui_test(tst_remembered_views_ui SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_remembered_views_ui.cpp)

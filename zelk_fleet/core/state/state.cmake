@@ -29,3 +29,9 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/panel_screen_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/panel_screen_controller.cpp
 )
+# What a list keeps of its view (search, facets, filters, order) across screens and restarts,
+# in the preferences store, and the call that forgets every list's view (logout).
+target_sources(zelk_fleet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/remembered_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/remembered_view.cpp
+)

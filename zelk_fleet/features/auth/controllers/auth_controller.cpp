@@ -2,6 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "core/service_registry.h"
+#include "core/state/remembered_view.h"
 #include "net/errors.h"
 #include "services/api_service.h"
 #include "utils/log_text.h"
@@ -44,6 +45,8 @@ QCoro::Task<> AuthController::logout() {
         preferences.remove(QString::fromLatin1(employeeNameKey));
         syncPreferences(preferences);
     }
+    // The next user of the device starts with every list as it first opens.
+    RememberedViews::forgetAll();
     co_await m_api->clearApiKey();
     if (!self)
         co_return;

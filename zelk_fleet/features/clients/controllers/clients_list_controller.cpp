@@ -95,7 +95,9 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     , m_model(new ClientListModel(this))
     , m_form(new ClientFormState(this))
     , m_sortEntries(new DropdownEntryModel(this))
-    , m_neighbours(new ClientNeighbours(api, this)) {
+    , m_neighbours(new ClientNeighbours(api, this))
+    , m_view(new RememberedView(u"clients"_s, this)) {
+    restoreView();
     rebuildSortEntries();
     // The chip's text and the sort menu follow the language.
     connect(Localization::instance(), &Localization::changed, this, &ClientsListController::problemChanged);
@@ -108,6 +110,28 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     connect(this, &ClientsListController::selectionChanged, this, [this] {
         m_neighbours->show(m_selected ? std::optional<QString>(m_selected->customerId) : std::nullopt);
     });
+    connect(this, &ClientsListController::searchTextChanged, this, &ClientsListController::rememberView);
+    connect(this, &ClientsListController::badgeFilterChanged, this, &ClientsListController::rememberView);
+    connect(this, &ClientsListController::problemChanged, this, &ClientsListController::rememberView);
+    connect(this, &ClientsListController::sortChanged, this, &ClientsListController::rememberView);
+}
+
+void ClientsListController::restoreView() {
+    // Before any list is in: nothing to filter yet, and no one to tell.
+    m_searchText = m_view->text(u"search"_s);
+    m_badgeFilter = m_view->flag(u"badges"_s);
+    m_problem = clientProblemFromId(m_view->text(u"problem"_s));
+    const int key = m_view->number(u"sort"_s, int(ClientSortKey::defaultOrder));
+    if (key > int(ClientSortKey::defaultOrder) && key <= int(ClientSortKey::problems))
+        m_sort = {ClientSortKey(key), m_view->flag(u"descending"_s)};
+}
+
+void ClientsListController::rememberView() {
+    m_view->setText(u"search"_s, m_searchText);
+    m_view->setFlag(u"badges"_s, m_badgeFilter);
+    m_view->setText(u"problem"_s, problem());
+    m_view->setNumber(u"sort"_s, int(m_sort.key));
+    m_view->setFlag(u"descending"_s, m_sort.descending);
 }
 
 ClientsListController::~ClientsListController() = default;

@@ -28,6 +28,7 @@
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
+#include "core/state/remembered_view.h"
 #include "features/clients/controllers/client_form_state.h"
 #include "features/clients/controllers/client_list_model.h"
 #include "features/clients/controllers/client_list_order.h"
@@ -228,4 +229,9 @@ private:
     std::optional<QString> m_selectRequest;
     bool m_loaded = false;
     ClientNeighbours *m_neighbours;
+    // The search, badge filter, problem filter and order as the user left them (RememberedView),
+    // read as the controller is made, so the first load already shows them.
+    RememberedView *m_view;
+    void restoreView();
+    void rememberView();
 };

@@ -113,7 +113,8 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_locationEntries(new DropdownEntryModel(this))
     , m_sortEntries(new DropdownEntryModel(this))
     , m_bulkRun(new MachineBulkRun(api, this))
-    , m_bulkLocationEntries(new DropdownEntryModel(this)) {
+    , m_bulkLocationEntries(new DropdownEntryModel(this))
+    , m_view(new RememberedView(u"machines"_s, this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -123,6 +124,7 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
         rebuildSortEntries();
     });
     connect(Theme::instance(), &Theme::currentChanged, this, &MachinesListController::rebuildFormEntries);
+    restoreView();
     applyFilters();
     rebuildFormEntries();
     rebuildSortEntries();
@@ -137,6 +139,34 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
         Q_EMIT selectionChanged();
         Q_EMIT bulkResultChanged();
     });
+    connect(this, &MachinesListController::searchTextChanged, this, &MachinesListController::rememberView);
+    connect(this, &MachinesListController::badgesOnlyChanged, this, &MachinesListController::rememberView);
+    connect(this, &MachinesListController::facetsChanged, this, &MachinesListController::rememberView);
+    connect(this, &MachinesListController::problemChanged, this, &MachinesListController::rememberView);
+    connect(this, &MachinesListController::sortChanged, this, &MachinesListController::rememberView);
+}
+
+void MachinesListController::restoreView() {
+    // Before any list is in: the facets are only held, as a "client" argument's is
+    // (applyClientArgument), and the first load's filters run with all of them.
+    m_filter.searchText = m_view->text(u"search"_s);
+    m_filter.clientFacet = m_view->optionalText(u"client"_s);
+    m_filter.typeFacet = m_view->optionalText(u"type"_s);
+    m_filter.badgesOnly = m_view->flag(u"badges"_s);
+    m_filter.problem = machineProblemFromId(m_view->text(u"problem"_s));
+    const int key = m_view->number(u"sort"_s, int(MachineSortKey::defaultOrder));
+    if (key > int(MachineSortKey::defaultOrder) && key <= int(MachineSortKey::problems))
+        m_filter.sort = {MachineSortKey(key), m_view->flag(u"descending"_s)};
+}
+
+void MachinesListController::rememberView() {
+    m_view->setText(u"search"_s, m_filter.searchText);
+    m_view->setOptionalText(u"client"_s, m_filter.clientFacet);
+    m_view->setOptionalText(u"type"_s, m_filter.typeFacet);
+    m_view->setFlag(u"badges"_s, m_filter.badgesOnly);
+    m_view->setText(u"problem"_s, problem());
+    m_view->setNumber(u"sort"_s, int(m_filter.sort.key));
+    m_view->setFlag(u"descending"_s, m_filter.sort.descending);
 }
 
 MachinesListController::~MachinesListController() {
@@ -249,6 +279,7 @@ void MachinesListController::applyLists(std::vector<Machine> machines, std::vect
 }
 
 void MachinesListController::applyPrepared(PreparedMachineLists lists) {
+    m_listsApplied = true;
     const int oldCount = machineCount();
     releaseOnWorker(std::exchange(m_index, std::move(lists.index)));
     releaseOnWorker(std::exchange(m_allClients, std::move(lists.clients)));
@@ -279,17 +310,20 @@ void MachinesListController::applyFilters() {
     filterFrom(m_filter.clientFacet, m_filter.typeFacet);
 }
 
-void MachinesListController::filterFrom(const std::optional<QString> &clientBefore,
-                                        const std::optional<QString> &typeBefore,
+void MachinesListController::filterFrom(std::optional<QString> clientBefore,
+                                        std::optional<QString> typeBefore,
                                         std::optional<MachineFilterResult> computed) {
     MachineFilterResult result = computed ? std::move(*computed) : m_index.apply(m_filter);
     m_model->setShown(std::move(result.shown));
     if (!m_selection.isEmpty())
         Q_EMIT selectionChanged(); // the hidden ones
 
-    // The facets as the self-clearing steps left them.
-    m_filter.clientFacet = result.clientFacet;
-    m_filter.typeFacet = result.typeFacet;
+    // The facets as the self-clearing steps left them; before the first lists are in, the held
+    // ones (remembered, or from the screen's argument) stay for the first load to apply.
+    if (m_listsApplied) {
+        m_filter.clientFacet = result.clientFacet;
+        m_filter.typeFacet = result.typeFacet;
+    }
 
     const QString all = catalogue().allEntries();
     const auto build = [&](int total, const std::vector<MachineFacetEntry> &facets,

@@ -39,6 +39,7 @@
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/panel_screen_controller.h"
+#include "core/state/remembered_view.h"
 #include "features/clients/models/client.h"
 #include "features/enums/models/enums.h"
 #include "features/machines/controllers/machine_bulk_run.h"
@@ -347,7 +348,8 @@ private:
 
     // The filters again (or their result, when already computed); facetsChanged when the facets
     // or their rows differ from these.
-    void filterFrom(const std::optional<QString> &clientBefore, const std::optional<QString> &typeBefore,
+    // (By value: the callers pass the held facets themselves, which this changes.)
+    void filterFrom(std::optional<QString> clientBefore, std::optional<QString> typeBefore,
                     std::optional<MachineFilterResult> computed = std::nullopt);
     void setSelection(std::optional<Machine> selected, bool creating);
     // Edits that machine in the panel, without asking (a tap on its row asks closeGuard first).
@@ -433,4 +435,12 @@ private:
     // The serial of the "select" argument, until a load has succeeded.
     std::optional<QString> m_selectRequest;
     bool m_loaded = false;
+    // Whether lists were applied once: until then no facet is self-cleared.
+    bool m_listsApplied = false;
+    // The search, facets, badge and problem filters and order as the user left them
+    // (RememberedView), read as the controller is made, so the first load already applies them.
+    // A remembered facet the load finds no machine for goes with the self-clearing step.
+    RememberedView *m_view;
+    void restoreView();
+    void rememberView();
 };

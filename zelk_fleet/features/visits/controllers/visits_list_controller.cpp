@@ -118,7 +118,8 @@ VisitsListController::VisitsListController(ApiService *api, QObject *parent)
     , m_machineEntries(new DropdownEntryModel(this))
     , m_technicianEntries(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
-    , m_opener(systemFileOpener()) {
+    , m_opener(systemFileOpener())
+    , m_view(new RememberedView(u"visits"_s, this)) {
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(typingPause);
     connect(&m_typingPause, &QTimer::timeout, this, &VisitsListController::applyFilters);
@@ -138,7 +139,89 @@ VisitsListController::VisitsListController(ApiService *api, QObject *parent)
         rebuildEntries();
         Q_EMIT pageChanged();
     });
+    restoreView();
     rebuildEntries();
+    connect(this, &VisitsListController::filtersChanged, this, &VisitsListController::rememberView);
+}
+
+void VisitsListController::restoreView() {
+    m_selectedClient = m_view->optionalText(u"client"_s);
+    if (m_selectedClient) {
+        m_selectedMachine = m_view->optionalText(u"machine"_s);
+        m_selectedTechnician = m_view->optionalText(u"technician"_s);
+    } else {
+        m_machineText = m_view->text(u"machineText"_s);
+        m_technicianText = m_view->text(u"technicianText"_s);
+    }
+    m_selectedType = m_view->optionalText(u"type"_s);
+    const int period = m_view->number(u"period"_s, int(Period::None));
+    if (period == int(Period::Today) || period == int(Period::ThisWeek)) {
+        // Today and this week are those of the day the list opens, not of the day they were chosen.
+        m_period = Period(period);
+    } else {
+        if (const std::optional<QDate> from = m_view->date(u"from"_s))
+            m_fromDate = QDateTime(*from, QTime(0, 0));
+        if (const std::optional<QDate> to = m_view->date(u"to"_s))
+            m_toDate = QDateTime(*to, QTime(0, 0));
+    }
+    m_restored.client = m_selectedClient;
+    m_restored.machine = m_selectedMachine;
+    m_restored.type = m_selectedType;
+}
+
+void VisitsListController::rememberView() {
+    m_view->setOptionalText(u"client"_s, m_selectedClient);
+    m_view->setOptionalText(u"machine"_s, m_selectedMachine);
+    m_view->setOptionalText(u"technician"_s, m_selectedTechnician);
+    m_view->setText(u"machineText"_s, m_machineText);
+    m_view->setText(u"technicianText"_s, m_technicianText);
+    m_view->setOptionalText(u"type"_s, m_selectedType);
+    m_view->setNumber(u"period"_s, int(m_period));
+    const auto day = [](const std::optional<QDateTime> &date) {
+        return date ? std::optional<QDate>(date->date()) : std::nullopt;
+    };
+    m_view->setDate(u"from"_s, m_period == Period::None ? day(m_fromDate) : std::nullopt);
+    m_view->setDate(u"to"_s, m_period == Period::None ? day(m_toDate) : std::nullopt);
+}
+
+void VisitsListController::startRestoredView() {
+    if (std::exchange(m_restored.started, true))
+        return;
+    if (m_period != Period::None && !m_fromDate && !m_toDate)
+        setPeriodDates(m_period);
+    // The remembered client's technicians (a client from the screen's argument asked already).
+    if (m_selectedClient && m_selectedClient == m_restored.client && m_clientTechnicians.empty())
+        loadTechnicians(*m_selectedClient);
+}
+
+void VisitsListController::dropStaleRestored() {
+    if (std::exchange(m_restored.checked, true))
+        return;
+    bool dropped = false;
+    if (m_restored.client && m_selectedClient == m_restored.client &&
+        std::none_of(m_clients.begin(), m_clients.end(),
+                     [&](const Client &client) { return client.customerId == *m_restored.client; })) {
+        m_selectedClient.reset();
+        resetClientLists();
+        dropped = true;
+    } else if (m_restored.machine && m_selectedMachine == m_restored.machine &&
+               std::none_of(m_clientMachines.begin(), m_clientMachines.end(), [&](const Machine &machine) {
+                   return machine.serialNumber == *m_restored.machine;
+               })) {
+        m_selectedMachine.reset();
+        dropped = true;
+    }
+    // The types come from one page of visits: a type missing there is only gone when they came.
+    if (m_restored.type && m_selectedType == m_restored.type && !m_interventionTypes.empty() &&
+        std::find(m_interventionTypes.begin(), m_interventionTypes.end(), *m_restored.type) ==
+            m_interventionTypes.end()) {
+        m_selectedType.reset();
+        dropped = true;
+    }
+    if (dropped) {
+        rebuildEntries();
+        Q_EMIT filtersChanged();
+    }
 }
 
 VisitsListController::~VisitsListController() = default;
@@ -216,6 +299,7 @@ void VisitsListController::loadData() {
 }
 
 QCoro::Task<> VisitsListController::loadDataTask() {
+    startRestoredView();
     QPointer<VisitsListController> self(this);
     const quint64 mine = ++m_dataLoads;
     // The lists as fetched, also when a newer load (a filter typed meanwhile) keeps runLoad from
@@ -252,6 +336,7 @@ void VisitsListController::applyLists(Lists lists) {
     if (lists.interventionTypes)
         m_interventionTypes = std::move(*lists.interventionTypes);
     rebuildEntries();
+    dropStaleRestored();
 }
 
 void VisitsListController::loadVisits() {
@@ -393,6 +478,7 @@ void VisitsListController::applyClientArgument(const QVariant &argument) {
     if (customerId.isEmpty())
         return;
     m_selectedClient = customerId;
+    m_clientArgument = true;
     resetClientLists();
     // The client's machines follow with the lists (applyLists).
     loadTechnicians(customerId);
@@ -403,6 +489,13 @@ void VisitsListController::applySerialArgument(const QVariant &argument) {
     const QString serial = DashboardNavigation::text(argument, u"serial"_s);
     if (serial.isEmpty())
         return;
+    // A remembered client would hide the machine text (a chosen client filters by its own
+    // machines): the machine asked for wins. A client of the same argument stays.
+    if (m_selectedClient && m_selectedClient == m_restored.client && !m_clientArgument) {
+        m_selectedClient.reset();
+        resetClientLists();
+        rebuildEntries();
+    }
     m_machineText = serial;
     Q_EMIT filtersChanged();
 }
@@ -450,22 +543,25 @@ QString VisitsListController::toDateText() const {
 }
 
 void VisitsListController::setPeriodFilter(Period period) {
-    const QDateTime current = now();
-    if (period == Period::None || period == m_period) {
-        m_period = Period::None;
-        m_fromDate.reset();
-        m_toDate.reset();
-    } else {
-        m_period = period;
-        m_toDate = current;
-        QDate first = current.date();
-        // The week starts on Monday (dayOfWeek: Monday 1 ... Sunday 7).
-        if (period == Period::ThisWeek)
-            first = first.addDays(1 - first.dayOfWeek());
-        m_fromDate = QDateTime(first, QTime(0, 0));
-    }
+    setPeriodDates(period == m_period ? Period::None : period);
     Q_EMIT filtersChanged();
     applyFilters();
+}
+
+void VisitsListController::setPeriodDates(Period period) {
+    const QDateTime current = now();
+    m_period = period;
+    if (period == Period::None) {
+        m_fromDate.reset();
+        m_toDate.reset();
+        return;
+    }
+    m_toDate = current;
+    QDate first = current.date();
+    // The week starts on Monday (dayOfWeek: Monday 1 ... Sunday 7).
+    if (period == Period::ThisWeek)
+        first = first.addDays(1 - first.dayOfWeek());
+    m_fromDate = QDateTime(first, QTime(0, 0));
 }
 
 void VisitsListController::selectFromDate(const QDate &date) {

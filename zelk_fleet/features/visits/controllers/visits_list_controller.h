@@ -25,6 +25,7 @@
 
 #include "core/models/dropdown_entry_model.h"
 #include "core/models/record_list_model.h"
+#include "core/state/remembered_view.h"
 #include "core/state/screen_controller.h"
 #include "features/clients/models/client.h"
 #include "features/machines/models/machine.h"
@@ -290,4 +291,26 @@ private:
     bool m_paginationVisible = false;
     quint64 m_dataLoads = 0;
     quint64 m_technicianLoads = 0;
+
+    // The filters as the user left them (RememberedView, dates as ISO text), read as the
+    // controller is made; what needs the clock or the server (a period's dates, the chosen
+    // client's technicians) follows as the first load starts, before its page is asked for.
+    // A remembered client, machine or intervention type the lists no longer hold is dropped
+    // once they are in.
+    RememberedView *m_view;
+    struct Restored {
+        std::optional<QString> client;
+        std::optional<QString> machine;
+        std::optional<QString> type;
+        bool started = false;
+        bool checked = false;
+    };
+    Restored m_restored;
+    // The client came with the screen's argument.
+    bool m_clientArgument = false;
+    void restoreView();
+    void rememberView();
+    void startRestoredView();
+    void dropStaleRestored();
+    void setPeriodDates(Period period);
 };
