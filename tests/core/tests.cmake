@@ -37,3 +37,8 @@ zelk_add_test(tst_record_list_model
 # <build>/screenshots.
 zelk_add_ui_test(tst_controls_ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/widgets/tst_controls_ui.cpp ${CMAKE_CURRENT_LIST_DIR}/widgets/ControlsGallery.qml)
+# The spreadsheet writers against the files they write: CSV read back here, workbooks read back by
+# a spreadsheet reader in Python (python3-openpyxl); failures and cancels leave no file.
+zelk_add_test(tst_table_export
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_table_export.cpp
+  LIBS zelk_fleet)
