@@ -72,8 +72,7 @@ QList<QStringList> readCsv(const QString &text, QChar separator) {
 // The workbook at path as read_xlsx.py prints it.
 QJsonObject readXlsx(const QString &path) {
     // The system's Python, where python3-openpyxl is installed, before any other on the path.
-    const QString python =
-        QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
     QProcess reader;
     reader.start(python, {QStringLiteral(ZELK_TESTS_DIR "/core/export/read_xlsx.py"), path});
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
@@ -91,7 +90,8 @@ QStringList filesIn(const QString &folder) {
 ExportTable tableOf(qsizetype rows) {
     ExportTable table{.sheetName = u"Machines"_s, .headers = {u"Serial"_s, u"Client"_s}};
     for (qsizetype i = 0; i < rows; ++i)
-        table.rows.push_back({QString(u"SN-"_s + QString::number(i)), QString(u"Client "_s + QString::number(i % 7))});
+        table.rows.push_back(
+            {QString(u"SN-"_s + QString::number(i)), QString(u"Client "_s + QString::number(i % 7))});
     return table;
 }
 
@@ -161,6 +161,9 @@ static QList<XlsxCase> xlsxCases() {
         {"no number", std::optional<double>(), u"n"_s, QJsonValue::Null},
         {"date-time", kVisitTime, u"d"_s, u"2027-01-03T14:05:09.000"_s},
         {"empty", ExportCell(), u"n"_s, QJsonValue::Null},
+        // Server text may hold any character: the sheet stays readable.
+        {"text longer than a cell holds", QString(40000, u'x'), u"s"_s, QString(32767, u'x')},
+        {"characters XML cannot hold", u"a\u0001b\uFFFEc\uFFFFd"_s, u"s"_s, u"abcd"_s},
     };
 }
 

@@ -158,14 +158,25 @@ QString sheetNameFrom(const QString &wanted) {
     return name.trimmed().isEmpty() ? u"Sheet1"_s : name;
 }
 
-// A text cut to what a string cell holds, never inside a character.
+// A character the sheet's XML cannot carry: control characters but tab and line breaks (the
+// library would write them in an escaped form that not every reader decodes), U+FFFE and U+FFFF
+// (which would make the whole sheet unreadable).
+bool unfitForSheet(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
+// A text as a string cell holds it: without the characters above, cut to a cell's length,
+// never inside a character.
 QByteArray cellText(const QString &text) {
-    if (text.size() <= kMaxCellText)
-        return text.toUtf8();
-    qsizetype length = kMaxCellText;
-    if (text.at(length - 1).isHighSurrogate())
+    QString cell = text;
+    if (std::any_of(text.cbegin(), text.cend(), unfitForSheet))
+        cell.removeIf(unfitForSheet);
+    qsizetype length = std::min(cell.size(), kMaxCellText);
+    if (length < cell.size() && cell.at(length - 1).isHighSurrogate())
         --length;
-    return text.left(length).toUtf8();
+    cell.truncate(length);
+    return cell.toUtf8();
 }
 
 // Closes a workbook however the writer ends; closing writes the file, into the work folder.
