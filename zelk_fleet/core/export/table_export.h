@@ -41,6 +41,8 @@ public:
         : m_value(double(number)) {}
     ExportCell(qint64 number)
         : m_value(double(number)) {}
+    // No cell of its own for a yes or no: the caller writes the text the list shows.
+    ExportCell(bool) = delete;
     // An empty cell for no number.
     ExportCell(std::optional<double> number) {
         if (number)
