@@ -16,6 +16,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   dbus dbus-x11 gnome-keyring libsecret-tools
   qrencode zbar-tools
+  libxlsxwriter-dev python3-openpyxl  # the spreadsheet export; its tests read the workbooks back
 )
 
 missing=()

@@ -43,3 +43,9 @@ zelk_add_test(tst_remembered_views
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/state/tst_remembered_views.cpp
   LIBS zelk_fleet zelk_test_support)
 target_include_directories(tst_remembered_views PRIVATE ${PROJECT_SOURCE_DIR}/tests/visits)
+
+# The spreadsheet writers against the files they write: CSV read back here, workbooks read back by
+# a spreadsheet reader in Python (python3-openpyxl); failures and cancels leave no file.
+zelk_add_test(tst_table_export
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_table_export.cpp
+  LIBS zelk_fleet)

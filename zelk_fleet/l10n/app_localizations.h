@@ -263,7 +263,13 @@
     X(noVisitsYet)                                                                                           \
     X(visitsNotLoaded)                                                                                       \
     X(machineVisits)                                                                                         \
-    X(back)
+    X(back)                                                                                                  \
+    /* Exporting a list to a spreadsheet file: a cancel, and the reasons of a failure */                     \
+    X(exportCancelled)                                                                                       \
+    X(exportFolderMissing)                                                                                   \
+    X(exportCannotCreate)                                                                                    \
+    X(exportWriteFailed)                                                                                     \
+    X(exportTooManyRows)
 
 // One language's texts.
 struct AppTexts {
@@ -340,6 +346,8 @@ struct AppTexts {
     CatalogueFunction<QString(int)> quickFindMoreMachines;
     // Client panel: how many machines the client has ("No machines", "1 machine", "3 machines").
     CatalogueFunction<QString(int)> clientMachineCount;
+    // Exporting a list: the failure to write the file of that name, with one of the reasons above.
+    CatalogueFunction<QString(const QString &, const QString &)> exportFailed;
 };
 
 class AppLocalizations : public QObject {
@@ -458,6 +466,10 @@ public:
     }
     // Links between screens
     Q_INVOKABLE QString clientMachineCount(int count) const { return m_texts.clientMachineCount(count); }
+    // Exporting a list
+    Q_INVOKABLE QString exportFailed(const QString &fileName, const QString &reason) const {
+        return m_texts.exportFailed(fileName, reason);
+    }
 
     // Supported languages, in order of preference when nothing else decides.
     static QStringList supportedLanguages();

@@ -266,6 +266,12 @@ AppLocalizationsEn::AppLocalizationsEn()
               .visitsNotLoaded = u"Visits could not be loaded"_s,
               .machineVisits = u"Visits of this machine"_s,
               .back = u"Back"_s,
+              // Exporting a list
+              .exportCancelled = u"Export cancelled: no file was written"_s,
+              .exportFolderMissing = u"the folder does not exist"_s,
+              .exportCannotCreate = u"the file cannot be created there"_s,
+              .exportWriteFailed = u"writing the file failed (the disk may be full)"_s,
+              .exportTooManyRows = u"too many rows for a workbook"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -422,5 +428,9 @@ AppLocalizationsEn::AppLocalizationsEn()
                       return u"No machines"_s;
                   return selectPlural(u"en"_s, count, u"1 machine"_s,
                                       QString::number(count) + u" machines"_s);
+              },
+              // Exporting a list
+              .exportFailed = [](const QString &fileName, const QString &reason) -> QString {
+                  return u"Could not export "_s + fileName + u": "_s + reason;
               },
           }) {}

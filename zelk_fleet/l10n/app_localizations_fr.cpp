@@ -272,6 +272,12 @@ AppLocalizationsFr::AppLocalizationsFr()
               .visitsNotLoaded = u"Impossible de charger les visites"_s,
               .machineVisits = u"Visites de cette machine"_s,
               .back = u"Retour"_s,
+              // Exporting a list
+              .exportCancelled = u"Export annulé\u00A0: aucun fichier n'a été écrit"_s,
+              .exportFolderMissing = u"le dossier n'existe pas"_s,
+              .exportCannotCreate = u"le fichier ne peut pas y être créé"_s,
+              .exportWriteFailed = u"l'écriture du fichier a échoué (le disque est peut-être plein)"_s,
+              .exportTooManyRows = u"trop de lignes pour un classeur"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -445,5 +451,9 @@ AppLocalizationsFr::AppLocalizationsFr()
                       return u"Aucune machine"_s;
                   return selectPlural(u"fr"_s, count, u"1 machine"_s,
                                       QString::number(count) + u" machines"_s);
+              },
+              // Exporting a list
+              .exportFailed = [](const QString &fileName, const QString &reason) -> QString {
+                  return u"Impossible d'exporter "_s + fileName + u"\u00A0: "_s + reason;
               },
           }) {}
