@@ -35,3 +35,5 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/remembered_view.h
   ${CMAKE_CURRENT_LIST_DIR}/remembered_view.cpp
 )
+# "Fix next": the row a list with a problem filter selects once a save's reload is in.
+target_sources(zelk_fleet PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fix_next.h)

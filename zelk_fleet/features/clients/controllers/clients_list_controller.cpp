@@ -19,6 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What fix next and the selection know a row by.
+QString keyOf(const Client &record) {
+    return record.customerId;
+}
+
 struct ClientLists {
     std::vector<Client> clients;
     std::vector<SiteLocation> locations;
@@ -370,20 +375,7 @@ void ClientsListController::openClient(const Client &client) {
 }
 
 int ClientsListController::selectedRow() const {
-    if (!m_selected)
-        return -1;
-    for (int row = 0; row < m_model->count(); ++row) {
-        if (m_model->recordAt(row).customerId == m_selected->customerId)
-            return row;
-    }
-    return -1;
-}
-
-ClientsListController::FixNext ClientsListController::fixNextFrom(const QString &savedCustomerId) const {
-    FixNext fix{savedCustomerId, {}};
-    for (int row = selectedRow() + 1; row < m_model->count(); ++row)
-        fix.following.append(m_model->recordAt(row).customerId);
-    return fix;
+    return m_selected ? rowWithKey(*m_model, (*m_selected).customerId, keyOf) : -1;
 }
 
 void ClientsListController::selectAfterFix() {
@@ -392,16 +384,7 @@ void ClientsListController::selectAfterFix() {
     const FixNext fix = *std::exchange(m_fixNext, std::nullopt);
     if (isPanelOpen())
         return;
-    QHash<QString, int> rows;
-    rows.reserve(m_model->count());
-    for (int row = 0; row < m_model->count(); ++row)
-        rows.insert(m_model->recordAt(row).customerId, row);
-    // Still with the problem: it stays selected. Else the next row still shown, else the first.
-    int row = rows.value(fix.saved, -1);
-    for (qsizetype i = 0; row < 0 && i < fix.following.size(); ++i)
-        row = rows.value(fix.following[i], -1);
-    if (row < 0 && m_model->count() > 0)
-        row = 0;
+    const int row = rowAfterFix(*m_model, fix, keyOf);
     if (row >= 0)
         openClient(m_model->recordAt(row));
 }
@@ -439,7 +422,7 @@ QCoro::Task<> ClientsListController::saveClientTask() {
     // reload (fix next).
     std::optional<FixNext> fixNext;
     if (m_selected && m_problem)
-        fixNext = fixNextFrom(m_selected->customerId);
+        fixNext = fixNextFrom(*m_model, selectedRow(), m_selected->customerId, keyOf);
     auto answer = std::make_shared<std::optional<QString>>();
     const bool saved =
         co_await runOperation(runSave(m_form, m_api, m_selected, answer), QString(), AfterSuccess::Stay);

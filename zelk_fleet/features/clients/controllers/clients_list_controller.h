@@ -27,6 +27,7 @@
 // this screen once the user has gone there.
 
 #include "core/models/dropdown_entry_model.h"
+#include "core/state/fix_next.h"
 #include "core/state/panel_screen_controller.h"
 #include "core/state/remembered_view.h"
 #include "features/clients/controllers/client_form_state.h"
@@ -191,14 +192,8 @@ private:
     void setSelection(std::optional<Client> selected, bool creating);
     // Edits that client in the panel, without asking (a tap on its row asks closeGuard first).
     void openClient(const Client &client);
-    // Fix next: the customer IDs of the saved client and of the shown rows after it (all of them
-    // when it is not shown), taken as the save starts; then, once the reload is applied, the
-    // selection they lead to.
-    struct FixNext {
-        QString saved;
-        QStringList following;
-    };
-    FixNext fixNextFrom(const QString &savedCustomerId) const;
+    // Fix next (fix_next.h): what a save with a problem filter on took, then the selection it
+    // leads to once the reload is applied.
     void selectAfterFix();
     void openPanelFor(const Client &client);
     void selectRequested();

@@ -24,6 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What fix next and the selection know a row by.
+QString keyOf(const Machine &record) {
+    return record.serialNumber;
+}
+
 struct MachineLists {
     std::vector<Machine> machines;
     std::vector<Client> clients;
@@ -540,20 +545,7 @@ void MachinesListController::openMachine(const Machine &machine) {
 }
 
 int MachinesListController::selectedRow() const {
-    if (!m_selected)
-        return -1;
-    for (int row = 0; row < m_model->count(); ++row) {
-        if (m_model->recordAt(row).serialNumber == m_selected->serialNumber)
-            return row;
-    }
-    return -1;
-}
-
-MachinesListController::FixNext MachinesListController::fixNextFrom(const QString &savedSerial) const {
-    FixNext fix{savedSerial, {}};
-    for (int row = selectedRow() + 1; row < m_model->count(); ++row)
-        fix.following.append(m_model->recordAt(row).serialNumber);
-    return fix;
+    return m_selected ? rowWithKey(*m_model, (*m_selected).serialNumber, keyOf) : -1;
 }
 
 void MachinesListController::selectAfterFix() {
@@ -562,16 +554,7 @@ void MachinesListController::selectAfterFix() {
     const FixNext fix = *std::exchange(m_fixNext, std::nullopt);
     if (isPanelOpen())
         return;
-    QHash<QString, int> rows;
-    rows.reserve(m_model->count());
-    for (int row = 0; row < m_model->count(); ++row)
-        rows.insert(m_model->recordAt(row).serialNumber, row);
-    // Still with the problem: it stays selected. Else the next row still shown, else the first.
-    int row = rows.value(fix.saved, -1);
-    for (qsizetype i = 0; row < 0 && i < fix.following.size(); ++i)
-        row = rows.value(fix.following[i], -1);
-    if (row < 0 && m_model->count() > 0)
-        row = 0;
+    const int row = rowAfterFix(*m_model, fix, keyOf);
     if (row >= 0)
         openMachine(m_model->recordAt(row));
 }
@@ -821,7 +804,7 @@ QCoro::Task<> MachinesListController::saveMachineTask() {
     if (m_selected && m_filter.problem) {
         const QString typed = m_serialText.trimmed();
         const bool renamed = m_serialKnown && !typed.isEmpty() && typed != m_selected->serialNumber;
-        fixNext = fixNextFrom(renamed ? typed : m_selected->serialNumber);
+        fixNext = fixNextFrom(*m_model, selectedRow(), renamed ? typed : m_selected->serialNumber, keyOf);
     }
     QCoro::Task<> operation = [&]() -> QCoro::Task<> {
         if (!m_selected) {

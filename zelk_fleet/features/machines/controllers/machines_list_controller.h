@@ -38,6 +38,7 @@
 // leads to its visits (visitsArgument); returnArgument is what Back gives this screen then.
 
 #include "core/models/dropdown_entry_model.h"
+#include "core/state/fix_next.h"
 #include "core/state/panel_screen_controller.h"
 #include "core/state/remembered_view.h"
 #include "features/clients/models/client.h"
@@ -354,14 +355,8 @@ private:
     void setSelection(std::optional<Machine> selected, bool creating);
     // Edits that machine in the panel, without asking (a tap on its row asks closeGuard first).
     void openMachine(const Machine &machine);
-    // Fix next: the serial the selected machine has once saved, and the serials of the shown rows
-    // after it (all of them when it is not shown), taken as the save starts; then, once the
-    // reload is applied, the selection they lead to.
-    struct FixNext {
-        QString saved;
-        QStringList following;
-    };
-    FixNext fixNextFrom(const QString &savedSerial) const;
+    // Fix next (fix_next.h): what a save with a problem filter on took, then the selection it
+    // leads to once the reload is applied.
     void selectAfterFix();
     void openPanelFor(const Machine &machine);
     void selectRequested();
