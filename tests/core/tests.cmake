@@ -48,4 +48,11 @@ target_include_directories(tst_remembered_views PRIVATE ${PROJECT_SOURCE_DIR}/te
 # a spreadsheet reader in Python (python3-openpyxl); failures and cancels leave no file.
 zelk_add_test(tst_table_export
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_table_export.cpp
-  LIBS zelk_fleet)
+  LIBS zelk_fleet zelk_test_support)
+
+# The lists' exports against the loopback server, read back: the rows each list shows, with its
+# headers in both languages and both formats; the visit history's every page; a failed or
+# cancelled fetch writes nothing.
+zelk_add_test(tst_list_exports
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_list_exports.cpp
+  LIBS zelk_fleet zelk_test_support)

@@ -269,7 +269,22 @@
     X(exportFolderMissing)                                                                                   \
     X(exportCannotCreate)                                                                                    \
     X(exportWriteFailed)                                                                                     \
-    X(exportTooManyRows)
+    X(exportTooManyRows)                                                                                     \
+    /* Exporting a list: the action, the save dialog's file types, the progress, a file name */              \
+    X(exportList)                                                                                            \
+    X(exportWorkbookFilter)                                                                                  \
+    X(exportCsvFilter)                                                                                       \
+    X(exporting)                                                                                             \
+    X(cancelExport)                                                                                          \
+    X(visitsFileName)                                                                                        \
+    /* Exporting a list: column headers without another text, a report's yes or no */                        \
+    X(columnPendingSerial)                                                                                   \
+    X(columnDateTime)                                                                                        \
+    X(columnSerialNumbers)                                                                                   \
+    X(columnInterventionTypes)                                                                               \
+    X(columnReport)                                                                                          \
+    X(yes)                                                                                                   \
+    X(no)
 
 // One language's texts.
 struct AppTexts {
@@ -348,6 +363,8 @@ struct AppTexts {
     CatalogueFunction<QString(int)> clientMachineCount;
     // Exporting a list: the failure to write the file of that name, with one of the reasons above.
     CatalogueFunction<QString(const QString &, const QString &)> exportFailed;
+    // Exporting a list: the message once that number of rows was written to the file of that name.
+    CatalogueFunction<QString(qint64, const QString &)> exportDone;
 };
 
 class AppLocalizations : public QObject {
@@ -469,6 +486,9 @@ public:
     // Exporting a list
     Q_INVOKABLE QString exportFailed(const QString &fileName, const QString &reason) const {
         return m_texts.exportFailed(fileName, reason);
+    }
+    Q_INVOKABLE QString exportDone(qint64 rows, const QString &fileName) const {
+        return m_texts.exportDone(rows, fileName);
     }
 
     // Supported languages, in order of preference when nothing else decides.

@@ -272,6 +272,19 @@ AppLocalizationsEn::AppLocalizationsEn()
               .exportCannotCreate = u"the file cannot be created there"_s,
               .exportWriteFailed = u"writing the file failed (the disk may be full)"_s,
               .exportTooManyRows = u"too many rows for a workbook"_s,
+              .exportList = u"Export..."_s,
+              .exportWorkbookFilter = u"Excel workbook (*.xlsx)"_s,
+              .exportCsvFilter = u"CSV, comma-separated (*.csv)"_s,
+              .exporting = u"Exporting…"_s,
+              .cancelExport = u"Cancel export"_s,
+              .visitsFileName = u"Visits"_s,
+              .columnPendingSerial = u"Pending serial"_s,
+              .columnDateTime = u"Date and time"_s,
+              .columnSerialNumbers = u"Serial numbers"_s,
+              .columnInterventionTypes = u"Intervention types"_s,
+              .columnReport = u"Report"_s,
+              .yes = u"Yes"_s,
+              .no = u"No"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Error: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -432,5 +445,10 @@ AppLocalizationsEn::AppLocalizationsEn()
               // Exporting a list
               .exportFailed = [](const QString &fileName, const QString &reason) -> QString {
                   return u"Could not export "_s + fileName + u": "_s + reason;
+              },
+              .exportDone = [](qint64 rows, const QString &fileName) -> QString {
+                  return selectPlural(u"en"_s, rows, u"1 row exported to "_s,
+                                      QString::number(rows) + u" rows exported to "_s) +
+                         fileName;
               },
           }) {}

@@ -278,6 +278,19 @@ AppLocalizationsFr::AppLocalizationsFr()
               .exportCannotCreate = u"le fichier ne peut pas y être créé"_s,
               .exportWriteFailed = u"l'écriture du fichier a échoué (le disque est peut-être plein)"_s,
               .exportTooManyRows = u"trop de lignes pour un classeur"_s,
+              .exportList = u"Exporter..."_s,
+              .exportWorkbookFilter = u"Classeur Excel (*.xlsx)"_s,
+              .exportCsvFilter = u"CSV, séparateur point-virgule (*.csv)"_s,
+              .exporting = u"Export en cours…"_s,
+              .cancelExport = u"Annuler l'export"_s,
+              .visitsFileName = u"Visites"_s,
+              .columnPendingSerial = u"Numéro de série en attente"_s,
+              .columnDateTime = u"Date et heure"_s,
+              .columnSerialNumbers = u"Numéros de série"_s,
+              .columnInterventionTypes = u"Types d'intervention"_s,
+              .columnReport = u"Rapport"_s,
+              .yes = u"Oui"_s,
+              .no = u"Non"_s,
               // Texts built from values
               .errorMessage = [](const QString &text) -> QString { return u"Erreur\u00A0: "_s + text; },
               .migrationFailed = [](const QString &detail) -> QString {
@@ -455,5 +468,10 @@ AppLocalizationsFr::AppLocalizationsFr()
               // Exporting a list
               .exportFailed = [](const QString &fileName, const QString &reason) -> QString {
                   return u"Impossible d'exporter "_s + fileName + u"\u00A0: "_s + reason;
+              },
+              .exportDone = [](qint64 rows, const QString &fileName) -> QString {
+                  return selectPlural(u"fr"_s, rows, QString::number(rows) + u" ligne exportée dans "_s,
+                                      QString::number(rows) + u" lignes exportées dans "_s) +
+                         fileName;
               },
           }) {}

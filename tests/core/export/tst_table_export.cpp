@@ -1,21 +1,22 @@
 // The spreadsheet writers against the files they write, read back: CSV by a reader of the format
-// written here, workbooks by a spreadsheet reader in Python (read_xlsx.py beside this file).
+// written here, workbooks by a spreadsheet reader in Python (exported_files.h).
 // Failures and cancels leave no file and no temporary file.
 
 #include "core/export/table_export.h"
+
+#include "exported_files.h"
 
 #include "l10n/app_localizations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace ExportedFiles;
 
 Q_DECLARE_METATYPE(ExportCell)
 Q_DECLARE_METATYPE(ExportResult::Failure)
@@ -23,69 +24,6 @@ Q_DECLARE_METATYPE(ExportResult::Failure)
 namespace {
 
 const QDateTime kVisitTime(QDate(2027, 1, 3), QTime(14, 5, 9));
-
-QByteArray contentsOf(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-// The fields of each line of a CSV text (without its byte-order mark), by RFC 4180: a quoted
-// field may hold separators, doubled quotes and line breaks; lines end with CRLF.
-QList<QStringList> readCsv(const QString &text, QChar separator) {
-    QList<QStringList> lines;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-        } else if (c == separator) {
-            fields << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            fields << field;
-            lines << fields;
-            fields.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !fields.isEmpty())
-        lines << (fields << field);
-    return lines;
-}
-
-// The workbook at path as read_xlsx.py prints it.
-QJsonObject readXlsx(const QString &path) {
-    // The system's Python, where python3-openpyxl is installed, before any other on the path.
-    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
-    QProcess reader;
-    reader.start(python, {QStringLiteral(ZELK_TESTS_DIR "/core/export/read_xlsx.py"), path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning().noquote() << QString::fromUtf8(reader.readAllStandardError());
-        return QJsonObject();
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-// The files in folder, hidden ones included: a writer's temporary file would show here.
-QStringList filesIn(const QString &folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 ExportTable tableOf(qsizetype rows) {
     ExportTable table{.sheetName = u"Machines"_s, .headers = {u"Serial"_s, u"Client"_s}};

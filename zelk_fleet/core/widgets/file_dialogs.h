@@ -16,6 +16,7 @@
 //       co_return;
 
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -32,12 +33,24 @@ struct SaveFileRequest {
     QString suggestedName;
     // The folder it starts in; empty for the dialog's own choice.
     QString folder;
-    // The one file type it offers, as "PDF (*.pdf)".
-    QString nameFilter;
+    // The file types it offers, as "PDF (*.pdf)"; the first is chosen at first.
+    QStringList nameFilters;
+    // A name typed without extension gets the one of the file type chosen (the first of its
+    // patterns), and the question before replacing a file asks about that name.
+    bool addExtension = false;
 };
 
-// The path chosen to save to, exactly as the dialog gives it (no extension added); empty when
-// the dialog was cancelled.
+struct SaveFileChoice {
+    // Empty when the dialog was cancelled.
+    QString path;
+    // The file type chosen, as an index into the request's nameFilters (0 when it has none).
+    int nameFilterIndex = 0;
+};
+
+// The path chosen to save to, exactly as the dialog gives it (an extension added only when the
+// request asks for it), and the file type chosen.
+QCoro::Task<SaveFileChoice> chooseSaveFile(QObject *owner, SaveFileRequest request);
+// The path alone; empty when the dialog was cancelled.
 QCoro::Task<QString> chooseSavePath(QObject *owner, SaveFileRequest request);
 
 // The existing image file chosen; empty when the dialog was cancelled. The dialog starts in the

@@ -3,8 +3,8 @@
 # components for load failures, the content screen's frame, the header row, confirmation and
 # the snackbar, the mark of a form field that causes a completion badge, the field that edits a
 # name in place, the button that shows its progress, the date picker, the empty state of a list,
-# the badge that opens what it counts and the sort control of a list's header; and the file
-# dialogs for saving a file and opening an image.
+# the badge that opens what it counts, the sort control and the export action of a list's header;
+# and the file dialogs for saving a file and opening an image.
 target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.h
   ${CMAKE_CURRENT_LIST_DIR}/connection_error_widget.cpp
@@ -44,6 +44,7 @@ qt_target_qml_sources(zelk_fleet
     core/widgets/EmptyState.qml
     core/widgets/SortControl.qml
     core/widgets/KeyboardListView.qml
+    core/widgets/ExportButton.qml
   RESOURCES
     assets/icons/cloud_off.svg
     assets/icons/delete_outline.svg
@@ -55,4 +56,5 @@ qt_target_qml_sources(zelk_fleet
     assets/icons/wifi_off.svg
     assets/icons/arrow_upward.svg
     assets/icons/arrow_downward.svg
+    assets/icons/export.svg
 )

@@ -21,6 +21,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_list_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_export.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/client_export.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/client_form_controller.h

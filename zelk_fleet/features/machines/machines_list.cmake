@@ -12,6 +12,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_bulk_run.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_bulk_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_export.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/machine_export.cpp
 )
 qt_target_qml_sources(zelk_fleet
   QML_FILES

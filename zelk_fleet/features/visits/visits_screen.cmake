@@ -5,6 +5,8 @@ target_sources(zelk_fleet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/controllers/visit_report_download.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/visits_list_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/visits_list_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/visit_export.h
+  ${CMAKE_CURRENT_LIST_DIR}/controllers/visit_export.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controllers/visit_detail_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/controllers/visit_detail_controller.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "core/service_registry.h"
 #include "core/widgets/messages.h"
+#include "features/clients/controllers/client_export.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "l10n/localization.h"
 #include "services/api_service.h"
@@ -101,7 +102,8 @@ ClientsListController::ClientsListController(ApiService *api, QObject *parent)
     , m_form(new ClientFormState(this))
     , m_sortEntries(new DropdownEntryModel(this))
     , m_neighbours(new ClientNeighbours(api, this))
-    , m_view(new RememberedView(u"clients"_s, this)) {
+    , m_view(new RememberedView(u"clients"_s, this))
+    , m_export(new ListExport(this)) {
     restoreView();
     rebuildSortEntries();
     // The chip's text and the sort menu follow the language.
@@ -457,4 +459,20 @@ void ClientsListController::cancelDeletion() {
 
 QVariantMap ClientsListController::returnArgument() const {
     return m_selected ? QVariantMap{{u"select"_s, m_selected->customerId}} : QVariantMap();
+}
+
+void ClientsListController::exportList() {
+    exportListTask();
+}
+
+QCoro::Task<> ClientsListController::exportListTask(std::optional<QString> path) {
+    return m_export->run(u"Clients"_s, std::move(path), [this]() -> ListExport::TableMaker {
+        std::vector<Client> shown;
+        shown.reserve(size_t(m_model->count()));
+        for (const int index : m_model->shown())
+            shown.push_back(m_model->records()[size_t(index)]);
+        return [shown = std::move(shown), texts = ClientExportTexts::of(*Localization::instance()->app())] {
+            return clientExportTable(shown, texts);
+        };
+    });
 }

@@ -25,7 +25,10 @@
 // The panel of a selected client also shows its machine count and last visits (neighbours,
 // ClientNeighbours), each a way to the screen narrowed to it; returnArgument is what Back gives
 // this screen once the user has gone there.
+// Export (exportList, Ctrl+E) writes the shown clients, in the shown order, to a spreadsheet file
+// (listExport, client_export.h).
 
+#include "core/export/list_export.h"
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/fix_next.h"
 #include "core/state/panel_screen_controller.h"
@@ -84,6 +87,8 @@ class ClientsListController : public PanelScreenController {
     Q_PROPERTY(bool sortDescending READ sortDescending NOTIFY sortChanged)
     // The selected client's machine count and last visits.
     Q_PROPERTY(ClientNeighbours *neighbours READ neighbours CONSTANT)
+    // The export of the shown clients.
+    Q_PROPERTY(ListExport *listExport READ listExport CONSTANT)
 
 public:
     // Takes ApiService from the service registry.
@@ -174,6 +179,12 @@ public:
     // selected client's customer ID}; empty without selection.
     Q_INVOKABLE QVariantMap returnArgument() const;
 
+    ListExport *listExport() const { return m_export; }
+    // The save dialog, then the shown clients written where it says.
+    Q_INVOKABLE void exportList();
+    // The same, awaited; to path without the dialog when one is given.
+    QCoro::Task<> exportListTask(std::optional<QString> path = std::nullopt);
+
 Q_SIGNALS:
     void searchTextChanged();
     void badgeFilterChanged();
@@ -229,4 +240,5 @@ private:
     RememberedView *m_view;
     void restoreView();
     void rememberView();
+    ListExport *m_export;
 };

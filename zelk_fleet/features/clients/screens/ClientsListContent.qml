@@ -2,8 +2,8 @@
 // on the left, and, while a client is selected or a new one is being created, the detail panel
 // on the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new client (the cursor in its name), F5 loads again,
-// Escape closes the panel, the keys then going back to the list.
+// Keys: Ctrl+F searches, Ctrl+N starts a new client (the cursor in its name), Ctrl+E exports the
+// shown clients, F5 loads again, Escape closes the panel, the keys then going back to the list.
 // The panel closes, or gives way to another card's or to a new client's, by the controller's
 // close guard: not while it saves, and after asking when something was typed in it; the workspace
 // asks the same guard before it leaves the screen. "New client" (button and Ctrl+N) waits for the
@@ -43,6 +43,11 @@ ContentScreen {
             toolTip: L10n.app.newClient + " (" + newClientKey.nativeText + ")"
             enabled: clientsController.canCreate
             onClicked: clientsController.newClient()
+        },
+        ExportButton {
+            listExport: clientsController.listExport
+            exportEnabled: !clientsController.loading && clientsController.clients.count > 0
+            onClicked: clientsController.exportList()
         },
         RefreshButton {
             shortcut: "F5"

@@ -63,6 +63,8 @@ public:
     // The serial numbers picked for a change of several machines, drawn selected too.
     void setPickedSerials(const QSet<QString> &serials);
 
+    const Lookups &lookups() const { return m_lookups; }
+
     // "Type – serial", or the serial alone without type name.
     static QString titleOf(const Machine &machine);
     // The client name (with a customer ID) and the location name, without empty texts and

@@ -4,6 +4,7 @@
 #include "core/state/worker.h"
 #include "core/widgets/messages.h"
 #include "features/dashboard/controllers/dashboard_navigation.h"
+#include "features/machines/controllers/machine_export.h"
 #include "features/machines/controllers/machine_form_marks.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
@@ -119,7 +120,8 @@ MachinesListController::MachinesListController(ApiService *api, QObject *parent)
     , m_sortEntries(new DropdownEntryModel(this))
     , m_bulkRun(new MachineBulkRun(api, this))
     , m_bulkLocationEntries(new DropdownEntryModel(this))
-    , m_view(new RememberedView(u"machines"_s, this)) {
+    , m_view(new RememberedView(u"machines"_s, this))
+    , m_export(new ListExport(this)) {
     // "All", "None" and the entries' colours follow the language and the theme.
     connect(Localization::instance(), &Localization::changed, this, [this] {
         applyFilters();
@@ -1103,4 +1105,21 @@ void MachinesListController::dismissBulkResult() {
         return;
     m_resultShown = false;
     Q_EMIT bulkResultChanged();
+}
+
+void MachinesListController::exportList() {
+    exportListTask();
+}
+
+QCoro::Task<> MachinesListController::exportListTask(std::optional<QString> path) {
+    return m_export->run(u"Machines"_s, std::move(path), [this]() -> ListExport::TableMaker {
+        // The machines as shown, and what their rows read.
+        std::vector<Machine> shown;
+        shown.reserve(size_t(m_model->count()));
+        for (const int index : m_model->shown())
+            shown.push_back(m_model->records()[size_t(index)]);
+        return [shown = std::move(shown), lookups = m_model->lookups(), texts = MachineExportTexts::of(catalogue())] {
+            return machineExportTable(shown, lookups, texts);
+        };
+    });
 }

@@ -36,7 +36,10 @@
 // Opened with {"client": customerId} (a client's panel), the client facet holds that client from
 // the first load on (applyClientArgument before loadData). The panel of an existing machine
 // leads to its visits (visitsArgument); returnArgument is what Back gives this screen then.
+// Export (exportList, Ctrl+E) writes the shown machines, in the shown order, to a spreadsheet
+// file (listExport, machine_export.h).
 
+#include "core/export/list_export.h"
 #include "core/models/dropdown_entry_model.h"
 #include "core/state/fix_next.h"
 #include "core/state/panel_screen_controller.h"
@@ -157,6 +160,8 @@ class MachinesListController : public PanelScreenController {
     Q_PROPERTY(bool commonLocationsOnly READ commonLocationsOnly NOTIFY selectionChanged)
     Q_PROPERTY(QString bulkResultText READ bulkResultText NOTIFY bulkResultChanged)
     Q_PROPERTY(QStringList bulkFailures READ bulkFailures NOTIFY bulkResultChanged)
+    // The export of the shown machines.
+    Q_PROPERTY(ListExport *listExport READ listExport CONSTANT)
 
 public:
     static constexpr auto dedicatedSeparator = "__separator_dedicated__";
@@ -316,6 +321,13 @@ public:
     Q_INVOKABLE void cancelBulkChange();
     Q_INVOKABLE void dismissBulkResult();
 
+    // --- Export ---
+    ListExport *listExport() const { return m_export; }
+    // The save dialog, then the shown machines written where it says.
+    Q_INVOKABLE void exportList();
+    // The same, awaited; to path without the dialog when one is given.
+    QCoro::Task<> exportListTask(std::optional<QString> path = std::nullopt);
+
 Q_SIGNALS:
     void machineCountChanged();
     void searchTextChanged();
@@ -438,4 +450,5 @@ private:
     RememberedView *m_view;
     void restoreView();
     void rememberView();
+    ListExport *m_export;
 };

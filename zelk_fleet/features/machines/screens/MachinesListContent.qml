@@ -2,9 +2,9 @@
 // on the left, and, while a machine is edited or a new one is being created, the form panel on
 // the right; list and panel then share the width equally, a divider between them.
 //
-// Keys: Ctrl+F searches, Ctrl+N starts a new machine (the cursor in its first field), F5 loads
-// again, Escape closes the panel, the keys then going back to the list (or, with several machines
-// picked, drops the pick).
+// Keys: Ctrl+F searches, Ctrl+N starts a new machine (the cursor in its first field), Ctrl+E
+// exports the shown machines, F5 loads again, Escape closes the panel, the keys then going back
+// to the list (or, with several machines picked, drops the pick).
 // The panel closes, or gives way to another card's or to a new machine's, by the controller's
 // close guard: not while it saves, and after asking when something was changed in it; the
 // workspace asks the same guard before it leaves the screen. "New machine" (button and Ctrl+N)
@@ -52,6 +52,11 @@ ContentScreen {
             toolTip: L10n.app.newMachine + " (" + newMachineKey.nativeText + ")"
             enabled: machinesController.canCreate && !machinesController.bulkRun.running
             onClicked: machinesController.showNewMachineForm()
+        },
+        ExportButton {
+            listExport: machinesController.listExport
+            exportEnabled: !machinesController.loading && machinesController.machines.count > 0
+            onClicked: machinesController.exportList()
         },
         RefreshButton {
             shortcut: "F5"

@@ -4,6 +4,7 @@
 #include "core/widgets/file_dialogs.h"
 #include "core/widgets/messages.h"
 #include "features/dashboard/controllers/dashboard_navigation.h"
+#include "features/visits/controllers/visit_export.h"
 #include "features/visits/models/visit_dates.h"
 #include "features/visits/models/visit_report_file.h"
 #include "l10n/localization.h"
@@ -119,7 +120,8 @@ VisitsListController::VisitsListController(ApiService *api, QObject *parent)
     , m_technicianEntries(new DropdownEntryModel(this))
     , m_typeEntries(new DropdownEntryModel(this))
     , m_opener(systemFileOpener())
-    , m_view(new RememberedView(u"visits"_s, this)) {
+    , m_view(new RememberedView(u"visits"_s, this))
+    , m_export(new ListExport(this)) {
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(typingPause);
     connect(&m_typingPause, &QTimer::timeout, this, &VisitsListController::applyFilters);
@@ -751,7 +753,7 @@ QCoro::Task<> VisitsListController::saveAsTask(std::optional<VisitGroup> group) 
     const FileDialogs::SaveFileRequest request{
         .suggestedName = suggestedFileName(*group),
         .folder = (m_folders ? *m_folders : ReportFolders::system()).downloads,
-        .nameFilter = u"PDF (*.pdf)"_s};
+        .nameFilters = {u"PDF (*.pdf)"_s}};
     m_choosingSavePath = true;
     QCoro::Task<QString> choice = FileDialogs::chooseSavePath(this, request);
     const QString path = co_await std::move(choice);
@@ -785,4 +787,46 @@ QCoro::Task<> VisitsListController::saveReportTask(std::optional<VisitGroup> gro
     else
         Messages::instance()->show(catalogue().reportSaved(path));
     setReportBusy(false);
+}
+
+void VisitsListController::exportList() {
+    exportListTask();
+}
+
+QCoro::Task<> VisitsListController::exportListTask(std::optional<QString> path) {
+    QPointer<VisitsListController> self(this);
+    QCoro::Task<std::optional<ListExport::Target>> starting =
+        m_export->start(catalogue().visitsFileName(), std::move(path));
+    const std::optional<ListExport::Target> target = co_await std::move(starting);
+    if (!self || !target)
+        co_return;
+    // The filter as it is once the file is chosen, on every page.
+    VisitsFilter filter = currentFilter();
+    filter.limit = exportPageSize;
+    filter.offset = 0;
+    std::vector<Visit> visits;
+    for (;;) {
+        QCoro::Task<VisitsListResponse> fetching = fetchVisits(m_api, filter);
+        Outcome<VisitsListResponse> page = co_await capture(std::move(fetching));
+        if (!self)
+            co_return;
+        if (page.failed() || m_export->isCancelRequested()) {
+            m_export->abandon(page.failed() ? page.exception() : nullptr);
+            co_return;
+        }
+        VisitsListResponse answer = page.takeValue();
+        const size_t received = answer.visits.size();
+        visits.insert(visits.end(), std::make_move_iterator(answer.visits.begin()),
+                      std::make_move_iterator(answer.visits.end()));
+        m_export->setFetched(qint64(visits.size()), answer.total);
+        // A server that gives fewer than asked is asked for the rest from where it stopped.
+        if (received == 0 || qint64(visits.size()) >= answer.total)
+            break;
+        filter.offset += int(received);
+    }
+    auto makeTable = [visits = std::move(visits), texts = VisitExportTexts::of(catalogue())] {
+        return visitExportTable(visits, texts);
+    };
+    QCoro::Task<> writing = m_export->write(*target, std::move(makeTable));
+    co_await std::move(writing);
 }

@@ -22,7 +22,13 @@
 // save dialog (file_dialogs.h: the suggested name, PDF files, starting in the downloads folder),
 // then downloads the report and writes it there; a cancelled dialog downloads nothing and says
 // nothing. The report busy flag is set while a preview or a download and write runs.
+//
+// Export (exportList, Ctrl+E) writes every visit of the current filter, on all pages, to a
+// spreadsheet file, a report per row (listExport, visit_export.h): once the file is chosen, the
+// visits are fetched page by page (exportPageSize at a time), then written. Cancelled or failed
+// on the way, it writes nothing.
 
+#include "core/export/list_export.h"
 #include "core/models/dropdown_entry_model.h"
 #include "core/models/record_list_model.h"
 #include "core/state/remembered_view.h"
@@ -105,6 +111,8 @@ class VisitsListController : public ScreenController {
     Q_PROPERTY(QVariantMap selectedDetails READ selectedDetails NOTIFY selectionChanged)
     // A preview or a save is running: both report buttons are disabled.
     Q_PROPERTY(bool reportBusy READ isReportBusy NOTIFY reportBusyChanged)
+    // The export of every visit of the filter.
+    Q_PROPERTY(ListExport *listExport READ listExport CONSTANT)
 
 public:
     enum class Period { None, Today, ThisWeek };
@@ -113,6 +121,7 @@ public:
     static constexpr int pageSize = 20;
     static constexpr int technicianPageSize = 100;
     static constexpr int interventionTypePageSize = 500;
+    static constexpr int exportPageSize = 500;
 
     // Takes ApiService from the service registry.
     explicit VisitsListController(QObject *parent = nullptr);
@@ -222,6 +231,12 @@ public:
     // The name a report of group is suggested under.
     static QString suggestedFileName(const VisitGroup &group);
 
+    ListExport *listExport() const { return m_export; }
+    // The save dialog, then every visit of the filter fetched and written where it says.
+    Q_INVOKABLE void exportList();
+    // The same, awaited; to path without the dialog when one is given.
+    QCoro::Task<> exportListTask(std::optional<QString> path = std::nullopt);
+
     // The tasks behind the actions, for tests to await.
     QCoro::Task<> loadDataTask();
     QCoro::Task<> previewReportTask(std::optional<VisitGroup> group);
@@ -313,4 +328,5 @@ private:
     void startRestoredView();
     void dropStaleRestored();
     void setPeriodDates(Period period);
+    ListExport *m_export;
 };

@@ -2,9 +2,10 @@
 // then the reports of the page on the left and the selected report's details on the right, a
 // divider between them, and the pagination bar below.
 //
-// Keys: Ctrl+F goes to the first filter text, F5 loads the page again, Page Up and Page Down
-// turn the page, Escape closes the details (clears the selection). The reports are one Tab stop,
-// walked with Up and Down, Enter opening the report's details.
+// Keys: Ctrl+F goes to the first filter text, Ctrl+E exports every visit of the filter, F5 loads
+// the page again, Page Up and Page Down turn the page, Escape closes the details (clears the
+// selection). The reports are one Tab stop, walked with Up and Down, Enter opening the report's
+// details.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -25,6 +26,11 @@ ContentScreen {
     }
 
     headerActions: [
+        ExportButton {
+            listExport: visitsController.listExport
+            exportEnabled: !visitsController.loading && visitsController.total > 0
+            onClicked: visitsController.exportList()
+        },
         RefreshButton {
             shortcut: "F5"
             onClicked: visitsController.loadVisits()
