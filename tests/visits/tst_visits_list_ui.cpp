@@ -7,6 +7,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/file_dialogs.h"
+#include "exported_files.h"
 #include "features/visits/controllers/visit_detail_controller.h"
 #include "features/visits/controllers/visits_list_controller.h"
 #include "l10n/localization.h"
@@ -14,6 +15,7 @@
 #include "visit_server_data.h"
 #include "widgets/snackbar_queue.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -104,6 +106,8 @@ private Q_SLOTS:
     void selectAReportAndSaveIt();
     void saveAsAsksBeforeReplacing();
     void saveAsIntoAFolderThatWentAway();
+    void exportEveryVisitThroughTheSaveDialog();
+    void anExportShowsItsProgressAndIsCancelled();
     void theSaveDialogSpeaksTheInterfacesLanguage_data();
     void theSaveDialogSpeaksTheInterfacesLanguage();
     void anOpenDialogFollowsALanguageChange();
@@ -128,6 +132,11 @@ private:
     UiFixture m_ui;
     int m_total = 4;
     int m_reportDelayMs = 0;
+    // The export's pages (every one the default visits) after the first wait that long.
+    int m_exportDelayMs = 0;
+    // Waits for the export's progress to show, then cancels it with its button: no file, the
+    // cancel said.
+    void cancelRunningExport(const QString &folder);
 };
 
 void TestVisitsListUi::initTestCase() {
@@ -139,6 +148,7 @@ void TestVisitsListUi::init() {
     m_ui.beginTest();
     m_total = 4;
     m_reportDelayMs = 0;
+    m_exportDelayMs = 0;
     serve();
 }
 
@@ -154,7 +164,11 @@ void TestVisitsListUi::serve() {
     m_ui.server().on("GET", clientsPath, TestServer::Reply::json(200, clientsJson));
     m_ui.server().on("GET", machinesPath, TestServer::Reply::json(200, machinesJson));
     m_ui.server().on("GET", visitsPath, [this](const TestServer::Request &request) {
-        const QString limit = queryOf(request).queryItemValue(u"limit"_s);
+        const QUrlQuery query = queryOf(request);
+        const QString limit = query.queryItemValue(u"limit"_s);
+        if (limit == QString::number(VisitsListController::exportPageSize))
+            return TestServer::Reply::json(200, pageJson(defaultVisits, m_total),
+                                           query.queryItemValue(u"offset"_s) == u"0"_s ? 0 : m_exportDelayMs);
         return TestServer::Reply::json(200, pageJson(defaultVisits, limit == u"20"_s ? m_total : 4));
     });
     m_ui.server().onPrefix("GET", reportPrefix, [this](const TestServer::Request &) {
@@ -504,6 +518,73 @@ void TestVisitsListUi::selectAReportAndSaveIt() {
     QVERIFY(!visits->hasSelection());
 }
 
+// Ctrl+E: the save dialog offers a workbook and CSV in the downloads folder; CSV chosen there and
+// a name typed without extension, the visits of every page go to that name with ".csv".
+void TestVisitsListUi::exportEveryVisitThroughTheSaveDialog() {
+    m_total = 8;
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    controller()->listExport()->setStartFolder(folder.path());
+    QQuickItem *button = find(u"exportButton"_s);
+    QVERIFY(button && button->isEnabled());
+    QCOMPARE(button->property("toolTip").toString(), u"Export... (Ctrl+E)"_s);
+
+    QTest::keyClick(m_ui.window(), Qt::Key_E, Qt::ControlModifier);
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder.path()));
+    QCOMPARE(dialog->nameFilters(),
+             (QStringList{u"Excel workbook (*.xlsx)"_s, u"CSV, comma-separated (*.csv)"_s}));
+    QCOMPARE(Ui::fileNameField(dialog)->text(), u"Visits "_s + QDate::currentDate().toString(Qt::ISODate) + u".xlsx"_s);
+    // The file type chosen in its list, as the keyboard does it.
+    auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+    QVERIFY(types);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    QCOMPARE(dialog->selectedNameFilter(), u"CSV, comma-separated (*.csv)"_s);
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"fleet visits"_s));
+
+    const QString path = folder.filePath(u"fleet visits.csv"_s);
+    QTRY_COMPARE(text(u"snackbarText"_s), u"6 rows exported to fleet visits.csv"_s);
+    QVERIFY(!controller()->listExport()->isRunning());
+    const QList<QStringList> lines = ExportedFiles::readCsvFile(path, u',');
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.first(), (QStringList{u"Date and time"_s, u"Client"_s, u"Serial numbers"_s, u"Technician"_s,
+                                         u"Intervention types"_s, u"Report"_s}));
+    // The two pages of the same four visits: the last report of the first and the first of the
+    // second are not the same report (different dates).
+    QCOMPARE(lines.at(1), (QStringList{u"2025-03-14 09:05:00"_s, u"Café du Port"_s, u"SN-100, SN-101"_s, u"Zoé"_s,
+                                       u"Repair, Maintenance"_s, u"Yes"_s}));
+    QCOMPARE(lines.at(3).value(5), u"No"_s);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"fleet visits.csv"_s});
+}
+
+void TestVisitsListUi::cancelRunningExport(const QString &folder) {
+    QTRY_VERIFY(find(u"exportProgress"_s));
+    QVERIFY(!find(u"exportButton"_s));
+    QTRY_VERIFY(find(u"exportProgressBar"_s)->property("position").toReal() > 0);
+    QVERIFY(click(u"cancelExportButton"_s));
+    QTRY_COMPARE(text(u"snackbarText"_s), Localization::instance()->app()->exportCancelled());
+    QTRY_VERIFY(find(u"exportButton"_s));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// While the pages come, the bar in the button's place; its cancel button stops the export.
+void TestVisitsListUi::anExportShowsItsProgressAndIsCancelled() {
+    m_total = 45;
+    m_exportDelayMs = 800;
+    QVERIFY(show());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    controller()->listExport()->setStartFolder(folder.path());
+    QVERIFY(click(u"exportButton"_s));
+    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+    QVERIFY(dialog);
+    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"visits.xlsx"_s));
+    cancelRunningExport(folder.path());
+}
+
 // An existing file is replaced only once the user said yes to the dialog's question.
 void TestVisitsListUi::saveAsAsksBeforeReplacing() {
     QVERIFY(show());
@@ -766,6 +847,20 @@ void TestVisitsListUi::looksInBothThemesAndLanguages() {
         shoot(u"visits-preview-busy"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!controller()->isReportBusy(), 5000);
         m_reportDelayMs = 0;
+
+        // An export on its way: the bar and its cancel button in the header.
+        QTemporaryDir exports;
+        controller()->listExport()->setStartFolder(exports.path());
+        m_exportDelayMs = 1500;
+        QVERIFY(click(u"exportButton"_s));
+        QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
+        QVERIFY(dialog);
+        QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"visits.xlsx"_s));
+        QTRY_VERIFY(find(u"exportProgress"_s));
+        shoot(u"visits-export-progress"_s);
+        cancelRunningExport(exports.path());
+        SnackbarQueue::instance()->clear();
+        m_exportDelayMs = 0;
     }));
 }
 

@@ -3,6 +3,7 @@
 //   ExportButton { listExport: controller.listExport; enabled: controller.count > 0
 //                  onClicked: controller.exportList() }
 import QtQuick
+import QtQuick.Controls
 import ZelkFleet
 import ZelkShared
 
@@ -33,8 +34,14 @@ Item {
         objectName: "exportProgress"
         visible: root.listExport.running
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: 8
 
+        Label {
+            objectName: "exportProgressText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: L10n.app.exporting
+            color: AppTheme.current.colors.onSurfaceVariant
+        }
         LinearProgress {
             objectName: "exportProgressBar"
             anchors.verticalCenter: parent.verticalCenter
