@@ -221,6 +221,7 @@ void TestClientsListUi::headerCountAndTooltips() {
     QCOMPARE(text(u"countPillText"_s), u"5"_s);
     QCOMPARE(find(u"newClientButton"_s)->property("toolTip").toString(), u"New client (Ctrl+N)"_s);
     QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Refresh (F5)"_s);
+    QCOMPARE(find(u"exportButton"_s)->property("toolTip").toString(), u"Export... (Ctrl+E)"_s);
     // The whole title, the pill right after it, the buttons at the end.
     QQuickItem *title = find(u"headerTitle"_s);
     QVERIFY(!title->property("truncated").toBool());
@@ -229,12 +230,13 @@ void TestClientsListUi::headerCountAndTooltips() {
     const qreal pillStart = pill->mapToScene(QPointF(0, 0)).x();
     QVERIFY2(pillStart >= titleEnd && pillStart - titleEnd <= 16,
              qPrintable(QString::number(pillStart - titleEnd)));
-    QVERIFY(find(u"newClientButton"_s)->mapToScene(QPointF(0, 0)).x() > m_ui.window()->width() - 120);
+    QVERIFY(find(u"newClientButton"_s)->mapToScene(QPointF(0, 0)).x() > m_ui.window()->width() - 160);
     QVERIFY(!find(u"showMenuButton"_s));
 
     Localization::instance()->setPreferredLanguages({u"fr-FR"_s});
     QCOMPARE(find(u"newClientButton"_s)->property("toolTip").toString(), u"Nouveau client (Ctrl+N)"_s);
     QCOMPARE(find(u"refreshButton"_s)->property("toolTip").toString(), u"Actualiser (F5)"_s);
+    QCOMPARE(find(u"exportButton"_s)->property("toolTip").toString(), u"Exporter... (Ctrl+E)"_s);
     QCOMPARE(find(u"clientSearchField"_s)->property("placeholderText").toString(), u"Rechercher..."_s);
 
     // The tooltip shows on hover.
