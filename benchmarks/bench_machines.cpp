@@ -19,7 +19,10 @@
 #include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "features/dashboard/controllers/quick_find_index.h"
 #include "features/enums/models/enums.h"
+#include "core/export/table_export.h"
+#include "features/machines/controllers/machine_export.h"
 #include "features/machines/controllers/machine_filter.h"
+#include "features/machines/controllers/machines_list_controller.h"
 #include "features/machines/models/machine.h"
 #include "features/machines/widgets/machine_completion_rules.h"
 #include "l10n/localization.h"
@@ -36,6 +39,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -482,6 +486,34 @@ int main(int argc, char **argv) {
         "%d, no location %d, no type %d)\n",
         dashboard, counts.gps, counts.contact, counts.duplicate, counts.temporary, counts.unassigned,
         counts.noLocation, counts.noType);
+
+    // The export of the list with every machine shown, as the machines list runs it: the shown
+    // machines copied once the file is chosen (on the window's thread), then the table made and
+    // written (on the worker thread).
+    const PreparedMachineLists listed = prepareMachineLists(active.machines, active.clients, records.enums, {});
+    const MachineExportTexts exportTexts = MachineExportTexts::of(*Localization::instance()->app());
+    std::vector<Machine> shownRows;
+    const double takeRows = timeIt(runs, [&] {
+        shownRows.clear();
+        shownRows.reserve(listed.filtered.shown.size());
+        for (const int index : listed.filtered.shown)
+            shownRows.push_back(listed.machines[size_t(index)]);
+    });
+    QTemporaryDir exportFolder;
+    bool exported = true;
+    const double makeTable =
+        timeIt(runs, [&] { exported = machineExportTable(shownRows, listed.lookups, exportTexts).rows.size() > 0; });
+    const double exportWorkbook = timeIt(runs, [&] {
+        const ExportTable table = machineExportTable(shownRows, listed.lookups, exportTexts);
+        exported = exported && writeXlsx(table, exportFolder.filePath(u"machines.xlsx"_s)).succeeded();
+    });
+    const double exportCsv = timeIt(runs, [&] {
+        const ExportTable table = machineExportTable(shownRows, listed.lookups, exportTexts);
+        exported = exported && writeCsv(table, exportFolder.filePath(u"machines.csv"_s), u',').succeeded();
+    });
+    std::printf("export every machine shown (%zu rows): take the rows %.2f ms (window's thread); make the table "
+                "%.1f ms; make it and write the workbook %.1f ms, CSV %.1f ms (worker thread)%s\n",
+                shownRows.size(), takeRows, makeTable, exportWorkbook, exportCsv, exported ? "" : ", FAILED");
 
     std::printf("shown machines: %zu\n", result.shown.size());
     std::printf("client facets: %zu\n", result.clientFacets.size());
