@@ -102,6 +102,10 @@ static QList<XlsxCase> xlsxCases() {
         // Server text may hold any character: the sheet stays readable.
         {"text longer than a cell holds", QString(40000, u'x'), u"s"_s, QString(32767, u'x')},
         {"characters XML cannot hold", u"a\u0001b\uFFFEc\uFFFFd"_s, u"s"_s, u"abcd"_s},
+        // Its underscores written as escapes (see xlsxHeaderAndSheet), so that a spreadsheet
+        // program reads it as typed; this reader leaves a sheet's own strings as written.
+        {"text that reads as a character's escape", u"_x0041_ and _X00e9_"_s, u"s"_s,
+         u"_x005F_x0041_ and _x005F_X00e9_"_s},
     };
 }
 
@@ -154,6 +158,9 @@ void TestTableExport::csvFields_data() {
     QTest::newRow("formula with the separator: apostrophe inside the quotes")
         << ExportCell(u"=HYPERLINK(\"x\",\"y\")"_s) << comma << u"\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""_s
         << u"'=HYPERLINK(\"x\",\"y\")"_s;
+    QTest::newRow("tab first: apostrophe") << ExportCell(u"\t=1+1"_s) << comma << u"'\t=1+1"_s << u"'\t=1+1"_s;
+    QTest::newRow("carriage return first: apostrophe inside the quotes")
+        << ExportCell(u"\r=1+1"_s) << comma << u"\"'\r=1+1\""_s << u"'\r=1+1"_s;
     QTest::newRow("an equals sign further on: as is")
         << ExportCell(u"a=b"_s) << comma << u"a=b"_s << u"a=b"_s;
     QTest::newRow("number under ','") << ExportCell(48.8566) << comma << u"48.8566"_s << u"48.8566"_s;
@@ -255,6 +262,8 @@ void TestTableExport::xlsxHeaderAndSheet() {
     QCOMPARE(m_workbook.value(u"sheets"_s).toArray(), QJsonArray{u"Cells"_s});
     QCOMPARE(m_workbook.value(u"frozen"_s).toString(), u"A2"_s);
     QCOMPARE(m_workbook.value(u"formulas"_s).toInt(-1), 0);
+    // The sheet's own text of a string that reads as an escape: its underscore escaped.
+    QVERIFY(m_workbook.value(u"strings"_s).toArray().contains(u"_x005F_x0041_ and _x005F_X00e9_"_s));
     const QJsonArray rows = m_workbook.value(u"rows"_s).toArray();
     QCOMPARE(rows.size(), m_cellCases.size() + 1);
     const QJsonArray header = rows.at(0).toArray();

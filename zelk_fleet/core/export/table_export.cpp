@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -58,12 +59,13 @@ ExportResult openFailure(const QString &path, const QSaveFile &file) {
                    u"Cannot write "_s + path + u": "_s + file.errorString());
 }
 
-// A text that a spreadsheet program would read as the start of a formula.
+// A text that a spreadsheet program would read as the start of a formula; a tab or a carriage
+// return first may be dropped on import, leaving the formula's first character in front.
 bool looksLikeFormula(const QString &text) {
     if (text.isEmpty())
         return false;
     const QChar first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
 }
 
 // A number as "1234.5", never in exponent form, with the shortest digits that read back the same.
@@ -176,6 +178,10 @@ QByteArray cellText(const QString &text) {
     if (length < cell.size() && cell.at(length - 1).isHighSurrogate())
         --length;
     cell.truncate(length);
+    // A workbook reads "_x0041_" in a string as the character it names ("A"): the text's own
+    // underscore is written as such an escape, so the text reads back as it was.
+    if (cell.contains(u"_x"_s, Qt::CaseInsensitive))
+        cell.replace(QRegularExpression(u"_([xX][0-9A-Fa-f]{4}_)"_s), u"_x005F_\\1"_s);
     return cell.toUtf8();
 }
 
