@@ -14,12 +14,12 @@
 // the whole text, the last keystroke of typing it. --cpu times the processor time of the
 // benchmark's thread rather than the wall clock, for a machine busy with other work.
 
+#include "core/export/table_export.h"
 #include "features/clients/models/client.h"
 #include "features/clients/widgets/client_completion_rules.h"
 #include "features/dashboard/controllers/dashboard_home_controller.h"
 #include "features/dashboard/controllers/quick_find_index.h"
 #include "features/enums/models/enums.h"
-#include "core/export/table_export.h"
 #include "features/machines/controllers/machine_export.h"
 #include "features/machines/controllers/machine_filter.h"
 #include "features/machines/controllers/machines_list_controller.h"
@@ -490,7 +490,8 @@ int main(int argc, char **argv) {
     // The export of the list with every machine shown, as the machines list runs it: the shown
     // machines copied once the file is chosen (on the window's thread), then the table made and
     // written (on the worker thread).
-    const PreparedMachineLists listed = prepareMachineLists(active.machines, active.clients, records.enums, {});
+    const PreparedMachineLists listed =
+        prepareMachineLists(active.machines, active.clients, records.enums, {});
     const MachineExportTexts exportTexts = MachineExportTexts::of(*Localization::instance()->app());
     std::vector<Machine> shownRows;
     const double takeRows = timeIt(runs, [&] {
@@ -501,8 +502,8 @@ int main(int argc, char **argv) {
     });
     QTemporaryDir exportFolder;
     bool exported = true;
-    const double makeTable =
-        timeIt(runs, [&] { exported = machineExportTable(shownRows, listed.lookups, exportTexts).rows.size() > 0; });
+    const double makeTable = timeIt(
+        runs, [&] { exported = machineExportTable(shownRows, listed.lookups, exportTexts).rows.size() > 0; });
     const double exportWorkbook = timeIt(runs, [&] {
         const ExportTable table = machineExportTable(shownRows, listed.lookups, exportTexts);
         exported = exported && writeXlsx(table, exportFolder.filePath(u"machines.xlsx"_s)).succeeded();
@@ -511,9 +512,10 @@ int main(int argc, char **argv) {
         const ExportTable table = machineExportTable(shownRows, listed.lookups, exportTexts);
         exported = exported && writeCsv(table, exportFolder.filePath(u"machines.csv"_s), u',').succeeded();
     });
-    std::printf("export every machine shown (%zu rows): take the rows %.2f ms (window's thread); make the table "
-                "%.1f ms; make it and write the workbook %.1f ms, CSV %.1f ms (worker thread)%s\n",
-                shownRows.size(), takeRows, makeTable, exportWorkbook, exportCsv, exported ? "" : ", FAILED");
+    std::printf(
+        "export every machine shown (%zu rows): take the rows %.2f ms (window's thread); make the table "
+        "%.1f ms; make it and write the workbook %.1f ms, CSV %.1f ms (worker thread)%s\n",
+        shownRows.size(), takeRows, makeTable, exportWorkbook, exportCsv, exported ? "" : ", FAILED");
 
     std::printf("shown machines: %zu\n", result.shown.size());
     std::printf("client facets: %zu\n", result.clientFacets.size());

@@ -51,9 +51,9 @@ target_compile_definitions(tst_keyboard_end_to_end PRIVATE
   "ZELK_SCREENSHOT_DIR=\"${PROJECT_BINARY_DIR}/screenshots\"")
 add_dependencies(tst_keyboard_end_to_end zelk-standin)
 
-# The lists' exports from the real app through the save dialog, against the stand-in: a workbook in
-# English and CSV in French from the clients, machines and visit history, read back and compared
-# with what each list shows.
+# The lists' exports from the real app through the save dialog, against the stand-in: a workbook
+# and CSV, in English and in French, from the clients, machines and visit history, read back and
+# compared with what each list shows.
 zelk_add_test(tst_export_end_to_end SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_export_end_to_end.cpp
   LIBS zelk_fleet zelk_fleetplugin zelk_sharedplugin zelk_test_support Qt6::QuickTest DISPLAY)
 target_compile_definitions(tst_export_end_to_end PRIVATE ZELK_STANDIN_EXECUTABLE="$<TARGET_FILE:zelk-standin>")

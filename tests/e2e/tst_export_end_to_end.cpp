@@ -1,7 +1,7 @@
 // The real app under Xvfb against the stand-in servers (demo mode): the clients list, the
-// machines list and the visit history exported through the save dialog, a workbook in English
-// and CSV (chosen as the file type, the name typed without extension) in French, each file read
-// back as another program reads it and compared with what the list shows.
+// machines list and the visit history exported through the save dialog, as a workbook and as CSV
+// (chosen as the file type, the name typed without extension), in English and in French, each
+// file read back as another program reads it and compared with what the list shows.
 
 #include "app.h"
 #include "await_task.h"
@@ -36,6 +36,11 @@ namespace {
 
 const AppLocalizations &texts() {
     return *Localization::instance()->app();
+}
+
+// The CSV separator of the interface's language.
+QChar separator() {
+    return texts().localeName().startsWith(u"fr"_s) ? u';' : u',';
 }
 
 // A workbook's rows as texts (numbers as QString::number writes them, date-times in ISO form).
@@ -132,9 +137,8 @@ void TestExportEndToEnd::init() {
 }
 
 void TestExportEndToEnd::exportShownList(const QString &name, bool csv, int rows, QList<QStringList> &lines) {
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(m_window, u"exportButton"_s) &&
-                                 Ui::find(m_window, u"exportButton"_s)->isEnabled(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Ui::find(m_window, u"exportButton"_s) && Ui::find(m_window, u"exportButton"_s)->isEnabled(), 20000);
     for (ListExport *exporting : m_window->findChildren<ListExport *>())
         exporting->setStartFolder(m_files.path());
     QVERIFY(Ui::click(m_window, u"exportButton"_s));
@@ -146,13 +150,15 @@ void TestExportEndToEnd::exportShownList(const QString &name, bool csv, int rows
     const QString file = name + (csv ? u".csv"_s : u".xlsx"_s);
     QTRY_COMPARE_WITH_TIMEOUT(Ui::text(m_window, u"snackbarText"_s), texts().exportDone(rows, file), 20000);
     const QString path = m_files.filePath(file);
-    lines = csv ? ExportedFiles::readCsvFile(path, u';') : workbookRows(path);
+    lines = csv ? ExportedFiles::readCsvFile(path, separator()) : workbookRows(path);
 }
 
 void TestExportEndToEnd::eachListAsShown_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("csv");
     QTest::newRow("workbook, English") << u"en-US"_s << false;
+    QTest::newRow("CSV, English") << u"en-US"_s << true;
+    QTest::newRow("workbook, French") << u"fr-FR"_s << false;
     QTest::newRow("CSV, French") << u"fr-FR"_s << true;
 }
 
@@ -228,8 +234,9 @@ void TestExportEndToEnd::eachListAsShown() {
     QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"visits"_s));
     const QString path = m_files.filePath(csv ? u"visits.csv"_s : u"visits.xlsx"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!visits->listExport()->isRunning() && QFile::exists(path), 20000);
-    lines = csv ? ExportedFiles::readCsvFile(path, u';') : workbookRows(path);
-    QCOMPARE(Ui::text(m_window, u"snackbarText"_s), texts().exportDone(lines.size() - 1, QFileInfo(path).fileName()));
+    lines = csv ? ExportedFiles::readCsvFile(path, separator()) : workbookRows(path);
+    QCOMPARE(Ui::text(m_window, u"snackbarText"_s),
+             texts().exportDone(lines.size() - 1, QFileInfo(path).fileName()));
     QCOMPARE(lines.first().value(0), texts().columnDateTime());
     qsizetype serials = 0;
     for (qsizetype row = 1; row < lines.size(); ++row)

@@ -1,6 +1,7 @@
 // The real app under Xvfb against a loopback main server: a search and an order set in the
 // machines list are there again when the user comes back to it from the dashboard, and again
-// after the app is started anew.
+// after the app is started anew; so are a search in the clients list and a filter text in the
+// visit history, the first page asked for already with it.
 
 #include "await_task.h"
 #include "core/state/remembered_view.h"
@@ -10,6 +11,7 @@
 #include "test_environment.h"
 #include "ui_fixture.h"
 
+#include <QUrlQuery>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
@@ -28,9 +30,13 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void machinesListOpensAsLeft();
+    void clientsAndVisitsOpenAsLeftAfterARestart();
 
 private:
     bool openMachines();
+    // The sidebar's entry of that index, then the item of that name shown.
+    bool open(int navIndex, const QString &shownItem);
+    QString fieldText(const QString &name) const;
     void choose(const QString &dropdown, const QString &entryText);
     // The machine cards the user sees, top to bottom.
     QStringList shownCards() const;
@@ -51,7 +57,8 @@ void TestRememberedViewsUi::init() {
     const auto json = [this](const QByteArray &path, const QByteArray &body) {
         m_ui.server().on("GET", "/api" + path, TestServer::Reply::json(200, body));
     };
-    json("/clients/export", R"({"clients":[{"customer_id":"acme","name":"Acme","email":"a@acme.test"}]})");
+    json("/clients/export", R"({"clients":[{"customer_id":"acme","name":"Acme","email":"a@acme.test"},
+        {"customer_id":"bistro","name":"Bistro"}]})");
     json("/machines/export", R"({"machines":[
         {"serial_number":"SN-1","customer_id":"acme","machine_type_id":"mt-1","machine_type_name":"Espresso","site_location":"site:hall"},
         {"serial_number":"XY-3","customer_id":"acme","machine_type_id":"mt-1","machine_type_name":"Espresso","site_location":"site:hall"},
@@ -82,6 +89,18 @@ bool TestRememberedViewsUi::openMachines() {
         return false;
     return QTest::qWaitFor([this] { return m_ui.find(u"machinesListView"_s) != nullptr; }) &&
            QTest::qWaitFor([this] { return !shownCards().isEmpty(); });
+}
+
+bool TestRememberedViewsUi::open(int navIndex, const QString &shownItem) {
+    const QString entry = u"navItem_"_s + QString::number(navIndex);
+    if (!QTest::qWaitFor([&] { return m_ui.find(entry) != nullptr; }) || !m_ui.click(entry))
+        return false;
+    return QTest::qWaitFor([&] { return m_ui.find(shownItem) != nullptr; });
+}
+
+QString TestRememberedViewsUi::fieldText(const QString &name) const {
+    QQuickItem *field = m_ui.find(name);
+    return field ? field->property("text").toString() : u"<no field>"_s;
 }
 
 void TestRememberedViewsUi::choose(const QString &dropdown, const QString &entryText) {
@@ -172,6 +191,40 @@ void TestRememberedViewsUi::machinesListOpensAsLeft() {
     QVERIFY(openMachines());
     QCOMPARE(header(), (QStringList{QString(), texts->sortDefault(), texts->sortAscending()}));
     QCOMPARE(shownCards(), (QStringList{u"SN-1"_s, u"XY-3"_s, u"SN-2"_s}));
+}
+
+void TestRememberedViewsUi::clientsAndVisitsOpenAsLeftAfterARestart() {
+    QVERIFY(m_ui.startApp(m_keychain));
+    QVERIFY(open(1, u"clientCard_bistro"_s));
+    QVERIFY(m_ui.click(u"clientSearchField"_s));
+    m_ui.typeText(u"bis"_s);
+    QTRY_VERIFY(!m_ui.find(u"clientCard_acme"_s));
+    QVERIFY(open(3, u"technicianTextFilter"_s));
+    QVERIFY(m_ui.click(u"technicianTextFilter"_s));
+    m_ui.typeText(u"Marie"_s);
+    QTRY_COMPARE(fieldText(u"technicianTextFilter"_s), u"Marie"_s);
+    // Kept once typing pauses.
+    QTest::qWait(800);
+
+    m_ui.stopApp();
+    m_ui.server().clearLog();
+    QVERIFY(m_ui.startApp(m_keychain));
+    QVERIFY(open(1, u"clientCard_bistro"_s));
+    QCOMPARE(fieldText(u"clientSearchField"_s), u"bis"_s);
+    QVERIFY(!m_ui.find(u"clientCard_acme"_s));
+    QVERIFY(open(3, u"technicianTextFilter"_s));
+    QCOMPARE(fieldText(u"technicianTextFilter"_s), u"Marie"_s);
+    // The visit history's first page was asked for with the text, and no page without it.
+    const auto pages = [this] {
+        QStringList technicians;
+        for (const TestServer::Request &request : m_ui.server().requestsTo("GET", "/api/visits")) {
+            const QUrlQuery query(QString::fromUtf8(request.query()));
+            if (query.queryItemValue(u"limit"_s) == u"20"_s)
+                technicians << query.queryItemValue(u"technician"_s);
+        }
+        return technicians;
+    };
+    QTRY_COMPARE(pages(), QStringList{u"Marie"_s});
 }
 
 QTEST_MAIN(TestRememberedViewsUi)

@@ -536,7 +536,8 @@ void TestVisitsListUi::exportEveryVisitThroughTheSaveDialog() {
     QCOMPARE(QDir(dialog->directory()), QDir(folder.path()));
     QCOMPARE(dialog->nameFilters(),
              (QStringList{u"Excel workbook (*.xlsx)"_s, u"CSV, comma-separated (*.csv)"_s}));
-    QCOMPARE(Ui::fileNameField(dialog)->text(), u"Visits "_s + QDate::currentDate().toString(Qt::ISODate) + u".xlsx"_s);
+    QCOMPARE(Ui::fileNameField(dialog)->text(),
+             u"Visits "_s + QDate::currentDate().toString(Qt::ISODate) + u".xlsx"_s);
     // The file type chosen in its list, as the keyboard does it.
     auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
     QVERIFY(types);
@@ -550,12 +551,12 @@ void TestVisitsListUi::exportEveryVisitThroughTheSaveDialog() {
     QVERIFY(!controller()->listExport()->isRunning());
     const QList<QStringList> lines = ExportedFiles::readCsvFile(path, u',');
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.first(), (QStringList{u"Date and time"_s, u"Client"_s, u"Serial numbers"_s, u"Technician"_s,
-                                         u"Intervention types"_s, u"Report"_s}));
+    QCOMPARE(lines.first(), (QStringList{u"Date and time"_s, u"Client"_s, u"Serial numbers"_s,
+                                         u"Technician"_s, u"Intervention types"_s, u"Report"_s}));
     // The two pages of the same four visits: the last report of the first and the first of the
     // second are not the same report (different dates).
-    QCOMPARE(lines.at(1), (QStringList{u"2025-03-14 09:05:00"_s, u"Café du Port"_s, u"SN-100, SN-101"_s, u"Zoé"_s,
-                                       u"Repair, Maintenance"_s, u"Yes"_s}));
+    QCOMPARE(lines.at(1), (QStringList{u"2025-03-14 09:05:00"_s, u"Café du Port"_s, u"SN-100, SN-101"_s,
+                                       u"Zoé"_s, u"Repair, Maintenance"_s, u"Yes"_s}));
     QCOMPARE(lines.at(3).value(5), u"No"_s);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"fleet visits.csv"_s});
 }

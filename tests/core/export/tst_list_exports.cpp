@@ -83,10 +83,11 @@ QString visitDateOf(int report) {
 
 QByteArray visitJson(int index) {
     const int report = index / 3;
-    QString json = QStringLiteral(R"({"id":"v%1","visit_date":"%2","customer_id":"C1","customer_name":"Café du Port",)"
-                                  R"("machine_serial_number":"S-%1","technician_name":"Zoé","intervention_type":"%3")")
-                       .arg(index)
-                       .arg(visitDateOf(report), index % 3 == 1 ? u"Repair"_s : u"Maintenance"_s);
+    QString json =
+        QStringLiteral(R"({"id":"v%1","visit_date":"%2","customer_id":"C1","customer_name":"Café du Port",)"
+                       R"("machine_serial_number":"S-%1","technician_name":"Zoé","intervention_type":"%3")")
+            .arg(index)
+            .arg(visitDateOf(report), index % 3 == 1 ? u"Repair"_s : u"Maintenance"_s);
     if (report % 2 == 0 && index % 3 == 0)
         json += QStringLiteral(R"(,"report_path":"reports/v%1.pdf")").arg(index);
     return (json + u'}').toUtf8();
@@ -118,7 +119,8 @@ struct Sheet {
 
 Sheet readSheet(const QString &path) {
     const QJsonObject workbook = readXlsx(path);
-    Sheet sheet{.frozen = workbook.value(u"frozen"_s).toString(), .formulas = workbook.value(u"formulas"_s).toInt(-1)};
+    Sheet sheet{.frozen = workbook.value(u"frozen"_s).toString(),
+                .formulas = workbook.value(u"formulas"_s).toInt(-1)};
     const QJsonArray rows = workbook.value(u"rows"_s).toArray();
     for (qsizetype r = 0; r < rows.size(); ++r) {
         QStringList values;
@@ -356,8 +358,9 @@ void TestListExports::clientsAsShown() {
     awaitTask(clients.exportListTask(pathFor(file)));
     QCOMPARE(log.messages, QStringList{texts().exportDone(2, file)});
     const QList<QStringList> lines = readBack(pathFor(file));
-    QCOMPARE(lines.first(), (QStringList{texts().nameLabel(), texts().sortCustomerId(), u"Email"_s, texts().phone(),
-                                         texts().address(), u"Latitude"_s, u"Longitude"_s, texts().sortProblems()}));
+    QCOMPARE(lines.first(),
+             (QStringList{texts().nameLabel(), texts().sortCustomerId(), u"Email"_s, texts().phone(),
+                          texts().address(), u"Latitude"_s, u"Longitude"_s, texts().sortProblems()}));
     const bool csv = file.endsWith(u".csv"_s);
     const bool french = language.startsWith(u"fr"_s);
     const QString gps = clientIssueText(ClientIssue::gpsMissing, texts());
@@ -379,8 +382,9 @@ void TestListExports::clientsAsShown() {
     awaitTask(clients.exportListTask(pathFor(file)));
     const QList<QStringList> all = readBack(pathFor(file));
     QCOMPARE(all.size(), 4);
-    QCOMPARE(all.at(1).mid(0, 5), (QStringList{csv ? u"'=HYPERLINK(\"x\")"_s : u"=HYPERLINK(\"x\")"_s, u"C1"_s,
-                                               u"a@acme.test"_s, u"01 23 45 67 89"_s, u"1 rue A\nBâtiment B"_s}));
+    QCOMPARE(all.at(1).mid(0, 5),
+             (QStringList{csv ? u"'=HYPERLINK(\"x\")"_s : u"=HYPERLINK(\"x\")"_s, u"C1"_s, u"a@acme.test"_s,
+                          u"01 23 45 67 89"_s, u"1 rue A\nBâtiment B"_s}));
     if (!csv)
         QCOMPARE(readSheet(pathFor(file)).formulas, 0);
 }
@@ -423,14 +427,14 @@ void TestListExports::visitsOfEveryPage() {
 
     const QList<QStringList> lines = readBack(pathFor(file));
     QCOMPARE(lines.size(), 1 + visitCount / 3);
-    QCOMPARE(lines.first(), (QStringList{texts().columnDateTime(), u"Client"_s, texts().columnSerialNumbers(),
-                                         texts().technician(), texts().columnInterventionTypes(),
-                                         texts().columnReport()}));
+    QCOMPARE(lines.first(),
+             (QStringList{texts().columnDateTime(), u"Client"_s, texts().columnSerialNumbers(),
+                          texts().technician(), texts().columnInterventionTypes(), texts().columnReport()}));
     const bool csv = file.endsWith(u".csv"_s);
     // The UTC date shows its fields as the list does; a date that does not parse stays a text.
-    QCOMPARE(lines.at(1), (QStringList{csv ? u"2025-03-14 09:05:00"_s : u"2025-03-14T09:05:00.000"_s,
-                                       u"Café du Port"_s, u"S-0, S-1, S-2"_s, u"Zoé"_s, u"Maintenance, Repair"_s,
-                                       texts().yes()}));
+    QCOMPARE(lines.at(1),
+             (QStringList{csv ? u"2025-03-14 09:05:00"_s : u"2025-03-14T09:05:00.000"_s, u"Café du Port"_s,
+                          u"S-0, S-1, S-2"_s, u"Zoé"_s, u"Maintenance, Repair"_s, texts().yes()}));
     QCOMPARE(lines.at(2).value(0), u"soon"_s);
     QCOMPARE(lines.at(2).value(5), texts().no());
     // The report over the server's pages is one row.

@@ -158,7 +158,8 @@ void TestTableExport::csvFields_data() {
     QTest::newRow("formula with the separator: apostrophe inside the quotes")
         << ExportCell(u"=HYPERLINK(\"x\",\"y\")"_s) << comma << u"\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""_s
         << u"'=HYPERLINK(\"x\",\"y\")"_s;
-    QTest::newRow("tab first: apostrophe") << ExportCell(u"\t=1+1"_s) << comma << u"'\t=1+1"_s << u"'\t=1+1"_s;
+    QTest::newRow("tab first: apostrophe")
+        << ExportCell(u"\t=1+1"_s) << comma << u"'\t=1+1"_s << u"'\t=1+1"_s;
     QTest::newRow("carriage return first: apostrophe inside the quotes")
         << ExportCell(u"\r=1+1"_s) << comma << u"\"'\r=1+1\""_s << u"'\r=1+1"_s;
     QTest::newRow("an equals sign further on: as is")

@@ -113,7 +113,8 @@ double ListExport::writtenProgress() const {
     return m_fetching ? fetchShare + (1 - fetchShare) * written : written;
 }
 
-QCoro::Task<> ListExport::run(QString listName, std::optional<QString> path, std::function<TableMaker()> rowsNow) {
+QCoro::Task<> ListExport::run(QString listName, std::optional<QString> path,
+                              std::function<TableMaker()> rowsNow) {
     QPointer<ListExport> self(this);
     QCoro::Task<std::optional<Target>> starting = start(std::move(listName), std::move(path));
     const std::optional<Target> target = co_await std::move(starting);
@@ -123,7 +124,8 @@ QCoro::Task<> ListExport::run(QString listName, std::optional<QString> path, std
     co_await std::move(writing);
 }
 
-QCoro::Task<std::optional<ListExport::Target>> ListExport::start(QString listName, std::optional<QString> path) {
+QCoro::Task<std::optional<ListExport::Target>> ListExport::start(QString listName,
+                                                                 std::optional<QString> path) {
     if (path)
         co_return startTo(*path);
     QCoro::Task<std::optional<Target>> choosing = chooseTarget(std::move(listName));
@@ -148,9 +150,14 @@ QCoro::Task<> ListExport::write(Target target, TableMaker makeTable) {
     };
     m_poll.start();
     QCoro::Task<ExportResult> writing = onWorker(std::move(writeFile));
-    const ExportResult result = co_await std::move(writing);
-    if (result.succeeded()) {
-        Messages::instance()->show(catalogue().exportDone(result.rowsWritten, QFileInfo(target.path).fileName()));
+    Outcome<ExportResult> written = co_await capture(std::move(writing));
+    const ExportResult result = written.failed() ? ExportResult{} : written.takeValue();
+    if (written.failed()) {
+        // Making the table failed (no memory left): the writer never began, there is no file.
+        Messages::instance()->showFailure(written.exception());
+    } else if (result.succeeded()) {
+        Messages::instance()->show(
+            catalogue().exportDone(result.rowsWritten, QFileInfo(target.path).fileName()));
     } else {
         if (!result.detail.isEmpty())
             qCWarning(lcListExport).noquote() << "Export to" << target.path << "failed:" << result.detail;

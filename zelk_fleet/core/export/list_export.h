@@ -13,9 +13,9 @@
 // The table is made by the function given, on the worker thread, from the plain values it holds
 // (rows copied from the list as it is shown when the export starts, the texts of the catalogue
 // in effect): a large list never holds the window's thread. A list whose rows come from the
-// server page by page takes the two steps itself (start, then write), fetching
-// them between, telling how far it got (setFetched) and stopping once cancelRequested; a failed
-// fetch ends the export with abandon().
+// server page by page takes the two steps itself (start, then write), fetching them between,
+// telling how far it got (setFetched) and stopping once cancelRequested; a failed fetch ends the
+// export with abandon().
 //
 // One export at a time per list: while one runs, chooseTarget and startTo give nothing (Ctrl+E
 // pressed twice). The export goes on when the list's screen is left; its message still shows.

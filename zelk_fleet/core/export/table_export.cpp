@@ -65,7 +65,8 @@ bool looksLikeFormula(const QString &text) {
     if (text.isEmpty())
         return false;
     const QChar first = text.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
 }
 
 // A number as "1234.5", never in exponent form, with the shortest digits that read back the same.

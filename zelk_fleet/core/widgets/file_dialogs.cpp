@@ -30,8 +30,9 @@ QString extensionOf(const QString &nameFilter) {
     return first.startsWith(u"*."_s) && !first.mid(1).contains(u'*') ? first.mid(2) : QString();
 }
 
-// Shows dialog modal over the focused window and gives the first file chosen, or nothing when
-// it was cancelled or its owner went away. The dialog is deleted once it has answered.
+// Shows dialog modal over the focused window and gives the first file chosen (none when it was
+// cancelled or its owner went away) and the file type chosen. The dialog is deleted once it has
+// answered.
 QCoro::Task<FileDialogs::SaveFileChoice> answerOf(QPointer<QObject> owner, QFileDialog *dialog) {
     if (owner)
         QObject::connect(owner, &QObject::destroyed, dialog, &QDialog::reject);
@@ -51,7 +52,8 @@ QCoro::Task<FileDialogs::SaveFileChoice> answerOf(QPointer<QObject> owner, QFile
         const QStringList files = guard->selectedFiles();
         if (result == QDialog::Accepted && !files.isEmpty())
             choice.path = files.constFirst();
-        choice.nameFilterIndex = int(std::max<qsizetype>(0, guard->nameFilters().indexOf(guard->selectedNameFilter())));
+        choice.nameFilterIndex =
+            int(std::max<qsizetype>(0, guard->nameFilters().indexOf(guard->selectedNameFilter())));
         guard->deleteLater();
     }
     // The keyboard goes back to the window the dialog was over, also where no window manager
@@ -87,9 +89,8 @@ QCoro::Task<SaveFileChoice> chooseSaveFile(QObject *owner, SaveFileRequest reque
         // Qt's dialog puts the chosen type's extension in place of a typed one; the default
         // suffix follows the type for a name typed without any.
         dialog->setDefaultSuffix(extensionOf(request.nameFilters.constFirst()));
-        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
-            dialog->setDefaultSuffix(extensionOf(filter));
-        });
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog](const QString &filter) { dialog->setDefaultSuffix(extensionOf(filter)); });
     }
     if (!request.folder.isEmpty())
         dialog->setDirectory(request.folder);

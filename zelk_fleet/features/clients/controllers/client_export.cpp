@@ -9,7 +9,8 @@ ClientExportTexts ClientExportTexts::of(const AppLocalizations &catalogue) {
     ClientExportTexts texts{.headers = {catalogue.nameLabel(), catalogue.sortCustomerId(), u"Email"_s,
                                         catalogue.phone(), catalogue.address(), u"Latitude"_s, u"Longitude"_s,
                                         catalogue.sortProblems()}};
-    for (const ClientIssue issue : {ClientIssue::gpsMissing, ClientIssue::phoneMissing, ClientIssue::emailMissing})
+    for (const ClientIssue issue :
+         {ClientIssue::gpsMissing, ClientIssue::phoneMissing, ClientIssue::emailMissing})
         texts.issues.at(size_t(issue)) = clientIssueText(issue, catalogue);
     return texts;
 }

@@ -6,9 +6,9 @@
 using namespace Qt::StringLiterals;
 
 MachineExportTexts MachineExportTexts::of(const AppLocalizations &catalogue) {
-    MachineExportTexts texts{.headers = {catalogue.serialNumber(), catalogue.columnPendingSerial(), u"Client"_s,
-                                         catalogue.sortCustomerId(), u"Type"_s, catalogue.locationLabel(),
-                                         catalogue.sortProblems()}};
+    MachineExportTexts texts{.headers = {catalogue.serialNumber(), catalogue.columnPendingSerial(),
+                                         u"Client"_s, catalogue.sortCustomerId(), u"Type"_s,
+                                         catalogue.locationLabel(), catalogue.sortProblems()}};
     for (const MachineIssue issue :
          {MachineIssue::duplicateSerial, MachineIssue::temporarySerial, MachineIssue::clientDeleted,
           MachineIssue::locationMissing, MachineIssue::locationDeleted, MachineIssue::typeMissing,

@@ -1118,7 +1118,8 @@ QCoro::Task<> MachinesListController::exportListTask(std::optional<QString> path
         shown.reserve(size_t(m_model->count()));
         for (const int index : m_model->shown())
             shown.push_back(m_model->records()[size_t(index)]);
-        return [shown = std::move(shown), lookups = m_model->lookups(), texts = MachineExportTexts::of(catalogue())] {
+        return [shown = std::move(shown), lookups = m_model->lookups(),
+                texts = MachineExportTexts::of(catalogue())] {
             return machineExportTable(shown, lookups, texts);
         };
     });

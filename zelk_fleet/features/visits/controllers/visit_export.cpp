@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 VisitExportTexts VisitExportTexts::of(const AppLocalizations &catalogue) {
     return {.sheetName = catalogue.visitsFileName(),
             .headers = {catalogue.columnDateTime(), u"Client"_s, catalogue.columnSerialNumbers(),
-                        catalogue.technician(), catalogue.columnInterventionTypes(), catalogue.columnReport()},
+                        catalogue.technician(), catalogue.columnInterventionTypes(),
+                        catalogue.columnReport()},
             .yes = catalogue.yes(),
             .no = catalogue.no()};
 }
