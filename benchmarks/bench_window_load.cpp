@@ -39,6 +39,7 @@
 #include "core/state/screen_controller.h"
 #include "features/dashboard/controllers/dashboard_controller.h"
 #include "features/dashboard/controllers/dashboard_home_controller.h"
+#include "features/dashboard/controllers/quick_find_controller.h"
 #include "features/machines/controllers/machines_list_controller.h"
 #include "services/credential_store.h"
 
@@ -200,11 +201,20 @@ bool measureLoad(const Run &run, QPointer<ScreenController> controller, qint64 s
     return true;
 }
 
+// The controller of the screen shown (the workspace's Ctrl+K box has one too, which stays).
+ScreenController *shownScreen(QQuickWindow *window) {
+    for (ScreenController *controller : window->findChildren<ScreenController *>()) {
+        if (!qobject_cast<QuickFindController *>(controller))
+            return controller;
+    }
+    return nullptr;
+}
+
 // Chooses the sidebar's entry of the screen whose controller is a Controller and measures the
 // screen's opening, its load and its first frames.
 template <typename Controller> bool change(const Run &run, int index, Change &measured) {
     // The screen shown before, gone once the new one has replaced it.
-    QPointer<ScreenController> before = run.window->findChild<ScreenController *>();
+    QPointer<ScreenController> before = shownScreen(run.window);
     const qint64 chosen = now();
     run.shell->selectFromSidebar(index);
     const size_t ticksBefore = run.ticker->count();
