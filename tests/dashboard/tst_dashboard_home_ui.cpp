@@ -178,15 +178,14 @@ void TestDashboardHomeUi::cardsShowNumbersAndBadges() {
 
     // The badge's tooltip on hover, over the card's own pointer area.
     QQuickItem *duplicates = badge(u"machinesCard"_s, 0);
-    auto *toolTip = duplicates->findChild<QObject *>(u"levelBadgeToolTip"_s);
-    QVERIFY(toolTip);
     // Where the badge is once its row is laid out.
     QVERIFY(QQuickTest::qWaitForPolish(window));
     const QPoint centre =
         duplicates->mapToScene(QPointF(duplicates->width() / 2, duplicates->height() / 2)).toPoint();
     QTest::mouseMove(window, QPoint(1, 1));
     QTest::mouseMove(window, centre);
-    QTRY_VERIFY(toolTip->property("opened").toBool());
+    QObject *toolTip = Ui::openToolTip(duplicates, u"levelBadgeToolTip"_s);
+    QVERIFY(toolTip);
     QCOMPARE(toolTip->property("text").toString(), u"2 duplicate serials"_s);
 
     // French: the texts follow the language.

@@ -155,6 +155,19 @@ inline bool dialogOpen(QQuickWindow *window, const QString &name) {
     return false;
 }
 
+// The tooltip of that objectName in item, once it is open: a tooltip is made on the first hover,
+// so it is looked for until it shows. Null when none opened within the time.
+inline QObject *openToolTip(QQuickItem *item, const QString &name, int timeoutMs = 5000) {
+    QObject *toolTip = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            toolTip = item ? item->findChild<QObject *>(name) : nullptr;
+            return toolTip && toolTip->property("opened").toBool();
+        },
+        timeoutMs);
+    return toolTip && toolTip->property("opened").toBool() ? toolTip : nullptr;
+}
+
 // --- The file dialogs (core/widgets/file_dialogs.h) ---------------------------------------------
 // On the test display there is no platform dialog: they are Qt's own widgets dialogs, top-level
 // windows of their own, driven here as a user would: typing into the name field, clicking the

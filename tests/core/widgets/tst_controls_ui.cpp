@@ -11,6 +11,7 @@
 #include "ui_fixture.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -172,9 +173,7 @@ void TestControlsUi::looksInBothThemesAndLanguages() {
         QTRY_VERIFY(focused->hasActiveFocus());
         QQuickItem *toolTipButton = find(u"toolTipButton"_s);
         hover(toolTipButton);
-        auto *toolTip = toolTipButton->findChild<QObject *>(u"iconButtonToolTip"_s);
-        QVERIFY(toolTip);
-        QTRY_VERIFY(toolTip->property("opened").toBool());
+        QVERIFY(Ui::openToolTip(toolTipButton, u"iconButtonToolTip"_s));
         settle();
         checkWhole();
         const QImage page = m_ui.window()->grabWindow();
@@ -187,7 +186,8 @@ void TestControlsUi::looksInBothThemesAndLanguages() {
 
         // The buttons with the keyboard focus ring on the first one, for a look at the ring.
         QTest::mouseMove(m_ui.window(), QPoint(2, 2));
-        QTRY_VERIFY(!toolTip->property("visible").toBool());
+        // Gone with the pointer.
+        QTRY_VERIFY(!toolTipButton->findChild<QObject *>(u"iconButtonToolTip"_s));
         find(u"filledButton"_s)->forceActiveFocus(Qt::TabFocusReason);
         settle();
         QQuickItem *grid = find(u"buttonGrid"_s);
@@ -397,12 +397,12 @@ void TestControlsUi::toolTipIsReadable() {
     const ColorScheme colors = themeNamed(theme).colors;
     QQuickItem *button = find(u"toolTipButton"_s);
     QVERIFY(button);
-    auto *toolTip = button->findChild<QObject *>(u"iconButtonToolTip"_s);
-    QVERIFY(toolTip);
-    QVERIFY(!toolTip->property("visible").toBool());
+    // None before the pointer comes: it is made on the first hover.
+    QVERIFY(!button->findChild<QObject *>(u"iconButtonToolTip"_s));
 
     hover(button);
-    QTRY_VERIFY(toolTip->property("opened").toBool());
+    QObject *toolTip = Ui::openToolTip(button, u"iconButtonToolTip"_s);
+    QVERIFY(toolTip);
     auto *text = toolTip->property("contentItem").value<QQuickItem *>();
     QQuickItem *background = backgroundOf(toolTip);
     QVERIFY(text && background);
@@ -420,9 +420,10 @@ void TestControlsUi::toolTipIsReadable() {
     const QColor drawn = shot.pixelColor(QPointF(rect.left() + 2, rect.center().y()).toPoint());
     QVERIFY2(near(drawn, colors.inverseSurface), qPrintable(describe(drawn)));
 
-    // Leaving the button hides it.
+    // Leaving the button hides it, and lets it go.
+    QPointer<QObject> shown(toolTip);
     QTest::mouseMove(m_ui.window(), QPoint(2, 2));
-    QTRY_VERIFY(!toolTip->property("visible").toBool());
+    QTRY_VERIFY(!shown);
 }
 
 void TestControlsUi::textFieldLabelFloats() {

@@ -528,11 +528,11 @@ void TestWidgetsUi::levelBadge() {
     QVERIFY(Ui::contrast(count->property("color").value<QColor>(), background) >= 4.5);
 
     // Hovering shows the tooltip above the pill.
-    auto *toolTip = badge->findChild<QObject *>(u"levelBadgeToolTip"_s);
     const QPointF centre = badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2));
     QTest::mouseMove(m_ui.window(), QPoint(300, 300));
     QTest::mouseMove(m_ui.window(), centre.toPoint());
-    QTRY_VERIFY(toolTip->property("opened").toBool());
+    QObject *toolTip = Ui::openToolTip(badge, u"levelBadgeToolTip"_s);
+    QVERIFY(toolTip);
     QCOMPARE(toolTip->property("text").toString(), u"Phone, Email"_s);
     QVERIFY(toolTip->property("y").toDouble() < 0);
 }

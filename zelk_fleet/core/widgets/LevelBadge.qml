@@ -66,9 +66,14 @@ Item {
         id: hover
     }
 
-    AppToolTip {
-        objectName: "levelBadgeToolTip"
-        text: DisplayText.bounded(root.toolTip)
-        visible: hover.hovered && root.toolTip.length > 0
+    // Made on the first hover: a list of cards then makes no popup per badge.
+    Loader {
+        active: hover.hovered && root.toolTip.length > 0
+        sourceComponent: AppToolTip {
+            objectName: "levelBadgeToolTip"
+            parent: root
+            text: DisplayText.bounded(root.toolTip)
+            visible: true
+        }
     }
 }

@@ -57,9 +57,14 @@ T.Button {
         }
     }
 
-    AppToolTip {
-        objectName: "iconButtonToolTip"
-        text: control.toolTip
-        visible: control.hovered && control.enabled && text.length > 0
+    // Made on the first hover: a list of cards then makes no popup per card.
+    Loader {
+        active: control.hovered && control.enabled && control.toolTip.length > 0
+        sourceComponent: AppToolTip {
+            objectName: "iconButtonToolTip"
+            parent: control
+            text: control.toolTip
+            visible: true
+        }
     }
 }
