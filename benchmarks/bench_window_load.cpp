@@ -28,6 +28,11 @@
 // list's first frames). The goal: no frame delayed by more than 20 ms while a load runs
 // (loading and showing).
 //
+// Each figure is also given less the time the window's thread waited for the render thread
+// (the render loop's own timing, "blockedForSync"): on the test display the frames are drawn
+// by a software rasteriser, whose buffer swaps take up to 100 ms now and then, and the window's
+// thread waits for them before it hands over its next frame. What is left is the app's own work.
+//
 // Memory: VmRSS of /proc/self/status once the last machines list is shown and 3 s have passed,
 // and with --later that many seconds after it (the window left alone meanwhile);
 // --bare gives the same for a process that shows nothing but an empty Qt Quick window of the
@@ -91,6 +96,35 @@ double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
 
+// When the window's thread waited for the render thread, as the render loop tells it: the end of
+// each wait and its length (whole milliseconds).
+struct Wait {
+    qint64 end;
+    qint64 length;
+};
+std::vector<Wait> &renderWaits() {
+    static std::vector<Wait> waits;
+    return waits;
+}
+
+QtMessageHandler &forwardedHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// Takes the render loop's timing lines ("[gui thread] Frame prepared, ... blockedForSync=12 ms")
+// and forwards every other message.
+void takeRenderTimes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    static const QRegularExpression blocked(u"\\[gui thread\\] Frame prepared.*blockedForSync=(\\d+) ms"_s);
+    if (context.category && qstrcmp(context.category, "qt.scenegraph.time.renderloop") == 0) {
+        const QRegularExpressionMatch match = blocked.match(message);
+        if (match.hasMatch())
+            renderWaits().push_back({now(), match.captured(1).toLongLong() * 1'000'000});
+        return;
+    }
+    forwardedHandler()(type, context, message);
+}
+
 // The ticks of a 4 ms timer on the window's thread.
 class Ticker {
 public:
@@ -102,12 +136,23 @@ public:
         m_timer.start();
     }
     size_t count() const { return m_ticks.size(); }
-    // The largest lateness of a tick that came within (from, to].
-    double worstMs(qint64 from, qint64 to) const {
+    // The largest lateness of a tick that came within (from, to]; with ownWork, less the part of
+    // it the window's thread spent waiting for the render thread.
+    double worstMs(qint64 from, qint64 to, bool ownWork = false) const {
         qint64 worst = 0;
-        for (size_t i = 1; i < m_ticks.size(); ++i)
-            if (m_ticks[i] > from && m_ticks[i] <= to)
-                worst = std::max(worst, m_ticks[i] - m_ticks[i - 1] - tickNs);
+        for (size_t i = 1; i < m_ticks.size(); ++i) {
+            if (m_ticks[i] <= from || m_ticks[i] > to)
+                continue;
+            qint64 late = m_ticks[i] - m_ticks[i - 1] - tickNs;
+            if (ownWork) {
+                for (const Wait &wait : renderWaits()) {
+                    const qint64 overlap =
+                        std::min(wait.end, m_ticks[i]) - std::max(wait.end - wait.length, m_ticks[i - 1]);
+                    late -= std::max<qint64>(0, overlap);
+                }
+            }
+            worst = std::max(worst, late);
+        }
         return ms(worst);
     }
 
@@ -168,6 +213,9 @@ struct Change {
     double opening = 0;
     double loading = 0;
     double showing = 0;
+    // The same less the waits for the render thread.
+    double loadingOwn = 0;
+    double showingOwn = 0;
     double loadMs = 0; // how long the load took
 };
 
@@ -195,8 +243,11 @@ bool measureLoad(const Run &run, QPointer<ScreenController> controller, qint64 s
         return false;
     }
     waitFor(showingMs);
+    const qint64 shown = now();
     measured.loading = run.ticker->worstMs(started, loaded);
-    measured.showing = run.ticker->worstMs(loaded, now());
+    measured.showing = run.ticker->worstMs(loaded, shown);
+    measured.loadingOwn = run.ticker->worstMs(started, loaded, true);
+    measured.showingOwn = run.ticker->worstMs(loaded, shown, true);
     measured.loadMs = ms(loaded - started);
     return true;
 }
@@ -337,8 +388,10 @@ int app(const QString &standin, QString folder, int loads, int laterSeconds) {
             return false;
         series.changes.push_back(c);
         std::printf(
-            "%-21s #%zu  opening %6.1f ms  loading %6.1f ms  showing %6.1f ms  (the load took %.0f ms)\n",
-            series.name, series.changes.size(), c.opening, c.loading, c.showing, c.loadMs);
+            "%-21s #%zu  opening %6.1f ms  loading %6.1f ms (own %5.1f)  showing %6.1f ms (own %5.1f)  "
+            "(the load took %.0f ms)\n",
+            series.name, series.changes.size(), c.opening, c.loading, c.loadingOwn, c.showing, c.showingOwn,
+            c.loadMs);
         return true;
     };
     for (int i = 1; i <= loads + 1; ++i) {
@@ -365,6 +418,16 @@ int app(const QString &standin, QString folder, int loads, int laterSeconds) {
         "goal, no frame delayed by more than %.0f ms while loading and showing: %s (the first machines "
         "list of the process %.1f ms, every other load %.1f ms)\n",
         goalMs, std::max(first, later) <= goalMs ? "met" : "not met", first, later);
+    // The same for the app's own work: the waits for the render thread taken out.
+    const auto ownOf = [](const Change &c) { return std::max(c.loadingOwn, c.showingOwn); };
+    const double firstOwn = ownOf(machines.changes.front());
+    double laterOwn = 0;
+    for (const Series *series : {&machines, &machinesAgain, &dashboard, &dashboardAgain})
+        for (size_t i = series == &machines ? 1 : 0; i < series->changes.size(); ++i)
+            laterOwn = std::max(laterOwn, ownOf(series->changes[i]));
+    std::printf("  less the waits for the render thread: %s (the first machines list %.1f ms, every other "
+                "load %.1f ms)\n",
+                std::max(firstOwn, laterOwn) <= goalMs ? "met" : "not met", firstOwn, laterOwn);
 
     waitFor(settleMs);
     auto *list = run.window->findChild<MachinesListController *>();
@@ -390,8 +453,9 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setOrganizationName(u"Zelk"_s);
     QGuiApplication::setApplicationName(u"zelk_fleet_bench"_s);
     QQuickStyle::setStyle(u"Material"_s);
-    // The app's diagnostic lines are not what is measured.
-    QLoggingCategory::setFilterRules(u"zelk.*.debug=false"_s);
+    // The app's diagnostic lines are not what is measured; the render loop's timing is taken.
+    QLoggingCategory::setFilterRules(u"zelk.*.debug=false\nqt.scenegraph.time.renderloop.debug=true"_s);
+    forwardedHandler() = qInstallMessageHandler(takeRenderTimes);
 
     const QStringList arguments = application.arguments();
     const auto option = [&](const QString &name) {

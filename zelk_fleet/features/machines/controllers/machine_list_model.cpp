@@ -1,5 +1,6 @@
 #include "features/machines/controllers/machine_list_model.h"
 
+#include "core/state/worker.h"
 #include "l10n/localization.h"
 
 using namespace Qt::StringLiterals;
@@ -35,9 +36,14 @@ MachineListModel::MachineListModel(QObject *parent)
     });
 }
 
+MachineListModel::~MachineListModel() {
+    releaseOnWorker(std::move(m_lookups));
+}
+
 void MachineListModel::setMachines(std::vector<Machine> machines, std::vector<int> shown, Lookups lookups) {
-    // The lookups are in place before the reset, so the new rows read them.
-    m_lookups = std::move(lookups);
+    // The lookups are in place before the reset, so the new rows read them. The previous ones
+    // (the large fleet's names and badge context) are let go on the worker thread.
+    releaseOnWorker(std::exchange(m_lookups, std::move(lookups)));
     setRecords(std::move(machines), std::move(shown));
 }
 

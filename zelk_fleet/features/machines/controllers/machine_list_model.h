@@ -53,6 +53,7 @@ public:
     };
 
     explicit MachineListModel(QObject *parent = nullptr);
+    ~MachineListModel() override;
 
     // New records, the rows to show of them and what the rows read: one model reset.
     void setMachines(std::vector<Machine> machines, std::vector<int> shown, Lookups lookups);

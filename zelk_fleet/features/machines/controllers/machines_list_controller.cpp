@@ -182,6 +182,7 @@ MachinesListController::~MachinesListController() {
     releaseOnWorker(std::move(m_allClients));
     if (m_enums)
         releaseOnWorker(std::move(m_enums->siteLocations));
+    releaseOnWorker(std::move(m_badges));
 }
 
 void MachinesListController::updateCloseGuard() {
@@ -293,7 +294,7 @@ void MachinesListController::applyPrepared(PreparedMachineLists lists) {
     if (m_enums)
         releaseOnWorker(std::move(m_enums->siteLocations));
     m_enums = std::move(lists.enums);
-    m_badges = lists.lookups.badges;
+    releaseOnWorker(std::exchange(m_badges, lists.lookups.badges));
     // The filters as the worker ran them over these lists, unless they changed meanwhile (a
     // search typed while the load ran): then nothing is shown until they have run again. The
     // rows shown come with the records, in one reset of the list.
