@@ -53,6 +53,7 @@ private Q_SLOTS:
     void textsFoundAheadAreTheTextsAsked();
     void largeTextsReadInPlace();
     void parsingAgainWhileReadingInPlace();
+    void threadBuffersGivenBackBetweenReadings();
     void textsWithSpareRoomEndWhereTheyEnd();
     void percentEncoding_data();
     void percentEncoding();
@@ -644,6 +645,23 @@ void TestNet::parsingAgainWhileReadingInPlace() {
         QCOMPARE(root.member(u"outer")->toValue().serialize(), QByteArray(R"(["a","b"])"));
         QCOMPARE(inner.serialize(), QByteArray(R"({"inner":[1,2,3]})"));
     });
+}
+
+// The buffers the thread's reader keeps go back between readings, never during one; the next
+// reading makes new ones.
+void TestNet::threadBuffersGivenBackBetweenReadings() {
+    QByteArray large = "[";
+    for (int i = 0; i < 20000; ++i)
+        large += (i ? ",\"" : "\"") + QByteArray::number(i) + '"';
+    large += ']';
+    QCOMPARE(JsonValue::parse(large).asArray().size(), size_t(20000));
+    JsonValue::releaseThreadBuffers();
+    JsonValue::readRoot(R"({"outer":["a","b"]})", [](const JsonElement &root) {
+        // Asked while the thread's reader reads: it keeps its buffers, the reading goes on.
+        JsonValue::releaseThreadBuffers();
+        QCOMPARE(root.member(u"outer")->toValue().serialize(), QByteArray(R"(["a","b"])"));
+    });
+    QCOMPARE(JsonValue::parse(large).asArray().back().asString(), u"19999"_s);
 }
 
 void TestNet::percentEncoding_data() {

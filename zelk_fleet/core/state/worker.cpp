@@ -1,5 +1,7 @@
 #include "core/state/worker.h"
 
+#include "net/json_value.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -42,6 +44,9 @@ void returnFreedMemorySoon() {
         quiet->setInterval(freedMemoryDelay);
         QObject::connect(quiet, &QTimer::timeout, [] {
             (void)QtConcurrent::run(workerPool(), [] {
+                // The JSON reader's buffers first: kept for the next answer of a load, they are
+                // not wanted once the loads are over.
+                JsonValue::releaseThreadBuffers();
 #ifdef __GLIBC__
                 malloc_trim(0);
 #endif

@@ -154,6 +154,15 @@ class JsonReading {
         thread_local ThreadParser parser;
         return parser;
     }
+
+public:
+    static void releaseThreadParser() {
+        ThreadParser &shared = threadParser();
+        if (!shared.busy)
+            shared.parser = od::parser();
+    }
+
+private:
     od::parser &parser() {
         ThreadParser &shared = threadParser();
         if (shared.busy) {
@@ -412,6 +421,10 @@ void write(QByteArray &out, const JsonValue &value) {
 }
 
 } // namespace
+
+void JsonValue::releaseThreadBuffers() {
+    JsonReading::releaseThreadParser();
+}
 
 JsonValue JsonValue::parse(QByteArrayView utf8) {
     JsonReading reading(utf8, 0);

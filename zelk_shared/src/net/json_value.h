@@ -67,6 +67,10 @@ public:
                        const std::function<void(size_t index, const JsonElement &element)> &element,
                        const std::function<void(size_t count)> &started = {});
     QByteArray serialize() const;
+    // Gives back the buffers the calling thread's reader keeps for its next reading (tens of
+    // megabytes once it has read a large export): for a thread that has nothing more to read for
+    // a while. Nothing while that thread is reading.
+    static void releaseThreadBuffers();
 
     Type type() const { return Type(m_data.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -149,11 +153,11 @@ private:
 
     JsonReading *m_reading = nullptr;
     Kind m_kind = Kind::Null;
-    int m_failure = 0;             // Unconvertible: the parser's error
-    std::string_view m_text;       // Text: the JSON string's UTF-8, unescaped
-    JsonValue m_value;             // Value: a number, a boolean (or a whole top-level text)
-    std::vector<JsonElement> m_children; // an object's members or an array's elements, in order
+    int m_failure = 0;                     // Unconvertible: the parser's error
+    std::string_view m_text;               // Text: the JSON string's UTF-8, unescaped
+    JsonValue m_value;                     // Value: a number, a boolean (or a whole top-level text)
+    std::vector<JsonElement> m_children;   // an object's members or an array's elements, in order
     std::vector<std::string_view> m_names; // an object's member names, unescaped
-    mutable size_t m_next = 0;     // where the next search for a member starts
-    bool m_repeatedNames = false;  // whether two members have the same name
+    mutable size_t m_next = 0;             // where the next search for a member starts
+    bool m_repeatedNames = false;          // whether two members have the same name
 };
