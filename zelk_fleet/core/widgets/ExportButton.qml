@@ -1,6 +1,6 @@
 // The header action that exports a list to a spreadsheet file: "Export..." (and Ctrl+E) while no
 // export runs; while one runs, its progress and the button that cancels it, in the same place.
-//   ExportButton { listExport: controller.listExport; enabled: controller.count > 0
+//   ExportButton { listExport: controller.listExport; exportEnabled: controller.rows.count > 0
 //                  onClicked: controller.exportList() }
 import QtQuick
 import QtQuick.Controls
