@@ -43,20 +43,6 @@ QChar separator() {
     return texts().localeName().startsWith(u"fr"_s) ? u';' : u',';
 }
 
-// A workbook's rows as texts (numbers as QString::number writes them, date-times in ISO form).
-QList<QStringList> workbookRows(const QString &path) {
-    QList<QStringList> rows;
-    for (const QJsonValue row : ExportedFiles::readXlsx(path).value(u"rows"_s).toArray()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) {
-            const QJsonValue value = cell.toObject().value(u"value"_s);
-            cells << (value.isDouble() ? QString::number(value.toDouble()) : value.toString());
-        }
-        rows << cells;
-    }
-    return rows;
-}
-
 // What a list model shows in row under role.
 QString shown(QAbstractItemModel *model, int row, const QByteArray &role) {
     return model->data(model->index(row, 0), model->roleNames().key(role)).toString();
@@ -96,6 +82,7 @@ private Q_SLOTS:
 private:
     // Exports the list on screen through its header button and the save dialog, in the language
     // and format given, to name with the format's extension; lines: the lines of the file written.
+    // The snackbar then names the file and its rows: rows of them, or (-1) as many as were written.
     void exportShownList(const QString &name, bool csv, int rows, QList<QStringList> &lines);
 
     QTemporaryDir m_data;
@@ -148,9 +135,13 @@ void TestExportEndToEnd::exportShownList(const QString &name, bool csv, int rows
         chooseCsv(dialog);
     QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, name));
     const QString file = name + (csv ? u".csv"_s : u".xlsx"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(Ui::text(m_window, u"snackbarText"_s), texts().exportDone(rows, file), 20000);
     const QString path = m_files.filePath(file);
-    lines = csv ? ExportedFiles::readCsvFile(path, separator()) : workbookRows(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<ListExport *>()->isRunning() &&
+                                 Ui::text(m_window, u"snackbarText"_s).contains(file),
+                             20000);
+    lines = csv ? ExportedFiles::readCsvFile(path, separator()) : ExportedFiles::readXlsxRows(path);
+    QCOMPARE(Ui::text(m_window, u"snackbarText"_s),
+             texts().exportDone(rows < 0 ? lines.size() - 1 : rows, file));
 }
 
 void TestExportEndToEnd::eachListAsShown_data() {
@@ -224,19 +215,9 @@ void TestExportEndToEnd::eachListAsShown() {
     auto *visits = m_window->findChild<VisitsListController *>();
     QTRY_VERIFY_WITH_TIMEOUT(!visits->isLoading() && visits->groups()->count() > 0, 20000);
     // The rows are the reports of all pages: their number is known once they are written.
-    QTRY_VERIFY_WITH_TIMEOUT(Ui::find(m_window, u"exportButton"_s)->isEnabled(), 20000);
-    visits->listExport()->setStartFolder(m_files.path());
-    QVERIFY(Ui::click(m_window, u"exportButton"_s));
-    QFileDialog *dialog = Ui::fileDialog(FileDialogs::saveFileDialogName);
-    QVERIFY(dialog);
-    if (csv)
-        chooseCsv(dialog);
-    QVERIFY(Ui::typeIntoFileDialogAndAccept(dialog, u"visits"_s));
-    const QString path = m_files.filePath(csv ? u"visits.csv"_s : u"visits.xlsx"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!visits->listExport()->isRunning() && QFile::exists(path), 20000);
-    lines = csv ? ExportedFiles::readCsvFile(path, separator()) : workbookRows(path);
-    QCOMPARE(Ui::text(m_window, u"snackbarText"_s),
-             texts().exportDone(lines.size() - 1, QFileInfo(path).fileName()));
+    exportShownList(u"visits"_s, csv, -1, lines);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(lines.first().value(0), texts().columnDateTime());
     qsizetype serials = 0;
     for (qsizetype row = 1; row < lines.size(); ++row)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -80,6 +81,25 @@ inline QJsonObject readXlsx(const QString &path) {
 // The files in folder, hidden ones included: a writer's temporary file would show here.
 inline QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A workbook cell as read_xlsx.py gives it, as text: a number as QString::number writes it, a
+// date-time in ISO form, empty for an empty cell.
+inline QString cellText(const QJsonObject &cell) {
+    const QJsonValue value = cell.value(u"value"_s);
+    return value.isDouble() ? QString::number(value.toDouble()) : value.toString();
+}
+
+// The rows of the workbook at path, each cell as cellText gives it.
+inline QList<QStringList> readXlsxRows(const QString &path) {
+    QList<QStringList> rows;
+    for (const QJsonValue row : readXlsx(path).value(u"rows"_s).toArray()) {
+        QStringList cells;
+        for (const QJsonValue cell : row.toArray())
+            cells << cellText(cell.toObject());
+        rows << cells;
+    }
+    return rows;
 }
 
 // The lines of the CSV file at path, as readCsv gives them, once its UTF-8 byte-order mark is

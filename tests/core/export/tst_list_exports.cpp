@@ -127,8 +127,7 @@ Sheet readSheet(const QString &path) {
         QStringList types;
         for (const QJsonValue cell : rows.at(r).toArray()) {
             const QJsonObject object = cell.toObject();
-            const QJsonValue value = object.value(u"value"_s);
-            values << (value.isDouble() ? QString::number(value.toDouble()) : value.toString());
+            values << cellText(object);
             types << object.value(u"type"_s).toString();
             if (r == 0)
                 sheet.headerBold = sheet.headerBold && object.value(u"bold"_s).toBool();

@@ -113,6 +113,15 @@ public:
     int totalCount() const override { return int(m_records.size()); }
     const std::vector<Record> &records() const { return m_records; }
 
+    // Copies of the shown records, in display order (what an export of the list writes).
+    std::vector<Record> shownRecords() const {
+        std::vector<Record> shownCopy;
+        shownCopy.reserve(shown().size());
+        for (const int index : shown())
+            shownCopy.push_back(m_records[size_t(index)]);
+        return shownCopy;
+    }
+
     // The record shown in row; std::out_of_range for a row that is not shown.
     const Record &recordAt(int row) const {
         const int index = recordIndex(row);

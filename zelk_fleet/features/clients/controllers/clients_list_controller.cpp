@@ -467,11 +467,8 @@ void ClientsListController::exportList() {
 
 QCoro::Task<> ClientsListController::exportListTask(std::optional<QString> path) {
     return m_export->run(u"Clients"_s, std::move(path), [this]() -> ListExport::TableMaker {
-        std::vector<Client> shown;
-        shown.reserve(size_t(m_model->count()));
-        for (const int index : m_model->shown())
-            shown.push_back(m_model->records()[size_t(index)]);
-        return [shown = std::move(shown), texts = ClientExportTexts::of(*Localization::instance()->app())] {
+        return [shown = m_model->shownRecords(),
+                texts = ClientExportTexts::of(*Localization::instance()->app())] {
             return clientExportTable(shown, texts);
         };
     });

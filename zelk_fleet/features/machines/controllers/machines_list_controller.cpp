@@ -1114,12 +1114,7 @@ void MachinesListController::exportList() {
 
 QCoro::Task<> MachinesListController::exportListTask(std::optional<QString> path) {
     return m_export->run(u"Machines"_s, std::move(path), [this]() -> ListExport::TableMaker {
-        // The machines as shown, and what their rows read.
-        std::vector<Machine> shown;
-        shown.reserve(size_t(m_model->count()));
-        for (const int index : m_model->shown())
-            shown.push_back(m_model->records()[size_t(index)]);
-        return [shown = std::move(shown), lookups = m_model->lookups(),
+        return [shown = m_model->shownRecords(), lookups = m_model->lookups(),
                 texts = MachineExportTexts::of(catalogue())] {
             return machineExportTable(shown, lookups, texts);
         };
