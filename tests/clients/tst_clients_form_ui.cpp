@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization.h"
 #include "ui_fixture.h"
+#include "widgets/snackbar_queue.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -722,6 +723,8 @@ void TestClientFormUi::looksInBothThemesAndLanguages() {
     }));
     m_ui.closeWindow();
     m_data.serve(m_ui.server(), "/api");
+    // The failure's message is not the new client's screen's: its pictures show none.
+    SnackbarQueue::instance()->clear();
 
     // The content screen of a new client.
     window = show(contentWindowQml);
